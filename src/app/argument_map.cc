@@ -1,0 +1,110 @@
+#include "app/argument_map.h"
+
+#include "util/text.h"
+
+namespace qm {
+
+void parseArguments(const std::vector<std::string>& words, ArgumentMap& map) {
+  std::string pending;
+  for (const std::string& word : words) {
+    if (word.empty() || word == "-" || word == "--") continue;
+    if (word.size() > 2 && word.starts_with("--")) {
+      map.try_emplace(word);
+      pending = word;
+      continue;
+    }
+    if (word.front() == '-') {
+      std::string digits;
+      auto flushDigits = [&] {
+        if (digits.empty()) return;
+        map[pending] = digits;
+        digits.clear();
+      };
+      for (size_t i = 1; i < word.size(); ++i) {
+        const char c = word[i];
+        if (isAsciiDigit(c)) {
+          digits.push_back(c);
+          continue;
+        }
+        flushDigits();
+        pending = std::string("-") + c;
+        map.try_emplace(pending);
+      }
+      if (!digits.empty()) {
+        flushDigits();
+        pending.clear();
+      }
+      continue;
+    }
+    if (!pending.empty()) {
+      map[pending] = word;
+      pending.clear();
+    } else {
+      map.try_emplace(word);
+    }
+  }
+}
+
+namespace {
+
+// One flag per line: tokens that start with "--" are kept (run together when a
+// line holds several), a flag the command line repeats is neutralised, and
+// everything else on the line is dropped.
+std::vector<std::string> optionsFileWords(const std::string& optionsText, const ArgumentMap& cmd) {
+  std::vector<std::string> lines;
+  splitByChar(lines, optionsText, '\n');
+  std::string reduced;
+  for (std::string& line : lines) {
+    // A CRLF file must behave like an LF one: the "\r" would otherwise make a
+    // repeated flag look different from the command line's.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!reduced.empty()) reduced.push_back(' ');
+    std::vector<std::string> tokens;
+    splitByChar(tokens, line, ' ');
+    for (const std::string& token : tokens) {
+      if (!token.starts_with("--")) continue;
+      reduced += cmd.contains(token) ? "--ignoredArgument" : token;
+    }
+  }
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : reduced) {
+    if (isAsciiSpace(c)) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace
+
+BuiltArguments buildArgumentMap(const std::vector<std::string>& commandLineWords,
+                                const std::string& optionsText) {
+  ArgumentMap cmd;
+  parseArguments(commandLineWords, cmd);
+  if (optionsText.empty()) return {std::move(cmd), commandLineWords.size()};
+
+  const std::vector<std::string> fileWords = optionsFileWords(optionsText, cmd);
+  BuiltArguments built;
+  parseArguments(fileWords, built.map);
+  for (auto& [key, value] : cmd) built.map.try_emplace(key, value);
+  built.count = commandLineWords.size() + fileWords.size();
+  return built;
+}
+
+bool isOptionOn(const ArgumentMap& args, const std::string& key) {
+  auto it = args.find(key);
+  return it != args.end() && it->second != "0" && toLower(it->second) != "false";
+}
+
+const std::string& optionValue(const ArgumentMap& args, const std::string& key) {
+  static const std::string kEmpty;
+  auto it = args.find(key);
+  return it == args.end() ? kEmpty : it->second;
+}
+
+}  // namespace qm

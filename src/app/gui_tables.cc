@@ -1,0 +1,89 @@
+#include "app/gui_tables.h"
+
+#include "app/credits.h"
+
+namespace qm {
+
+const std::map<int, std::pair<int, int>>& shortcutKeys() {
+  static const std::map<int, std::pair<int, int>> keys = {
+      {0, {224, 8}},   // left Ctrl + E: automatic sending
+      {1, {224, 10}},  // left Ctrl + G: answer grid
+      {2, {224, 22}},  // left Ctrl + S: scanlines
+      {3, {224, 26}},  // left Ctrl + W: quit
+      {4, {224, 11}},  // left Ctrl + H: help
+      {5, {58, 58}},   // F1: help
+      {6, {226, 61}},  // left Alt + F4: quit
+  };
+  return keys;
+}
+
+std::map<int, bool>& shortcutStates() {
+  static std::map<int, bool> states;
+  return states;
+}
+
+const std::vector<int>& shortcutIds() {
+  static const std::vector<int> ids = {0, 1, 2, 3, 4, 5, 6};
+  return ids;
+}
+
+std::map<int, uint32_t>& shortcutNextTicks() {
+  static std::map<int, uint32_t> ticks;
+  return ticks;
+}
+
+const std::map<int, uint32_t>& guiDelays() {
+  static const std::map<int, uint32_t> delays = [] {
+    constexpr uint32_t ms[18] = {100, 100, 100, 1, 1, 1, 1, 750, 200, 200, 100, 100, 250, 250, 250, 250, 250, 250};
+    std::map<int, uint32_t> map;
+    for (int id = 0; id < 18; ++id) map[id] = ms[id];
+    return map;
+  }();
+  return delays;
+}
+
+const std::map<int, AltGrCharacter>& altGrCharacters() {
+  static const std::map<int, AltGrCharacter> characters = {
+      {12, {31, "@"}}, {14, {37, "["}}, {15, {38, "]"}}, {16, {36, "{"}}, {17, {39, "}"}},
+  };
+  return characters;
+}
+
+const std::string& guiKeysHelpText() {
+  static const std::string text = std::string() +
+      "\n"
+      "  *** AJUDA ***\n"
+      "\n"
+      "  * PRINCIPAIS:\n"
+      "    ^G - ON/OFF - Grid das respostas | ^E - ON/OFF - Envio automático de perguntas\n"
+      "    Print Screens: ^P->PNG, ^O->BMP, ^Y->GIF, ^U->PNG256\n"
+      "    F1/^H - Help On/Off, F11/F12 - Mudar Tema de Cores\n"
+      "    - Scanlines: ^S - ON/OFF, F9/10 -> -/+\n"
+      "    ^W/ALT+F4 - Sair da aplicação (não funciona no modo de exame)\n"
+      "    ENTER - Submeter resposta | CTRL+ENTER - Submeter Imediato\n"
+      "    ^Z/^Y - Desfazer, refazer\n"
+      "\n"
+      "  * RATO:\n"
+      "    CTRL + Left Button - Desenha no ecrã\n"
+      "    ^SHIFT + Left Button- Desenha uma linha recta\n"
+      "\n"
+      "  * EDICAO TEXTO:\n"
+      "    ^C/^X/^V - Copy, Cut, Paste | ^A - Select All\n"
+      "    CTRL + +/- Zoom | CTRL+Rato - Desenhar\n"
+      "    SHIFT+Cursor - Select text\n"
+      "    HOME/END - Go to Begin/End of Line\n"
+      "    ^HOME/^END - Go to Begin/End of Text\n"
+      "\n"
+      "  * INFO:\n"
+      "    - Escrever :q! em 2 linhas para sair do modo de exame\n"
+      "\n"
+      "  * Questoes: " + std::string(kContactForQuestions) + ".\n";
+  return text;
+}
+
+void initGuiTables() {
+  shortcutStates() = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}};
+  shortcutNextTicks().clear();
+}
+
+}  // namespace qm

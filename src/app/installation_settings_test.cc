@@ -1,0 +1,59 @@
+#include "app/installation_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace qm {
+namespace {
+
+const std::string kMarker(64, 'a');
+
+TEST(InstallationSettings, ParsesKeyValueLines) {
+  std::string why;
+  auto parsed = parseInstallationSettings(
+      "# comment\r\n\n  defaultPassword=a=b;c\r\npasswordSalt=salt!\nindependentMarker=" + kMarker + "\nother=x\n",
+      why);
+  ASSERT_TRUE(parsed) << why;
+  EXPECT_EQ(parsed->defaultPassword, "a=b;c");
+  EXPECT_EQ(parsed->passwordSalt, "salt!");
+  EXPECT_EQ(parsed->independentMarker, kMarker);
+}
+
+TEST(InstallationSettings, RejectsIncompleteOrMalformedFiles) {
+  const std::string good = "defaultPassword=p\npasswordSalt=s\nindependentMarker=" + kMarker + "\n";
+  const std::string cases[] = {
+      "",
+      "passwordSalt=s\nindependentMarker=" + kMarker,
+      "defaultPassword=p\nindependentMarker=" + kMarker,
+      "defaultPassword=p\npasswordSalt=s\nindependentMarker=ABC",
+      "defaultPassword=p\npasswordSalt=s\nindependentMarker=" + std::string(64, 'A'),
+      "defaultPassword=has blank\npasswordSalt=s\nindependentMarker=" + kMarker,
+      good + "no equals sign\n",
+  };
+  for (const auto& text : cases) {
+    std::string why;
+    EXPECT_FALSE(parseInstallationSettings(text, why)) << text;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(InstallationSettings, FixtureValuesReachTheSettingsAndTheShippedFileIsValid) {
+  initGlobalState();
+  EXPECT_EQ(examFiles().defaultPassword.size(), 38u);
+  EXPECT_EQ(examFiles().passwordSalt.size(), 41u);
+  EXPECT_EQ(examFiles().independentMarker.size(), 64u);
+  EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
+
+  std::string why;
+  auto shipped = parseInstallationSettings(readFileToString(std::string(QM_SHARE_DIR) + "/settings.conf"), why);
+  ASSERT_TRUE(shipped) << why;
+  EXPECT_EQ(shipped->defaultPassword.size(), 38u);
+  EXPECT_EQ(shipped->passwordSalt.size(), 41u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,114 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/help_text.h"
+#include "app/settings.h"
+#include "util/files.h"
+#include "util/interrupt.h"
+#include "util/process_exit.h"
+#include "util/text.h"
+
+namespace qm {
+
+namespace {
+
+const char* const kOptionsFile = ".QMargs.cfg";
+
+// Takes the option's value when it is all digits and fits an int32.
+void readQuestionNumber(const ArgumentMap& args, const std::string& key, int32_t& setting) {
+  const std::string& value = optionValue(args, key);
+  if (!isNumber(value) || value.size() > 10) return;
+  const long long number = std::stoll(value);
+  if (number <= std::numeric_limits<int32_t>::max()) setting = static_cast<int32_t>(number);
+}
+
+void printPrompt() {
+  std::printf("What do you want to do? (QM v%.*s)\nType Quizmill --help for more info...\n",
+              static_cast<int>(versionString.size()), versionString.data());
+}
+
+}  // namespace
+
+void applyRunOptions(ArgumentMap& args) {
+  RunSettings& run = runSettings();
+  if (isOptionOn(args, "--examMode")) {
+    run.examMode = true;
+    run.writeReport = true;
+  } else {
+    run.writeReport = isOptionOn(args, "--writeReport");
+  }
+  if (isOptionOn(args, "--mentalMode")) run.mentalMode = true;
+  if (isOptionOn(args, "--retryOff")) run.retryMode = false;
+  if (isOptionOn(args, "--shuffleQuestionsOff")) run.shuffleQuestions = false;
+  if (isOptionOn(args, "--shuffleOptionsOff")) run.shuffleOptions = false;
+
+  ExamFileStrings& files = examFiles();
+  const std::string& password = optionValue(args, "--password");
+  files.currentPassword = password.empty() ? files.defaultPassword : password;
+
+  if (!run.examMode) {
+    if (args.contains("--startAt")) {
+      readQuestionNumber(args, "--startAt", run.startAt);
+      if (run.startAt < 1) run.startAt = 1;
+    }
+    if (args.contains("--stopAt")) {
+      readQuestionNumber(args, "--stopAt", run.stopAt);
+      if (run.stopAt < run.startAt) run.stopAt = run.startAt;
+    }
+  }
+
+  if (isOptionOn(args, "--runOnlyOnce")) run.runOnlyOnce = true;
+  if (auto it = args.find("--removeRunOnlyOnceProtections"); it != args.end()) files.currentFile = it->second;
+
+  if (run.examMode)
+    run.mentalMode = false;
+  else if (run.mentalMode)
+    run.retryMode = false;
+
+  // A class list always writes reports; later readers of the map see it as on.
+  if (!optionValue(args, "--students").empty()) args["--writeReport"] = std::string(1, '\x01');
+
+  auto terminal = args.find("--terminal");
+  run.guiMode = terminal == args.end() || terminal->second == "0";
+}
+
+int runProgram(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  const std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  BuiltArguments built = buildArgumentMap(words, optionsText);
+  ArgumentMap& args = built.map;
+
+  applyRunOptions(args);
+
+  if (args.contains("--help")) {
+    printHelp();
+    return 0;
+  }
+  if (built.count == 0) {
+    printPrompt();
+    return 0;
+  }
+
+  ExamFileStrings& files = examFiles();
+  for (const auto& entry : args) {
+    const std::string& key = entry.first;
+    if (!fileExists(key)) continue;
+    std::printf("QM: Reading file %s...\n", key.c_str());
+    files.currentFile = key;
+  }
+
+  if (runSettings().examMode) ignoreInterruptsDuringExam();
+  if (files.currentFile.empty()) {
+    printPrompt();
+    endProgram(0);
+  }
+  if (runSettings().examMode)
+    std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");
+  return 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,20 @@
+// What main does once the start-up tables exist: read the options file and
+// the command line, set the run settings, and hand over to the one thing the
+// run is for (a file command, the help, the prompt, the laboratory scripts or
+// an exam session).
+#pragma once
+
+#include "app/argument_map.h"
+
+namespace qm {
+
+/// Sets the run settings from `args` (boolean options, password, question
+/// range, run-only-once, mode exclusions, the students' report switch and the
+/// graphical mode), in that order.
+void applyRunOptions(ArgumentMap& args);
+
+/// The whole program after start-up. Returns the exit status, 0 on every
+/// ordinary path.
+int runProgram(int argc, char** argv);
+
+}  // namespace qm

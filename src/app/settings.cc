@@ -1,0 +1,46 @@
+#include "app/settings.h"
+
+#include "app/color_themes.h"
+#include "app/gui_tables.h"
+#include "app/installation_settings.h"
+
+namespace qm {
+
+RunSettings& runSettings() {
+  static RunSettings settings;
+  return settings;
+}
+
+ExamFileStrings& examFiles() {
+  static ExamFileStrings strings;
+  return strings;
+}
+
+WebState& webState() {
+  static WebState state;
+  return state;
+}
+
+SessionTexts& sessionTexts() {
+  static SessionTexts texts;
+  return texts;
+}
+
+void initGlobalState() {
+  runSettings() = RunSettings{};
+  webState() = WebState{};
+  sessionTexts() = SessionTexts{};
+
+  const InstallationSettings installation = loadInstallationSettings();
+  ExamFileStrings& files = examFiles();
+  files = ExamFileStrings{};
+  files.defaultPassword = installation.defaultPassword;
+  files.currentPassword = installation.defaultPassword;
+  files.passwordSalt = installation.passwordSalt;
+  files.independentMarker = installation.independentMarker;
+
+  initColorThemes();
+  initGuiTables();
+}
+
+}  // namespace qm

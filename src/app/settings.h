@@ -1,0 +1,73 @@
+// The program-wide settings and exam-file strings.
+//
+// They are process-wide, as the whole program reads them, and are reached
+// through these accessors only. main writes the run settings from the command
+// line; afterwards the question file's [CONFIG] block, the session and the file
+// commands change them. Everything here is read and written on the main thread,
+// except where a field says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+inline constexpr std::string_view versionString = "1.10";
+/// versionString as the number a question file's minVersion is compared with.
+inline constexpr int versionNumber = 110;
+
+struct RunSettings {
+  bool examMode = false;
+  bool mentalMode = false;
+  bool writeReport = false;
+  bool guiMode = false;  // main always sets it (on unless --terminal says otherwise)
+  bool retryMode = true;
+  bool shuffleQuestions = true;
+  bool shuffleOptions = true;
+  int32_t startAt = 1;
+  int32_t stopAt = 99999;
+  bool runOnlyOnce = false;
+};
+RunSettings& runSettings();
+
+/// Passwords and names of the exam file in use. The three installation values
+/// (defaultPassword, passwordSalt, independentMarker) come from the
+/// installation settings file and are never printed.
+struct ExamFileStrings {
+  std::string defaultPassword;
+  std::string currentPassword;
+  std::string passwordSalt;
+  std::string independentMarker;
+  std::string reportPassword;
+  std::string currentFile;
+};
+ExamFileStrings& examFiles();
+
+/// The web login and upload state set at exam set-up. Upload threads take
+/// copies of what they need when they start.
+struct WebState {
+  bool webAuthRequired = false;
+  bool webAuthSucceeded = false;
+  std::string webAuthUser;
+  std::string webAuthUrl;
+  std::string webGradeUrl;
+  std::string webReportUrl;
+};
+WebState& webState();
+
+/// Texts of the session: the start stamp of the temporary report name, and the
+/// author and section title that the question file names.
+struct SessionTexts {
+  std::string startStamp;
+  std::string examAuthor;
+  std::string sectionTitle;
+};
+SessionTexts& sessionTexts();
+
+/// Builds every setting, string and built-in table with its start value (the
+/// installation values from the installation settings file). Start-up row 8;
+/// tests call it again to start from a clean state.
+void initGlobalState();
+
+}  // namespace qm

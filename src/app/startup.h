@@ -1,0 +1,13 @@
+// The tables every part of the program reads, built once, in a fixed order,
+// before main does anything else.
+#pragma once
+
+namespace qm {
+
+/// Builds the start-up tables row by row: accent folding first, the program-
+/// wide settings (row 8) after the exercise and laboratory tables, the
+/// graphical singletons last. Called first thing in main (and by the test
+/// runner); every table lives until the process ends.
+void runStartupInitialisers();
+
+}  // namespace qm

@@ -1,0 +1,23 @@
+// Folding of accented letters to plain ASCII letters.
+//
+// accentFoldingMap holds the 54 accented letters (precomposed UTF-8) that
+// question texts may use, each mapped to one ASCII letter. It is built by
+// initAccentFoldingMap, the first of the start-up initialisers, and only read
+// afterwards, from any thread.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace qm {
+
+const std::unordered_map<std::string, std::string>& accentFoldingMap();
+
+/// Builds accentFoldingMap; start-up row 1. Calling it again changes nothing.
+void initAccentFoldingMap();
+
+/// Replaces every letter of accentFoldingMap in `text` by its ASCII letter, in
+/// place and in one pass. Other letters (ñ, ß, decomposed forms) stay.
+void stripAccents(std::string& text);
+
+}  // namespace qm

@@ -1,0 +1,111 @@
+#include "util/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace qm {
+
+namespace {
+
+// Reads the whole of a regular file into `out` (appending). False when the path
+// is not a regular file or a read failed; `out` then keeps its old content.
+template <typename Buffer>
+bool readRegularFile(const std::string& path, Buffer& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const size_t oldSize = out.size();
+  size_t expected = static_cast<size_t>(st.st_size);
+  out.resize(oldSize + expected);
+  size_t got = 0;
+  while (true) {
+    if (got == expected) {
+      // The file may have grown since fstat: keep reading in chunks.
+      expected += 65536;
+      out.resize(oldSize + expected);
+    }
+    ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + oldSize + got, expected - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.resize(oldSize);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(oldSize + got);
+  ::close(fd);
+  return true;
+}
+
+bool writeAll(int fd, std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string readFileToString(const std::string& path) {
+  std::string text;
+  if (!readRegularFile(path, text)) text.clear();
+  return text;
+}
+
+void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes) {
+  readRegularFile(path, bytes);
+}
+
+bool writeStringToFile(const std::string& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, text);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view text) {
+  // Keep the mode of the file being replaced; a new file gets the usual 0666
+  // less the umask.
+  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  mode_t mode = 0666;
+  struct stat st {};
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed) mode = st.st_mode & 07777;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (existed) ::fchmod(fd, mode);
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+// Whole-file reading and writing.
+//
+// Reads never fail loudly: a missing, unreadable or non-regular file reads as
+// empty. Writes report whether every byte reached the file, so callers that
+// must not lose data can say so.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+/// The whole content of a regular file as it stands; empty for a missing,
+/// unreadable or empty file, a folder or a device.
+std::string readFileToString(const std::string& path);
+
+/// Appends every byte of a regular, non-empty file to `bytes`; otherwise the
+/// list is left as it was.
+void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes);
+
+/// Creates or truncates the file and writes `text`. Returns false when the file
+/// could not be opened or not every byte was written.
+bool writeStringToFile(const std::string& path, std::string_view text);
+
+/// Writes `text` to a temporary file beside `path`, then renames it over
+/// `path`, so a failed or interrupted write never destroys the previous copy.
+/// Returns false (and leaves no temporary file) when any step failed.
+bool replaceFileContents(const std::string& path, std::string_view text);
+
+/// True when the path names anything at all (file, folder, device...).
+bool fileExists(const std::string& path);
+
+/// True when the path names a regular file (following links).
+bool isRegularFile(const std::string& path);
+
+}  // namespace qm

@@ -1,0 +1,71 @@
+#include "util/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+TEST(Files, ReadsWritesAndTellsWhatExists) {
+  qmtest::TempDir dir;
+  const std::string path = dir.file("a.txt");
+  std::string bytes("x\0y\r\n\xFF", 6);
+  ASSERT_TRUE(writeStringToFile(path, bytes));
+  EXPECT_EQ(readFileToString(path), bytes);
+  std::vector<unsigned char> list = {7};
+  readFileToBytes(path, list);
+  EXPECT_EQ(list.size(), 7u);
+  EXPECT_EQ(list[0], 7);
+  EXPECT_EQ(list[6], 0xFF);
+
+  EXPECT_TRUE(fileExists(path));
+  EXPECT_TRUE(fileExists(dir.path()));  // folders exist too
+  EXPECT_FALSE(fileExists(dir.file("missing")));
+  EXPECT_TRUE(isRegularFile(path));
+  EXPECT_FALSE(isRegularFile(dir.path()));
+}
+
+TEST(Files, FoldersDevicesAndMissingFilesReadAsEmpty) {
+  qmtest::TempDir dir;
+  EXPECT_EQ(readFileToString(dir.path()), "");
+  EXPECT_EQ(readFileToString(dir.file("missing")), "");
+  EXPECT_EQ(readFileToString("/dev/zero"), "");
+  std::vector<unsigned char> list = {1, 2};
+  readFileToBytes(dir.path(), list);
+  readFileToBytes(dir.file("missing"), list);
+  EXPECT_EQ(list, (std::vector<unsigned char>{1, 2}));
+}
+
+TEST(Files, FailedWritesAreReportedAndKeepTheOldCopy) {
+  qmtest::TempDir dir;
+  EXPECT_FALSE(writeStringToFile(dir.path(), "x"));  // a folder
+  EXPECT_FALSE(writeStringToFile(dir.file("no/such/folder"), "x"));
+
+  const std::string report = dir.write("report", "old");
+  ASSERT_TRUE(replaceFileContents(report, "new"));
+  EXPECT_EQ(readFileToString(report), "new");
+
+  if (geteuid() != 0) {  // root writes into read-only folders anyway
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_FALSE(replaceFileContents(report, "lost"));
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(readFileToString(report), "new");
+  }
+  EXPECT_FALSE(replaceFileContents(dir.file("no/such/folder/x"), "x"));
+  size_t entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+}
+
+TEST(Files, FullDeviceWriteFails) {
+  if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_FALSE(writeStringToFile("/dev/full", "x"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,186 @@
+#include "util/key_input.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace qm {
+
+namespace {
+
+constexpr long kWindowNanoseconds = 3'000'000;
+
+struct KeyQueues {
+  std::mutex rawLock;
+  std::deque<int> rawKeyCodes;
+  std::mutex sequenceLock;
+  std::deque<KeySequence> keySequences;
+  std::atomic<bool> readerEnded{false};
+  // Set by the grouper after its last append once the reader has ended.
+  std::atomic<bool> groupingEnded{false};
+  bool grouperStarted = false;  // main thread only
+};
+
+// Leaked on purpose: the reader and grouper threads use it until the very end
+// of the process, after static destructors have run.
+KeyQueues& queues() {
+  static KeyQueues* instance = new KeyQueues;
+  return *instance;
+}
+
+// The terminal's modes before the program first changed them.
+struct termios savedModes;
+std::atomic<bool> modesSaved{false};
+
+void sleepWindow() {
+  struct timespec left {0, kWindowNanoseconds};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void keyboardReaderThread() {
+  KeyQueues& q = queues();
+  unsigned char buffer[256];
+  while (true) {
+    ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    std::lock_guard<std::mutex> lock(q.rawLock);
+    for (ssize_t i = 0; i < n; ++i) q.rawKeyCodes.push_back(buffer[i]);
+  }
+  q.readerEnded = true;
+}
+
+void keySequenceThread() {
+  KeyQueues& q = queues();
+  std::thread(keyboardReaderThread).detach();
+  while (true) {
+    // Read the flag before draining, so nothing the reader appended before it
+    // ended can be left behind.
+    const bool ended = q.readerEnded.load();
+    KeySequence sequence;
+    {
+      std::lock_guard<std::mutex> lock(q.rawLock);
+      sequence.assign(q.rawKeyCodes.begin(), q.rawKeyCodes.end());
+      q.rawKeyCodes.clear();
+    }
+    if (!sequence.empty()) {
+      std::lock_guard<std::mutex> lock(q.sequenceLock);
+      q.keySequences.push_back(std::move(sequence));
+    }
+    if (ended) {
+      q.groupingEnded = true;
+      return;
+    }
+    sleepWindow();
+  }
+}
+
+void restoreTerminalAndDie(int signalNumber) {
+  restoreTerminalModes();
+  ::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+}
+
+// Outside exam mode Ctrl+C and SIGTERM end the program; make sure the terminal
+// gets its modes back when they do. A handler someone else installed (the
+// exam's SIGINT handler) stays in place.
+void guardSignal(int signalNumber) {
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) != 0) return;
+  if (current.sa_handler != SIG_DFL) return;
+  struct sigaction guard {};
+  guard.sa_handler = restoreTerminalAndDie;
+  sigemptyset(&guard.sa_mask);
+  guard.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &guard, nullptr);
+}
+
+void saveModesOnce() {
+  if (modesSaved) return;
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  savedModes = modes;
+  modesSaved = true;
+  std::atexit(restoreTerminalModes);
+  guardSignal(SIGINT);
+  guardSignal(SIGTERM);
+}
+
+// Echo changes discard input that the terminal holds unread.
+void setEcho(bool on) {
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (on)
+    modes.c_lflag |= ECHO;
+  else
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
+}
+
+void setCanonical(bool on) {
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  if (on) {
+    modes.c_lflag |= ICANON;
+  } else {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    modes.c_cc[VMIN] = 1;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+}  // namespace
+
+void initKeyQueues() { queues(); }
+
+void restoreTerminalModes() {
+  if (modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+}
+
+bool keyInputEnded() {
+  KeyQueues& q = queues();
+  if (!q.groupingEnded) return false;
+  std::lock_guard<std::mutex> lock(q.sequenceLock);
+  return q.keySequences.empty();
+}
+
+KeySequence readKeySequence(bool hideEcho) {
+  KeyQueues& q = queues();
+  saveModesOnce();
+  if (hideEcho) setEcho(false);
+  setCanonical(false);
+
+  if (!q.grouperStarted) {
+    q.grouperStarted = true;
+    std::thread(keySequenceThread).detach();
+  }
+
+  KeySequence sequence;
+  while (true) {
+    const bool ended = q.groupingEnded.load();
+    {
+      std::lock_guard<std::mutex> lock(q.sequenceLock);
+      if (!q.keySequences.empty()) {
+        sequence = std::move(q.keySequences.front());
+        q.keySequences.pop_front();
+        break;
+      }
+    }
+    if (ended) break;  // end of input: the empty sequence tells the caller
+    sleepWindow();
+  }
+
+  setCanonical(true);
+  if (hideEcho) setEcho(true);
+  return sequence;
+}
+
+}  // namespace qm

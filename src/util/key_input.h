@@ -1,0 +1,36 @@
+// Key presses from the terminal, one key sequence at a time.
+//
+// A key sequence is the byte codes one key produces (one code for a letter, 10
+// for Enter, 127 for Backspace, 27 91 65 for Up). Two background threads feed
+// readKeySequence: a reader appends every byte of standard input to a raw
+// queue, and a grouper turns everything that arrived within one 3 ms window
+// into one sequence. Both are started by the first call and run until the
+// process ends; the queues they share are never destroyed, so nothing breaks
+// while the process exits around them.
+//
+// Only the main thread calls readKeySequence.
+#pragma once
+
+#include <vector>
+
+namespace qm {
+
+using KeySequence = std::vector<int>;
+
+/// Waits for the oldest key sequence and returns it, with the terminal in
+/// non-canonical mode (and without echo when `hideEcho`) during the wait; the
+/// modes are restored before it returns. Returns an empty sequence once
+/// standard input has ended (or is closed) and every sequence has been taken.
+KeySequence readKeySequence(bool hideEcho);
+
+/// Creates the (empty) key queues; start-up row 5.
+void initKeyQueues();
+
+/// True once standard input has ended and no sequence is left to take.
+bool keyInputEnded();
+
+/// Puts the terminal back into the modes it had before the first call
+/// (async-signal-safe; does nothing when they were never changed).
+void restoreTerminalModes();
+
+}  // namespace qm

@@ -1,0 +1,14 @@
+// Clearing the terminal for a terminal run.
+#pragma once
+
+namespace qm {
+
+/// Writes "\033[2J\033[H" (clear the screen, cursor home) without flushing.
+void clearScreen();
+
+/// Writes "\033[3J" (erase the scroll-back) and flushes. It also asks the
+/// system for its identity; when that fails it prints the system's error for
+/// "uname" and ends the program with status 1.
+void clearScrollback();
+
+}  // namespace qm

@@ -1,0 +1,65 @@
+// Byte-string helpers shared by every part of the program.
+//
+// All of them work on bytes: case changes and white-space tests touch ASCII
+// only and pass every byte of 0x80 or above through unchanged, and nothing here
+// depends on the process locale. None of them prints, throws or reports errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+/// Replaces every occurrence of `pattern`, searching again from the start of the
+/// text after each replacement, so occurrences that a replacement forms with
+/// the text around it are replaced too ("  " -> " " collapses any run of
+/// blanks). Runs in linear time. An empty pattern leaves the text as it is; a
+/// replacement that contains the pattern is applied in a single pass, since
+/// repeating it would never end.
+void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
+
+/// replaceAll, but only when both the text and the pattern are non-empty.
+void replaceAllIfNotEmpty(std::string& text, std::string_view pattern, std::string_view replacement);
+
+/// A copy of `text` with every `c` replaced by `replacement`, in one pass.
+std::string replaceCharWithString(std::string_view text, char c, std::string_view replacement);
+
+/// The pieces between occurrences of `delimiter`; n occurrences give n + 1
+/// pieces, an empty text gives no piece at all.
+std::vector<std::string> splitByString(std::string_view text, std::string_view delimiter);
+
+/// Appends the pieces between occurrences of `delimiter` to `out` (not cleared
+/// first); an empty text appends one empty piece.
+void splitByChar(std::vector<std::string>& out, std::string_view text, char delimiter);
+
+/// True for the six ASCII white-space bytes (blank, \t, \n, \v, \f, \r).
+constexpr bool isAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Remove leading / trailing ASCII white space, in place.
+void ltrim(std::string& text);
+void rtrim(std::string& text);
+
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
+
+/// True when the text is non-empty and made of the digits 0-9 only.
+bool isNumber(std::string_view text);
+
+/// When `text` begins with a digit, stores the value of its leading run of
+/// digits in `out` (saturated to the int32 range); otherwise `out` is kept.
+void parseIntIfDigits(std::string_view text, int32_t& out);
+
+/// Fixed notation with `decimals` places, correctly rounded; when all of the
+/// places are zero the text is cut back to one decimal ("2.00" -> "2.0").
+std::string formatDecimal(double value, int decimals);
+
+/// "\r\n", then any remaining "\r", become "\n"; then, unless `separator` is
+/// exactly "\n", every "\n" becomes `separator`. Linear time.
+std::string normaliseLineEnds(std::string_view text, std::string_view separator);
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+// Local-time stamps and run lengths as the reports show them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+/// The current local time (wallClockSeconds) through the strftime pattern, with
+/// the C locale's English day and month names.
+std::string formatNow(const std::string& pattern);
+
+/// The time between two steady-clock readings in nanoseconds as "SS", "MM:SS"
+/// or "HH:MM:SS" (hours grow past two digits from 100 hours on).
+std::string formatElapsedTime(int64_t startNs, int64_t endNs);
+
+}  // namespace qm

@@ -1,0 +1,241 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace qmtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> cStrings(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child: working folder, environment, then exec. Never returns.
+[[noreturn]] void execChild(const std::vector<std::string>& argv, const RunOptions& options) {
+  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+  for (const auto& name : options.unsetEnvironment) unsetenv(name.c_str());
+  for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+  std::vector<std::string> args = argv;
+  auto pointers = cStrings(args);
+  execv(pointers[0], pointers.data());
+  _exit(127);
+}
+
+int decodeStatus(int status, int& signal) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) signal = WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+std::string quizmillBinary() { return QM_BINARY; }
+
+std::string fixtureSettingsFile() { return std::string(QM_SOURCE_DIR) + "/tests/fixtures/settings.conf"; }
+
+RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& options) {
+  int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (options.standardInput && pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    if (options.standardInput)
+      dup2(inPipe[0], STDIN_FILENO);
+    else
+      close(STDIN_FILENO);
+    setsid();  // no controlling terminal: the program must not need one
+    execChild(argv, options);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (options.standardInput) {
+    close(inPipe[0]);
+    // Small inputs only; a large one would need writing alongside the reads.
+    const std::string& text = *options.standardInput;
+    size_t done = 0;
+    signal(SIGPIPE, SIG_IGN);
+    while (done < text.size()) {
+      ssize_t n = write(inPipe[1], text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(inPipe[1]);
+  }
+
+  RunResult result;
+  const auto deadline = Clock::now() + options.timeout;
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[65536];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (auto& fd : fds)
+    if (fd.fd >= 0) close(fd.fd);
+  int status = 0;
+  while (true) {
+    pid_t done = waitpid(pid, &status, result.timedOut ? 0 : WNOHANG);
+    if (done == pid) break;
+    if (Clock::now() > deadline) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.exitStatus = result.timedOut ? -1 : decodeStatus(status, result.signal);
+  return result;
+}
+
+RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> argv = {quizmillBinary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunOptions withSettings = options;
+  withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
+  return runCommand(argv, withSettings);
+}
+
+PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& options) {
+  struct winsize size = {40, 120, 0, 0};
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty");
+  if (pid_ == 0) {
+    RunOptions withSettings = options;
+    withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
+    withSettings.environment.try_emplace("TERM", "xterm");
+    execChild(argv, withSettings);
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+PtyProcess::PtyProcess(const std::function<int()>& body) {
+  struct winsize size = {40, 120, 0, 0};
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty");
+  if (pid_ == 0) {
+    int status = body();
+    fflush(stdout);
+    _exit(status);
+  }
+}
+
+PtyProcess::~PtyProcess() {
+  if (!reaped_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyProcess::send(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void PtyProcess::drain(std::chrono::milliseconds timeout) {
+  struct pollfd fd = {master_, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return;
+  char buffer[65536];
+  ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+  else if (n < 0 && errno == EIO) std::this_thread::sleep_for(timeout);  // the child has gone
+}
+
+std::optional<size_t> PtyProcess::waitFor(const std::string& text, size_t from, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    size_t at = output_.find(text, std::min(from, output_.size()));
+    if (at != std::string::npos) return at + text.size();
+    if (Clock::now() >= deadline) return std::nullopt;
+    drain(std::chrono::milliseconds(20));
+  }
+}
+
+struct termios PtyProcess::modes() {
+  struct termios t {};
+  tcgetattr(master_, &t);
+  return t;
+}
+
+bool PtyProcess::waitForCanonical(bool canonical, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if (((modes().c_lflag & ICANON) != 0) == canonical) return true;
+    drain(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+int PtyProcess::wait(std::chrono::milliseconds timeout) {
+  if (reaped_) return status_;
+  const auto deadline = Clock::now() + timeout;
+  int status = 0;
+  while (true) {
+    drain(std::chrono::milliseconds(5));
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (Clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      reaped_ = true;
+      status_ = -1;
+      return -1;
+    }
+  }
+  // Collect what is still buffered in the terminal.
+  for (int i = 0; i < 5; ++i) drain(std::chrono::milliseconds(5));
+  reaped_ = true;
+  status_ = decodeStatus(status, signal_);
+  return status_;
+}
+
+const std::string& PtyProcess::output() {
+  drain(std::chrono::milliseconds(0));
+  return output_;
+}
+
+}  // namespace qmtest
