@@ -1,0 +1,52 @@
+#include "questions/config_section.h"
+
+#include <vector>
+
+#include "util/text.h"
+
+namespace qm {
+
+ConfigSection::ConfigSection(std::string_view text, std::string_view open, std::string_view close)
+    : openTag(open), closeTag(close) {
+  if (!text.starts_with(openTag)) {
+    remainder = text;
+    return;
+  }
+  const size_t closeAt = text.find(closeTag);
+  if (closeAt == std::string_view::npos || closeAt < openTag.size()) {
+    remainder = text.substr(openTag.size());
+    return;
+  }
+  std::string body(text.substr(openTag.size(), closeAt - openTag.size()));
+  replaceAll(body, "\r\n", "");
+  replaceAll(body, "\r", "");
+  replaceAll(body, "\n", "");
+  std::vector<std::string> entries;
+  splitByChar(entries, body, ';');
+  for (const std::string& entry : entries) {
+    std::vector<std::string> pieces;
+    splitByChar(pieces, entry, '=');
+    if (pieces.size() >= 2) settings[pieces[0]] = pieces[1];
+  }
+  remainder = text.substr(closeAt + closeTag.size());
+}
+
+std::string ConfigSection::toString() const {
+  std::string text = openTag;
+  for (const auto& [key, value] : settings) text += key + "=" + value + ";";
+  return text + closeTag;
+}
+
+std::unordered_map<std::string, std::string>& loadedConfig() {
+  static std::unordered_map<std::string, std::string> config;
+  return config;
+}
+
+void resolveBooleanSetting(const ConfigSection& section, const std::string& key, bool& on, bool& off) {
+  auto it = section.settings.find(key);
+  if (it == section.settings.end()) return;
+  if (it->second == "1") on = true;
+  if (it->second == "0") off = true;
+}
+
+}  // namespace qm

@@ -1,0 +1,61 @@
+#include "questions/config_section.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+using Settings = std::unordered_map<std::string, std::string>;
+
+TEST(ConfigSection, ReadsTheLeadingBlock) {
+  const struct {
+    std::string text;
+    Settings settings;
+    std::string remainder;
+  } cases[] = {
+      {"[CONFIG]examMode=1;retryOff=1[/CONFIG]\n[Q]x", {{"examMode", "1"}, {"retryOff", "1"}}, "\n[Q]x"},
+      {" [CONFIG]examMode=1[/CONFIG]", {}, " [CONFIG]examMode=1[/CONFIG]"},
+      {"\xEF\xBB\xBF[CONFIG]a=1[/CONFIG]", {}, "\xEF\xBB\xBF[CONFIG]a=1[/CONFIG]"},
+      {"[CONFIG]a=1;b\n=2;c=3=4;d=;=5[/CONFIG]", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", ""}, {"", "5"}}, ""},
+      {"[CONFIG]a=1\r\n;b=\r2\n;[/CONFIG]", {{"a", "1"}, {"b", "2"}}, ""},
+      {"[CONFIG]examMode=1\n[Q]x", {}, "examMode=1\n[Q]x"},
+      {"[CONFIG]a=1;a=0[/CONFIG]", {{"a", "0"}}, ""},
+      {"[CONFIG]examMode = 1;noequals;;[/CONFIG]rest", {{"examMode ", " 1"}}, "rest"},
+      {"[CONF", {}, "[CONF"},
+      {"", {}, ""},
+      {"[CONFIG]", {}, ""},
+  };
+  for (const auto& c : cases) {
+    ConfigSection section(c.text);
+    EXPECT_EQ(section.settings, c.settings) << c.text;
+    EXPECT_EQ(section.remainder, c.remainder) << c.text;
+  }
+}
+
+TEST(ConfigSection, WritesBackWhatItRead) {
+  EXPECT_EQ(ConfigSection("[Q]x").toString(), "[CONFIG][/CONFIG]");
+  ConfigSection section("[CONFIG]examMode=1;webAuthUrl=http://h/a.php;[/CONFIG]\n[Q]x");
+  section.settings["retryOff"] = "1";
+  const std::string rewritten = section.toString() + section.remainder;
+  ConfigSection reread(rewritten);
+  EXPECT_EQ(reread.settings, section.settings);
+  EXPECT_EQ(reread.remainder, "\n[Q]x");
+}
+
+TEST(ConfigSection, BooleanSettingsAreExactlyOneOrZero) {
+  ConfigSection section("[CONFIG]a=1;b=0;c=true;d=false;e= 1;f=[/CONFIG]");
+  const struct {
+    std::string key;
+    bool on, off;
+  } cases[] = {{"a", true, false}, {"b", false, true}, {"c", false, false},
+               {"d", false, false}, {"e", false, false}, {"f", false, false}, {"missing", false, false}};
+  for (const auto& c : cases) {
+    bool on = false, off = false;
+    resolveBooleanSetting(section, c.key, on, off);
+    EXPECT_EQ(on, c.on) << c.key;
+    EXPECT_EQ(off, c.off) << c.key;
+  }
+}
+
+}  // namespace
+}  // namespace qm
