@@ -101,6 +101,16 @@ TEST(KeyInput, CtrlCEndsTheProgramOutsideExamsAndRestoresTheTerminal) {
   EXPECT_NE(child.modes().c_lflag & ECHO, 0u);
 }
 
+TEST(KeyInput, TerminationRestoresTheTerminal) {
+  qmtest::PtyProcess child([] { return printSequences(1); });
+  ASSERT_TRUE(child.waitForCanonical(false));
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.wait(), -1);
+  EXPECT_EQ(child.terminatingSignal(), SIGTERM);
+  EXPECT_NE(child.modes().c_lflag & ICANON, 0u);
+  EXPECT_NE(child.modes().c_lflag & ECHO, 0u);
+}
+
 TEST(KeyInput, CtrlCIsIgnoredDuringAnExam) {
   qmtest::PtyProcess child([] {
     ignoreInterruptsDuringExam();
