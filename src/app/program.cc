@@ -7,6 +7,7 @@
 
 #include "app/help_text.h"
 #include "app/settings.h"
+#include "exercises/networking/ios_script_printer.h"
 #include "util/files.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -90,6 +91,10 @@ int runProgram(int argc, char** argv) {
   }
   if (built.count == 0) {
     printPrompt();
+    return 0;
+  }
+  if (args.contains("--cisco")) {
+    printCiscoIosScripts();
     return 0;
   }
 
