@@ -6,6 +6,7 @@
 #include "gui/input_state.h"
 #include "gui/text_area.h"
 #include "gui/utf8.h"
+#include "util/accents.h"
 
 namespace qm {
 
@@ -81,7 +82,9 @@ void TextArea::insertPiecesImpl(std::vector<std::string>& pieces, std::string& t
                                 bool atEnd, bool typed) {
   const uint32_t now = now_;
   const uint32_t returnDelay = delayOf(kReturnDelayId);
-  for (const std::string& piece : pieces) {
+  for (std::string& piece : pieces) {
+    // Folded now, so that the cursor moves by the bytes that stay.
+    stripAccents(piece);
     if (piece.empty()) continue;
     clampToText(text);
     const int cursor = grid.cursor;

@@ -17,7 +17,9 @@ void drawToasts(GuiWindow* window, int charWidth, int lineHeight) {
   auto& toasts = toastMessages();
   if (toasts.empty()) return;
   const uint32_t now = guiTicks();
-  std::erase_if(toasts, [now](const auto& toast) { return toast.first + kToastLifetimeMs <= now; });
+  // Elapsed time, so that a toast near the tick counter's wrap-around lives
+  // its full time too.
+  std::erase_if(toasts, [now](const auto& toast) { return now - toast.first >= kToastLifetimeMs; });
 
   const int count = static_cast<int>(toasts.size());
   for (int i = 0; i < count; ++i) {
