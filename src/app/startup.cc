@@ -2,6 +2,11 @@
 
 #include "app/settings.h"
 #include "exercises/networking/network_lab.h"
+#include "gui/embedded_fonts.h"
+#include "gui/mouse_state.h"
+#include "gui/scanline_overlay.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
 #include "util/accents.h"
 #include "util/key_input.h"
 
@@ -10,12 +15,21 @@ namespace qm {
 void runStartupInitialisers() {
   // Row 1: accent folding.
   initAccentFoldingMap();
+  // Row 1: the word-wrap break maps.
+  Fn::Text::initWrapBreakMaps();
   // Row 5: the terminal key queues.
   initKeyQueues();
   // Row 7: the networking laboratory that "--cisco" prints.
   initNetworkLab();
   // Row 8: settings and built-in texts.
   initGlobalState();
+  // Row 9: the embedded font table.
+  initEmbeddedFonts();
+  // Row 10: the input and mouse singletons (no SDL call), the text area's
+  // last mouse position, the overlay texture cache.
+  initInputSingletons();
+  initTextAreaState();
+  initOverlayTextureCache();
 }
 
 }  // namespace qm

@@ -1,0 +1,48 @@
+#include "gui/font_holder.h"
+
+#include "gui/embedded_fonts.h"
+
+namespace qm {
+
+SDL_Color unpackColour(uint32_t packed) {
+  return SDL_Color{static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>((packed >> 8) & 0xFF),
+                   static_cast<uint8_t>((packed >> 16) & 0xFF), static_cast<uint8_t>((packed >> 24) & 0xFF)};
+}
+
+uint32_t packColour(SDL_Color colour) {
+  return static_cast<uint32_t>(colour.r) | (static_cast<uint32_t>(colour.g) << 8) |
+         (static_cast<uint32_t>(colour.b) << 16) | (static_cast<uint32_t>(colour.a) << 24);
+}
+
+FontHolder::FontHolder(SDL_Renderer* renderer, int x, int y, int width, int height, const std::string& fontFile,
+                       int pointSize, uint32_t colour, int alignment, uint32_t spareColour, uint32_t background,
+                       int style)
+    : renderer(renderer),
+      font(std::make_unique<GlyphFont>()),
+      alignment(alignment),
+      box{x, y, width, height},
+      spareColour(spareColour),
+      background(unpackColour(background)),
+      colour(colour),
+      style(style),
+      fontFile(fontFile) {
+  font->load(renderer, embeddedFontData(fontFile), pointSize, unpackColour(colour), style);
+}
+
+void FontHolder::draw(const std::string& text) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
+  SDL_RenderFillRect(renderer, &box);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+  SDL_RenderSetClipRect(renderer, &box);
+  if (font) font->drawBox(box, alignment, text);
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void FontHolder::setPointSize(int pointSize) {
+  if (!font) font = std::make_unique<GlyphFont>();
+  font->load(renderer, embeddedFontData(fontFile), pointSize, unpackColour(colour), style);
+}
+
+}  // namespace qm

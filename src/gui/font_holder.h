@@ -1,0 +1,58 @@
+// A text label: a box on the window, a background colour and one embedded
+// font at one size, colour and style.
+//
+// The label owns its font (a GlyphFont over the bytes of embeddedFonts) and
+// frees it when it is destroyed or reloaded; it is move-only, so labels can
+// live in vectors without a font being freed twice. box and background are
+// public: callers move, resize and recolour the label between draws. Text is
+// drawn whole and literally (no length cut, no formatting step). Destroy a
+// label before its renderer. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/glyph_font.h"
+
+namespace qm {
+
+/// A packed colour: bytes from the lowest are red, green, blue, alpha.
+SDL_Color unpackColour(uint32_t packed);
+uint32_t packColour(SDL_Color colour);
+
+class FontHolder {
+ public:
+  /// Loads fontFile from the embedded table at pointSize in colour and style
+  /// (SDL2_ttf style bits, plus kOutlineStyle). alignment: 0 left, 1 centre,
+  /// 2 right. spareColour is kept and never drawn. An unknown font name logs
+  /// and leaves a label that draws only its background.
+  FontHolder(SDL_Renderer* renderer, int x, int y, int width, int height, const std::string& fontFile,
+             int pointSize, uint32_t colour, int alignment, uint32_t spareColour, uint32_t background,
+             int style);
+  FontHolder(FontHolder&&) noexcept = default;
+  FontHolder& operator=(FontHolder&&) noexcept = default;
+  ~FontHolder() = default;
+
+  /// Fills the box with the background (blended), then draws the text in it,
+  /// clipped to the box. Leaves the renderer with blending off, draw colour
+  /// white and no clip rectangle.
+  void draw(const std::string& text);
+
+  /// Reloads the same font at another size with the current colour and style.
+  void setPointSize(int pointSize);
+
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<GlyphFont> font;
+  int alignment = 0;
+  SDL_Rect box{0, 0, 0, 0};
+  uint32_t spareColour = 0;
+  SDL_Color background{0, 0, 0, 0};
+  uint32_t colour = 0;
+  int style = 0;
+  std::string fontFile;
+};
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#include "gui/gui_state.h"
+
+#include "gui/gui_clock.h"
+#include "gui/image_manager.h"
+#include "gui/input_state.h"
+#include "gui/mouse_state.h"
+#include "gui/scanline_overlay.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
+#include "gui/toasts.h"
+
+namespace qm {
+
+void resetGuiStateForTests() {
+  setGuiClockForTests(nullptr, nullptr);
+  setKeyboardStateSourceForTests(nullptr);
+  resetInputStateForTests();
+  resetMouseStateForTests();
+  resetTextAreaStateForTests();
+  toastMessages().clear();
+  resetImageCacheForTests();
+  forgetOverlayTexturesForTests();
+  Fn::Text::initWrapBreakMaps();
+}
+
+}  // namespace qm

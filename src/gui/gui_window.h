@@ -1,0 +1,41 @@
+// The window context of a graphical screen.
+//
+// The graphical front end creates the SDL window and renderer and fills one
+// GuiWindow; each screen keeps a copy and hands it by pointer to the toolkit
+// calls that work on the whole window (message screen, image loader, toasts,
+// captures). The context owns neither the window nor the renderer. Main
+// thread only.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace qm {
+
+struct GuiWindow {
+  /// Diagnostics switch: resize lines and other toolkit messages.
+  bool verbose = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  /// Not empty when the window or the renderer could not be made; the
+  /// graphical mode is then not usable.
+  std::string errorText;
+  /// Whether the last updateSize saw a new size.
+  bool resized = false;
+  /// The renderer's output size in pixels as last read.
+  int width = 0;
+  int height = 0;
+  /// The size updateSize compares against; 0 on a fresh context, so the first
+  /// call reports a resize.
+  int previousWidth = 0;
+  int previousHeight = 0;
+  bool scanlinesOn = false;
+  int scanlineIntensity = 0;
+
+  /// Reads the renderer's output size and sets resized when it changed.
+  void updateSize();
+};
+
+}  // namespace qm

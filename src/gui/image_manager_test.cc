@@ -1,0 +1,126 @@
+#include "gui/image_manager.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/gui_harness.h"
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using qmtest::GuiHarness;
+
+/// A 4x2 PNG: the left half opaque green, the right half fully transparent.
+std::string writePicture(const qmtest::TempDir& dir, const std::string& name) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t pixel = x < 2 ? SDL_MapRGBA(surface->format, 0, 255, 0, 255) : SDL_MapRGBA(surface->format, 0, 0, 0, 0);
+      static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] = pixel;
+    }
+  }
+  const std::string path = dir.file(name);
+  IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  return path;
+}
+
+std::string captured(const std::function<void()>& action) {
+  testing::internal::CaptureStdout();
+  action();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(ImageManagerTest, NothingHappensForAnEmptyPathOrAFilledSlot) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  const std::string path = writePicture(dir, "a.png");
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source{9, 9, 9, 9};
+  std::string error = "kept";
+  EXPECT_EQ(captured([&] { getImageManager()->load(&gui.window(), "", &texture, &source, error); }), "");
+  EXPECT_EQ(texture, nullptr);
+
+  SDL_Texture* filled = SDL_CreateTexture(gui.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  SDL_Texture* slot = filled;
+  EXPECT_EQ(captured([&] { getImageManager()->load(&gui.window(), path, &slot, &source, error); }), "");
+  EXPECT_EQ(slot, filled);
+  EXPECT_EQ(source.x, 9);
+  EXPECT_EQ(error, "kept");
+  EXPECT_TRUE(imageCache().empty());
+  SDL_DestroyTexture(filled);
+}
+
+TEST(ImageManagerTest, APictureIsReadFromDiskOnce) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  const std::string path = writePicture(dir, "once.png");
+  for (int round = 0; round < 2; ++round) {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    std::string error;
+    getImageManager()->load(&gui.window(), path, &texture, &source, error);
+    ASSERT_NE(texture, nullptr) << round;
+    EXPECT_EQ(source.w, 4);
+    EXPECT_EQ(source.h, 2);
+    EXPECT_TRUE(error.empty());
+    SDL_DestroyTexture(texture);
+    std::remove(path.c_str());  // the second round must come from the cache
+  }
+  EXPECT_EQ(imageCache().size(), 1u);
+}
+
+TEST(ImageManagerTest, PicturesKeepTheirTransparency) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  const std::string path = writePicture(dir, "alpha.png");
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source{};
+  std::string error;
+  getImageManager()->load(&gui.window(), path, &texture, &source, error);
+  ASSERT_NE(texture, nullptr);
+  gui.clear(255, 0, 0);
+  const SDL_Rect target{10, 10, 4, 2};
+  SDL_RenderCopy(gui.renderer(), texture, &source, &target);
+  const SDL_Color opaque = gui.pixel(10, 10);
+  const SDL_Color clear = gui.pixel(13, 11);
+  EXPECT_EQ((std::vector<int>{opaque.r, opaque.g}), (std::vector<int>{0, 255}));
+  EXPECT_EQ((std::vector<int>{clear.r, clear.g}), (std::vector<int>{255, 0}));  // the red background shows
+  SDL_DestroyTexture(texture);
+}
+
+TEST(ImageManagerTest, AMissingPictureIsReportedOnEveryCall) {
+  GuiHarness gui;
+  for (int round = 0; round < 2; ++round) {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    std::string error;
+    const std::string printed =
+        captured([&] { getImageManager()->load(&gui.window(), "/nonexistent/q.png", &texture, &source, error); });
+    EXPECT_EQ(printed,
+              "Error loading the image /nonexistent/q.png! Error: Debug on ImageManager - Are libpng/zlib installed?\n");
+    EXPECT_EQ(error, "(Failed to read the image /nonexistent/q.png from disk...)\n");
+    EXPECT_EQ(texture, nullptr);
+  }
+}
+
+TEST(ImageManagerTest, AFolderOrAFileThatIsNoPictureFailsQuietlyForTheScreen) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  for (const std::string& path : {dir.path(), dir.write("fake.png", "not a picture")}) {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    std::string error;
+    captured([&] { getImageManager()->load(&gui.window(), path, &texture, &source, error); });
+    EXPECT_EQ(texture, nullptr) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+}
+
+}  // namespace
+}  // namespace qm

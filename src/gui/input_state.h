@@ -1,0 +1,90 @@
+// The graphical mode's view of the keyboard and the mouse.
+//
+// One process-wide InputState, reached through getInputState(), drains SDL's
+// event queue once per frame (InputState::update) and keeps what the frame
+// brought: this frame's mouse button and wheel events, the typed-text
+// fragments (kept across frames until a consumer clears them), the mouse
+// position and buttons, and a pointer to SDL's live keyboard-state array.
+// The singleton is made at start-up without any SDL call and is never
+// destroyed. Main thread only; nothing here is locked.
+//
+// SDL only updates its keyboard-state array from real key presses, so tests
+// and recorders of key chords replace the array through
+// setKeyboardStateSourceForTests; the pointer is taken, as from SDL, at the
+// next key event.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/vector2d.h"
+
+namespace qm {
+
+/// Scancodes the toolkit's rules name.
+namespace scancode {
+inline constexpr int kReturn = 40;
+inline constexpr int kReturn2 = 158;
+inline constexpr int kEscape = 41;
+inline constexpr int kLeftCtrl = 224;
+inline constexpr int kLeftShift = 225;
+inline constexpr int kLeftAlt = 226;
+inline constexpr int kRightCtrl = 228;
+inline constexpr int kRightShift = 229;
+inline constexpr int kRightAlt = 230;
+}  // namespace scancode
+
+/// One mouse event of the current frame. For wheel events button 1 means
+/// rolled away from the user and 0 rolled towards the user.
+struct MouseEvent {
+  uint8_t button = 0;
+  int32_t type = 0;  // SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP or SDL_MOUSEWHEEL
+};
+
+class InputState {
+ public:
+  /// Empty state; makes no SDL call, so it may run before SDL is initialised.
+  InputState() = default;
+  InputState(const InputState&) = delete;
+  InputState& operator=(const InputState&) = delete;
+
+  /// The per-frame event loop: empties this frame's mouse events, then takes
+  /// every pending SDL event. Typed text is never cleared here.
+  void update();
+
+  /// Event numbers handed out this frame; a number may lack an entry (a
+  /// wheel event that rolled more than one step).
+  int32_t eventCount = 0;
+  std::unordered_map<int, MouseEvent> mouseEvents;
+  /// Typed-text fragments in arrival order; the consumer clears the vector.
+  std::vector<std::string> typedText;
+  /// SDL's keyboard state by scancode (1 = down); null until the first key
+  /// event of the run.
+  const uint8_t* keyboardState = nullptr;
+  /// Bit 0 left, bit 1 middle, bit 2 right: set while that button is down.
+  uint8_t mouseButtons = 0;
+  /// Owned here; MouseState::position points at it.
+  Vector2D mousePosition;
+};
+
+/// The process-wide input singleton, made on first use.
+InputState* getInputState();
+
+/// True exactly when state is not null and its element at scancode is 1.
+bool isKeyDown(const uint8_t* state, int scancode);
+
+/// Waits at most 750 ms, updating the input state and sleeping 1 ms a round,
+/// while a Ctrl key and Return are both held (the immediate-submit chord).
+void waitForSubmitRelease();
+
+/// Replaces SDL_GetKeyboardState as the source of the keyboard-state pointer
+/// taken at key events; an empty function restores SDL's.
+void setKeyboardStateSourceForTests(std::function<const uint8_t*()> source);
+
+/// Puts the input singleton back to its start values (tests only).
+void resetInputStateForTests();
+
+}  // namespace qm

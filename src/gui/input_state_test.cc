@@ -1,0 +1,159 @@
+#include "gui/input_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/mouse_state.h"
+#include "support/gui_harness.h"
+
+namespace qm {
+namespace {
+
+using qmtest::GuiHarness;
+
+TEST(InputStateTest, SingletonsExistBeforeSdlIsInitialised) {
+  // The test runner ran the start-up rows; nothing may have touched SDL.
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  ASSERT_NE(getInputState(), nullptr);
+  ASSERT_NE(getMouseState(), nullptr);
+  EXPECT_EQ(getMouseState()->position, &getInputState()->mousePosition);
+  EXPECT_EQ(getInputState()->keyboardState, nullptr);
+  EXPECT_EQ(getInputState()->mouseButtons, 0);
+}
+
+TEST(InputStateTest, IsKeyDownOnlyForAKnownArrayHoldingOne) {
+  uint8_t keys[SDL_NUM_SCANCODES] = {};
+  keys[4] = 1;
+  keys[5] = 2;
+  EXPECT_FALSE(isKeyDown(nullptr, 4));
+  EXPECT_TRUE(isKeyDown(keys, 4));
+  EXPECT_FALSE(isKeyDown(keys, 5));
+  EXPECT_FALSE(isKeyDown(keys, 6));
+  EXPECT_FALSE(isKeyDown(keys, -1));
+  EXPECT_FALSE(isKeyDown(keys, SDL_NUM_SCANCODES));
+}
+
+TEST(InputStateTest, KeyboardStateIsUnknownUntilTheFirstKeyEvent) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  input->keyboardState = nullptr;
+  gui.pushMotion(3, 4);
+  input->update();
+  EXPECT_EQ(input->keyboardState, nullptr);
+  gui.press(4);
+  input->update();
+  EXPECT_EQ(input->keyboardState, gui.keys.data());
+  EXPECT_TRUE(isKeyDown(input->keyboardState, 4));
+}
+
+TEST(InputStateTest, TypedTextIsDroppedWhileCtrlOrAltIsHeld) {
+  const struct {
+    int modifier;  // 0: none
+    bool kept;
+  } cases[] = {{0, true}, {225, true}, {229, true}, {224, false}, {228, false}, {226, false}, {230, false}};
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    InputState* input = getInputState();
+    if (c.modifier != 0) gui.press(c.modifier);
+    gui.pushText("A");
+    input->update();
+    EXPECT_EQ(input->typedText, c.kept ? std::vector<std::string>{"A"} : std::vector<std::string>{})
+        << "modifier " << c.modifier;
+  }
+}
+
+TEST(InputStateTest, TypedTextAccumulatesAcrossFrames) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  gui.pushText("a");
+  input->update();
+  gui.pushText("ç");
+  input->update();
+  input->update();
+  EXPECT_EQ(input->typedText, (std::vector<std::string>{"a", "ç"}));
+}
+
+TEST(InputStateTest, HeldReturnTypesALineBreakPerEventNotPerFrame) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  gui.press(scancode::kReturn);
+  gui.pushMotion(1, 1);
+  gui.pushMotion(2, 2);
+  gui.pushText("x");  // dropped text events count too
+  input->update();
+  EXPECT_EQ(input->typedText, (std::vector<std::string>{"\n", "\n", "\n", "x", "\n"}));
+  input->typedText.clear();
+  input->update();  // no event: no line break
+  EXPECT_TRUE(input->typedText.empty());
+}
+
+TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  gui.pushMotion(12, 34);
+  gui.pushButton(SDL_BUTTON_LEFT, true, 12, 34);
+  gui.pushWheel(3);  // takes a number, leaves no entry
+  gui.pushWheel(1);
+  gui.pushWheel(-1);
+  gui.pushButton(4, true, 0, 0);  // recorded, no bit
+  gui.pushButton(SDL_BUTTON_RIGHT, true, 0, 0);
+  input->update();
+  EXPECT_FLOAT_EQ(input->mousePosition.getX(), 12);
+  EXPECT_FLOAT_EQ(input->mousePosition.getY(), 34);
+  EXPECT_EQ(input->eventCount, 6);
+  ASSERT_EQ(input->mouseEvents.size(), 5u);
+  EXPECT_EQ(input->mouseEvents.count(1), 0u);
+  EXPECT_EQ(input->mouseEvents[0].type, SDL_MOUSEBUTTONDOWN);
+  EXPECT_EQ(input->mouseEvents[2].button, 1);
+  EXPECT_EQ(input->mouseEvents[2].type, SDL_MOUSEWHEEL);
+  EXPECT_EQ(input->mouseEvents[3].button, 0);
+  EXPECT_EQ(input->mouseEvents[4].button, 4);
+  EXPECT_EQ(input->mouseButtons, 0b101);
+
+  gui.pushButton(SDL_BUTTON_LEFT, false, 0, 0);
+  input->update();
+  EXPECT_EQ(input->eventCount, 1);
+  EXPECT_EQ(input->mouseButtons, 0b100);
+  input->update();
+  EXPECT_EQ(input->eventCount, 0);
+  EXPECT_TRUE(input->mouseEvents.empty());
+}
+
+TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {
+  const struct {
+    bool ctrl, ret;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    gui.setKey(scancode::kLeftCtrl, c.ctrl);
+    gui.setKey(scancode::kReturn, c.ret);
+    waitForSubmitRelease();
+    EXPECT_EQ(gui.delayCount, 0);
+  }
+}
+
+TEST(InputStateTest, WaitForSubmitReleaseWaitsAtMost750Ms) {
+  GuiHarness gui;
+  gui.setKey(scancode::kRightCtrl, true);
+  gui.setKey(scancode::kReturn, true);
+  const uint32_t start = gui.now;
+  waitForSubmitRelease();
+  EXPECT_EQ(gui.now - start, 750u);
+}
+
+TEST(InputStateTest, WaitForSubmitReleaseEndsWhenTheChordIsReleased) {
+  GuiHarness gui;
+  gui.setKey(scancode::kLeftCtrl, true);
+  gui.setKey(scancode::kReturn, true);
+  gui.onDelay = [&](int count) {
+    if (count == 100) gui.release(scancode::kReturn);
+  };
+  const uint32_t start = gui.now;
+  waitForSubmitRelease();
+  EXPECT_EQ(gui.now - start, 100u);
+}
+
+}  // namespace
+}  // namespace qm

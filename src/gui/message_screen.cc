@@ -1,0 +1,73 @@
+#include "gui/message_screen.h"
+
+#include <cmath>
+
+#include "gui/font_holder.h"
+#include "gui/gui_clock.h"
+#include "gui/image_manager.h"
+#include "gui/input_state.h"
+#include "gui/text_layout.h"
+
+namespace qm {
+
+namespace {
+
+void releaseTexture(SDL_Texture** texture) {
+  if (texture != nullptr && *texture != nullptr) {
+    SDL_DestroyTexture(*texture);
+    *texture = nullptr;
+  }
+}
+
+}  // namespace
+
+void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
+                       const std::string& imagePath) {
+  SDL_Texture* ownTexture = nullptr;
+  if (texture == nullptr) texture = &ownTexture;
+  SDL_Rect image{0, 0, 0, 0};
+  if (!imagePath.empty()) {
+    std::string errorText;
+    getImageManager()->load(window, imagePath, texture, &image, errorText);
+    if (*texture == nullptr) image = SDL_Rect{0, 0, 0, 0};
+  }
+
+  const uint32_t background = packColour(SDL_Color{colour.r, colour.g, colour.b, 0x80});
+  FontHolder label(window->renderer, 7, 0, window->width - 14, window->height, "SourceCodePro-Regular.ttf", 16,
+                   0xc0ffffff, 0, 0x20ffffff, background, 0);
+  SDL_Renderer* renderer = window->renderer;
+
+  bool dismissed = false;
+  while (!dismissed) {
+    window->updateSize();
+    Fn::Text::TextJustifier justifier;
+    const int columns = static_cast<int>(std::lround((window->width - 30) / 10.0));
+    const std::string wrapped = justifier.justifyMarkingBreaks(text, columns);
+    label.box = SDL_Rect{7, image.h + 3, window->width - 6, window->height - 6};
+
+    SDL_SetRenderDrawColor(renderer, 7, 7, 7, 255);
+    SDL_RenderClear(renderer);
+    if (!imagePath.empty() && *texture != nullptr) SDL_RenderCopy(renderer, *texture, &image, &image);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    label.draw(wrapped);
+    SDL_RenderPresent(renderer);
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      guiDelay(1);
+      if (event.type == SDL_KEYDOWN) {
+        if (event.key.keysym.scancode == scancode::kEscape) {
+          releaseTexture(texture);
+          return;
+        }
+        dismissed = true;
+      } else if (event.type == SDL_MOUSEBUTTONUP) {
+        dismissed = true;
+      }
+    }
+    guiDelay(1);
+  }
+  releaseTexture(texture);
+}
+
+}  // namespace qm

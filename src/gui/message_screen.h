@@ -1,0 +1,25 @@
+// A modal full-window message with an optional image above it.
+//
+// showMessageScreen runs its own frame loop on the window of the context
+// until the user presses a key (Escape closes at once) or releases a mouse
+// button. It owns, for the duration of the call, its label and the texture
+// it loads into *texture, which it releases (and sets to null) before it
+// returns. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "app/color_themes.h"
+#include "gui/gui_window.h"
+
+namespace qm {
+
+/// Shows text, wrapped to the window width, over a background of colour's
+/// red, green and blue (at alpha 0x80), with the picture of imagePath (when
+/// not empty and loadable) unscaled at the top-left corner.
+void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
+                       const std::string& imagePath);
+
+}  // namespace qm

@@ -1,0 +1,103 @@
+#include "gui/message_screen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/input_state.h"
+#include "support/gui_harness.h"
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using qmtest::GuiHarness;
+
+constexpr Rgba kBlue{0, 0, 200, 255};
+
+void pushKeyDown(int code) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(code);
+  SDL_PushEvent(&event);
+}
+
+int pendingEvents() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST(MessageScreenTest, AKeyPressOrAButtonReleaseDismissesIt) {
+  const struct {
+    const char* what;
+    std::function<void(GuiHarness&)> push;
+  } cases[] = {
+      {"key", [](GuiHarness&) { pushKeyDown(4); }},
+      {"left release", [](GuiHarness& gui) { gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5); }},
+      {"right release", [](GuiHarness& gui) { gui.pushButton(SDL_BUTTON_RIGHT, false, 5, 5); }},
+  };
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    c.push(gui);
+    SDL_Texture* texture = nullptr;
+    showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
+    EXPECT_LE(gui.delayCount, 3) << c.what;  // one pass
+  }
+}
+
+TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
+  GuiHarness gui;
+  gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5);
+  gui.onDelay = [](int count) {
+    if (count == 40) pushKeyDown(4);
+  };
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Still here", &gui.window(), kBlue, "");
+  EXPECT_GE(gui.delayCount, 40);
+}
+
+TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {
+  GuiHarness gui;
+  pushKeyDown(scancode::kEscape);
+  pushKeyDown(4);
+  pushKeyDown(5);
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Escape", &gui.window(), kBlue, "");
+  EXPECT_EQ(pendingEvents(), 2);
+
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  pushKeyDown(4);
+  pushKeyDown(5);
+  showMessageScreen(&texture, "Other keys", &gui.window(), kBlue, "");
+  EXPECT_EQ(pendingEvents(), 0);  // the dismissing pass takes every event
+}
+
+TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+  const std::string path = dir.file("p.png");
+  IMG_SavePNG(picture, path.c_str());
+  SDL_FreeSurface(picture);
+
+  pushKeyDown(4);
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "With a picture", &gui.window(), kBlue, path);
+  EXPECT_EQ(texture, nullptr);
+  const SDL_Color corner = gui.pixel(29, 19);
+  EXPECT_EQ((std::vector<int>{corner.r, corner.g, corner.b}), (std::vector<int>{0, 255, 0}));
+  const SDL_Color below = gui.pixel(2, 40);
+  EXPECT_EQ((std::vector<int>{below.r, below.g, below.b}), (std::vector<int>{7, 7, 7}));
+  // The label starts three pixels under the picture, blended over (7, 7, 7).
+  const SDL_Color label = gui.pixel(100, 470);
+  EXPECT_GT(label.b, 80);
+
+  pushKeyDown(4);
+  showMessageScreen(&texture, "A missing picture shows only the text", &gui.window(), kBlue, dir.file("missing.png"));
+  EXPECT_EQ(texture, nullptr);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,77 @@
+#include "gui/mouse_state.h"
+
+#include <SDL.h>
+
+#include "gui/input_state.h"
+
+namespace qm {
+
+MouseState::MouseState() : position(&getInputState()->mousePosition) {}
+
+void MouseState::update() {
+  InputState* input = getInputState();
+  input->update();
+  SDL_PumpEvents();
+  position = &input->mousePosition;
+
+  leftPressed = middlePressed = rightPressed = false;
+  leftReleased = middleReleased = rightReleased = false;
+
+  for (int number = 0; number < input->eventCount; ++number) {
+    const auto found = input->mouseEvents.find(number);
+    if (found == input->mouseEvents.end()) continue;
+    const MouseEvent& event = found->second;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      if (event.button == SDL_BUTTON_LEFT) {
+        leftPressed = leftHeld = true;
+        status = "Left Button Down...";
+      } else if (event.button == SDL_BUTTON_MIDDLE) {
+        middlePressed = middleHeld = true;
+        status = "Middle Button Down...";
+      } else if (event.button == SDL_BUTTON_RIGHT) {
+        rightPressed = rightHeld = true;
+        status = "Right Button Down...";
+      }
+    } else if (event.type == SDL_MOUSEBUTTONUP) {
+      if (event.button == SDL_BUTTON_LEFT) {
+        leftReleased = true;
+        leftHeld = false;
+        status = "Left Button Up...";
+      } else if (event.button == SDL_BUTTON_MIDDLE) {
+        middleReleased = true;
+        middleHeld = false;
+        status = "Middle Button Up...";
+      } else if (event.button == SDL_BUTTON_RIGHT) {
+        rightReleased = true;
+        rightHeld = false;
+        status = "Right Button Up...";
+      }
+    } else if (event.type == SDL_MOUSEWHEEL) {
+      if (event.button == 1) status = "Wheel EventYou rolled away yourself!";
+      if (event.button == 0) status = "Wheel EventYou rolled towards yourself!";
+    }
+  }
+}
+
+MouseState* getMouseState() {
+  static MouseState* instance = nullptr;
+  if (instance == nullptr) instance = new MouseState();
+  return instance;
+}
+
+void initInputSingletons() {
+  getInputState();
+  getMouseState();
+}
+
+void resetMouseStateForTests() {
+  MouseState* mouse = getMouseState();
+  mouse->status.clear();
+  mouse->position = &getInputState()->mousePosition;
+  mouse->verbose = mouse->outsideWindow = mouse->leftWindow = false;
+  mouse->leftHeld = mouse->middleHeld = mouse->rightHeld = false;
+  mouse->leftPressed = mouse->middlePressed = mouse->rightPressed = false;
+  mouse->leftReleased = mouse->middleReleased = mouse->rightReleased = false;
+}
+
+}  // namespace qm

@@ -1,0 +1,34 @@
+// Option boxes that the user picks by clicking them.
+//
+// The labels' boxes are the clickable areas; flag i belongs to label i and
+// the caller keeps the flags. computeVisibleRange is a list-scrolling
+// calculation offered for screens that scroll a list. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "app/color_themes.h"
+#include "gui/font_holder.h"
+#include "gui/gui_window.h"
+
+namespace qm {
+
+/// Toggles the flag of the first label whose box holds the mouse pointer: a
+/// set flag is cleared; a clear one is set while fewer than largestSelection
+/// flags are set (negative: no limit); with a limit of 1, one flag set and
+/// moveSingleSelection, the selection moves to the clicked label.
+void toggleOptionUnderMouse(const std::vector<FontHolder>& labels, std::vector<bool>& flags,
+                            bool moveSingleSelection, int largestSelection);
+
+/// Fills, blended, the box of every label whose flag is set; leaves the
+/// renderer's blend mode at blending.
+void fillFlaggedCells(GuiWindow* window, const std::vector<FontHolder>& labels, const std::vector<bool>& flags,
+                      const Rgba& colour);
+
+/// The window of visibleCount items that shows item current: first and last
+/// visible indices, and offset grown by the pixel heights of the items
+/// scrolled out above.
+void computeVisibleRange(int current, const std::vector<int>& itemHeights, int& first, int& last, int& offset,
+                         int visibleCount);
+
+}  // namespace qm

@@ -1,0 +1,90 @@
+#include "gui/scanline_overlay.h"
+
+#include <cstdint>
+
+namespace qm {
+
+namespace {
+
+/// The renderer the cached texture belongs to.
+SDL_Renderer*& overlayRenderer() {
+  static SDL_Renderer* renderer = nullptr;
+  return renderer;
+}
+
+/// Empties the cache without destroying its texture.
+void dropCache() {
+  overlayTextureCache().clear();
+  overlayRenderer() = nullptr;
+}
+
+SDL_Texture* makeOverlay(SDL_Renderer* renderer, int width, int height, int alpha) {
+  SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, 0xff, 0xff00, 0xff0000, 0xff000000);
+  if (surface == nullptr) return nullptr;
+  SDL_FillRect(surface, nullptr, 0);
+  const uint32_t line = SDL_MapRGBA(surface->format, 27, 27, 27, static_cast<uint8_t>(alpha & 0xFF));
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 1; y < height; y += 2) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < width; ++x) row[x] = line;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+}  // namespace
+
+OverlayTextureCache& overlayTextureCache() {
+  static OverlayTextureCache cache;
+  return cache;
+}
+
+void initOverlayTextureCache() { overlayTextureCache().clear(); }
+
+void releaseOverlayTextures() {
+  for (auto& [alpha, byWidth] : overlayTextureCache()) {
+    for (auto& [width, byHeight] : byWidth) {
+      for (auto& [height, texture] : byHeight) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+      }
+    }
+  }
+  dropCache();
+}
+
+void forgetOverlayTexturesForTests() { dropCache(); }
+
+void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha) {
+  if (renderer == nullptr || width <= 0 || height <= 0) return;
+  OverlayTextureCache& cache = overlayTextureCache();
+  SDL_Texture* texture = nullptr;
+  if (overlayRenderer() == renderer) {
+    const auto a = cache.find(alpha);
+    if (a != cache.end()) {
+      const auto w = a->second.find(width);
+      if (w != a->second.end()) {
+        const auto h = w->second.find(height);
+        if (h != w->second.end()) texture = h->second;
+      }
+    }
+  }
+  if (texture == nullptr) {
+    // Only the current size and intensity are kept.
+    if (overlayRenderer() == renderer) {
+      releaseOverlayTextures();
+    } else {
+      // Another renderer's texture may be gone with its renderer: never touch it.
+      dropCache();
+    }
+    texture = makeOverlay(renderer, width, height, alpha);
+    if (texture == nullptr) return;
+    cache[alpha][width][height] = texture;
+    overlayRenderer() = renderer;
+  }
+  const SDL_Rect area{0, 0, width, height};
+  SDL_RenderCopy(renderer, texture, &area, &area);
+}
+
+}  // namespace qm

@@ -1,0 +1,331 @@
+#include "gui/text_area.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/glyph_font.h"
+#include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/mouse_state.h"
+#include "util/accents.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kKeypadMinus = 86;
+constexpr int kKeypadPlus = 87;
+constexpr int kInsert = 73;
+
+}  // namespace
+
+int& textAreaFontSize() {
+  static int size = 16;
+  return size;
+}
+
+Vector2D& textAreaLastMouse() {
+  static Vector2D position;
+  return position;
+}
+
+float& hoverHighlightAlpha() {
+  static float alpha = 96.0f;
+  return alpha;
+}
+
+int& lastRecordedSelectionStart() {
+  static int start = 0;
+  return start;
+}
+
+int& lastRecordedSelectionEnd() {
+  static int end = 0;
+  return end;
+}
+
+void initTextAreaState() { textAreaLastMouse() = Vector2D(0.0f, 0.0f); }
+
+void resetTextAreaStateForTests() {
+  textAreaFontSize() = 16;
+  textAreaLastMouse() = Vector2D(0.0f, 0.0f);
+  hoverHighlightAlpha() = 96.0f;
+  lastRecordedSelectionStart() = 0;
+  lastRecordedSelectionEnd() = 0;
+}
+
+TextArea::TextArea(GuiWindow* window, int fontSize, int cellWidth, int fillWidth, int fillHeight, int caretWidth,
+                   int caretHeight, int keyIntervalMs, int lineGap, int caretAlphaMax, int topOffset,
+                   int hitOriginX, int hitOriginY, int /*unused*/)
+    : hitOriginX(hitOriginX),
+      hitOriginY(hitOriginY),
+      keyIntervalMs(keyIntervalMs),
+      lineHeight(fontSize),
+      charWidth(cellWidth),
+      hitTopOffset(topOffset),
+      hitLineGap(lineGap),
+      window(window) {
+  grid.fontSize = fontSize;
+  grid.cellWidth = cellWidth;
+  grid.fillWidth = fillWidth;
+  grid.fillHeight = fillHeight;
+  grid.caretWidth = caretWidth;
+  grid.caretHeight = caretHeight;
+  grid.topOffset = topOffset;
+  grid.lineGap = lineGap;
+  grid.caretAlphaMax = caretAlphaMax;
+  grid.window = window;
+  lastKeyPass = lastVerticalPass = guiTicks();
+}
+
+TextArea::~TextArea() {
+  for (auto& [width, byHeight] : grid.fillTextures) {
+    for (auto& [height, texture] : byHeight) {
+      if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+  }
+}
+
+void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
+                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
+                    int /*unused*/, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
+                    const Rgba& gridColour, const Rgba& highlightColour) {
+  if (window != nullptr) area.window = area.grid.window = window;
+  CellGrid& grid = area.grid;
+  const uint32_t now = guiTicks();
+  const uint8_t* keys = getInputState()->keyboardState;
+
+  label.box.w = labelWidth;
+  label.box.h = labelHeight;
+
+  // Zoom keys, looked at every frame.
+  if (isKeyDown(keys, scancode::kLeftCtrl) || isKeyDown(keys, scancode::kRightCtrl)) {
+    int newSize = fontSize;
+    bool zoom = false;
+    if (isKeyDown(keys, kKeypadPlus)) {
+      const double step = fontSize < 76 ? 1.0 : std::max(1.0, fontSize * 0.057);
+      newSize = std::min(150, static_cast<int>(fontSize + step));
+      zoom = true;
+    } else if (isKeyDown(keys, kKeypadMinus)) {
+      const int step = fontSize < 76 ? 1 : std::max(1, static_cast<int>(fontSize * 0.057));
+      newSize = std::max(3, fontSize - step);
+      zoom = true;
+    }
+    if (zoom) {
+      charWidth = static_cast<int>(std::lround(newSize * 0.6));
+      lineHeight = lineStepFor(newSize);
+      // A font size that stays is not reloaded (that would empty the glyph cache).
+      if (newSize != fontSize) label.setPointSize(newSize);
+      fontSize = newSize;
+    }
+  }
+  textAreaFontSize() = fontSize;
+  area.lineHeight = lineHeight;
+  area.charWidth = charWidth;
+
+  const int columns = (box.w - 20) / std::max(1, charWidth) - 1;
+  grid.originX = box.x;
+  grid.originY = box.y;
+
+  const int size = fontSize;
+  grid.fontSize = size;
+  grid.cellWidth = grid.fillWidth = static_cast<int>(std::lround(size * 0.6));
+  grid.fillHeight = grid.caretHeight = lineStepFor(size);
+  grid.caretWidth = std::max(3, static_cast<int>(std::lround(grid.cellWidth * 0.25)));
+  grid.lineGap = lineStepFor(size) - size;
+  grid.highlightColour = highlightColour;
+
+  // Fold first, so that the layout the edits use is the layout of the text
+  // they edit.
+  stripAccents(text);
+  std::string display = justifier.justifyMarkingBreaks(text, columns);
+  area.positions = justifier.positionOf;
+  area.selectedCells.clear();
+
+  bool changed = false;
+  const std::string before = text;
+  area.update(text, display, changed, justifier);
+  if (changed) {
+    area.selectionStart = area.selectionEnd = grid.cursor;
+    area.selectedCells.clear();
+  }
+  if (text != before) {
+    display = justifier.justifyMarkingBreaks(text, columns);
+    area.positions = justifier.positionOf;
+  }
+
+  // Mouse selection (before the caret is placed, so the caret follows a click
+  // in the same frame).
+  MouseState* mouse = getMouseState();
+  if (mouse->leftHeld) {
+    const int cell = area.cellUnderMouse();
+    if (cell != -1) {
+      area.selectedCells.clear();
+      const int index = justifier.textIndexOf(cell);
+      if (mouse->leftPressed) area.selectionStart = index;
+      area.selectionEnd = index;
+      grid.cursor = index;
+      area.clampToText(text);
+    }
+  }
+  area.selectCells(justifier);
+
+  const auto [caretColumn, caretLine] = area.cellOf(justifier, grid.cursor);
+  grid.caretColumn = caretColumn;
+  grid.caretLine = caretLine;
+
+  if (now - grid.lastInsertPoll > static_cast<uint32_t>(grid.insertPollMs)) {
+    grid.lastInsertPoll = now;
+    if (isKeyDown(getInputState()->keyboardState, kInsert) &&
+        now - grid.lastInsertToggle > static_cast<uint32_t>(grid.insertToggleMs)) {
+      grid.insertMode = !grid.insertMode;
+      grid.lastInsertToggle = now;
+    }
+  }
+
+  grid.caretAlpha += static_cast<float>(grid.caretAlphaDirection) * grid.caretAlphaStep;
+  if (grid.caretAlphaDirection == 1 && grid.caretAlpha > static_cast<float>(grid.caretAlphaMax)) {
+    grid.caretAlphaDirection = -1;
+    grid.caretAlpha = static_cast<float>(grid.caretAlphaMax);
+  }
+  if (grid.caretAlphaDirection != 1 && grid.caretAlpha < static_cast<float>(grid.caretAlphaMin)) {
+    grid.caretAlpha = static_cast<float>(grid.caretAlphaMin);
+    grid.caretAlphaDirection = -grid.caretAlphaDirection;
+  }
+
+  if (!area.isPointOutside(box, grid.caretColumn * area.charWidth, grid.caretLine * area.lineHeight)) {
+    area.fillRect(grid, grid.caretColumn, grid.caretLine, false, static_cast<int>(grid.caretAlpha), box);
+  }
+
+  // Hover highlight: restarts when the mouse moves, then fades.
+  Vector2D* pointer = mouse->position;
+  Vector2D& lastMouse = textAreaLastMouse();
+  if (pointer->getX() != lastMouse.getX() || pointer->getY() != lastMouse.getY()) {
+    hoverHighlightAlpha() = static_cast<float>(area.hoverAlphaStart);
+    lastMouse.setX(pointer->getX());
+    lastMouse.setY(pointer->getY());
+  } else if (hoverHighlightAlpha() > 0.0f) {
+    hoverHighlightAlpha() -= area.hoverAlphaStep;
+  }
+  if (!area.isPointOutside(box, static_cast<int>(pointer->getX()) - box.x, static_cast<int>(pointer->getY()) - box.y)) {
+    const int cell = area.cellUnderMouse();
+    if (cell != -1) {
+      const auto [column, line] = area.positions[cell];
+      area.fillRect(grid, column, line, true, static_cast<int>(std::lround(hoverHighlightAlpha())), box);
+    }
+  }
+
+  // An edit after undos drops the records that redo would have restored.
+  if (changed && area.historyIndex >= 0 && area.historyIndex < static_cast<int>(area.history.size()) - 1) {
+    area.history.resize(static_cast<size_t>(area.historyIndex) + 1);
+  }
+
+  area.drawSelection(box);
+  label.draw(display);
+
+  if (showGrid && area.window != nullptr) {
+    SDL_Renderer* renderer = area.window->renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
+    SDL_RenderDrawRect(renderer, &box);
+    SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
+    SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
+    if (lineHeight > 0 && lineHeight <= box.h) {
+      for (int y = box.y + lineHeight; y <= box.y + box.h; y += lineHeight) {
+        SDL_RenderDrawLine(renderer, box.x + 1, y, box.x + box.w - 1, y);
+      }
+    }
+    if (charWidth > 0 && box.w >= 0) {
+      for (int x = box.x; x <= box.x + box.w; x += charWidth) {
+        SDL_RenderDrawLine(renderer, x, box.y + 1, x, box.y + box.h - 1);
+      }
+    }
+  }
+
+  area.displayText = std::move(display);
+}
+
+void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box) {
+  if (cells.window == nullptr || cells.window->renderer == nullptr) return;
+  const bool caret = !fullCell && cells.insertMode;
+  int width = caret ? cells.caretWidth : cells.fillWidth;
+  int height = caret ? cells.caretHeight : cells.fillHeight;
+  const int x = column * cells.cellWidth + cells.originX;
+  const int y = (cells.fontSize + cells.lineGap) * line + cells.originY + cells.topOffset;
+  width -= std::max(0, x + width - (box.x + box.w));
+  height -= std::max(0, y + height - (box.y + box.h));
+  if (width <= 0 || height <= 0) return;
+
+  SDL_Renderer* renderer = cells.window->renderer;
+  SDL_Texture*& texture = cells.fillTextures[width][height];
+  if (texture == nullptr) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (surface == nullptr) return;
+    const Rgba& c = cells.highlightColour;
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, c.r, c.g, c.b, 255));
+    texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return;
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(alpha & 0xFF));
+  const SDL_Rect source{0, 0, width, height};
+  const SDL_Rect target{x, y, width, height};
+  SDL_RenderCopy(renderer, texture, &source, &target);
+}
+
+bool TextArea::isPointOutside(const SDL_Rect& box, int dx, int dy) const {
+  if (dx >= box.w - 1 || dy >= box.h - 1 || dx < 0 || dy < 0) return true;
+  const int windowWidth = window != nullptr ? window->width : 0;
+  const int windowHeight = window != nullptr ? window->height : 0;
+  const int x = box.x + dx;
+  const int y = box.y + dy;
+  // Both in window pixels: the bottom edge is tested as the right edge is.
+  if (x >= windowWidth - 1 || y >= windowHeight - 1) return true;
+  return x <= 0 || y <= 0;
+}
+
+int TextArea::cellUnderMouse() const {
+  const Vector2D* pointer = getMouseState()->position;
+  const float mouseX = pointer->getX();
+  const float mouseY = pointer->getY();
+  const int count = static_cast<int>(positions.size());
+  for (int i = 0; i < count; ++i) {
+    const auto found = positions.find(i);
+    if (found == positions.end()) continue;
+    const auto [column, line] = found->second;
+    // From the box origin, where the cells are drawn.
+    const float left = static_cast<float>(column * charWidth + grid.originX);
+    const float top = static_cast<float>(line * (lineHeight + hitLineGap) + hitTopOffset + grid.originY);
+    if (mouseX >= left && mouseX < left + static_cast<float>(charWidth) && mouseY >= top &&
+        mouseY < top + static_cast<float>(lineHeight)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void TextArea::drawSelection(const SDL_Rect& box) {
+  for (const auto& [column, line] : selectedCells) {
+    if (!isPointOutside(box, column * charWidth, line * lineHeight)) fillRect(grid, column, line, true, 255, box);
+  }
+}
+
+std::pair<int, int> TextArea::cellOf(const Fn::Text::TextJustifier& justifier, int textIndex) const {
+  const int display = justifier.displayIndexOf(textIndex);
+  const auto found = justifier.positionOf.find(display);
+  if (found != justifier.positionOf.end()) return found->second;
+  // Past the last character: the cell after it.
+  const auto previous = justifier.positionOf.find(display - 1);
+  if (previous != justifier.positionOf.end()) return {previous->second.first + 1, previous->second.second};
+  return {0, 0};
+}
+
+void TextArea::selectCells(const Fn::Text::TextJustifier& justifier) {
+  selectedCells.clear();
+  const int lower = std::min(selectionStart, selectionEnd);
+  const int upper = std::max(selectionStart, selectionEnd);
+  for (int index = lower; index < upper; ++index) selectedCells.push_back(cellOf(justifier, index));
+}
+
+}  // namespace qm

@@ -1,0 +1,179 @@
+// The editable multi-line text box of the written-answer screen.
+//
+// The caller owns the edited text (a string that always ends with one
+// sentinel character, "|") and passes it by reference every frame to
+// TextArea::draw, which folds its accents, lays it out on a grid of
+// fixed-width cells, applies this frame's editing (TextArea::update: typed
+// text, Right Alt characters, editing and selection keys, the text area's
+// own clipboard, undo and redo), and draws the caret, the selection, the
+// hover highlight, the text (through the caller's label) and optionally the
+// grid. The cursor and both selection ends are text indices, kept between 0
+// and the sentinel's index and on character boundaries; cells are found
+// through the layout's map between text and display indices.
+//
+// The text area owns its cached fill textures and destroys them with itself
+// (before the renderer goes). Keys come from the InputState's keyboard state,
+// the mouse from MouseState and times from guiTicks(). Main thread only; the
+// process-wide values below are not locked.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/color_themes.h"
+#include "gui/font_holder.h"
+#include "gui/gui_window.h"
+#include "gui/text_layout.h"
+#include "gui/vector2d.h"
+
+namespace qm {
+
+/// The font size of the last TextArea::draw (16 at start); the written-answer
+/// screen starts its later questions at it.
+int& textAreaFontSize();
+/// The mouse position the hover highlight last saw; made at start-up (row 10).
+Vector2D& textAreaLastMouse();
+/// The hover highlight's alpha, shared by all text areas (96 at start).
+float& hoverHighlightAlpha();
+/// The selection bounds seen by the last history pass of any text area.
+int& lastRecordedSelectionStart();
+int& lastRecordedSelectionEnd();
+/// Makes textAreaLastMouse at (0, 0); start-up row 10.
+void initTextAreaState();
+/// Puts every value above back to its start value (tests only).
+void resetTextAreaStateForTests();
+
+/// One undo-history record.
+struct TextAreaSnapshot {
+  std::string text;
+  int cursor = 0;
+  int lower = 0;
+  int upper = 0;
+};
+
+/// Geometry and caret state of one text area.
+struct CellGrid {
+  int fontSize = 0;
+  int cellWidth = 0;
+  int fillWidth = 0, fillHeight = 0;
+  int caretWidth = 0, caretHeight = 0;
+  int topOffset = 0;
+  /// Pixels between two lines, so that the line pitch is fontSize + lineGap.
+  int lineGap = 0;
+  /// Typed text is inserted (narrow caret); off: it replaces (cell caret).
+  bool insertMode = true;
+  int caretAlphaMax = 0, caretAlphaMin = 0;
+  int insertPollMs = 100;
+  /// Pixel position of cell (0, 0): the box position after the first frame.
+  int originX = 300, originY = 200;
+  float caretAlphaStep = 1.25f;
+  GuiWindow* window = nullptr;
+  int caretLine = 0, caretColumn = 0;
+  /// Text index before which typing inserts.
+  int cursor = 0;
+  uint32_t lastInsertPoll = 0, lastInsertToggle = 0;
+  int insertToggleMs = 500;
+  float caretAlpha = 193.0f;
+  int caretAlphaDirection = -1;
+  /// Single-colour fill textures by width and height; owned by the text area.
+  std::map<int, std::map<int, SDL_Texture*>> fillTextures;
+  Rgba highlightColour{175, 175, 255, 255};
+};
+
+class TextArea {
+ public:
+  /// The last int is accepted for callers that pass it and read by nothing.
+  TextArea(GuiWindow* window, int fontSize, int cellWidth, int fillWidth, int fillHeight, int caretWidth,
+           int caretHeight, int keyIntervalMs, int lineGap, int caretAlphaMax, int topOffset, int hitOriginX,
+           int hitOriginY, int unused);
+  ~TextArea();
+  TextArea(const TextArea&) = delete;
+  TextArea& operator=(const TextArea&) = delete;
+
+  /// One frame of the text area (see the header comment). fontSize,
+  /// charWidth and lineHeight are read and updated (zoom keys); the label
+  /// draws the text in a box of labelWidth x labelHeight at its own x, y.
+  static void draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
+                   std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
+                   int unused, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
+                   const Rgba& gridColour, const Rgba& highlightColour);
+
+  /// This frame's editing; changed is set when the text or the cursor
+  /// changed in a way that ends the selection.
+  void update(std::string& text, const std::string& justified, bool& changed,
+              Fn::Text::TextJustifier& justifier);
+  /// Inserts every piece at the cursor (moving it by the piece's bytes), then
+  /// empties pieces. A typed "\n" is taken at most once per Return delay.
+  void insertPieces(std::vector<std::string>& pieces, std::string& text, const std::string& justified, bool atEnd);
+  /// Inserts the characters of bytes at the cursor, one piece per character.
+  void insertCharacters(std::string_view bytes, std::string& text, const std::string& justified, bool atEnd);
+  /// Removes the selected characters (never the sentinel).
+  void deleteSelection(std::string& text);
+  /// Backspace and Delete.
+  void handleEraseKeys(std::string& text, bool& changed);
+
+  /// Fills one cell (or the insert caret) with the highlight colour at alpha,
+  /// cut at the box's right and bottom edges.
+  void fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box);
+  /// Whether the point (box x + dx, box y + dy) must not be drawn.
+  bool isPointOutside(const SDL_Rect& box, int dx, int dy) const;
+  /// Display index of the character whose cell holds the mouse, or -1.
+  int cellUnderMouse() const;
+  /// Fills the cells of selectedCells.
+  void drawSelection(const SDL_Rect& box);
+
+  /// The wrapped text drawn in the last frame.
+  std::string displayText;
+  std::map<int, uint32_t> keyLastTicks;
+  std::map<int, uint32_t> altGrLastTicks;
+  CellGrid grid;
+  /// Kept for callers; hit tests use the box origin (grid.originX, originY).
+  int hitOriginX = 0, hitOriginY = 0;
+  int keyIntervalMs = 0;
+  int verticalIntervalMs = 150;
+  int lineHeight = 0, charWidth = 0;
+  uint32_t lastKeyPass = 0, lastVerticalPass = 0;
+  int hitTopOffset = 0, hitLineGap = 0;
+  int hoverAlphaStart = 96;
+  float hoverAlphaStep = 0.5f;
+  GuiWindow* window = nullptr;
+  std::string clipboard;
+  std::vector<TextAreaSnapshot> history;
+  int historyIndex = 0;
+  int historyMax = 10000;
+  /// Display index -> (column, line) of the current layout.
+  std::unordered_map<int, std::pair<int, int>> positions;
+  std::vector<std::pair<int, int>> selectedCells;
+  /// Selection anchor and moving end (text indices); equal: no selection.
+  int selectionStart = 0, selectionEnd = 0;
+
+ private:
+  bool keyDown(int scancode) const;
+  bool ctrlDown() const;
+  bool shiftDown() const;
+  /// The key-repeat rule: whether a held key acts now.
+  bool repeatActs(int scancode, int delayId, bool down, uint32_t now);
+  void clampToText(const std::string& text);
+  void insertPiecesImpl(std::vector<std::string>& pieces, std::string& text, const std::string& justified,
+                        bool atEnd, bool typed);
+  void restoreSnapshot(const TextAreaSnapshot& snapshot);
+  void recordHistory(const std::string& text);
+  /// Text index of the start or the last cell of the cursor's display line.
+  int lineStartIndex(const Fn::Text::TextJustifier& justifier) const;
+  int lineEndIndex(const Fn::Text::TextJustifier& justifier) const;
+  int verticalTarget(const Fn::Text::TextJustifier& justifier, int direction) const;
+  /// Cell of a text index in the current layout.
+  std::pair<int, int> cellOf(const Fn::Text::TextJustifier& justifier, int textIndex) const;
+  void selectCells(const Fn::Text::TextJustifier& justifier);
+
+  uint32_t now_ = 0;
+};
+
+}  // namespace qm

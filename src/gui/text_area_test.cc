@@ -1,0 +1,531 @@
+#include "gui/text_area.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/input_state.h"
+#include "gui/mouse_state.h"
+#include "gui/utf8.h"
+#include "support/gui_harness.h"
+
+namespace qm {
+namespace {
+
+using qmtest::GuiHarness;
+
+constexpr int kKeyA = 4, kKeyC = 6, kKeyV = 25, kKeyX = 27, kKeyY = 28, kKeyZ = 29, kKey2 = 31;
+constexpr int kBackspace = 42, kInsert = 73, kHome = 74, kDelete = 76, kEnd = 77;
+constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82, kKeypadMinus = 86, kKeypadPlus = 87;
+constexpr int kCtrl = scancode::kLeftCtrl, kShift = scancode::kLeftShift;
+
+bool validUtf8(const std::string& text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    const size_t length = utf8CharLength(text, pos);
+    if (lead >= 0x80 && length == 1) return false;
+    pos += length;
+  }
+  return true;
+}
+
+class TextAreaTest : public testing::Test {
+ protected:
+  /// One frame of the written-answer screen.
+  void frame(uint32_t ms = 60) {
+    gui.advance(ms);
+    getMouseState()->update();
+    TextArea::draw(&gui.window(), area, justifier, label, text, box, fontSize, charWidth, lineHeight, 0, box.w, box.h,
+                   true, frameColour, gridColour, highlight);
+  }
+  void setCursor(int index) { area.grid.cursor = area.selectionStart = area.selectionEnd = index; }
+  void type(const std::string& piece) {
+    gui.pushText(piece);
+    frame();
+  }
+  /// Holds the keys for one frame, then lets them go for another.
+  void tap(const std::vector<int>& keys, uint32_t ms = 60) {
+    for (int key : keys) gui.setKey(key, true);
+    frame(ms);
+    for (int key : keys) gui.setKey(key, false);
+    frame(ms);
+  }
+  void pointAt(int index, bool press) {
+    // The middle of the character's cell, from the box origin.
+    const auto [column, line] = justifier.positionOf[justifier.displayIndexOf(index)];
+    const int x = box.x + column * charWidth + charWidth / 2;
+    const int y = box.y + line * lineHeight + lineHeight / 2;
+    gui.pushMotion(x, y);
+    if (press) gui.pushButton(SDL_BUTTON_LEFT, true, x, y);
+  }
+
+  GuiHarness gui{800, 600};
+  SDL_Rect box{100, 200, 500, 300};
+  FontHolder label{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 16, 0xffffffff, 0, 0, 0,
+                   0};
+  Fn::Text::TextJustifier justifier;
+  TextArea area{&gui.window(), 21, 10, 10, 16, 3, 21, 50, 0, 96, 0, 10, 10, 48};
+  std::string text = "xy|";
+  int fontSize = 16, charWidth = 10, lineHeight = 21;
+  Rgba frameColour{255, 255, 255, 255}, gridColour{60, 60, 60, 255}, highlight{175, 175, 255, 255};
+};
+
+TEST_F(TextAreaTest, TypedPiecesLandAtTheCursor) {
+  const struct {
+    std::string start;
+    int cursor;
+    bool insertMode;
+    std::vector<std::string> pieces;  // typed in one frame
+    std::string text;
+    int cursorAfter;
+  } cases[] = {
+      {"xy|", 2, true, {"a"}, "xya|", 3},
+      {"xy|", 0, false, {"a"}, "ay|", 1},
+      {"xy|", 2, false, {"a"}, "xya|", 3},  // at the end: nothing to replace
+      {"xy|", 1, false, {"a", "b"}, "xab|", 3},  // never over the sentinel
+      {"xy|", 1, true, {"é"}, "xey|", 2},  // folded as it is typed
+      {"xy|", 1, true, {"ñ"}, "xñy|", 3},  // by its bytes
+      {"xy|", 0, true, {"«", "a", "»"}, "«a»xy|", 5},  // every piece of the frame
+      {"ñy|", 0, false, {"a"}, "ay|", 1},  // replaces the whole character
+      {"", 0, true, {"a"}, "a", 1},
+  };
+  for (const auto& c : cases) {
+    text = c.start;
+    frame();  // lay the text out
+    setCursor(c.cursor);
+    area.grid.insertMode = c.insertMode;
+    for (const std::string& piece : c.pieces) gui.pushText(piece);
+    frame();
+    EXPECT_EQ(text, c.text) << c.start << " at " << c.cursor;
+    EXPECT_EQ(area.grid.cursor, std::min(c.cursorAfter, static_cast<int>(text.size()) - 1)) << c.start;
+    EXPECT_TRUE(getInputState()->typedText.empty());
+  }
+}
+
+TEST_F(TextAreaTest, ALaterKeystrokeNeverSplitsAMultiByteCharacter) {
+  text = "ab|";
+  frame();
+  setCursor(1);
+  type("ñ");
+  type("«");
+  type("z");
+  EXPECT_EQ(text, "añ«zb|");
+  EXPECT_TRUE(validUtf8(text));
+  tap({kLeft});
+  tap({kLeft});
+  EXPECT_EQ(area.grid.cursor, 3);  // before "«"
+  tap({kBackspace});
+  EXPECT_EQ(text, "a«zb|");
+  tap({kDelete});
+  EXPECT_EQ(text, "azb|");
+  tap({kRight});
+  EXPECT_EQ(area.grid.cursor, 2);
+  EXPECT_TRUE(validUtf8(text));
+}
+
+TEST_F(TextAreaTest, HeldReturnTypesOneLineBreakPerReturnDelay) {
+  text = "ab|";
+  frame();
+  setCursor(2);
+  gui.press(scancode::kReturn);
+  frame();
+  EXPECT_EQ(text, "ab\n|");
+  for (int i = 0; i < 11; ++i) {  // 660 ms more of held Return with events
+    gui.pushMotion(i, i);
+    frame();
+  }
+  EXPECT_EQ(text, "ab\n|");
+  gui.pushMotion(50, 50);
+  frame(100);  // 760 ms after the first
+  EXPECT_EQ(text, "ab\n\n|");
+  gui.release(scancode::kReturn);
+  frame();
+  type("c");
+  gui.press(scancode::kReturn);
+  frame();
+  EXPECT_EQ(text, "ab\n\nc\n|");  // a character in between lets Return act at once
+}
+
+TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
+  const struct {
+    int key;
+    const char* typed;
+  } cases[] = {{kKey2, "@"}, {37, "["}, {38, "]"}, {36, "{"}, {39, "}"}};
+  for (const auto& c : cases) {
+    text = "|";
+    frame();
+    setCursor(0);
+    gui.press(scancode::kRightAlt);
+    gui.press(c.key);
+    frame();
+    EXPECT_EQ(text, std::string(c.typed) + "|");
+    frame(100);
+    EXPECT_EQ(text, std::string(c.typed) + "|");
+    frame(160);  // 260 ms: repeated
+    EXPECT_EQ(text, std::string(c.typed) + c.typed + "|");
+    gui.release(c.key);
+    gui.release(scancode::kRightAlt);
+    frame();
+  }
+}
+
+TEST_F(TextAreaTest, SelectAllCopyAndPaste) {
+  text = "hello|";
+  frame();
+  setCursor(5);
+  gui.setKey(kCtrl, true);
+  tap({kKeyA});
+  EXPECT_EQ(area.selectionStart, 0);
+  EXPECT_EQ(area.selectionEnd, 5);
+  EXPECT_EQ(area.selectedCells.size(), 5u);
+  tap({kKeyC});
+  EXPECT_EQ(area.clipboard, "hello");  // without the sentinel
+  gui.setKey(kCtrl, false);
+  frame();
+  setCursor(5);
+  gui.setKey(kCtrl, true);
+  tap({kKeyV});
+  EXPECT_EQ(text, "hellohello|");
+  tap({kKeyA});
+  tap({kKeyV});
+  EXPECT_EQ(text, "hello|");  // the selection is replaced
+  tap({kKeyA});
+  tap({kKeyX});
+  EXPECT_EQ(text, "|");
+  EXPECT_EQ(area.clipboard, "hello");
+}
+
+TEST_F(TextAreaTest, PastedLineBreaksAreAllKept) {
+  text = "|";
+  frame();
+  area.clipboard = "one\ntwo\nthree";
+  gui.setKey(kCtrl, true);
+  tap({kKeyV});
+  EXPECT_EQ(text, "one\ntwo\nthree|");
+  EXPECT_EQ(area.grid.cursor, 13);
+}
+
+TEST_F(TextAreaTest, ShiftArrowsSelectAndAPlainArrowCollapses) {
+  text = "abcdefgh|";
+  frame();
+  setCursor(2);
+  gui.setKey(kShift, true);
+  for (int i = 0; i < 3; ++i) tap({kRight});
+  EXPECT_EQ(area.selectionStart, 2);
+  EXPECT_EQ(area.selectionEnd, 5);
+  EXPECT_EQ(area.selectedCells.size(), 3u);
+  gui.setKey(kShift, false);
+  tap({kRight});
+  EXPECT_EQ(area.grid.cursor, 6);
+  EXPECT_EQ(area.selectionStart, 6);
+  EXPECT_EQ(area.selectionEnd, 6);
+  EXPECT_TRUE(area.selectedCells.empty());
+}
+
+TEST_F(TextAreaTest, EraseKeysAtTheEdges) {
+  const struct {
+    std::string start;
+    int cursor;
+    int key;
+    std::string text;
+    int cursorAfter;
+  } cases[] = {
+      {"abc|", 0, kBackspace, "abc|", 0},
+      {"abc|", 0, kDelete, "bc|", 0},
+      {"abc|", 3, kDelete, "abc|", 3},  // the sentinel stays
+      {"abc|", 3, kBackspace, "ab|", 2},
+      {"|", 0, kBackspace, "|", 0},
+      {"|", 0, kDelete, "|", 0},
+  };
+  for (const auto& c : cases) {
+    text = c.start;
+    frame();
+    setCursor(c.cursor);
+    tap({c.key});
+    EXPECT_EQ(text, c.text) << c.start << " " << c.key;
+    EXPECT_EQ(area.grid.cursor, c.cursorAfter) << c.start << " " << c.key;
+  }
+}
+
+TEST_F(TextAreaTest, TheSentinelCanNeverBeSelectedOrDeleted) {
+  const std::vector<std::vector<int>> finishers = {{kBackspace}, {kDelete}, {kCtrl, kKeyX}};
+  for (const auto& finisher : finishers) {
+    text = "abc|";
+    frame();
+    setCursor(3);
+    gui.setKey(kCtrl, true);
+    tap({kKeyA});
+    gui.setKey(kCtrl, false);
+    gui.setKey(kShift, true);
+    tap({kRight});
+    tap({kRight});
+    gui.setKey(kShift, false);
+    EXPECT_EQ(area.selectionEnd, 3);
+    tap(finisher);
+    EXPECT_EQ(text, "|") << finisher.front();
+  }
+  text = "abc|";
+  frame();
+  gui.setKey(kCtrl, true);
+  tap({kKeyA});
+  gui.setKey(kCtrl, false);
+  area.selectionEnd = 99;  // however it got there
+  type("z");
+  EXPECT_EQ(text, "z|");
+}
+
+TEST_F(TextAreaTest, VerticalMovesKeepTheColumnWhereTheLineAllows) {
+  text = "aaaaaaa\nbcd\nefghijk|";
+  frame();
+  setCursor(17);  // line 2, column 5
+  tap({kUp}, 160);
+  EXPECT_EQ(area.grid.cursor, 11);  // column 3 of line 1: the end of "bcd"
+  tap({kUp}, 160);
+  EXPECT_EQ(area.grid.cursor, 3);
+  tap({kUp}, 160);
+  EXPECT_EQ(area.grid.cursor, 3);  // already on the first line
+  gui.setKey(kShift, true);
+  tap({kDown}, 160);
+  EXPECT_EQ(area.grid.cursor, 11);
+  EXPECT_EQ(area.selectionEnd, 11);
+  gui.setKey(kShift, false);
+  tap({kDown}, 160);
+  EXPECT_EQ(area.grid.cursor, 15);
+}
+
+TEST_F(TextAreaTest, HomeAndEndGoToTheEndsOfTheDisplayLine) {
+  text = "abc def\nghi|";
+  frame();
+  setCursor(5);
+  tap({kHome});
+  EXPECT_EQ(area.grid.cursor, 0);
+  tap({kEnd});
+  EXPECT_EQ(area.grid.cursor, 7);  // before the line break
+  setCursor(9);
+  tap({kEnd});
+  EXPECT_EQ(area.grid.cursor, 11);  // before the sentinel
+  gui.setKey(kCtrl, true);
+  tap({kHome});
+  EXPECT_EQ(area.grid.cursor, 0);
+  gui.setKey(kShift, true);
+  tap({kEnd});
+  EXPECT_EQ(area.grid.cursor, 11);
+  EXPECT_EQ(area.selectionEnd, 11);
+}
+
+TEST_F(TextAreaTest, UndoAndRedo) {
+  text = "|";
+  frame();  // the first key pass records the start
+  type("a");
+  type("b");
+  type("c");
+  gui.setKey(kCtrl, true);
+  tap({kKeyZ});
+  EXPECT_EQ(text, "ab|");
+  tap({kKeyZ});
+  EXPECT_EQ(text, "a|");
+  gui.setKey(kShift, true);
+  tap({kKeyZ});
+  EXPECT_EQ(text, "ab|");  // Ctrl+Shift+Z redoes
+  gui.setKey(kShift, false);
+  tap({kKeyZ});
+  EXPECT_EQ(text, "a|");
+  gui.setKey(kCtrl, false);
+  frame();
+  type("x");
+  EXPECT_EQ(text, "ax|");
+  gui.setKey(kCtrl, true);
+  tap({kKeyY});
+  EXPECT_EQ(text, "ax|");  // the undone records are gone
+  tap({kKeyZ});
+  EXPECT_EQ(text, "a|");
+  tap({kKeyZ});
+  tap({kKeyZ});
+  EXPECT_EQ(text, "|");  // and no further
+}
+
+TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
+  const struct {
+    int size, key, newSize, newCharWidth, newLineHeight;
+  } cases[] = {
+      {16, kKeypadPlus, 17, 10, 22}, {150, kKeypadPlus, 150, 90, 191}, {100, kKeypadPlus, 105, 63, 134},
+      {75, kKeypadPlus, 76, 46, 97},  {100, kKeypadMinus, 95, 57, 121}, {3, kKeypadMinus, 3, 2, 4},
+      {76, kKeypadMinus, 72, 43, 92},
+  };
+  for (const auto& c : cases) {
+    fontSize = c.size;
+    gui.setKey(scancode::kRightCtrl, true);
+    gui.setKey(c.key, true);
+    frame();
+    gui.setKey(c.key, false);
+    gui.setKey(scancode::kRightCtrl, false);
+    EXPECT_EQ(fontSize, c.newSize) << c.size;
+    EXPECT_EQ(charWidth, c.newCharWidth) << c.size;
+    EXPECT_EQ(lineHeight, c.newLineHeight) << c.size;
+    EXPECT_EQ(textAreaFontSize(), c.newSize);
+    EXPECT_EQ(area.lineHeight, c.newLineHeight);
+  }
+  EXPECT_EQ(label.font->pointSize(), 72);
+}
+
+TEST_F(TextAreaTest, TheGridFollowsTheFontSize) {
+  text = std::string(60, 'a') + "|";
+  frame();
+  // (500 - 20) / 10 - 1 = 47 columns
+  EXPECT_EQ(area.displayText.substr(0, area.displayText.find('\n')), std::string(47, 'a') + " ");
+  EXPECT_EQ(area.grid.caretWidth, 3);
+  EXPECT_EQ(area.grid.caretHeight, 21);
+  fontSize = 40;
+  frame();
+  EXPECT_EQ(area.grid.cellWidth, 24);
+  EXPECT_EQ(area.grid.caretWidth, 6);
+  EXPECT_EQ(area.grid.fontSize + area.grid.lineGap, lineStepFor(40));
+}
+
+TEST_F(TextAreaTest, TheInsertCaretIsABarAndTheOverwriteCaretFillsTheCell) {
+  text = "|";
+  frame();
+  for (const bool insertMode : {true, false}) {
+    gui.clear(0, 0, 0);
+    area.grid.insertMode = insertMode;
+    area.fillRect(area.grid, 2, 1, false, 255, box);
+    const int y = box.y + lineHeight + 5;
+    int lit = 0;
+    for (int x = box.x; x < box.x + 60; ++x) lit += gui.pixel(x, y).b == 255 ? 1 : 0;
+    EXPECT_EQ(lit, insertMode ? 3 : 10);
+    EXPECT_EQ(gui.pixel(box.x + 20, y).r, 175);
+  }
+}
+
+TEST_F(TextAreaTest, InsertTogglesAtMostEveryHalfSecond) {
+  text = "|";
+  frame();
+  gui.setKey(kInsert, true);
+  frame(120);
+  EXPECT_FALSE(area.grid.insertMode);
+  frame(120);
+  frame(120);
+  EXPECT_FALSE(area.grid.insertMode);
+  frame(300);
+  EXPECT_TRUE(area.grid.insertMode);
+}
+
+TEST_F(TextAreaTest, FillsAreCutAtTheBoxEdges) {
+  box = {100, 200, 25, 30};
+  text = "|";
+  frame();
+  gui.clear(0, 0, 0);
+  area.fillRect(area.grid, 2, 1, true, 255, box);
+  EXPECT_TRUE(gui.anyPixelDiffers({120, 221, 5, 9}, {0, 0, 0, 255}));
+  EXPECT_FALSE(gui.anyPixelDiffers({125, 200, 20, 60}, {0, 0, 0, 255}));
+  EXPECT_FALSE(gui.anyPixelDiffers({100, 230, 60, 20}, {0, 0, 0, 255}));
+}
+
+TEST_F(TextAreaTest, DraggingSelectsFromThePressToThePointer) {
+  text = "abcdefghij|";
+  frame();
+  pointAt(2, true);
+  frame();
+  EXPECT_EQ(area.selectionStart, 2);
+  pointAt(6, false);
+  frame();
+  EXPECT_EQ(area.selectionStart, 2);
+  EXPECT_EQ(area.selectionEnd, 6);
+  EXPECT_EQ(area.grid.cursor, 6);
+  EXPECT_EQ(area.selectedCells, (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+}
+
+TEST_F(TextAreaTest, AClickLandsOnTheCellUnderThePointer) {
+  text = "abc\ndef|";
+  frame();
+  // Line 1, column 1 ("e"), in a box far from the window's corner.
+  const int x = box.x + 1 * 10 + 3;
+  const int y = box.y + 1 * 21 + 4;
+  gui.pushMotion(x, y);
+  gui.pushButton(SDL_BUTTON_LEFT, true, x, y);
+  frame();
+  EXPECT_EQ(area.grid.cursor, 5);
+  gui.pushMotion(box.x - 5, box.y + 4);  // left of the box: no cell
+  frame();
+  EXPECT_EQ(area.grid.cursor, 5);
+}
+
+TEST_F(TextAreaTest, ClicksAfterForcedBreaksStayInsideTheText) {
+  box = {100, 200, 120, 300};  // 9 columns: every line of the word is broken by force
+  text = std::string(40, 'a') + "|";
+  frame();
+  // Every cell of the display, the added break bytes included.
+  const int cells = static_cast<int>(justifier.positionOf.size());
+  for (int d = 0; d < cells; ++d) {
+    const auto [column, line] = justifier.positionOf[d];
+    const int x = box.x + column * charWidth + 2;
+    const int y = box.y + line * lineHeight + 2;
+    gui.pushMotion(x, y);
+    gui.pushButton(SDL_BUTTON_LEFT, true, x, y);
+    frame();
+    gui.pushButton(SDL_BUTTON_LEFT, false, x, y);
+    frame();
+    ASSERT_LE(area.grid.cursor, static_cast<int>(text.size()) - 1) << d;
+    ASSERT_LE(area.selectionEnd, static_cast<int>(text.size()) - 1) << d;
+  }
+  tap({kDelete});
+  tap({kBackspace});
+  type("z");
+  EXPECT_EQ(text.back(), '|');
+  EXPECT_EQ(text.size(), 41u);
+}
+
+TEST_F(TextAreaTest, TheCaretSitsOnTheCellOfItsCharacterAfterForcedBreaks) {
+  box = {100, 200, 120, 300};  // 9 columns
+  text = std::string(20, 'a') + "|";
+  frame();
+  setCursor(10);  // the second character of the second display line
+  frame();
+  EXPECT_EQ(area.grid.caretLine, 1);
+  EXPECT_EQ(area.grid.caretColumn, 1);
+}
+
+TEST_F(TextAreaTest, TheHoverHighlightFadesOutIn192Frames) {
+  text = "abc|";
+  frame();
+  gui.pushMotion(box.x + 5, box.y + 5);
+  frame();
+  EXPECT_FLOAT_EQ(hoverHighlightAlpha(), 96.0f);
+  int frames = 0;
+  while (hoverHighlightAlpha() > 0.0f && frames < 1000) {
+    frame(16);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 192);
+}
+
+TEST_F(TextAreaTest, AnOutOfRangeCursorIsClamped) {
+  text = "abc|";
+  frame();
+  setCursor(999);
+  frame();
+  EXPECT_EQ(area.grid.cursor, 3);
+  setCursor(-4);
+  frame();
+  EXPECT_EQ(area.grid.cursor, 0);
+}
+
+TEST_F(TextAreaTest, PointsOutsideTheBoxOrTheWindowAreNotDrawn) {
+  const struct {
+    SDL_Rect box;
+    int dx, dy;
+    bool outside;
+  } cases[] = {
+      {{100, 200, 500, 300}, 0, 0, false},   {{100, 200, 500, 300}, 499, 0, true},  {{100, 200, 500, 300}, 498, 0, false},
+      {{100, 200, 500, 300}, 0, 299, true},  {{100, 200, 500, 300}, -1, 0, true},
+      {{0, 200, 500, 300}, 0, 5, true},      {{700, 200, 500, 300}, 99, 0, true},  // window is 800 wide
+      {{100, 500, 500, 300}, 0, 99, true},   {{100, 500, 500, 300}, 0, 98, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(area.isPointOutside(c.box, c.dx, c.dy), c.outside) << c.box.x << "," << c.box.y << " " << c.dx << "," << c.dy;
+  }
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,235 @@
+#include "gui/text_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Fn::Text {
+
+std::unordered_map<int, bool>& wrapBreakByChar() {
+  static std::unordered_map<int, bool> breaks;
+  return breaks;
+}
+
+std::unordered_map<int, bool>& wrapBreakByLine() {
+  static std::unordered_map<int, bool> breaks;
+  return breaks;
+}
+
+void initWrapBreakMaps() {
+  wrapBreakByChar().clear();
+  wrapBreakByLine().clear();
+}
+
+namespace {
+
+/// The wrap, optionally noting for every byte it writes (newlines aside)
+/// which source byte it stands for (-1 for a byte it added).
+void wrap(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+          const std::string& suffix, bool recordBreaks, std::vector<int>* origins) {
+  // The width is an unsigned count: a negative one never wraps.
+  const size_t columns = static_cast<uint32_t>(width);
+  std::string word, line;
+  std::vector<int> wordOrigins, lineOrigins;
+  int breakNumber = 0;
+  lines.clear();
+  if (recordBreaks) initWrapBreakMaps();
+
+  const auto emitLine = [&] {
+    output += line;
+    if (origins != nullptr) origins->insert(origins->end(), lineOrigins.begin(), lineOrigins.end());
+  };
+  const auto emitSuffix = [&](int origin) {
+    output += suffix;
+    if (origins == nullptr) return;
+    for (size_t j = 0; j < suffix.size(); ++j) origins->push_back(j == 0 ? origin : -1);
+  };
+  const auto wordOntoLine = [&] {
+    line += word;
+    lineOrigins.insert(lineOrigins.end(), wordOrigins.begin(), wordOrigins.end());
+    word.clear();
+    wordOrigins.clear();
+  };
+  const auto clearLine = [&] {
+    line.clear();
+    lineOrigins.clear();
+  };
+  const auto noteBreak = [&](size_t at) {
+    if (!recordBreaks) return;
+    wrapBreakByChar()[static_cast<int>(at)] = true;
+    wrapBreakByLine()[breakNumber++] = true;
+  };
+
+  for (size_t i = 0; i < source.size(); ++i) {
+    const char c = source[i];
+    const int origin = static_cast<int>(i);
+    if (c == '\n') {
+      if (word.size() + line.size() < columns) {
+        wordOntoLine();
+        lines.push_back(line);
+        emitLine();
+        emitSuffix(origin);
+        output += '\n';
+        clearLine();
+      } else {
+        // The word does not fit: it starts the next line, after the break.
+        emitLine();
+        emitSuffix(origin);
+        output += '\n';
+        lines.push_back(line);
+        line = std::move(word);
+        lineOrigins = std::move(wordOrigins);
+        word.clear();
+        wordOrigins.clear();
+      }
+      noteBreak(i);
+    } else if (c == ' ' || i + 1 == source.size()) {
+      if (word.size() + line.size() < columns) {
+        wordOntoLine();
+      } else {
+        if (!line.empty()) {
+          lines.push_back(line);
+          emitLine();
+          output += '\n';
+        }
+        line = std::move(word);
+        lineOrigins = std::move(wordOrigins);
+        word.clear();
+        wordOrigins.clear();
+      }
+      if (line.size() >= columns) {
+        lines.push_back(line);
+        emitLine();
+        output += '\n';
+        clearLine();
+      }
+      // The blank stands for this byte, a space or the text's last byte.
+      line += ' ';
+      lineOrigins.push_back(origin);
+    } else {
+      if (word.size() < columns) {
+        if (word.size() + line.size() >= columns) {
+          lines.push_back(line);
+          emitLine();
+          output += '\n';
+          clearLine();
+        }
+      } else {
+        // A word as wide as the line is broken by force before this byte.
+        wordOntoLine();
+        lines.push_back(line);
+        emitLine();
+        emitSuffix(-1);
+        output += '\n';
+        clearLine();
+        noteBreak(i);
+      }
+      word += c;
+      wordOrigins.push_back(origin);
+    }
+  }
+  if (!line.empty() || !word.empty()) {
+    wordOntoLine();
+    lines.push_back(line);
+    emitLine();
+  }
+}
+
+}  // namespace
+
+void wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+              const std::string& suffix, bool recordBreaks) {
+  wrap(source, output, lines, width, suffix, recordBreaks, nullptr);
+}
+
+void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces) {
+  if (first >= end) return;
+  std::string joined;
+  for (int i = std::max(first, 0); i < end && i < static_cast<int>(pieces.size()); ++i) joined += pieces[i];
+  int inserted = 0;
+  for (size_t j = 0; j < joined.size(); ++j) {
+    if (wrapBreakByChar()[static_cast<int>(j) + inserted]) {
+      result += '\n';
+      ++inserted;
+    }
+    result += joined[j];
+  }
+}
+
+std::string TextJustifier::layOut(const std::string& text, int width, bool recordBreaks) {
+  std::string wrapped;
+  textOfDisplay_.clear();
+  wrap(text, wrapped, lines, width, " ", recordBreaks, &textOfDisplay_);
+  buildCharacterMaps(wrapped);
+
+  const int textLength = static_cast<int>(text.size());
+  const int displayLength = static_cast<int>(textOfDisplay_.size());
+  displayOfText_.assign(static_cast<size_t>(textLength) + 1, -1);
+  for (int d = 0; d < displayLength; ++d) {
+    const int t = textOfDisplay_[static_cast<size_t>(d)];
+    if (t >= 0 && t < textLength) displayOfText_[static_cast<size_t>(t)] = d;
+  }
+  displayOfText_[static_cast<size_t>(textLength)] = displayLength;
+  for (int t = textLength - 1; t >= 0; --t) {
+    if (displayOfText_[static_cast<size_t>(t)] < 0) displayOfText_[static_cast<size_t>(t)] = displayOfText_[static_cast<size_t>(t) + 1];
+  }
+  // Added bytes stand for the next byte that has a text index.
+  int next = textLength;
+  for (int d = displayLength - 1; d >= 0; --d) {
+    int& t = textOfDisplay_[static_cast<size_t>(d)];
+    if (t < 0) t = next;
+    next = t;
+  }
+
+  lineCount = static_cast<int>(lines.size());
+  longestLine = 0;
+  for (const std::string& line : lines) longestLine = std::max(longestLine, static_cast<int>(line.size()));
+  return wrapped;
+}
+
+std::string TextJustifier::justify(const std::string& text, int width) { return layOut(text, width, false); }
+
+std::string TextJustifier::justifyMarkingBreaks(const std::string& text, int width) {
+  return layOut(text, width, true);
+}
+
+void TextJustifier::buildCharacterMaps(const std::string& wrapped) {
+  charAt.clear();
+  positionOf.clear();
+  indexAt.clear();
+  cellsPerLine_.assign(1, 0);
+  int index = 0, column = 0, line = 0;
+  for (const char c : wrapped) {
+    positionOf[index] = {column, line};
+    indexAt[column][line] = index;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+      cellsPerLine_.push_back(0);
+    } else {
+      charAt[line][column] = c;
+      ++index;
+      ++column;
+      ++cellsPerLine_.back();
+    }
+  }
+}
+
+int TextJustifier::textIndexOf(int displayIndex) const {
+  if (textOfDisplay_.empty()) return displayOfText_.empty() ? 0 : static_cast<int>(displayOfText_.size()) - 1;
+  if (displayIndex < 0) return textOfDisplay_.front();
+  if (displayIndex >= static_cast<int>(textOfDisplay_.size())) return static_cast<int>(displayOfText_.size()) - 1;
+  return textOfDisplay_[static_cast<size_t>(displayIndex)];
+}
+
+int TextJustifier::displayIndexOf(int textIndex) const {
+  if (displayOfText_.empty()) return 0;
+  const int last = static_cast<int>(displayOfText_.size()) - 1;
+  return displayOfText_[static_cast<size_t>(std::clamp(textIndex, 0, last))];
+}
+
+int TextJustifier::cellsOnLine(int line) const {
+  if (line < 0 || line >= static_cast<int>(cellsPerLine_.size())) return 0;
+  return cellsPerLine_[static_cast<size_t>(line)];
+}
+
+}  // namespace Fn::Text

@@ -1,0 +1,86 @@
+// Word wrap onto a grid of one-byte character cells.
+//
+// Fn::Text::wrapText wraps a text greedily to a number of columns;
+// Fn::Text::TextJustifier keeps the result of one layout: the lines and the
+// maps between character indices of the wrapped text and grid cells. A
+// layout also maps between indices of the wrapped text ("display indices")
+// and indices of the source text ("text indices"): the two differ wherever
+// the wrap added a byte (a long word broken by force) or moved one (a line
+// break after a word that fills the width), and an editor must map the
+// caret, the selection and clicks through them.
+//
+// The two break maps are process-wide, hold the breaks of the last wrap made
+// with break recording, and are made at start-up (row 1). Main thread only.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Fn::Text {
+
+/// Source position -> true, for every line end made by a wrap with break
+/// recording (by the wrap itself or by a newline).
+std::unordered_map<int, bool>& wrapBreakByChar();
+/// Break number -> true, one entry per such break.
+std::unordered_map<int, bool>& wrapBreakByLine();
+/// Creates both maps empty; start-up row 1 (calling it again empties them).
+void initWrapBreakMaps();
+
+/// Appends the wrap of source at width columns to output and puts its lines
+/// (without suffix and newline) into lines, which is cleared first. A newline
+/// of the source becomes suffix + "\n"; the source's last byte is never
+/// copied (a blank stands in for it), so callers that must show every byte
+/// end their text with one extra character. A negative width never wraps.
+void wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+              const std::string& suffix, bool recordBreaks);
+
+/// Appends to result the pieces [first, end) joined, with a line break
+/// wherever the last recorded wrap broke a line.
+void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces);
+
+class TextJustifier {
+ public:
+  TextJustifier() = default;
+  TextJustifier(const TextJustifier&) = default;
+  TextJustifier& operator=(const TextJustifier&) = default;
+  virtual ~TextJustifier() = default;
+
+  /// Wraps text to width columns with the suffix " " and returns the wrapped
+  /// text; rebuilds every map of this layout.
+  std::string justify(const std::string& text, int width);
+  /// The same, recording the breaks in the process-wide break maps.
+  std::string justifyMarkingBreaks(const std::string& text, int width);
+  /// Rebuilds charAt, positionOf and indexAt from a wrapped text.
+  void buildCharacterMaps(const std::string& wrapped);
+
+  /// The text index that display index stands for. A byte the wrap added
+  /// maps to the next byte that has a text index (the text length at the
+  /// end); indices outside the display clamp to its ends.
+  int textIndexOf(int displayIndex) const;
+  /// The display index where the character at textIndex is shown; the text
+  /// length maps to the display length.
+  int displayIndexOf(int textIndex) const;
+  /// Number of cells on display line `line` (its suffix included).
+  int cellsOnLine(int line) const;
+
+  int lineCount = 0;
+  int longestLine = 0;
+  std::vector<std::string> lines;
+  /// Line -> column -> the byte in that cell.
+  std::unordered_map<int, std::unordered_map<int, char>> charAt;
+  /// Display index -> (column, line).
+  std::unordered_map<int, std::pair<int, int>> positionOf;
+  /// Column -> line -> display index.
+  std::unordered_map<int, std::unordered_map<int, int>> indexAt;
+
+ private:
+  std::string layOut(const std::string& text, int width, bool recordBreaks);
+
+  std::vector<int> textOfDisplay_;  // -1 for a byte the wrap added
+  std::vector<int> displayOfText_;  // one more entry than the text has bytes
+  std::vector<int> cellsPerLine_;
+};
+
+}  // namespace Fn::Text

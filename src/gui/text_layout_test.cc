@@ -1,0 +1,117 @@
+#include "gui/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Fn::Text {
+namespace {
+
+TEST(TextLayoutTest, JustifyWrapsGreedilyAndReplacesTheLastByte) {
+  const struct {
+    std::string text;
+    int width;
+    std::string wrapped;
+    std::vector<std::string> lines;
+    int longest;
+  } cases[] = {
+      {"the quick brown fox|", 10, "the quick \nbrown fox ", {"the quick ", "brown fox "}, 10},
+      {"hello", 20, "hell ", {"hell "}, 5},
+      {"abc\ndef|", 20, "abc \ndef ", {"abc", "def "}, 4},
+      {"abcdefghij\nxyz|", 10, " \nabcdefghij\nxyz ", {"", "abcdefghij", "xyz "}, 10},
+      {"abcdefghijklm|", 5, "abcde \nfghij \nklm ", {"abcde", "fghij", "klm "}, 5},
+      {"", 10, "", {}, 0},
+      {"hello world|", -1, "hello world ", {"hello world "}, 12},
+      {"|", 10, " ", {" "}, 1},
+      {"a\n\nb|", 10, "a \n \nb ", {"a", "", "b "}, 2},
+      {"ab cd|", 1, "a \nb\n \nc \nd\n ", {"a", "b", " ", "c", "d", " "}, 1},
+  };
+  for (const auto& c : cases) {
+    TextJustifier justifier;
+    EXPECT_EQ(justifier.justify(c.text, c.width), c.wrapped) << c.text << " at " << c.width;
+    EXPECT_EQ(justifier.lines, c.lines) << c.text;
+    EXPECT_EQ(justifier.lineCount, static_cast<int>(c.lines.size())) << c.text;
+    EXPECT_EQ(justifier.longestLine, c.longest) << c.text;
+  }
+}
+
+TEST(TextLayoutTest, WrapTextAppendsToTheOutputWithTheSuffix) {
+  std::string output = "before:";
+  std::vector<std::string> lines = {"stale"};
+  wrapText("one\ntwo|", output, lines, 20, "<", false);
+  EXPECT_EQ(output, "before:one<\ntwo ");
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two "}));
+}
+
+TEST(TextLayoutTest, BreaksAreRecordedOnlyWhenAsked) {
+  wrapBreakByChar()[99] = true;
+  TextJustifier justifier;
+  justifier.justify("abcdefghijklm|", 5);
+  EXPECT_EQ(wrapBreakByChar().size(), 1u);  // untouched without recording
+
+  justifier.justifyMarkingBreaks("abcdefghijklm|", 5);
+  EXPECT_EQ(wrapBreakByChar(), (std::unordered_map<int, bool>{{5, true}, {10, true}}));
+  EXPECT_EQ(wrapBreakByLine(), (std::unordered_map<int, bool>{{0, true}, {1, true}}));
+
+  justifier.justifyMarkingBreaks("abc\ndef|", 20);
+  EXPECT_EQ(wrapBreakByChar(), (std::unordered_map<int, bool>{{3, true}}));
+  EXPECT_EQ(wrapBreakByLine(), (std::unordered_map<int, bool>{{0, true}}));
+}
+
+TEST(TextLayoutTest, JoinWithBreaksPutsTheRecordedBreaksBack) {
+  TextJustifier justifier;
+  justifier.justifyMarkingBreaks("abcdefghijklm|", 5);
+  std::string result;
+  joinWithBreaks(result, 0, 3, {"abcd", "efghij", "klm", "ignored"});
+  EXPECT_EQ(result, "abcde\nfghi\njklm");
+  std::string untouched = "x";
+  joinWithBreaks(untouched, 2, 2, {"a", "b", "c"});
+  EXPECT_EQ(untouched, "x");
+}
+
+TEST(TextLayoutTest, CharacterMapsIndexTheWrappedText) {
+  TextJustifier justifier;
+  justifier.buildCharacterMaps("ab \ncd ");
+  const std::pair<int, int> expected[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(justifier.positionOf[i], expected[i]) << i;
+  EXPECT_EQ(justifier.indexAt[3][0], 3);  // the cell after the first line's last character
+  EXPECT_EQ(justifier.charAt[1][1], 'd');
+  EXPECT_EQ(justifier.indexAt[1][1], 4);
+  EXPECT_EQ(justifier.cellsOnLine(0), 3);
+  EXPECT_EQ(justifier.cellsOnLine(2), 0);
+}
+
+TEST(TextLayoutTest, TextAndDisplayIndicesMapThroughTheBreaks) {
+  const struct {
+    std::string text;
+    int width;
+    std::vector<int> textOfDisplay;  // by display index
+  } cases[] = {
+      // One display byte per text byte: the identity.
+      {"ab cd\nef|", 20, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      // Forced breaks add a byte each; it stands for the next text byte.
+      {"abcdefghijklm|", 5, {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13}},
+      // A word that fills the width before a newline: the newline's blank
+      // comes first on the display.
+      {"abcdefghij\nxyz|", 10, {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}},
+  };
+  for (const auto& c : cases) {
+    TextJustifier justifier;
+    justifier.justify(c.text, c.width);
+    for (size_t d = 0; d < c.textOfDisplay.size(); ++d) {
+      EXPECT_EQ(justifier.textIndexOf(static_cast<int>(d)), c.textOfDisplay[d]) << c.text << " display " << d;
+    }
+    // Every text index shows at a display index that maps back to it.
+    for (int t = 0; t < static_cast<int>(c.text.size()); ++t) {
+      EXPECT_EQ(justifier.textIndexOf(justifier.displayIndexOf(t)), t) << c.text << " text " << t;
+    }
+    EXPECT_EQ(justifier.displayIndexOf(static_cast<int>(c.text.size())), static_cast<int>(c.textOfDisplay.size()));
+    EXPECT_EQ(justifier.textIndexOf(999), static_cast<int>(c.text.size()));
+    EXPECT_EQ(justifier.displayIndexOf(-5), justifier.displayIndexOf(0));
+  }
+}
+
+}  // namespace
+}  // namespace Fn::Text

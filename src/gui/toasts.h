@@ -1,0 +1,28 @@
+// Short-lived notices in the bottom-right corner of a screen.
+//
+// toastMessages holds (tick at which the toast was added, text), oldest
+// first; the screens append to it and drawToasts drops what has expired
+// (1500 ms after its tick) and draws the rest, stacked upwards from the
+// bottom-right corner, each with a label that lives for that one frame.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/gui_window.h"
+
+namespace qm {
+
+std::vector<std::pair<uint32_t, std::string>>& toastMessages();
+
+/// How long a toast stays after the tick it was added at.
+inline constexpr uint32_t kToastLifetimeMs = 1500;
+
+/// Removes expired toasts and draws the others; charWidth and lineHeight
+/// size the boxes.
+void drawToasts(GuiWindow* window, int charWidth, int lineHeight);
+
+}  // namespace qm

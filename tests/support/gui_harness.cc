@@ -1,0 +1,129 @@
+#include "support/gui_harness.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "gui/gui_clock.h"
+#include "gui/gui_state.h"
+#include "gui/input_state.h"
+#include "gui/scanline_overlay.h"
+
+namespace qmtest {
+
+GuiHarness::GuiHarness(int width, int height) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  qm::resetGuiStateForTests();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+  window_.window = SDL_CreateWindow("Quizmill test", 0, 0, width, height, 0);
+  if (window_.window == nullptr) throw std::runtime_error(SDL_GetError());
+  window_.renderer = SDL_CreateRenderer(window_.window, -1, SDL_RENDERER_SOFTWARE);
+  if (window_.renderer == nullptr) throw std::runtime_error(SDL_GetError());
+  window_.updateSize();
+  window_.resized = false;
+
+  qm::setKeyboardStateSourceForTests([this] { return keys.data(); });
+  qm::getInputState()->keyboardState = keys.data();
+  qm::setGuiClockForTests([this] { return now; },
+                          [this](uint32_t ms) {
+                            now += ms;
+                            ++delayCount;
+                            if (onDelay) onDelay(delayCount);
+                          });
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+GuiHarness::~GuiHarness() {
+  qm::releaseOverlayTextures();
+  SDL_DestroyRenderer(window_.renderer);
+  SDL_DestroyWindow(window_.window);
+  if (TTF_WasInit() != 0) TTF_Quit();
+  SDL_Quit();
+  qm::resetGuiStateForTests();
+}
+
+void GuiHarness::setKey(int scancode, bool down) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
+
+void GuiHarness::pushKey(int scancode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::press(int scancode) {
+  setKey(scancode, true);
+  pushKey(scancode, true);
+}
+
+void GuiHarness::release(int scancode) {
+  setKey(scancode, false);
+  pushKey(scancode, false);
+}
+
+void GuiHarness::releaseAll() { keys.fill(0); }
+
+void GuiHarness::pushText(const std::string& text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::pushMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::pushButton(uint8_t button, bool down, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::pushWheel(int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = y;
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::clear(uint8_t r, uint8_t g, uint8_t b) {
+  SDL_SetRenderDrawBlendMode(window_.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(window_.renderer, r, g, b, 255);
+  SDL_RenderClear(window_.renderer);
+}
+
+SDL_Color GuiHarness::pixel(int x, int y) {
+  uint32_t value = 0;
+  const SDL_Rect area{x, y, 1, 1};
+  SDL_RenderReadPixels(window_.renderer, &area, SDL_PIXELFORMAT_RGBA32, &value, 4);
+  SDL_Color colour;
+  std::memcpy(&colour, &value, 4);
+  return colour;
+}
+
+bool GuiHarness::anyPixelDiffers(const SDL_Rect& area, SDL_Color colour) {
+  if (area.w <= 0 || area.h <= 0) return false;
+  std::vector<SDL_Color> pixels(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+  SDL_RenderReadPixels(window_.renderer, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), area.w * 4);
+  for (const SDL_Color& p : pixels) {
+    if (p.r != colour.r || p.g != colour.g || p.b != colour.b) return true;
+  }
+  return false;
+}
+
+}  // namespace qmtest

@@ -1,0 +1,64 @@
+// A real SDL window for toolkit tests: the offscreen video driver with the
+// software renderer (deterministic pixels, no display needed), a keyboard
+// whose state the test sets (SDL does not change its own key-state array for
+// pushed events), and a clock that only moves when the test or a delay moves
+// it. Everything process-wide in the toolkit is reset on both ends.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "gui/gui_window.h"
+
+namespace qmtest {
+
+class GuiHarness {
+ public:
+  explicit GuiHarness(int width = 640, int height = 480);
+  ~GuiHarness();
+  GuiHarness(const GuiHarness&) = delete;
+  GuiHarness& operator=(const GuiHarness&) = delete;
+
+  /// The window context, its size already read.
+  qm::GuiWindow& window() { return window_; }
+  SDL_Renderer* renderer() { return window_.renderer; }
+
+  /// Key state only (no event), as when a key is held across frames.
+  void setKey(int scancode, bool down);
+  /// Key state plus a key event (so that the input state takes the array).
+  void press(int scancode);
+  void release(int scancode);
+  void releaseAll();
+
+  void pushText(const std::string& text);
+  void pushMotion(int x, int y);
+  void pushButton(uint8_t button, bool down, int x, int y);
+  void pushWheel(int y);
+
+  /// The test clock, in milliseconds.
+  uint32_t now = 100000;
+  void advance(uint32_t ms) { now += ms; }
+  /// Called after every guiDelay with the number of delays so far.
+  std::function<void(int)> onDelay;
+  int delayCount = 0;
+
+  /// Clears the whole window to one colour.
+  void clear(uint8_t r, uint8_t g, uint8_t b);
+  /// The colour of one pixel of what has been drawn so far.
+  SDL_Color pixel(int x, int y);
+  /// Whether any pixel of the rectangle differs from colour.
+  bool anyPixelDiffers(const SDL_Rect& area, SDL_Color colour);
+
+  std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+
+ private:
+  void pushKey(int scancode, bool down);
+
+  qm::GuiWindow window_;
+};
+
+}  // namespace qmtest
