@@ -1,5 +1,6 @@
 #include "questions/question_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -198,21 +199,26 @@ class TagScanner {
   // alternatives. Blank lines stay, as lines without any alternative.
   static void storeWrittenAnswer(Obj_Block& question, std::string_view text) {
     if (trimmed(text).empty()) return;
+    // Exact sizes, so that an answer of many lines costs one allocation per line.
+    auto& lines = question.writtenAnswers;
+    lines.reserve(lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::vector<std::string_view> pieces;
     size_t lineStart = 0;
     while (true) {
       const size_t lineEnd = text.find('\n', lineStart);
       const std::string_view line =
           text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
-      std::vector<std::string>& alternatives = question.writtenAnswers.emplace_back();
+      pieces.clear();
       size_t pieceStart = 0;
       while (true) {
         const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
         const std::string_view piece = trimmed(line.substr(
             pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
-        if (!piece.empty()) alternatives.emplace_back(piece);
+        if (!piece.empty()) pieces.push_back(piece);
         if (pieceEnd == std::string_view::npos) break;
         pieceStart = pieceEnd + kAlternativeSeparator.size();
       }
+      lines.emplace_back(pieces.begin(), pieces.end());
       if (lineEnd == std::string_view::npos) break;
       lineStart = lineEnd + 1;
     }
