@@ -58,6 +58,7 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
 
 TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   initGlobalState();
+  questionList().clear();
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseRecord record;
   ArgumentMap args;
