@@ -1,0 +1,237 @@
+#include "questions/exam_setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "app/settings.h"
+#include "questions/form_post.h"
+#include "util/text.h"
+#include "util/time_format.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::string_view kForced = " (Forced)";
+
+void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// The value of an all-digit text that fits an int32.
+std::optional<int32_t> digitsValue(std::string_view text) {
+  if (!isNumber(text) || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+const std::string* settingOf(const ConfigSection& config, const std::string& key) {
+  auto it = config.settings.find(key);
+  return it == config.settings.end() ? nullptr : &it->second;
+}
+
+// Asks the block about one boolean setting: on/off as resolveBooleanSetting
+// decides, and whether the block's value decided anything at all.
+struct BlockDecision {
+  bool on = false;
+  bool off = false;
+  bool forced() const { return on || off; }
+};
+
+BlockDecision decide(const ConfigSection& config, const std::string& key) {
+  BlockDecision decision;
+  if (config.settings.contains(key)) resolveBooleanSetting(config, key, decision.on, decision.off);
+  return decision;
+}
+
+void appendLine(std::string& intro, std::string_view line, bool forced) {
+  intro += line;
+  if (forced) intro += kForced;
+  intro += '\n';
+}
+
+int64_t countQuestionTags(std::string_view text) {
+  int64_t tags = 0;
+  for (size_t at = text.find("[Q]"); at != std::string_view::npos; at = text.find("[Q]", at + 3)) ++tags;
+  return tags;
+}
+
+// The boolean settings of the block, one banner line each, in banner order.
+void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::string& intro) {
+  BlockDecision d = decide(config, "terminal");
+  if (d.on) run.guiMode = false;
+  if (d.off) run.guiMode = true;
+  appendLine(intro, run.guiMode ? "Terminal Mode: Off;" : "Terminal Mode: On;", d.forced());
+
+  d = decide(config, "examMode");
+  if (d.on) run.examMode = true;
+  if (d.off) run.examMode = false;
+  appendLine(intro,
+             run.examMode ? "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit);"
+                          : "Exam Mode: Off (use CTRL+C to exit);",
+             d.forced());
+
+  // An exam is never run in mental mode; the file's word on it still counts as
+  // forced, as for every other setting it names.
+  d = decide(config, "mentalMode");
+  if (d.on && !run.examMode) run.mentalMode = true;
+  if (d.off) run.mentalMode = false;
+  appendLine(intro, run.mentalMode ? "Mental Mode: On (no points);" : "Mental Mode: Off (with points);", d.forced());
+
+  // Exams always write reports, unless the file itself switches them off below.
+  if (run.examMode) run.writeReport = true;
+
+  d = decide(config, "writeReport");
+  if (d.on) run.writeReport = true;
+  if (d.off) run.writeReport = false;
+  appendLine(intro, run.writeReport ? "Write Report: On;" : "Write Report: Off;", d.forced());
+
+  d = decide(config, "retryOff");
+  if (d.on) run.retryMode = false;
+  if (d.off) run.retryMode = true;
+  std::string_view retryLine = "Retry Mode: Off (doesn't retry failed questions);";
+  if (run.retryMode)
+    retryLine = run.examMode ? "Retry Mode: On (retries unanswered questions until all are answered);"
+                             : "Retry Mode: On (retries failed questions until all are right);";
+  appendLine(intro, retryLine, d.forced());
+
+  d = decide(config, "shuffleQuestionsOff");
+  if (d.on) run.shuffleQuestions = false;
+  if (d.off) run.shuffleQuestions = true;
+  appendLine(intro, run.shuffleQuestions ? "Shuffle Questions: On;" : "Shuffle Questions: Off;", d.forced());
+
+  d = decide(config, "shuffleOptionsOff");
+  if (d.on) run.shuffleOptions = false;
+  if (d.off) run.shuffleOptions = true;
+  appendLine(intro, run.shuffleOptions ? "Shuffle Options: On;" : "Shuffle Options: Off;", d.forced());
+}
+
+// The web login the block asks for; appends the web line when it goes on.
+ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+                       std::string& intro) {
+  WebState& web = webState();
+  if (!config.settings.contains("webAuthUrl")) {
+    intro += "Web Authentication: Off;\n";
+    return ExamSetupOutcome::kReady;
+  }
+  web.webAuthRequired = true;
+  web.webAuthUser = optionValue(args, "--webAuthUser");
+  auto blockValue = [&](const std::string& key) {
+    const std::string* value = settingOf(config, key);
+    return value ? *value : std::string();
+  };
+  web.webAuthUrl = blockValue("webAuthUrl");
+  web.webGradeUrl = blockValue("webGradeUrl");
+  web.webReportUrl = blockValue("webReportUrl");
+  args["--webAuthUrl"] = web.webAuthUrl;
+  args["--webGradeUrl"] = web.webGradeUrl;
+  args["--webReportUrl"] = web.webReportUrl;
+
+  if (web.webAuthUser.empty()) {
+    writeOut("You can only run this exam with web authentication, please provide your username with "
+             "--webAuthUser...\n");
+    return ExamSetupOutcome::kWebUserMissing;
+  }
+  if (record.skipWebLogin) {
+    web.webAuthRequired = false;
+  } else {
+    web.webAuthSucceeded = false;
+    if (!web.webAuthUrl.empty()) web.webAuthSucceeded = postForm(web.webAuthUrl, {{"u", web.webAuthUser}}) == "1";
+    if (!web.webAuthSucceeded) {
+      writeOut("Web authentication failed for user \"" + web.webAuthUser + "\"...\n");
+      writeOut("Check if the provided username is correct...\n");
+      web.webAuthUser.clear();
+      return ExamSetupOutcome::kWebLoginFailed;
+    }
+    writeOut("Web authentication successful for user \"" + web.webAuthUser + "\"...\n");
+  }
+  // The login is always the file's demand, like the required version.
+  appendLine(intro, "Web Authentication: User " + web.webAuthUser + ";", true);
+  return ExamSetupOutcome::kReady;
+}
+
+}  // namespace
+
+bool& studentsListOn() {
+  static bool on = false;
+  return on;
+}
+
+std::string formatRequiredVersion(int32_t version) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", version * 0.01);
+  return std::string(text).substr(0, 4);
+}
+
+ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+                                std::string_view text, std::string& intro, int32_t count) {
+  RunSettings& run = runSettings();
+  if (run.startAt > run.stopAt) run.startAt = run.stopAt;
+  int64_t start = run.startAt;
+  int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
+  const int64_t questionTags = countQuestionTags(text);
+
+  intro += "\nProgram Version: ";
+  intro += versionString;
+  intro += '\n';
+
+  // A value that is not a plain number demands nothing.
+  if (const std::string* value = settingOf(config, "minVersion")) {
+    if (const std::optional<int32_t> required = digitsValue(*value)) {
+      const std::string shown = formatRequiredVersion(*required);
+      appendLine(intro, "Exam Required Version: " + shown, true);
+      if (*required > versionNumber) {
+        intro += "Exam version: ";
+        intro += versionString;
+        intro += " - This software is too old for this exam (version " + shown + " required)...\n";
+        intro += "Please download the most recent version of this software!\n";
+        intro += "\nExiting!!!\n\n";
+        writeOut(intro);
+        return ExamSetupOutcome::kVersionTooOld;
+      }
+    }
+  }
+
+  applyBooleanSettings(config, run, intro);
+
+  if (const ExamSetupOutcome outcome = logIn(record, args, config, intro); outcome != ExamSetupOutcome::kReady)
+    return outcome;
+
+  const BlockDecision once = decide(config, "runOnlyOnce");
+  if (once.on) run.runOnlyOnce = true;
+  if (once.off) run.runOnlyOnce = false;
+  appendLine(intro, run.runOnlyOnce ? "Run Only Once Protection: On;" : "Run Only Once Protection: Off;",
+             once.forced());
+
+  std::string studentsFile;
+  if (auto it = record.arguments.find("--students"); it != record.arguments.end()) {
+    studentsFile = it->second;
+    studentsListOn() = !studentsFile.empty();
+    loadedConfig()["--students"] = studentsFile;
+  }
+  intro += studentsListOn() ? "Students List: On (\"" + studentsFile + "\");\n" : "Students List: Off;\n";
+
+  // The block's numbers change only what the banner shows, never the questions.
+  const std::string* blockStart = settingOf(config, "startAt");
+  if (blockStart)
+    if (const std::optional<int32_t> value = digitsValue(*blockStart)) start = *value;
+  appendLine(intro, "Start Question: " + std::to_string(start) + "/" + std::to_string(questionTags),
+             blockStart != nullptr);
+  const std::string* blockStop = settingOf(config, "stopAt");
+  if (blockStop)
+    if (const std::optional<int32_t> value = digitsValue(*blockStop)) finish = *value;
+  appendLine(intro, "Finish Question: " + std::to_string(finish) + "/" + std::to_string(questionTags),
+             blockStop != nullptr);
+
+  intro += "\nInput File: " + examFiles().currentFile + "\n";
+  const std::string& author = sessionTexts().examAuthor;
+  if (!author.empty()) intro += "Exam Author: " + author + "\n";
+  intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";
+  sessionTexts().startStamp = formatNow("%Y%m%d_%H%M%S");
+  intro += "\nReady!\n\n";
+  return ExamSetupOutcome::kReady;
+}
+
+}  // namespace qm

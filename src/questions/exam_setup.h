@@ -1,0 +1,47 @@
+// The exam set-up that follows the tag scan: the question file's [CONFIG]
+// settings applied over the command line, the minimum-version check, the web
+// login, the start stamp, and the option banner appended to the introduction
+// text.
+//
+// It never ends the process: the orderly stops (a program too old for the
+// file, no web user name, a failed login) are returned as an outcome, after
+// their messages have been written to standard output, and the caller ends the
+// program (see question_file.h). Main thread only, before any other thread of
+// the run exists; it writes runSettings(), webState(), studentsListOn(),
+// sessionTexts().startStamp and the "--students" entry of loadedConfig().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/argument_map.h"
+#include "questions/config_section.h"
+#include "questions/question_parser.h"
+
+namespace qm {
+
+enum class ExamSetupOutcome {
+  kReady,
+  kVersionTooOld,   // the introduction text, ending in "Exiting!!!", was printed
+  kWebUserMissing,  // the file demands a web login and no "--webAuthUser" was given
+  kWebLoginFailed,  // the login server did not answer exactly "1"
+};
+
+/// Whether a non-empty class list was named; only the banner reads it.
+bool& studentsListOn();
+
+/// Applies `config` (the file's block) over the run settings and appends the
+/// banner to `intro`, which already ends with the "Quizz: " line. `text` is
+/// the whole question text (its "[Q]" tags are counted for the banner) and
+/// `count` the number of questions kept. Reads "--webAuthUser" from `args` and
+/// writes its "--webAuthUrl", "--webGradeUrl" and "--webReportUrl" entries;
+/// reads "--students" from `record.arguments`. The login posts synchronously.
+ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+                                std::string_view text, std::string& intro, int32_t count);
+
+/// The version a "minVersion" value asks for, as the banner shows it (105 ->
+/// "1.05", 1000 -> "10.0").
+std::string formatRequiredVersion(int32_t version);
+
+}  // namespace qm

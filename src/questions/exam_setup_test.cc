@@ -1,0 +1,496 @@
+#include "questions/exam_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+#include "questions/form_post.h"
+#include "questions/question_file.h"
+#include "questions/question_list.h"
+#include "support/http_server.h"
+#include "util/clock.h"
+
+namespace qm {
+namespace {
+
+using qmtest::HttpServer;
+
+// 2023-11-14 22:13:20 UTC
+constexpr std::time_t kStart = 1700000000;
+
+std::string numberedQuestions(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "[Q]q" + std::to_string(i) + "\n[1]a\n";
+  return text;
+}
+
+struct SetupRun {
+  ExamSetupOutcome outcome = ExamSetupOutcome::kReady;
+  std::string intro;
+  std::string out;
+  std::string err;
+  int32_t count = 0;
+};
+
+class ExamSetupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setWallClockForTests([] { return kStart; });
+    initGlobalState();
+    questionList().clear();
+    loadedConfig().clear();
+    studentsListOn() = false;
+    runSettings().guiMode = true;  // as main leaves it without --terminal
+    examFiles().currentFile = "exam.txt";
+  }
+  void TearDown() override { setWallClockForTests({}); }
+
+  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
+  static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {}) {
+    if (record.arguments.empty()) record.arguments = args;
+    SetupRun run;
+    run.intro = "Loading...\n";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run.outcome = parseQuestionFile(record, args, text + "[E]", run.intro, run.count);
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    return run;
+  }
+};
+
+// The banner after the "Quizz: " line, for the usual two-question file.
+std::string banner(const std::string& lines) {
+  return "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\nProgram Version: 1.10\n" + lines +
+         "\nInput File: exam.txt\nStarted at: 2023-11-14 22:13:20\n\nReady!\n\n";
+}
+
+const std::string kTwoQuestions = "[Q]one[1]a[Q]two[1]b";
+
+TEST_F(ExamSetupTest, BannerGoldens) {
+  const struct {
+    std::string name;
+    std::string block;
+    std::function<void()> commandLine;
+    std::string lines;
+  } cases[] = {
+      {"no block", "", [] {},
+       "Terminal Mode: Off;\n"
+       "Exam Mode: Off (use CTRL+C to exit);\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: Off;\n"
+       "Retry Mode: On (retries failed questions until all are right);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"no block, command line options", "",
+       [] {
+         RunSettings& run = runSettings();
+         run.guiMode = false;
+         run.examMode = run.writeReport = run.runOnlyOnce = true;
+         run.retryMode = run.shuffleQuestions = run.shuffleOptions = false;
+       },
+       "Terminal Mode: On;\n"
+       "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit);\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: On;\n"
+       "Retry Mode: Off (doesn't retry failed questions);\n"
+       "Shuffle Questions: Off;\n"
+       "Shuffle Options: Off;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: On;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"exam mode forced", "[CONFIG]examMode=1[/CONFIG]", [] {},
+       "Terminal Mode: Off;\n"
+       "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit); (Forced)\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: On;\n"
+       "Retry Mode: On (retries unanswered questions until all are answered);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"mental mode with exam mode", "[CONFIG]examMode=1;mentalMode=1[/CONFIG]", [] {},
+       "Terminal Mode: Off;\n"
+       "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit); (Forced)\n"
+       "Mental Mode: Off (with points); (Forced)\n"
+       "Write Report: On;\n"
+       "Retry Mode: On (retries unanswered questions until all are answered);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"retries off and every other switch", "[CONFIG]retryOff=1;terminal=1;mentalMode=1;writeReport=1;"
+       "shuffleQuestionsOff=1;shuffleOptionsOff=0;runOnlyOnce=1[/CONFIG]",
+       [] { runSettings().shuffleOptions = false; },
+       "Terminal Mode: On; (Forced)\n"
+       "Exam Mode: Off (use CTRL+C to exit);\n"
+       "Mental Mode: On (no points); (Forced)\n"
+       "Write Report: On; (Forced)\n"
+       "Retry Mode: Off (doesn't retry failed questions); (Forced)\n"
+       "Shuffle Questions: Off; (Forced)\n"
+       "Shuffle Options: On; (Forced)\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: On; (Forced)\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"block switches undone", "[CONFIG]terminal=0;examMode=0;retryOff=0;shuffleQuestionsOff=0;runOnlyOnce=0[/CONFIG]",
+       [] {
+         RunSettings& run = runSettings();
+         run.guiMode = false;
+         run.examMode = run.writeReport = run.runOnlyOnce = true;
+         run.retryMode = run.shuffleQuestions = false;
+       },
+       "Terminal Mode: Off; (Forced)\n"
+       "Exam Mode: Off (use CTRL+C to exit); (Forced)\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: On;\n"
+       "Retry Mode: On (retries failed questions until all are right); (Forced)\n"
+       "Shuffle Questions: On; (Forced)\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off; (Forced)\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"values other than 1 and 0 change nothing", "[CONFIG]retryOff=true;examMode= 1;terminal=;mentalMode=0 [/CONFIG]",
+       [] {},
+       "Terminal Mode: Off;\n"
+       "Exam Mode: Off (use CTRL+C to exit);\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: Off;\n"
+       "Retry Mode: On (retries failed questions until all are right);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"exam mode without reports", "[CONFIG]examMode=1;writeReport=0[/CONFIG]", [] {},
+       "Terminal Mode: Off;\n"
+       "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit); (Forced)\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: Off; (Forced)\n"
+       "Retry Mode: On (retries unanswered questions until all are answered);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+      {"minimum version met", "[CONFIG]minVersion=110[/CONFIG]", [] {},
+       "Exam Required Version: 1.10 (Forced)\n"
+       "Terminal Mode: Off;\n"
+       "Exam Mode: Off (use CTRL+C to exit);\n"
+       "Mental Mode: Off (with points);\n"
+       "Write Report: Off;\n"
+       "Retry Mode: On (retries failed questions until all are right);\n"
+       "Shuffle Questions: On;\n"
+       "Shuffle Options: On;\n"
+       "Web Authentication: Off;\n"
+       "Run Only Once Protection: Off;\n"
+       "Students List: Off;\n"
+       "Start Question: 1/2\n"
+       "Finish Question: 2/2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.commandLine();
+    const SetupRun run = load(c.block + kTwoQuestions);
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
+    EXPECT_EQ(run.intro, banner(c.lines));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(ExamSetupTest, BlockSettingsWinOverTheCommandLine) {
+  const struct {
+    std::string block;
+    std::function<void()> commandLine;
+    std::function<void(const RunSettings&)> check;
+  } cases[] = {
+      {"[CONFIG]examMode=1[/CONFIG]", [] {},
+       [](const RunSettings& run) {
+         EXPECT_TRUE(run.examMode);
+         EXPECT_TRUE(run.writeReport);
+       }},
+      {"[CONFIG]examMode=1;mentalMode=1[/CONFIG]", [] {},
+       [](const RunSettings& run) { EXPECT_FALSE(run.mentalMode); }},
+      {"[CONFIG]mentalMode=0[/CONFIG]", [] { runSettings().mentalMode = true; },
+       [](const RunSettings& run) { EXPECT_FALSE(run.mentalMode); }},
+      {"[CONFIG]examMode=1;writeReport=0[/CONFIG]", [] {},
+       [](const RunSettings& run) { EXPECT_FALSE(run.writeReport); }},
+      {"[CONFIG]terminal=1[/CONFIG]", [] {}, [](const RunSettings& run) { EXPECT_FALSE(run.guiMode); }},
+      {"[CONFIG]terminal=0[/CONFIG]", [] { runSettings().guiMode = false; },
+       [](const RunSettings& run) { EXPECT_TRUE(run.guiMode); }},
+      {"[CONFIG]retryOff=true[/CONFIG]", [] {}, [](const RunSettings& run) { EXPECT_TRUE(run.retryMode); }},
+      {"[CONFIG]retryOff=1;shuffleQuestionsOff=1;shuffleOptionsOff=1;runOnlyOnce=1[/CONFIG]", [] {},
+       [](const RunSettings& run) {
+         EXPECT_FALSE(run.retryMode);
+         EXPECT_FALSE(run.shuffleQuestions);
+         EXPECT_FALSE(run.shuffleOptions);
+         EXPECT_TRUE(run.runOnlyOnce);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    SetUp();
+    c.commandLine();
+    EXPECT_EQ(load(c.block + kTwoQuestions).outcome, ExamSetupOutcome::kReady);
+    c.check(runSettings());
+  }
+}
+
+TEST_F(ExamSetupTest, StartAndFinishNumbers) {
+  const struct {
+    std::string name;
+    std::string block;
+    int questions;
+    int32_t startAt, stopAt;
+    std::string start, finish;
+    int32_t kept;
+  } cases[] = {
+      {"start from the command line", "", 20, 18, 99999, "Start Question: 18/20\n", "Finish Question: 20/20\n", 3},
+      {"a range", "", 10, 3, 5, "Start Question: 3/10\n", "Finish Question: 5/10\n", 3},
+      // The command line never leaves it so; no question is kept and the session ends.
+      {"start beyond stop", "", 10, 8, 5, "Start Question: 5/10\n", "Finish Question: 4/10\n", 0},
+      {"block start", "[CONFIG]startAt=3[/CONFIG]", 10, 1, 99999, "Start Question: 3/10 (Forced)\n",
+       "Finish Question: 10/10\n", 10},
+      {"block stop", "[CONFIG]stopAt=0007[/CONFIG]", 10, 1, 99999, "Start Question: 1/10\n",
+       "Finish Question: 7/10 (Forced)\n", 10},
+      {"block values that are not numbers", "[CONFIG]startAt=x;stopAt=99999999999[/CONFIG]", 4, 1, 99999,
+       "Start Question: 1/4 (Forced)\n", "Finish Question: 4/4 (Forced)\n", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    runSettings().startAt = c.startAt;
+    runSettings().stopAt = c.stopAt;
+    const SetupRun run = load(c.block + numberedQuestions(c.questions));
+    EXPECT_EQ(run.count, c.kept);
+    EXPECT_NE(run.intro.find(c.start + c.finish), std::string::npos) << run.intro;
+  }
+}
+
+TEST_F(ExamSetupTest, TooOldProgramStopsWithTheIntroduction) {
+  const struct {
+    std::string version, shown;
+  } cases[] = {{"111", "1.11"}, {"1000", "10.0"}, {"0111", "1.11"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    SetUp();
+    const SetupRun run = load("[CONFIG]minVersion=" + c.version + ";examMode=1[/CONFIG]" + kTwoQuestions);
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kVersionTooOld);
+    const std::string expected =
+        "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\nProgram Version: 1.10\n"
+        "Exam Required Version: " + c.shown + " (Forced)\n"
+        "Exam version: 1.10 - This software is too old for this exam (version " + c.shown + " required)...\n"
+        "Please download the most recent version of this software!\n\nExiting!!!\n\n";
+    EXPECT_EQ(run.intro, expected);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_FALSE(runSettings().examMode);  // nothing of the block was applied
+  }
+}
+
+TEST_F(ExamSetupTest, RequiredVersionTexts) {
+  const struct {
+    int32_t version;
+    std::string shown;
+  } cases[] = {{105, "1.05"}, {110, "1.10"}, {111, "1.11"}, {1000, "10.0"}, {5, "0.05"}, {0, "0.00"}};
+  for (const auto& c : cases) EXPECT_EQ(formatRequiredVersion(c.version), c.shown) << c.version;
+  // A minimum version that is not a plain number demands nothing.
+  for (const std::string value : {"1.11", "abc", "", "-5", "99999999999"}) {
+    SCOPED_TRACE(value);
+    SetUp();
+    const SetupRun run = load("[CONFIG]minVersion=" + value + "[/CONFIG]" + kTwoQuestions);
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
+    EXPECT_EQ(run.intro.find("Required Version"), std::string::npos);
+  }
+}
+
+TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
+  const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {{"--students", "class.txt"}});
+  EXPECT_NE(run.intro.find("Students List: On (\"class.txt\");\nStart Question: 1/2\n"), std::string::npos);
+  EXPECT_NE(run.intro.find("\nInput File: exam.txt\nExam Author: Prof. Ana\nStarted at: 2023-11-14 22:13:20\n"),
+            std::string::npos)
+      << run.intro;
+  EXPECT_TRUE(studentsListOn());
+  EXPECT_EQ(loadedConfig()["--students"], "class.txt");
+  EXPECT_EQ(sessionTexts().startStamp, "20231114_221320");
+
+  SetUp();
+  const SetupRun empty = load(kTwoQuestions, {{"--students", ""}});
+  EXPECT_NE(empty.intro.find("Students List: Off;\n"), std::string::npos);
+  EXPECT_FALSE(studentsListOn());
+  ASSERT_TRUE(loadedConfig().contains("--students"));
+  EXPECT_EQ(loadedConfig()["--students"], "");
+}
+
+TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
+  loadedConfig()["examMode"] = "0";
+  loadedConfig()["other"] = "kept";
+  load("[CONFIG]examMode=1;reportPassword=abc[/CONFIG]" + kTwoQuestions);
+  EXPECT_EQ(loadedConfig()["examMode"], "1");
+  EXPECT_EQ(loadedConfig()["reportPassword"], "abc");
+  EXPECT_EQ(loadedConfig()["other"], "kept");
+}
+
+// --- Web login, against a real server on 127.0.0.1 -------------------------
+
+std::string webBlock(const HttpServer& server, const std::string& loginPath) {
+  return "[CONFIG]webAuthUrl=" + server.url(loginPath) + ";webGradeUrl=" + server.url("/grade.php") +
+         ";webReportUrl=" + server.url("/report.php") + "[/CONFIG]";
+}
+
+TEST_F(ExamSetupTest, WebLoginSucceedsOnExactlyOne) {
+  HttpServer server;
+  server.setReply("/login.php", {.body = "1"});
+  ArgumentMap args = {{"--webAuthUser", "Ana Sá&co"}};
+  ParseRecord record;
+  record.arguments = args;
+  record.tagBuffer.clear();
+  const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
+  std::string intro = "Loading...\n";
+  int32_t count = 0;
+  testing::internal::CaptureStdout();
+  const ExamSetupOutcome outcome = parseQuestionFile(record, args, text, intro, count);
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
+  EXPECT_EQ(out, "Web authentication successful for user \"Ana Sá&co\"...\n");
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/login.php");
+  EXPECT_EQ(requests[0].body, "u=Ana+S%C3%A1%26co");
+  const WebState& web = webState();
+  EXPECT_TRUE(web.webAuthRequired);
+  EXPECT_TRUE(web.webAuthSucceeded);
+  EXPECT_EQ(web.webAuthUser, "Ana Sá&co");
+  EXPECT_EQ(web.webAuthUrl, server.url("/login.php"));
+  EXPECT_EQ(web.webGradeUrl, server.url("/grade.php"));
+  EXPECT_EQ(web.webReportUrl, server.url("/report.php"));
+  EXPECT_EQ(args["--webAuthUrl"], web.webAuthUrl);
+  EXPECT_EQ(args["--webGradeUrl"], web.webGradeUrl);
+  EXPECT_EQ(args["--webReportUrl"], web.webReportUrl);
+  EXPECT_NE(intro.find("Shuffle Options: On;\nWeb Authentication: User Ana Sá&co; (Forced)\n"
+                       "Run Only Once Protection: Off;\n"),
+            std::string::npos)
+      << intro;
+}
+
+TEST_F(ExamSetupTest, WebLoginFailures) {
+  HttpServer server;
+  const std::string failed =
+      "Web authentication failed for user \"ana\"...\nCheck if the provided username is correct...\n";
+  const std::string postError = "Error contacting the server to send data...\n";
+  const std::string refused = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login";
+  const FormPostTimeLimits saved = formPostTimeLimits();
+  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  const struct {
+    std::string name;
+    qmtest::HttpReply reply;
+    std::string url;  // empty: the server's
+    std::string err;
+    size_t requests;
+  } cases[] = {
+      {"one and a line break", {.body = "1\n"}, "", "", 1},
+      {"zero", {.body = "0"}, "", "", 1},
+      {"empty reply", {.body = ""}, "", "", 1},
+      {"refused connection", {}, refused, postError, 0},
+      {"silent server", {.neverAnswer = true}, "", postError, 1},
+  };
+  size_t requestsSoFar = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string path = "/login" + std::to_string(&c - cases);
+    server.setReply(path, c.reply);
+    const std::string url = c.url.empty() ? server.url(path) : c.url;
+    const SetupRun run = load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
+    EXPECT_EQ(run.out, failed);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(webState().webAuthRequired);
+    EXPECT_FALSE(webState().webAuthSucceeded);
+    EXPECT_EQ(webState().webAuthUser, "");
+    requestsSoFar += c.requests;
+    EXPECT_EQ(server.requests().size(), requestsSoFar);
+  }
+  setFormPostTimeLimits(saved);
+}
+
+TEST_F(ExamSetupTest, ANotFoundReplyOfOneStillLogsIn) {
+  HttpServer server;
+  server.setReply("/login", {.status = 404, .body = "1"});
+  const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}});
+  EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
+  EXPECT_TRUE(webState().webAuthSucceeded);
+}
+
+TEST_F(ExamSetupTest, WebLoginWithoutAddressOrUser) {
+  HttpServer server;
+  server.setReply("/login", {.body = "1"});
+  // No user name: nothing is sent.
+  SetupRun run = load(webBlock(server, "/login") + kTwoQuestions);
+  EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebUserMissing);
+  EXPECT_EQ(run.out,
+            "You can only run this exam with web authentication, please provide your username with "
+            "--webAuthUser...\n");
+  EXPECT_TRUE(webState().webAuthRequired);
+  // An empty address is a failed login, without a request.
+  SetUp();
+  run = load("[CONFIG]webAuthUrl=;webGradeUrl=x[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
+  EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
+  EXPECT_EQ(run.out, "Web authentication failed for user \"ana\"...\nCheck if the provided username is correct...\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(webState().webGradeUrl, "x");
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ExamSetupTest, OnlyTheFileCommandsSkipTheLogin) {
+  HttpServer server;
+  server.setReply("/login", {.body = "0"});
+  // The user cannot skip the login by naming a file command's option.
+  SetupRun run = load(webBlock(server, "/login") + kTwoQuestions,
+                      {{"--webAuthUser", "ana"}, {"--forceArguments", "exam.txt"}});
+  EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  SetUp();
+  ParseRecord record;
+  record.arguments = {{"--webAuthUser", "ana"}};
+  record.skipWebLogin = true;
+  run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}}, record);
+  EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_FALSE(webState().webAuthRequired);
+  EXPECT_EQ(webState().webAuthUser, "ana");
+  EXPECT_NE(run.intro.find("Web Authentication: User ana; (Forced)\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,214 @@
+#include "questions/form_post.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "support/http_server.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "util/text.h"
+
+namespace qm {
+namespace {
+
+using qmtest::HttpReply;
+using qmtest::HttpServer;
+
+const std::string kPostError = "Error contacting the server to send data...\n";
+
+// Posts while capturing standard error; returns {reply, standard error}.
+std::pair<std::string, std::string> post(const std::string& url, const FormFields& fields) {
+  testing::internal::CaptureStderr();
+  std::string reply = postForm(url, fields);
+  return {reply, testing::internal::GetCapturedStderr()};
+}
+
+TEST(FormPost, EncodesLikeAnHtmlForm) {
+  const struct {
+    std::string text, encoded;
+  } cases[] = {
+      {"ana", "ana"},
+      {"a&b=c d", "a%26b%3Dc+d"},
+      {"AZaz09*-._", "AZaz09*-._"},
+      {"~!'()+%/?#", "%7E%21%27%28%29%2B%25%2F%3F%23"},
+      {"linha 1\r\nlinha 2", "linha+1%0D%0Alinha+2"},
+      {"ção", "%C3%A7%C3%A3o"},
+      {std::string("\0\x7f\xff", 3), "%00%7F%FF"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formEncode(c.text), c.encoded) << c.text;
+
+  EXPECT_EQ(encodeFormFields({{"u", "ana"}}), "u=ana");
+  EXPECT_EQ(encodeFormFields({}), "");
+  EXPECT_EQ(encodeFormFields({{"a b", ""}}), "a+b=");
+  // Several fields: every pair once, "&" only between pairs, in any order.
+  const std::string body = encodeFormFields({{"u", "ana"}, {"v", "12.5"}, {"report", "a&b"}});
+  std::vector<std::string> pairs = splitByString(body, "&");
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(pairs, (std::vector<std::string>{"report=a%26b", "u=ana", "v=12.5"}));
+}
+
+TEST(FormPost, SendsTheFieldsAsAFormPost) {
+  HttpServer server;
+  server.setReply("/login.php", {.body = "1"});
+  const FormFields fields = {{"u", "Ana Sá & co=1 ~*\n"}};
+  const auto [reply, errors] = post(server.url("/login.php?exam=3"), fields);
+  EXPECT_EQ(reply, "1");
+  EXPECT_EQ(errors, "");
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].target, "/login.php?exam=3");
+  EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(requests[0].body, "u=Ana+S%C3%A1+%26+co%3D1+%7E*%0A");
+}
+
+TEST(FormPost, LargeFieldsArriveWhole) {
+  HttpServer server;
+  server.setReply("/report", {.body = "1"});
+  std::string report;
+  while (report.size() < 300000) report += "Question 1: ls -l [||] dir = 100%\n";
+  const auto [reply, errors] = post(server.url("/report"), {{"report", report}});
+  EXPECT_EQ(reply, "1");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].body, "report=" + formEncode(report));
+}
+
+TEST(FormPost, ReturnsTheReplyBodyAsItIs) {
+  HttpServer server;
+  const struct {
+    std::string path;
+    HttpReply reply;
+    std::string expected;
+  } cases[] = {
+      {"/one", {.body = "1"}, "1"},
+      {"/one-line", {.body = "1\n"}, "1\n"},
+      {"/zero", {.body = "0"}, "0"},
+      {"/missing-but-one", {.status = 404, .body = "1"}, "1"},
+      {"/failing", {.status = 500, .body = ""}, ""},
+      {"/bytes", {.body = std::string("a\0b\xff", 4)}, std::string("a\0b\xff", 4)},
+      {"/slow", {.body = "1", .delay = std::chrono::milliseconds(200)}, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.setReply(c.path, c.reply);
+    const auto [reply, errors] = post(server.url(c.path), {{"u", "ana"}});
+    EXPECT_EQ(reply, c.expected);
+    EXPECT_EQ(errors, "");
+  }
+}
+
+TEST(FormPost, RefusedConnectionIsAFailedTransfer) {
+  const auto [reply, errors] = post("http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login",
+                                    {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+  EXPECT_EQ(kPostError.size(), 44u);
+}
+
+TEST(FormPost, SilentServerRunsOutOfTime) {
+  HttpServer server;
+  server.setReply("/login", {.neverAnswer = true});
+  const FormPostTimeLimits saved = formPostTimeLimits();
+  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  const auto [reply, errors] = post(server.url("/login"), {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+  EXPECT_EQ(server.requests().size(), 1u);  // it was heard, just never answered
+  setFormPostTimeLimits(saved);
+}
+
+TEST(FormPost, PostsAreTimeLimitedByDefault) {
+  const FormPostTimeLimits limits = formPostTimeLimits();
+  EXPECT_EQ(limits.connect, std::chrono::seconds(10));
+  EXPECT_EQ(limits.total, std::chrono::seconds(60));
+}
+
+TEST(FormPost, OnlyWebAddressesAreContacted) {
+  qmtest::TempDir dir;
+  const std::string file = dir.write("reply.txt", "1");
+  HttpServer server;
+  const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+  for (const std::string& url : std::vector<std::string>{"file://" + file, "ftp://" + hostPort + "/", "gopher://" + hostPort + "/",
+                                 "telnet://" + hostPort, "dict://" + hostPort + "/d:1", "not a url", ""}) {
+    SCOPED_TRACE(url);
+    const auto [reply, errors] = post(url, {{"u", "ana"}});
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(errors, kPostError);
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(FormPost, RedirectsAreNotFollowed) {
+  HttpServer server;
+  server.setReply("/login", {.status = 302, .body = "moved", .headers = {{"Location", "/elsewhere"}}});
+  server.setReply("/elsewhere", {.body = "1"});
+  const auto [reply, errors] = post(server.url("/login"), {{"u", "ana"}});
+  EXPECT_EQ(reply, "moved");
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(FormPost, ThreadsMayPostAtTheSameTime) {
+  HttpServer server;
+  server.setReply("/grade", {.body = "1"});
+  constexpr int kThreads = 8;
+  std::vector<std::string> replies(kThreads);
+  std::vector<std::thread> threads;
+  // The first posts of the process: libcurl's global set-up races with itself.
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] { replies[i] = postForm(server.url("/grade"), {{"u", "s" + std::to_string(i)}}); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(replies, std::vector<std::string>(kThreads, "1"));
+  std::set<std::string> bodies;
+  for (const auto& request : server.requests()) bodies.insert(request.body);
+  EXPECT_EQ(bodies.size(), static_cast<size_t>(kThreads));
+}
+
+// An https server whose certificate no authority signed: libcurl must refuse it.
+TEST(FormPost, HttpsCertificatesAreChecked) {
+  qmtest::TempDir dir;
+  const auto made = qmtest::runCommand({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                        "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", dir.file("key.pem"),
+                                        "-out", dir.file("cert.pem"), "-days", "2", "-subj", "/CN=127.0.0.1",
+                                        "-addext", "subjectAltName=IP:127.0.0.1"});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  const std::string script = R"(
+import http.server, ssl, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        print('POSTED', flush=True)
+        self.send_response(200)
+        self.send_header('Content-Length', '1')
+        self.end_headers()
+        self.wfile.write(b'1')
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
+server.handle_error = lambda request, address: print('TLS-ERROR', sys.exc_info()[1], 'ERROR-END', flush=True)
+print('PORT', server.server_address[1], 'END', flush=True)
+server.serve_forever()
+)";
+  qmtest::PtyProcess https({"/usr/bin/python3", "-c", script, dir.file("cert.pem"), dir.file("key.pem")});
+  const auto portAt = https.waitFor(" END");
+  ASSERT_TRUE(portAt.has_value()) << https.output();
+  const std::string& output = https.output();
+  const size_t portStart = output.find("PORT ") + 5;
+  const std::string port = output.substr(portStart, output.find(' ', portStart) - portStart);
+
+  const auto [reply, errors] = post("https://127.0.0.1:" + port + "/login", {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+  ASSERT_TRUE(https.waitFor("ERROR-END").has_value()) << https.output();
+  EXPECT_NE(https.output().find("UNKNOWN_CA"), std::string::npos) << https.output();
+  EXPECT_EQ(https.output().find("POSTED"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,40 @@
+#include "questions/question_file.h"
+
+#include <string_view>
+
+#include "questions/config_section.h"
+#include "util/process_exit.h"
+
+namespace qm {
+
+namespace {
+
+// The block alone, so that reading it never copies the questions after it.
+std::string_view leadingBlock(std::string_view text) {
+  const ConfigSection tags;
+  if (!text.starts_with(tags.openTag)) return {};
+  const size_t close = text.find(tags.closeTag);
+  return close == std::string_view::npos ? text.substr(0, tags.openTag.size())
+                                         : text.substr(0, close + tags.closeTag.size());
+}
+
+}  // namespace
+
+ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
+                                   std::string& intro, int32_t& count) {
+  const ConfigSection config(leadingBlock(text));
+  for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
+  readQuestions(record, text, intro, count);
+  return applyExamSetup(record, args, config, text, intro, count);
+}
+
+void endProgramOnOrderlyStop(ExamSetupOutcome outcome) {
+  if (outcome != ExamSetupOutcome::kReady) endProgram(0);
+}
+
+void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,
+                            int32_t& count) {
+  endProgramOnOrderlyStop(parseQuestionFile(record, args, text, intro, count));
+}
+
+}  // namespace qm

@@ -1,0 +1,36 @@
+// Loading a question text: the [CONFIG] block, the tag scan and the exam
+// set-up in one call, as the session runs them once per process.
+//
+// The session driver calls parseQuestionFileOrEnd with the accent-folded text
+// of the current file, "[E]" appended, an introduction text that already holds
+// "Loading...\n" and a question count of 0; it returns only when the exam may
+// go on. parseQuestionFile is the same load without ending the process, for
+// callers (and tests) that handle the outcome themselves; the orderly stops
+// end the program in endProgramOnOrderlyStop and nowhere else. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/argument_map.h"
+#include "questions/exam_setup.h"
+#include "questions/question_parser.h"
+
+namespace qm {
+
+/// Copies the block's settings into loadedConfig(), reads the questions into
+/// questionList() (question_parser.h) and applies the exam set-up
+/// (exam_setup.h). `intro` receives the loading trace and the banner; `count`
+/// grows by the number of questions kept.
+ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
+                                   std::string& intro, int32_t& count);
+
+/// Ends the program with status 0 unless the set-up is ready; the stop's
+/// messages have already been printed by then.
+void endProgramOnOrderlyStop(ExamSetupOutcome outcome);
+
+/// parseQuestionFile, then endProgramOnOrderlyStop: the session driver's entry.
+void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,
+                            int32_t& count);
+
+}  // namespace qm

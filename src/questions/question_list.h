@@ -1,0 +1,65 @@
+// One question of a question file, and the two process-wide lists that share
+// the questions.
+//
+// Obj_Block records are built only by the question-file parser and are shared,
+// never copied: questionList holds the questions loaded for the run,
+// retryQuestions those to ask again in the next terminal pass. A record is
+// freed with its last shared pointer. Both lists belong to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+/// The tags of the question-file language, numbered as the files count them;
+/// kNoTag is the state before the first tag.
+enum TagKind : int32_t {
+  kSectionTag = 0,   // [S]
+  kQuestionTag = 1,  // [Q]
+  kRightTag = 2,     // [1]
+  kWrongTag = 3,     // [0]
+  kWrittenTag = 4,   // [W]
+  kInfoTag = 5,      // [I]
+  kLinkTag = 6,      // [L]
+  kTextTTag = 7,     // [T]
+  kTextDTag = 8,     // [D]
+  kImageTag = 9,     // [F]
+  kPointsTag = 10,   // [P]
+  kEndTag = 11,      // [E]
+  kAuthorTag = 12,   // [A]
+  kNoTag = 13,
+};
+
+struct Obj_Block {
+  std::string text;
+  /// One entry per expected answer line, each the list of accepted
+  /// alternatives (possibly empty, for a blank line of the answer).
+  std::vector<std::vector<std::string>> writtenAnswers;
+  std::vector<std::string> rightOptions;
+  std::vector<std::string> wrongOptions;
+  int32_t kind = kQuestionTag;
+  bool checkWritten = false;
+  bool hasWritten = false;
+  /// Percent of the whole exam; 0 or less until the points are shared out.
+  float points = 0;
+  std::string image;
+  std::string info;
+  std::string link;
+  std::string section;
+  std::string tagT;
+  std::string tagD;
+};
+
+using QuestionList = std::vector<std::shared_ptr<Obj_Block>>;
+
+/// The questions of the run: in file order after parsing, shuffled by the
+/// session, replaced by the retry list between terminal passes.
+QuestionList& questionList();
+
+/// The questions to ask again in the next terminal pass.
+QuestionList& retryQuestions();
+
+}  // namespace qm

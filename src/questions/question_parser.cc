@@ -1,0 +1,282 @@
+#include "questions/question_parser.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <memory>
+
+#include "app/settings.h"
+#include "questions/question_list.h"
+#include "util/text.h"
+
+namespace qm {
+
+namespace {
+
+// In graphical mode the loading trace stops with the 27th "[Q]".
+constexpr int64_t kGuiTraceQuestions = 26;
+
+constexpr std::string_view kAlternativeSeparator = "[||]";
+
+TagKind tagOf(std::string_view word) {
+  if (word.size() != 3 || word[0] != '[' || word[2] != ']') return kNoTag;
+  switch (word[1]) {
+    case 'S': return kSectionTag;
+    case 'Q': return kQuestionTag;
+    case '1': return kRightTag;
+    case '0': return kWrongTag;
+    case 'W': return kWrittenTag;
+    case 'I': return kInfoTag;
+    case 'L': return kLinkTag;
+    case 'T': return kTextTTag;
+    case 'D': return kTextDTag;
+    case 'F': return kImageTag;
+    case 'P': return kPointsTag;
+    case 'E': return kEndTag;
+    case 'A': return kAuthorTag;
+    default: return kNoTag;
+  }
+}
+
+std::string_view trimmed(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && isAsciiSpace(text[begin])) ++begin;
+  while (end > begin && isAsciiSpace(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The line-break bytes are the only ones the fast paths below need to stop at
+// besides the brackets.
+enum ByteClass : uint8_t { kPlain, kOpen, kClose, kLineBreak };
+
+constexpr std::array<uint8_t, 256> makeByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  classes['['] = kOpen;
+  classes[']'] = kClose;
+  classes['\r'] = kLineBreak;
+  classes['\n'] = kLineBreak;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kByteClasses = makeByteClasses();
+
+class TagScanner {
+ public:
+  TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
+      : buffer_(record.tagBuffer), intro_(intro), count_(count), settings_(runSettings()) {}
+
+  void scan(std::string_view text) {
+    const char* bytes = text.data();
+    const size_t n = text.size();
+    // A "[" left open before the closing "[E]" would swallow it, and the last
+    // tag's text with it; up to there the open word is plain text instead.
+    const size_t closingEnd = text.ends_with("[E]") ? n - 3 : std::string_view::npos;
+    size_t i = 0;
+    while (i < n) {
+      if (i == closingEnd && inside_) {
+        collected_ += buffer_;
+        buffer_.clear();
+        inside_ = false;
+      }
+      switch (kByteClasses[static_cast<uint8_t>(bytes[i])]) {
+        case kOpen:
+          buffer_ += '[';
+          inside_ = true;
+          ++i;
+          continue;
+        case kClose: {
+          buffer_ += ']';
+          ++i;
+          const TagKind kind = tagOf(buffer_);
+          if (kind == kNoTag) {
+            collected_ += buffer_;
+            buffer_.clear();
+            inside_ = false;
+          } else if (!handleTag(kind)) {
+            return;
+          }
+          continue;
+        }
+        default:
+          break;
+      }
+      // A run of ordinary bytes, appended at once.
+      size_t end = i;
+      if (inside_) {
+        while (end < n && !isBracket(bytes[end])) ++end;
+        buffer_.append(bytes + i, end - i);
+      } else if (dropsLineBreaks()) {
+        while (end < n && kByteClasses[static_cast<uint8_t>(bytes[end])] == kPlain) ++end;
+        collected_.append(bytes + i, end - i);
+        while (end < n && kByteClasses[static_cast<uint8_t>(bytes[end])] == kLineBreak) ++end;
+      } else {
+        while (end < n && !isBracket(bytes[end])) ++end;
+        collected_.append(bytes + i, end - i);
+      }
+      i = end;
+    }
+    // Whatever is still in the tag buffer is dropped.
+  }
+
+ private:
+  static bool isBracket(char c) { return c == '[' || c == ']'; }
+
+  // The lines of an option or of a [D] text are joined with nothing between.
+  bool dropsLineBreaks() const {
+    return previous_ == kRightTag || previous_ == kWrongTag || previous_ == kTextDTag;
+  }
+
+  // Returns false when the scan ends here (a question beyond stopAt).
+  bool handleTag(TagKind kind) {
+    if (!settings_.guiMode || questionCounter_ <= kGuiTraceQuestions) {
+      if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
+        intro_ += "[0]";
+      else
+        intro_ += buffer_;
+    }
+    if (previous_ != kNoTag && !collected_.empty()) commit(kind);
+    if (kind == kQuestionTag) {
+      ++questionCounter_;
+      if (questionCounter_ > settings_.stopAt) return false;
+      if (questionCounter_ >= settings_.startAt) {
+        current_ = std::make_shared<Obj_Block>();
+        questionList().push_back(current_);
+        ++count_;
+      }
+    }
+    if (current_) {
+      if (kind == kWrittenTag) {
+        current_->hasWritten = true;
+        if (!settings_.mentalMode) current_->checkWritten = true;
+      } else if (kind == kPointsTag) {
+        current_->points = 0;
+      } else if (kind == kImageTag) {
+        // An "[F]" without a text names no image.
+        current_->image.clear();
+      }
+    }
+    collected_.clear();
+    buffer_.clear();
+    inside_ = false;
+    previous_ = kind;
+    return true;
+  }
+
+  // Stores the collected text of the previous tag in the current question.
+  void commit(TagKind incoming) {
+    std::string& text = collected_;
+    // Line ends of either style, so that a file saved with CRLF line ends reads
+    // as the same questions (a written answer gains no empty last line).
+    if (incoming != kWrittenTag)
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!current_) return;
+    Obj_Block& question = *current_;
+    if (previous_ == kWrittenTag) {
+      storeWrittenAnswer(question, text);
+      return;
+    }
+    const std::string_view value = trimmed(text);
+    switch (previous_) {
+      case kSectionTag:
+        question.section = value;
+        sessionTexts().sectionTitle = value;
+        break;
+      case kQuestionTag: question.text = value; break;
+      case kRightTag: question.rightOptions.emplace_back(value); break;
+      case kWrongTag: question.wrongOptions.emplace_back(value); break;
+      case kInfoTag: question.info = value; break;
+      case kLinkTag: question.link = value; break;
+      case kTextTTag: question.tagT = value; break;
+      case kTextDTag: question.tagD = value; break;
+      case kImageTag: question.image = value; break;
+      case kPointsTag: question.points = readPointsText(value); break;
+      case kAuthorTag: sessionTexts().examAuthor = value; break;
+      default: break;
+    }
+  }
+
+  // Each line of the text is one expected line; "[||]" separates its accepted
+  // alternatives. Blank lines stay, as lines without any alternative.
+  static void storeWrittenAnswer(Obj_Block& question, std::string_view text) {
+    if (trimmed(text).empty()) return;
+    // Exact sizes, so that an answer of many lines costs one allocation per line.
+    auto& lines = question.writtenAnswers;
+    lines.reserve(lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::vector<std::string_view> pieces;
+    size_t lineStart = 0;
+    while (true) {
+      const size_t lineEnd = text.find('\n', lineStart);
+      const std::string_view line =
+          text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+      pieces.clear();
+      size_t pieceStart = 0;
+      while (true) {
+        const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
+        const std::string_view piece = trimmed(line.substr(
+            pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
+        if (!piece.empty()) pieces.push_back(piece);
+        if (pieceEnd == std::string_view::npos) break;
+        pieceStart = pieceEnd + kAlternativeSeparator.size();
+      }
+      lines.emplace_back(pieces.begin(), pieces.end());
+      if (lineEnd == std::string_view::npos) break;
+      lineStart = lineEnd + 1;
+    }
+  }
+
+  std::string& buffer_;
+  std::string& intro_;
+  int32_t& count_;
+  const RunSettings& settings_;
+  bool inside_ = false;
+  std::string collected_;
+  TagKind previous_ = kNoTag;
+  int64_t questionCounter_ = 0;
+  std::shared_ptr<Obj_Block> current_;
+};
+
+// Questions with a text and no points of their own share what the others left
+// of 100; questions without a text keep their points.
+void shareOutPoints(QuestionList& questions) {
+  int64_t withText = 0, withPoints = 0;
+  double sum = 0;
+  for (const auto& question : questions) {
+    if (question->text.empty()) continue;
+    ++withText;
+    if (question->points > 0) {
+      ++withPoints;
+      sum += question->points;
+    }
+  }
+  if (withText == withPoints) return;
+  const float share = static_cast<float>(100.0 - sum) / static_cast<float>(withText - withPoints);
+  for (const auto& question : questions)
+    if (!question->text.empty() && question->points <= 0) question->points = share;
+}
+
+}  // namespace
+
+float readPointsText(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const bool startsWithNumber =
+      i < text.size() && (isAsciiDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isAsciiDigit(text[i + 1])));
+  if (!startsWithNumber) return 0;
+  double value = 0;
+  if (std::from_chars(text.data() + i, text.data() + text.size(), value).ec != std::errc() || value > FLT_MAX)
+    return 0;
+  return static_cast<float>(negative ? -value : value);
+}
+
+void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
+  TagScanner(record, intro, count).scan(text);
+  QuestionList& questions = questionList();
+  if (!questions.empty()) shareOutPoints(questions);
+  intro += "\n\nQuizz: ";
+  intro += sessionTexts().sectionTitle;
+  intro += std::to_string(count);
+  intro += " questions loaded!\n";
+}
+
+}  // namespace qm

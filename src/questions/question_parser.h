@@ -1,0 +1,46 @@
+// The tag scanner of question files: it turns a question text into Obj_Block
+// records appended to questionList.
+//
+// This is the first half of loading a question file (see question_file.h for
+// the whole): the [CONFIG] block is left to its own reader and ignored here like
+// any text before the first tag. The scanner never fails and reports nothing:
+// unknown bracketed words stay in the text, empty tag texts are skipped, and a
+// text without "[Q]" yields no question. Main thread only; it writes
+// questionList, sessionTexts().sectionTitle and sessionTexts().examAuthor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/argument_map.h"
+
+namespace qm {
+
+/// What the caller hands to one load of a question file.
+struct ParseRecord {
+  /// A working copy of the command line's map; the set-up reads "--students"
+  /// from it.
+  ArgumentMap arguments;
+  /// The bracketed word being read; starts empty.
+  std::string tagBuffer;
+  /// Set by a file command that loads a file without running it: the set-up
+  /// then names the web user without logging in. Nothing a user types sets it.
+  bool skipWebLogin = false;
+};
+
+/// Scans `text` (accent-folded, with "[E]" appended by the caller so that the
+/// last tag's text is kept), choosing questions by runSettings().startAt and
+/// stopAt. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
+/// graphical mode), increments `count` once per question kept, shares the
+/// points out among the questions without "[P]" points and appends the
+/// "Quizz: " line.
+void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
+
+/// The points of a "[P]" text: the decimal number at its start (optional sign,
+/// fraction and exponent; the rest ignored), whatever the locale. A text that
+/// does not start with a number, or whose number is out of the float range,
+/// gives 0, so the question takes a share of the rest.
+float readPointsText(std::string_view text);
+
+}  // namespace qm

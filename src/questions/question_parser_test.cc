@@ -1,0 +1,230 @@
+#include "questions/question_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+#include "questions/question_list.h"
+
+namespace qm {
+namespace {
+
+using Lines = std::vector<std::vector<std::string>>;
+using Texts = std::vector<std::string>;
+
+struct ExpectedQuestion {
+  std::string text;
+  Texts right = {};
+  Texts wrong = {};
+  Lines written = {};
+  bool hasWritten = false;
+  bool checkWritten = false;
+  float points = 100;
+  std::string image = "";
+  std::string info = "";
+  std::string link = "";
+  std::string section = "";
+  std::string tagT = "";
+  std::string tagD = "";
+};
+
+struct ParserCase {
+  std::string name;
+  std::string text;  // "[E]" is appended, as the session does
+  std::vector<ExpectedQuestion> questions;
+  std::string trace;
+  struct {
+    std::string sectionTitle = "";
+    std::string examAuthor = "";
+    int32_t startAt = 1;
+    int32_t stopAt = 99999;
+    bool mentalMode = false;
+  } more = {};
+};
+
+void startClean() {
+  initGlobalState();
+  questionList().clear();
+  loadedConfig().clear();
+}
+
+// Runs the scan as the session does and returns the introduction text.
+std::string parse(const std::string& text, int32_t* count = nullptr) {
+  ParseRecord record;
+  std::string intro = "Loading...\n";
+  int32_t kept = 0;
+  readQuestions(record, text + "[E]", intro, kept);
+  if (count) *count = kept;
+  return intro;
+}
+
+void expectQuestion(const Obj_Block& actual, const ExpectedQuestion& expected) {
+  EXPECT_EQ(actual.kind, 1);
+  EXPECT_EQ(actual.text, expected.text);
+  EXPECT_EQ(actual.rightOptions, expected.right);
+  EXPECT_EQ(actual.wrongOptions, expected.wrong);
+  EXPECT_EQ(actual.writtenAnswers, expected.written);
+  EXPECT_EQ(actual.hasWritten, expected.hasWritten);
+  EXPECT_EQ(actual.checkWritten, expected.checkWritten);
+  EXPECT_FLOAT_EQ(actual.points, expected.points);
+  EXPECT_EQ(actual.image, expected.image);
+  EXPECT_EQ(actual.info, expected.info);
+  EXPECT_EQ(actual.link, expected.link);
+  EXPECT_EQ(actual.section, expected.section);
+  EXPECT_EQ(actual.tagT, expected.tagT);
+  EXPECT_EQ(actual.tagD, expected.tagD);
+}
+
+TEST(QuestionParser, ReadsTheTagLanguage) {
+  const ParserCase cases[] = {
+      {"multiple choice", "[Q]What is 2+2?\n[1]4\n[0]5\n[0]22\n",
+       {{.text = "What is 2+2?", .right = {"4"}, .wrong = {"5", "22"}}}, "[Q][0][0][0][E]"},
+      {"option lines are joined", "[Q]Pick one[1]first\nline", {{.text = "Pick one", .right = {"firstline"}}},
+       "[Q][0][E]"},
+      {"written alternatives", "[Q]Name two[W]ls -l[||] ls -la \ndir",
+       {{.text = "Name two", .written = {{"ls -l", "ls -la"}, {"dir"}}, .hasWritten = true, .checkWritten = true}},
+       "[Q][0][E]"},
+      {"written answer in mental mode", "[Q]Name two[W]ls -l[||] ls -la \ndir",
+       {{.text = "Name two", .written = {{"ls -l", "ls -la"}, {"dir"}}, .hasWritten = true}},
+       "[Q][0][E]",
+       {.mentalMode = true}},
+      {"leading line break makes an empty line", "[Q]Type it[W]\nfoo\n",
+       {{.text = "Type it", .written = {{}, {"foo"}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
+      {"a second [W] keeps the first one's last line break", "[Q]Two parts[W]a\n[W]b",
+       {{.text = "Two parts", .written = {{"a"}, {}, {"b"}}, .hasWritten = true, .checkWritten = true}},
+       "[Q][0][0][E]"},
+      {"empty alternatives are dropped", "[Q]q[W][||] a [||][||]\n[||]",
+       {{.text = "q", .written = {{"a"}, {}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
+      {"[W] without a text", "[Q]q[W]  \n[1]y",
+       {{.text = "q", .right = {"y"}, .hasWritten = true, .checkWritten = true}}, "[Q][0][0][E]"},
+      {"unknown words stay in the text", "[Q]See a[i] here, ] [] [CONFIG] [w][1]yes",
+       {{.text = "See a[i] here, ] [] [CONFIG] [w]", .right = {"yes"}}}, "[Q][0][E]"},
+      {"an unclosed [ swallows the next tag", "[Q]An opening [ bracket[1]yes[0]no",
+       {{.text = "An opening [ bracket[1]yes", .wrong = {"no"}}}, "[Q][0][E]"},
+      {"an open [ at the end keeps the last option", "[Q]Pick[1]a[b", {{.text = "Pick", .right = {"a[b"}}},
+       "[Q][0][E]"},
+      {"an open [ at the end keeps the written answer", "[Q]Type[W]echo $[\n",
+       {{.text = "Type", .written = {{"echo $["}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
+      {"an open [ at the end keeps the question text", "[Q]Why [not", {{.text = "Why [not"}}, "[Q][E]"},
+      {"an open [ swallowing a tag near the end", "[Q]q[1]x [ y[0]z", {{.text = "q", .right = {"x [ y[0]z"}}},
+       "[Q][0][E]"},
+      {"a section before the first question is lost", "[S]Title\n[Q]q[1]a",
+       {{.text = "q", .right = {"a"}}}, "[S][Q][0][E]"},
+      {"a section belongs to the question before it", "[Q]one[S]Part B[Q]two",
+       {{.text = "one", .points = 50, .section = "Part B"}, {.text = "two", .points = 50}}, "[Q][S][Q][E]",
+       {.sectionTitle = "Part B"}},
+      {"the author needs a question first", "[A]Ana[S]Intro[Q]q[A] Bob ", {{.text = "q"}},
+       "[A][S][Q][A][E]", {.examAuthor = "Bob"}},
+      {"text before the first tag and after [E] mid-file", "junk ]\n[Q]a[E]ignored[Q]b",
+       {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][E][Q][E]"},
+      {"further tags", "[Q]q[I]info\nmore\n[L] http://x/ [T]tee\nline[D]d\ne\n[F]img.png\n",
+       {{.text = "q", .image = "img.png", .info = "info\nmore", .link = "http://x/", .tagT = "tee\nline",
+         .tagD = "de"}},
+       "[Q][I][L][T][D][F][E]"},
+      {"[F] without a text names no image", "[Q]q[I]shown[F][1]a",
+       {{.text = "q", .right = {"a"}, .info = "shown"}}, "[Q][I][F][0][E]"},
+      {"an empty question text is kept, without a share", "[Q][1]a[Q]two[1]b",
+       {{.text = "", .right = {"a"}, .points = 0}, {.text = "two", .right = {"b"}}}, "[Q][0][Q][0][E]"},
+      {"points shared out", "[Q]a[P]40[Q]b[Q]c[Q]d[Q]e",
+       {{.text = "a", .points = 40}, {.text = "b", .points = 15}, {.text = "c", .points = 15},
+        {.text = "d", .points = 15}, {.text = "e", .points = 15}},
+       "[Q][P][Q][Q][Q][Q][E]"},
+      {"points above 100 leave a negative share", "[Q]a[P]60[Q]b[P]50[Q]c",
+       {{.text = "a", .points = 60}, {.text = "b", .points = 50}, {.text = "c", .points = -10}},
+       "[Q][P][Q][P][Q][E]"},
+      {"empty [P] takes the share", "[Q]a[P][Q]b[P]  50 ",
+       {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][P][Q][P][E]"},
+      {"every question with its own points", "[Q]a[P]70[Q]b[P]70",
+       {{.text = "a", .points = 70}, {.text = "b", .points = 70}}, "[Q][P][Q][P][E]"},
+      {"[P] texts", "[Q]a[P]12.5 points[Q]b[P]inf[Q]c[P]1,5[Q]d[P]-10[Q]e[P]x",
+       {{.text = "a", .points = 12.5f}, {.text = "b", .points = 86.5f / 3}, {.text = "c", .points = 1},
+        {.text = "d", .points = 86.5f / 3}, {.text = "e", .points = 86.5f / 3}},
+       "[Q][P][Q][P][Q][P][Q][P][Q][P][E]"},
+      {"start and stop choose questions", "[Q]q1[1]a[Q]q2[1]b[Q]q3[1]c[Q]q4[1]d[Q]q5[1]e",
+       {{.text = "q2", .right = {"b"}, .points = 50}, {.text = "q3", .right = {"c"}, .points = 50}},
+       "[Q][0][Q][0][Q][0][Q]", {.startAt = 2, .stopAt = 3}},
+      {"no question", "[S]a[1]b[W]c", {}, "[S][0][0][E]"},
+      {"CRLF line ends", "[Q]Pick one\r\n[1]first\r\nline\r\n[0]no\r\n[W]ls\r\ndir\r\n\r\n[I]a\r\nb\r\n",
+       {{.text = "Pick one", .right = {"firstline"}, .wrong = {"no"}, .written = {{"ls"}, {"dir"}},
+         .hasWritten = true, .checkWritten = true, .info = "a\r\nb"}},
+       "[Q][0][0][0][I][E]"},
+      {"CRLF blank first line of a written answer", "[Q]x\r\n[W]\r\nfoo\r\n",
+       {{.text = "x", .written = {{}, {"foo"}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
+      {"CRLF written answer followed by another [W]", "[Q]x[W]a\r\n[W]b\r\n",
+       {{.text = "x", .written = {{"a"}, {}, {"b"}}, .hasWritten = true, .checkWritten = true}},
+       "[Q][0][0][E]"},
+  };
+  for (const ParserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    startClean();
+    runSettings().startAt = c.more.startAt;
+    runSettings().stopAt = c.more.stopAt;
+    runSettings().mentalMode = c.more.mentalMode;
+    int32_t count = 0;
+    const std::string intro = parse(c.text, &count);
+    ASSERT_EQ(questionList().size(), c.questions.size());
+    EXPECT_EQ(count, static_cast<int32_t>(c.questions.size()));
+    for (size_t i = 0; i < c.questions.size(); ++i) {
+      SCOPED_TRACE("question " + std::to_string(i + 1));
+      expectQuestion(*questionList()[i], c.questions[i]);
+    }
+    EXPECT_EQ(sessionTexts().sectionTitle, c.more.sectionTitle);
+    EXPECT_EQ(sessionTexts().examAuthor, c.more.examAuthor);
+    EXPECT_EQ(intro, "Loading...\n" + c.trace + "\n\nQuizz: " + c.more.sectionTitle + std::to_string(count) +
+                         " questions loaded!\n");
+  }
+}
+
+TEST(QuestionParser, QuizzLineNamesTheLastSection) {
+  startClean();
+  std::string text;
+  for (int i = 1; i <= 12; ++i) text += "[Q]q" + std::to_string(i) + "[1]a[S]Networks\n";
+  const std::string intro = parse(text);
+  EXPECT_TRUE(intro.ends_with("[0][S][E]\n\nQuizz: Networks12 questions loaded!\n")) << intro;
+}
+
+TEST(QuestionParser, TraceStopsAtThe27thQuestionInGraphicalMode) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "[Q]q" + std::to_string(i) + "\n[1]yes\n";
+  std::string guiTrace, terminalTrace;
+  for (int i = 1; i <= 30; ++i) {
+    if (i <= 26) guiTrace += "[Q][0]";
+    terminalTrace += "[Q][0]";
+  }
+  guiTrace += "[Q]";  // the 27th "[Q]" is the last traced tag
+  terminalTrace += "[E]";
+  for (const bool gui : {true, false}) {
+    SCOPED_TRACE(gui ? "graphical" : "terminal");
+    startClean();
+    runSettings().guiMode = gui;
+    int32_t count = 0;
+    const std::string intro = parse(text, &count);
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(intro, "Loading...\n" + (gui ? guiTrace : terminalTrace) + "\n\nQuizz: 30 questions loaded!\n");
+  }
+}
+
+TEST(QuestionParser, ConfigBlockIsLeadingText) {
+  startClean();
+  // A [CONFIG] block lies before the first tag and is not part of any question.
+  parse("[CONFIG]examMode=1[/CONFIG]\n[Q]a[1]b");
+  ASSERT_EQ(questionList().size(), 1u);
+  EXPECT_EQ(questionList()[0]->text, "a");
+  EXPECT_TRUE(loadedConfig().empty());  // the block is the caller's to read
+}
+
+TEST(QuestionParser, PointsTextsReadTheLeadingNumber) {
+  const struct {
+    std::string text;
+    float points;
+  } cases[] = {
+      {"12.5 points", 12.5f}, {"40", 40},     {"-10", -10},    {"+7.5e1", 75},  {".5", 0.5f},  {"5.", 5},
+      {"1,5", 1},             {"1e", 1},      {"1e2x", 100},   {"inf", 0},      {"nan", 0},    {"-inf", 0},
+      {"0x10", 0},            {"x12", 0},     {"", 0},         {".", 0},        {"-", 0},      {"1e39", 0},
+      {"-1e39", 0},           {"1e-50", 0},   {"3.4e38", 3.4e38f},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(readPointsText(c.text), c.points) << c.text;
+}
+
+}  // namespace
+}  // namespace qm

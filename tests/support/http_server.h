@@ -1,0 +1,85 @@
+// A small HTTP/1.1 server for tests, listening on 127.0.0.1 at a port the
+// system picks.
+//
+// Each connection is served on its own thread: the server reads one request
+// (with a Content-Length body; "Expect: 100-continue" is honoured), records it,
+// and answers with the reply set for the request's path (404 with an empty body
+// when none is set), then closes the connection. A reply can be held back for a
+// while, or for ever, to play a slow or silent server. Every member may be
+// called from the test's thread while connections are served; the destructor
+// closes every connection, answered or not, and joins the threads. Making a
+// server adds 127.0.0.1 to the process's no_proxy, so clients never reach it
+// through a proxy.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace qmtest {
+
+struct HttpRequest {
+  std::string method;
+  std::string target;  // as sent, query included
+  std::string path;    // the target without its query
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  /// The first header of that name, ignoring case; empty when absent.
+  std::string header(std::string_view name) const;
+};
+
+struct HttpReply {
+  int status = 200;
+  std::string body = "";
+  std::vector<std::pair<std::string, std::string>> headers = {};
+  std::chrono::milliseconds delay{0};
+  bool neverAnswer = false;
+};
+
+class HttpServer {
+ public:
+  HttpServer();
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  int port() const { return port_; }
+  /// "http://127.0.0.1:<port>" followed by `path`.
+  std::string url(const std::string& path) const;
+
+  /// The reply for requests whose path is `path`, from now on.
+  void setReply(const std::string& path, HttpReply reply);
+
+  /// Every request read so far, in the order they were read.
+  std::vector<HttpRequest> requests() const;
+  /// Waits until at least `count` requests have been read; false at the time-out.
+  bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+ private:
+  void acceptLoop();
+  void serve(int connection);
+  bool readRequest(int connection, HttpRequest& request);
+  HttpReply replyFor(const std::string& path) const;
+
+  int listener_ = -1;
+  int port_ = 0;
+  int stopPipe_[2] = {-1, -1};  // readable once the server stops
+  mutable std::mutex mutex_;
+  mutable std::condition_variable requestRead_;
+  std::map<std::string, HttpReply> replies_;
+  std::vector<HttpRequest> requests_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
+};
+
+/// A port of 127.0.0.1 on which nothing listens (bound, then closed at once),
+/// for tests of a refused connection.
+int unusedLocalPort();
+
+}  // namespace qmtest
