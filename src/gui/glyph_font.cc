@@ -101,13 +101,18 @@ int GlyphFont::kerning(uint32_t previous, uint32_t codePoint) {
   return found->second;
 }
 
+int GlyphFont::advanceOf(const Glyph& cached, size_t bytes) const {
+  return byteCells_ ? cached.advance * static_cast<int>(bytes) : cached.advance;
+}
+
 int GlyphFont::textWidth(std::string_view text) {
   if (font_ == nullptr) return 0;
   int width = 0;
   uint32_t previous = 0;
   for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
     const uint32_t code = decodeUtf8(text, pos);
-    width += kerning(previous, code) + glyph(code).advance;
+    width += kerning(previous, code) + advanceOf(glyph(code), pos - start);
     previous = code;
   }
   return width;
@@ -181,6 +186,7 @@ void GlyphFont::drawLine(std::string_view line, int x, int y, const SDL_Rect& cl
   int pen = x;
   uint32_t previous = 0;
   for (size_t pos = 0; pos < line.size();) {
+    const size_t start = pos;
     const uint32_t code = decodeUtf8(line, pos);
     pen += kerning(previous, code);
     previous = code;
@@ -200,7 +206,7 @@ void GlyphFont::drawLine(std::string_view line, int x, int y, const SDL_Rect& cl
         SDL_RenderCopy(renderer_, cached.texture, &source, &target);
       }
     }
-    pen += cached.advance;
+    pen += advanceOf(cached, pos - start);
   }
 }
 

@@ -66,6 +66,11 @@ class GlyphFont {
   /// Width in pixels of one line of text.
   int textWidth(std::string_view text);
 
+  /// With byte cells on, a character of n bytes takes n times its advance,
+  /// so that text laid out on a grid of one-byte cells (the text area) keeps
+  /// every later character on its cell. Off by default; survives reloads.
+  void setByteCells(bool on) { byteCells_ = on; }
+
   /// How many glyphs have been rasterised since the font was loaded.
   int renderedGlyphCount() const { return renderedGlyphs_; }
 
@@ -80,6 +85,7 @@ class GlyphFont {
 
   const Glyph& glyph(uint32_t codePoint);
   int kerning(uint32_t previous, uint32_t codePoint);
+  int advanceOf(const Glyph& cached, size_t bytes) const;
   void drawLine(std::string_view line, int x, int y, const SDL_Rect& clip);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -88,6 +94,7 @@ class GlyphFont {
   SDL_Color colour_{255, 255, 255, 255};
   int pointSize_ = 0;
   bool useKerning_ = false;
+  bool byteCells_ = false;
   int renderedGlyphs_ = 0;
   std::array<Glyph, 128> ascii_{};
   std::array<bool, 128> asciiReady_{};

@@ -71,6 +71,16 @@ TEST_F(GlyphFontDrawing, MonospacedCellsAreSixTenthsOfThePointSize) {
   EXPECT_EQ(font.textWidth("abcdefghij"), 100);
 }
 
+TEST_F(GlyphFontDrawing, ByteCellsKeepGridTextOnItsCells) {
+  EXPECT_EQ(font.textWidth("ña€"), 3 * cell);
+  font.setByteCells(true);
+  EXPECT_EQ(font.textWidth("ña€"), 6 * cell);
+  font.drawBox(SDL_Rect{0, 0, 300, 30}, kAlignLeft, "ñ|");
+  const auto bar = inkColumns(gui, SDL_Rect{2 * cell, 0, cell, 30});
+  EXPECT_GE(bar.first, 2 * cell);  // the bar is drawn in the third cell
+  EXPECT_FALSE(gui.anyPixelDiffers(SDL_Rect{cell, 0, cell, 30}, kBlack));
+}
+
 TEST_F(GlyphFontDrawing, WrapsAtBlanksAndKeepsItsOwnLineBreaks) {
   const struct {
     std::string text;

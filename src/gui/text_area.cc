@@ -221,6 +221,8 @@ void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   }
 
   area.drawSelection(box);
+  // Characters the accent table keeps take one cell per byte, as in the layout.
+  if (label.font) label.font->setByteCells(true);
   label.draw(display);
 
   if (showGrid && area.window != nullptr) {
