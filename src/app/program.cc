@@ -8,6 +8,7 @@
 #include "app/help_text.h"
 #include "app/settings.h"
 #include "exercises/networking/ios_script_printer.h"
+#include "exercises/programming/exercise_questions.h"
 #include "util/files.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -107,6 +108,12 @@ int runProgram(int argc, char** argv) {
   }
 
   if (runSettings().examMode) ignoreInterruptsDuringExam();
+  // The session starts here: "--print" shows generated exercises and ends.
+  const GeneratedExercises generated = generateRequestedExercises(args);
+  if (generated.printRequested) {
+    printGeneratedExercises(generated.text);
+    endProgram(0);
+  }
   if (files.currentFile.empty()) {
     printPrompt();
     endProgram(0);

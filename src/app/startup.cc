@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "exercises/networking/network_lab.h"
+#include "exercises/programming/exercise_tables.h"
 #include "gui/embedded_fonts.h"
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
@@ -17,6 +18,8 @@ void runStartupInitialisers() {
   initAccentFoldingMap();
   // Row 1: the word-wrap break maps.
   Fn::Text::initWrapBreakMaps();
+  // Row 3: the programming exercise tables.
+  initProgrammingExerciseTables();
   // Row 5: the terminal key queues.
   initKeyQueues();
   // Row 7: the networking laboratory that "--cisco" prints.

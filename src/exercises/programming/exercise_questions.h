@@ -1,0 +1,57 @@
+// Question-file text generated from the programming exercises, for "--print"
+// and "--run".
+//
+// Each generated question is a written-answer question: "[Q]", the program
+// with its prompt, "[W]", what the program prints, and a blank line. The
+// session driver calls generateRequestedExercises once, while it prepares the
+// exam; everything here runs on the main thread, and the only state it touches
+// is the C library generator, which it seeds.
+#pragma once
+
+#include <string>
+
+#include "app/argument_map.h"
+#include "exercises/programming/programming_exercise.h"
+
+namespace qm {
+
+/// The "-q" value read as a decimal integer from its start (leading blanks
+/// and a sign allowed, anything after the number ignored); 1 to 200 is the
+/// count, anything else (also an absent "-q") gives 10.
+int generatedQuestionCount(const ArgumentMap& args);
+
+/// The language id that "--progLang" names, or 1 (C++) when it is absent or
+/// names no language.
+int chosenLanguageId(const ArgumentMap& args);
+
+/// The written answer for a program's output: the output itself, except that
+/// in Java and C#, which print decimals with the machine's decimal separator,
+/// each line with a point also accepts the same line with a comma
+/// ("0.666667[||]0,666667").
+std::string writtenAnswerFor(int languageId, const std::string& output);
+
+/// `count` questions of `exerciseId` in `languageId`, drawing from `draw`;
+/// empty when the exercise does not exist in that language.
+std::string generateExerciseQuestions(const std::string& exerciseId, int languageId, int count,
+                                      const DrawSource& draw);
+
+struct GeneratedExercises {
+  /// The question-file text of the last "--run" or "--print" visited; empty
+  /// when it named no exercise or none was given.
+  std::string text;
+  /// "--print" was visited: print `text` (printGeneratedExercises) and end.
+  bool printRequested = false;
+};
+
+/// Visits the "--run" and "--print" keys of `args` in the map's order; each
+/// rebuilds the text for the exercise its value names, with the count and the
+/// language above, after seeding the C library generator with the current
+/// time in seconds. An unknown exercise prints "That exercise doesn't
+/// exist...". The walk stops at "--print", so "--print" wins over "--run".
+GeneratedExercises generateRequestedExercises(const ArgumentMap& args);
+
+/// What "--print" shows: the text and a line break, or "No questions to
+/// show..." when the text is empty.
+void printGeneratedExercises(const std::string& text);
+
+}  // namespace qm
