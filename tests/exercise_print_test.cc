@@ -1,0 +1,126 @@
+// "--print" and "--run" from the command line: generated programming
+// exercises as question-file text, run as the real binary.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "util/text.h"
+
+namespace {
+
+using qmtest::runQuizmill;
+
+const std::string kPrompt = "What do you want to do? (QM v1.10)\nType Quizmill --help for more info...\n";
+
+struct Printed {
+  int exitStatus;
+  std::string out;
+};
+
+Printed print(std::vector<std::string> args) {
+  qmtest::TempDir dir;
+  qmtest::RunOptions options;
+  options.workingDirectory = dir.path();
+  const qmtest::RunResult result = runQuizmill(args, options);
+  EXPECT_EQ(result.err, "");
+  return {result.exitStatus, result.out};
+}
+
+// The questions of printed text: each "[Q]" program "[W]" answer, then the
+// blank line; the whole text ends with one more line break.
+std::vector<std::pair<std::string, std::string>> questionsOf(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> questions;
+  EXPECT_TRUE(out.starts_with("[Q]")) << out;
+  EXPECT_TRUE(out.ends_with("\n\n\n")) << out;
+  const std::vector<std::string> pieces = qm::splitByString(out.substr(0, out.size() - 1), "[Q]");
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    const std::vector<std::string> parts = qm::splitByString(pieces[i], "[W]");
+    EXPECT_EQ(parts.size(), 2u) << pieces[i];
+    if (parts.size() == 2) questions.emplace_back(parts[0], parts[1]);
+  }
+  return questions;
+}
+
+TEST(ExercisePrint, QuestionCount) {
+  const struct {
+    std::vector<std::string> count;
+    size_t questions;
+  } cases[] = {{{"-q", "5"}, 5}, {{"-q1"}, 1}, {{}, 10}, {{"-q", "0"}, 10}, {{"-q", "201"}, 10}, {{"-q", "abc"}, 10}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--print", "for-loops-simple"};
+    args.insert(args.end(), c.count.begin(), c.count.end());
+    const Printed printed = print(args);
+    EXPECT_EQ(printed.exitStatus, 0);
+    const auto questions = questionsOf(printed.out);
+    EXPECT_EQ(questions.size(), c.questions) << ::testing::PrintToString(c.count);
+    for (const auto& [program, answer] : questions) {
+      EXPECT_TRUE(program.starts_with("Escreve, o resultado do código abaixo...\nint from=")) << program;
+      EXPECT_TRUE(std::regex_match(answer, std::regex("[0-9]+\n\n"))) << answer;
+    }
+  }
+}
+
+TEST(ExercisePrint, LanguageNames) {
+  const struct {
+    const char* name;  // nullptr: no "--progLang"
+    const char* shows;
+  } cases[] = {
+      {"c", "printf(\"%d-%d\\n\","},      {"cpp", "<<\"-\"<<"},         {"c++", "<<\"-\"<<"},
+      {"java", "System.out.println(("}, {"cSharp", "Console.WriteLine(("}, {"python", "a,b="},
+      {"py", "print(str(a)+\"-\"+str(b))"}, {"Java", "std::cout<<"},    {"cobol", "std::cout<<"},
+      {nullptr, "std::cout<<"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--print", "precedence-medium", "-q", "3"};
+    if (c.name) args.insert(args.end(), {"--progLang", c.name});
+    const Printed printed = print(args);
+    const auto questions = questionsOf(printed.out);
+    EXPECT_EQ(questions.size(), 3u) << (c.name ? c.name : "(none)");
+    for (const auto& [program, answer] : questions) {
+      EXPECT_NE(program.find(c.shows), std::string::npos) << (c.name ? c.name : "(none)") << "\n" << program;
+      EXPECT_TRUE(std::regex_match(answer, std::regex("-?[0-9]+\n-?[0-9]+--?[0-9]+\n-?[0-9]+--?[0-9]+\n\n\n")))
+          << answer;
+    }
+  }
+}
+
+TEST(ExercisePrint, JavaDecimalsAcceptBothSeparators) {
+  const Printed printed = print({"--print", "decimals-simple", "--progLang", "java", "-q", "5"});
+  const auto questions = questionsOf(printed.out);
+  ASSERT_EQ(questions.size(), 5u);
+  for (const auto& [program, answer] : questions) {
+    EXPECT_TRUE(std::regex_search(program, std::regex("^Sabendo que...\n[1-4]/[2-9]=[01]\\.[0-9]{6}...\n"))) << program;
+    EXPECT_TRUE(std::regex_match(answer, std::regex("([01])\\.([0-9]{6})\\[\\|\\|\\]\\1,\\2\n\n\n"))) << answer;
+  }
+}
+
+TEST(ExercisePrint, UnknownExercise) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--print", "while-loops"}, "That exercise doesn't exist...\nNo questions to show...\n"},
+      {{"--print"}, "That exercise doesn't exist...\nNo questions to show...\n"},
+      {{"--run", "while-loops"}, "That exercise doesn't exist...\n" + kPrompt},
+  };
+  for (const auto& c : cases) {
+    const Printed printed = print(c.args);
+    EXPECT_EQ(printed.exitStatus, 0);
+    EXPECT_EQ(printed.out, c.out) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(ExercisePrint, PrintWinsOverRun) {
+  const Printed printed = print({"--run", "for-loops-odds", "--print", "precedence-simple", "-q", "2", "--terminal"});
+  EXPECT_EQ(printed.exitStatus, 0);
+  const auto questions = questionsOf(printed.out);
+  ASSERT_EQ(questions.size(), 2u);
+  for (const auto& [program, answer] : questions) {
+    EXPECT_NE(program.find("int a="), std::string::npos);
+    EXPECT_TRUE(std::regex_match(answer, std::regex("[0-9]+\n\n"))) << answer;
+  }
+}
+
+}  // namespace
