@@ -48,7 +48,8 @@ TEST(ExerciseQuestions, LanguageFallsBackToCpp) {
       {{"--progLang"}, 1},
       {{"--progLang", "rust"}, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(chosenLanguageId(mapOf(c.words)), c.language) << ::testing::PrintToString(c.words);
+  for (const auto& c : cases)
+    EXPECT_EQ(chosenLanguageId(mapOf(c.words)), c.language) << ::testing::PrintToString(c.words);
 }
 
 TEST(ExerciseQuestions, JavaAndCSharpAlsoAcceptTheDecimalComma) {

@@ -16,7 +16,13 @@
 namespace qm {
 
 /// Language ids of the shown programs.
-enum ProgrammingLanguageId : int { kLanguageC = 0, kLanguageCpp = 1, kLanguageJava = 2, kLanguageCSharp = 3, kLanguagePython = 4 };
+enum ProgrammingLanguageId : int {
+  kLanguageC = 0,
+  kLanguageCpp = 1,
+  kLanguageJava = 2,
+  kLanguageCSharp = 3,
+  kLanguagePython = 4,
+};
 
 /// Completes one generated question's text and returns what its program prints.
 using ExerciseOutputFunction = std::function<std::string(ProgrammingExerciseData*)>;

@@ -58,7 +58,8 @@ TEST(ProgrammingExerciseTables, TemplatesHoldTheShownLinesVerbatim) {
     int language;
     const char* line;
   } cases[] = {
-      {"for-loops-simple", 0, "\nfor(int i=%incSB%from%incSA%;i<%lesser%to;i%forInc%){\n    printf(\"%d\",i+%addVal%);\n}\n"},
+      {"for-loops-simple", 0,
+       "\nfor(int i=%incSB%from%incSA%;i<%lesser%to;i%forInc%){\n    printf(\"%d\",i+%addVal%);\n}\n"},
       {"for-loops-simple", 4, "\n    print(i+%addVal%,end=\"\")\n"},
       {"for-loops-odds", 3, "\n    if((i+%multAdd%)%%multOf%==0){\n        Console.Write(i+%addVal%);\n    }\n}\n"},
       {"for-loops-odds", 4, "\n    if (i+%multAdd%)%%multOf%==0:\n"},
