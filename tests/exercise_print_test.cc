@@ -4,8 +4,12 @@
 
 #include <regex>
 
+#include "app/settings.h"
+#include "questions/question_file.h"
+#include "questions/question_list.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "util/accents.h"
 #include "util/text.h"
 
 namespace {
@@ -120,6 +124,66 @@ TEST(ExercisePrint, PrintWinsOverRun) {
   for (const auto& [program, answer] : questions) {
     EXPECT_NE(program.find("int a="), std::string::npos);
     EXPECT_TRUE(std::regex_match(answer, std::regex("[0-9]+\n\n"))) << answer;
+  }
+}
+
+// What the session does with the generated text: fold the accents, end it
+// with "[E]" and parse it as a question file.
+TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
+  // Every language name, unknown ones, and every exercise.
+  const struct {
+    const char* exercise;
+    const char* language;  // nullptr: no "--progLang"
+    bool decimalComma;
+  } cases[] = {
+      {"for-loops-simple", "c", false},   {"for-loops-odds", "cpp", false},     {"precedence-simple", "c++", false},
+      {"decimals-simple", "java", true},  {"precedence-medium", "java", false}, {"decimals-simple", "cSharp", true},
+      {"for-loops-odds", "python", false}, {"precedence-medium", "py", false},  {"decimals-simple", "JAVA", false},
+      {"for-loops-simple", "ruby", false}, {"precedence-simple", nullptr, false},
+  };
+  constexpr int32_t kQuestions = 7;
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.exercise) + " in " + (c.language ? c.language : "(none)");
+    std::vector<std::string> args = {"--print", c.exercise, "-q", std::to_string(kQuestions)};
+    if (c.language) args.insert(args.end(), {"--progLang", c.language});
+    const Printed printed = print(args);
+    ASSERT_TRUE(printed.out.ends_with("\n\n\n")) << name;
+    const auto shown = questionsOf(printed.out);
+    std::string text = printed.out.substr(0, printed.out.size() - 1);  // the line break "--print" adds
+    qm::stripAccents(text);
+    text += "[E]";
+
+    qm::initGlobalState();
+    qm::questionList().clear();
+    qm::ParseRecord record;
+    qm::ArgumentMap parserArgs;
+    std::string intro = "Loading...\n";
+    int32_t count = 0;
+    EXPECT_EQ(qm::parseQuestionFile(record, parserArgs, text, intro, count), qm::ExamSetupOutcome::kReady);
+    ASSERT_EQ(count, kQuestions) << name;
+    ASSERT_EQ(qm::questionList().size(), shown.size()) << name;
+
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const qm::Obj_Block& question = *qm::questionList()[i];
+      const auto& [shownProgram, shownAnswer] = shown[i];
+      std::string program = shownProgram;
+      qm::stripAccents(program);
+      qm::rtrim(program);
+      EXPECT_EQ(question.text, program) << name;
+      EXPECT_TRUE(question.hasWritten && question.checkWritten) << name;
+      EXPECT_TRUE(question.rightOptions.empty() && question.wrongOptions.empty()) << name;
+
+      // One answer line per line the program prints; Java and C# decimals
+      // also accept the comma.
+      std::vector<std::vector<std::string>> expected;
+      for (const std::string& line : qm::splitByString(shownAnswer, "\n")) {
+        if (line.empty()) continue;
+        const std::string printedLine = qm::splitByString(line, "[||]").front();
+        expected.push_back({printedLine});
+        if (c.decimalComma) expected.back().push_back(qm::replaceCharWithString(printedLine, '.', ","));
+      }
+      EXPECT_EQ(question.writtenAnswers, expected) << name << "\n" << shownAnswer;
+    }
   }
 }
 
