@@ -94,9 +94,10 @@ TEST(ExercisePrint, JavaDecimalsAcceptBothSeparators) {
   const Printed printed = print({"--print", "decimals-simple", "--progLang", "java", "-q", "5"});
   const auto questions = questionsOf(printed.out);
   ASSERT_EQ(questions.size(), 5u);
+  const std::regex hint("^Sabendo que\\.\\.\\.\n[1-4]/[2-9]=[0-2]\\.[0-9]{6}\\.\\.\\.\n");
   for (const auto& [program, answer] : questions) {
-    EXPECT_TRUE(std::regex_search(program, std::regex("^Sabendo que...\n[1-4]/[2-9]=[01]\\.[0-9]{6}...\n"))) << program;
-    EXPECT_TRUE(std::regex_match(answer, std::regex("([01])\\.([0-9]{6})\\[\\|\\|\\]\\1,\\2\n\n\n"))) << answer;
+    EXPECT_TRUE(std::regex_search(program, hint)) << program;
+    EXPECT_TRUE(std::regex_match(answer, std::regex("([0-2])\\.([0-9]{6})\\[\\|\\|\\]\\1,\\2\n\n\n"))) << answer;
   }
 }
 
