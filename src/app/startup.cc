@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "exercises/networking/network_lab.h"
 #include "exercises/programming/exercise_tables.h"
+#include "gui/capture_state.h"
 #include "gui/embedded_fonts.h"
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
@@ -18,6 +19,8 @@ void runStartupInitialisers() {
   initAccentFoldingMap();
   // Row 1: the word-wrap break maps.
   Fn::Text::initWrapBreakMaps();
+  // Row 1: the screenshot file types and the empty capture error list.
+  initCaptureTables();
   // Row 3: the programming exercise tables.
   initProgrammingExerciseTables();
   // Row 5: the terminal key queues.

@@ -1,0 +1,34 @@
+#include "gui/capture_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "util/clock.h"
+
+namespace qm {
+namespace {
+
+TEST(CaptureState, ExtensionsByExportCode) {
+  EXPECT_EQ(screenshotExtensions(),
+            (std::unordered_map<int, std::string>{{0, "png"}, {2, "gif"}, {3, "bmp"}}));
+}
+
+TEST(CaptureState, InitialiserEmptiesTheErrorList) {
+  captureErrors().push_back("left over");
+  initCaptureTables();
+  EXPECT_TRUE(captureErrors().empty());
+  EXPECT_EQ(screenshotExtensions().size(), 3u);
+}
+
+TEST(CaptureState, StampIsLocalTimeWithDashesAndNoTimeSeparators) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
+  EXPECT_EQ(captureTimeStamp(), "2023-11-14_221320");
+  setWallClockForTests({});
+}
+
+}  // namespace
+}  // namespace qm
