@@ -1,0 +1,178 @@
+#include "gui/screen_capture.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gui/capture_keys.h"
+#include "gui/capture_state.h"
+#include "gui/gif_animation.h"
+#include "gui/image_quantizer.h"
+#include "gui/png_encoder.h"
+#include "util/files.h"
+
+namespace qm {
+
+namespace {
+
+SDL_Rect centredArea(int32_t screenWidth, int32_t screenHeight, int32_t captureWidth, int32_t captureHeight) {
+  return SDL_Rect{static_cast<int>(std::floor((screenWidth - captureWidth) / 2.0)),
+                  static_cast<int>(std::floor((screenHeight - captureHeight) / 2.0)), captureWidth,
+                  captureHeight};
+}
+
+std::string stillFileName(int32_t kind) {
+  const std::string stamp = captureTimeStamp();
+  switch (kind) {
+    case ScreenCapture::kPng: return "ScreenShot_" + stamp + "." + screenshotExtensions().at(0);
+    case ScreenCapture::kPng256: return "ScreenShot_i256_" + stamp + ".png";
+    case ScreenCapture::kGif: return "ScreenShot_" + stamp + "." + screenshotExtensions().at(2);
+    case ScreenCapture::kBmp: return "ScreenShot_" + stamp + "." + screenshotExtensions().at(3);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+                             int32_t screenWidth, int32_t screenHeight, int32_t captureWidth,
+                             int32_t captureHeight, int32_t framesPerSecond, bool verbose)
+    : kindNames{{kPng, "PNG"}, {kPng256, "PNG256"}, {kGif, "GIF"}, {kAnimatedGif, "AGIF"}, {kBmp, "BMP"}},
+      screenWidth(screenWidth),
+      screenHeight(screenHeight),
+      captureWidth(captureWidth),
+      captureHeight(captureHeight),
+      renderer(renderer),
+      window(window),
+      hotKeys{{kPng, 19}, {kPng256, 24}, {kGif, 28}, {kAnimatedGif, 12}, {kBmp, 18}},
+      recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
+      chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
+      verbose(verbose) {
+  const SDL_Rect area = centredArea(screenWidth, screenHeight, captureWidth, captureHeight);
+  captureX = area.x;
+  captureY = area.y;
+  // A rate of 0, or more frames than calls, would divide by zero or never
+  // take a frame: at least one frame per second and per call.
+  const int32_t fps = framesPerSecond > 0 ? framesPerSecond : 1;
+  msPerFrame = static_cast<float>(1000 / fps);
+  gifDelay = msPerFrame / 10;
+  frameInterval = callsPerSecond / fps > 0 ? callsPerSecond / fps : 1;
+}
+
+void ScreenCapture::flushMessages(std::vector<std::string>& messages) {
+  messages.insert(messages.end(), pendingMessages.begin(), pendingMessages.end());
+  pendingMessages.clear();
+}
+
+void ScreenCapture::reportFailure(const std::string& line) {
+  if (!verbose) return;
+  captureErrors().push_back(line);
+  std::printf("%s\n", line.c_str());
+}
+
+void ScreenCapture::exportScreenshot(int32_t kind, int32_t scancode) {
+  bool& held = chordHeld[kind];
+  if (captureChordHeld(captureKeyboardState(), modifierScancode, scancode)) {
+    if (held) return;
+    if (verbose) pendingMessages.push_back("Exporting a " + kindNames[kind] + " screenshot image...");
+    held = true;
+    return;
+  }
+  if (!held) return;
+
+  const std::string name = stillFileName(kind);
+  ScreenGrab grab;
+  const bool grabbed = getScreenShotToSurface(grab, window, renderer, verbose);
+  const bool written = grabbed && writeStill(kind, grab, name);
+  grab.release();
+  if (verbose) {
+    auto& errors = captureErrors();
+    pendingMessages.insert(pendingMessages.end(), errors.begin(), errors.end());
+    errors.clear();
+    if (written)
+      pendingMessages.push_back(kindNames[kind] + " Screenshot saved to: \"" + name + "\"...");
+  }
+  chordHeld[kind] = false;
+}
+
+bool ScreenCapture::writeStill(int32_t kind, ScreenGrab& grab, const std::string& name) {
+  switch (kind) {
+    case kPng: return writePng(grab, name);
+    case kPng256: return writePng256(name);
+    case kGif: return writeGifStill(grab, name);
+    case kBmp: return writeBmp(grab, name);
+    default: return false;
+  }
+}
+
+bool ScreenCapture::writePng(ScreenGrab& grab, const std::string& name) {
+  std::vector<uint8_t> png;
+  std::string error;
+  if (!encodeSurfacePng(grab.surface, png, error)) {
+    reportFailure("Can't encode the image " + name + " (" + error + ")");
+    return false;
+  }
+  if (!writeStringToFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+    reportFailure("Unable to write to " + name + "...");
+    return false;
+  }
+  return true;
+}
+
+bool ScreenCapture::writePng256(const std::string& name) {
+  ScreenGrab grab;
+  if (!getScreenShotToSurface(grab, window, renderer, verbose)) {
+    captureErrors().push_back("Failed trying to put the screenshot to array...");
+    return false;
+  }
+  // The grab's own size: the window may have changed since this object was made.
+  const int width = grab.surface->w, height = grab.surface->h;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  surfaceToRgba(grab.surface, rgba.data(), width, height);
+  grab.release();
+  std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height));
+  ImageQuantizer quantizer;
+  if (!quantizer.quantize(rgba.data(), indices.data(), width, height)) {
+    captureErrors().push_back(quantizer.errorText());
+    return false;
+  }
+  const liq_palette* colours = quantizer.palette();
+  std::vector<PaletteColor> palette;
+  for (unsigned i = 0; i < colours->count; ++i)
+    palette.push_back({colours->entries[i].r, colours->entries[i].g, colours->entries[i].b, colours->entries[i].a});
+  std::vector<uint8_t> png;
+  std::string error;
+  if (!encodePalettePng(indices.data(), width, height, palette.data(), static_cast<int>(palette.size()), png, error)) {
+    reportFailure("Can't encode the image " + name + " (" + error + ")");
+    return false;
+  }
+  if (!writeStringToFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+    reportFailure("Unable to write to " + name + "...");
+    return false;
+  }
+  if (verbose) captureErrors().push_back("File " + name + " written...");
+  return true;
+}
+
+bool ScreenCapture::writeGifStill(ScreenGrab& grab, const std::string& name) {
+  const int width = grab.surface->w, height = grab.surface->h;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  surfaceToRgba(grab.surface, rgba.data(), width, height);
+  std::string detail;
+  switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail)) {
+    case GifOutcome::Written: return true;
+    case GifOutcome::QuantizationFailed: captureErrors().push_back(detail); return false;
+    case GifOutcome::WriteFailed: reportFailure("Unable to write to " + name + "..."); return false;
+  }
+  return false;
+}
+
+bool ScreenCapture::writeBmp(ScreenGrab& grab, const std::string& name) {
+  SDL_RWops* file = SDL_RWFromFile(name.c_str(), "wb");
+  bool ok = file && SDL_SaveBMP_RW(grab.surface, file, 0) == 0;
+  // Closing flushes the last bytes, so its failure is a failed write too.
+  if (file && SDL_RWclose(file) != 0) ok = false;
+  if (!ok) reportFailure("Unable to write to " + name + "...");
+  return ok;
+}
+
+}  // namespace qm

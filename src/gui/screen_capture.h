@@ -1,0 +1,88 @@
+// ScreenCapture: saves what a graphical screen shows. Chords of the left Ctrl
+// key with P, U, Y or O write a still of the window (PNG, 256-colour PNG, GIF,
+// BMP) to the working folder when the chord is released; left Ctrl + I starts
+// and stops a GIF recording (the recorder half lives in
+// animation_recorder.cc).
+//
+// Each kind of screen owns one, made the first time it runs and kept until
+// the program ends. It never owns the renderer or the window. Diagnostics
+// wait in pendingMessages until the screen takes them with flushMessages; a
+// failed write is always said, never reported as saved. Main thread only: it
+// reads the keyboard state and reads back the renderer inside a frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gui/recorded_frames.h"
+#include "gui/screen_grab.h"
+
+namespace qm {
+
+class ScreenCapture {
+ public:
+  /// Kinds of capture; their names are the texts of kindNames.
+  enum Kind : int32_t { kPng = 0, kPng256 = 1, kGif = 2, kAnimatedGif = 3, kBmp = 4 };
+
+  ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+                int32_t screenWidth, int32_t screenHeight, int32_t captureWidth, int32_t captureHeight,
+                int32_t framesPerSecond, bool verbose);
+  ScreenCapture(const ScreenCapture&) = delete;
+  ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+  /// The per-frame watch of one still kind: notes the chord of `kind` (left
+  /// Ctrl + `scancode`) while it is held and writes the still once, in the
+  /// call that first sees it released.
+  void exportScreenshot(int32_t kind, int32_t scancode);
+
+  /// The per-frame animation step: outline, frame taking, and start or stop
+  /// when the chord left Ctrl + I, seen held, is released.
+  void recordAnimation();
+
+  /// Appends pendingMessages to `messages` and empties pendingMessages.
+  void flushMessages(std::vector<std::string>& messages);
+
+  std::unordered_map<int32_t, std::string> kindNames;
+  int32_t screenWidth = 640, screenHeight = 480;
+  int32_t captureWidth = 640, captureHeight = 480;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;
+  int32_t modifierScancode = 224;  // left Ctrl only
+  std::unordered_map<int32_t, int32_t> hotKeys;
+
+  // The recorder.
+  RecordedFrames recordedFrames;
+  bool recording = false;
+  int32_t recordedFrameCount = 0;
+  bool togglePending = false;
+  int32_t frameCounter = 0;
+  float msPerFrame = 0;
+  float gifDelay = 0;  // hundredths of a second
+  int32_t captureX = 0, captureY = 0;
+  int32_t frameInterval = 1;
+
+  std::unordered_map<int32_t, bool> chordHeld;
+  bool verbose = false;
+  std::vector<std::string> pendingMessages;
+
+ private:
+  /// Writes the still of `kind` from `grab` to `name`; false when nothing
+  /// (or not all of it) was written. Failure lines go to captureErrors.
+  bool writeStill(int32_t kind, ScreenGrab& grab, const std::string& name);
+  bool writePng(ScreenGrab& grab, const std::string& name);
+  bool writePng256(const std::string& name);
+  bool writeGifStill(ScreenGrab& grab, const std::string& name);
+  bool writeBmp(ScreenGrab& grab, const std::string& name);
+  /// Notes a failure in captureErrors and on standard output, when verbose.
+  void reportFailure(const std::string& line);
+
+  void takeFrame();
+  void startRecording();
+  void stopRecording();
+};
+
+}  // namespace qm
