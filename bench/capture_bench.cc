@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "gui/capture_keys.h"
 #include "gui/gif_animation.h"
 #include "gui/gif_writer.h"
+#include "gui/input_state.h"
 #include "gui/screen_capture.h"
 
 namespace {
@@ -64,7 +64,7 @@ void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
   scene.draw(1280, 720);
   qm::ScreenCapture capture(scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false);
   uint8_t keys[SDL_NUM_SCANCODES] = {};
-  qm::setCaptureKeyboardStateForTests(keys);
+  qm::getInputState()->keyboardState = keys;
   keys[224] = 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -74,7 +74,7 @@ void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
     state.ResumeTiming();
     capture.exportScreenshot(kind, scancode);  // the release writes the file
   }
-  qm::setCaptureKeyboardStateForTests(nullptr);
+  qm::getInputState()->keyboardState = nullptr;
 }
 
 void BM_PngStill1280x720(benchmark::State& state) { stillBenchmark(state, qm::ScreenCapture::kPng, 19); }

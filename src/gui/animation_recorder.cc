@@ -1,7 +1,6 @@
 // The recorder half of ScreenCapture: GIF animations of the capture area.
 #include <cstdio>
 
-#include "gui/capture_keys.h"
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
 #include "gui/screen_capture.h"
@@ -9,7 +8,7 @@
 namespace qm {
 
 void ScreenCapture::recordAnimation() {
-  const bool held = captureChordHeld(captureKeyboardState(), modifierScancode, hotKeys[kAnimatedGif]);
+  const bool held = isChordDown(hotKeys[kAnimatedGif]);
   if (recording || held) {
     // Just outside the capture area, so no frame ever shows it.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -21,7 +21,7 @@ class AnimationRecorderTest : public qmtest::CaptureTest {
  protected:
   // The screens' values: 1000 calls and 1000 frames a second.
   ScreenCapture make(bool verbose, int32_t framesPerSecond = 1000) {
-    return ScreenCapture(window.renderer(), window.window(), 1000, kWidth, kHeight, kWidth, kHeight,
+    return ScreenCapture(renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight,
                          framesPerSecond, verbose);
   }
   // Press and release the chord over two calls.
@@ -45,7 +45,7 @@ class AnimationRecorderTest : public qmtest::CaptureTest {
 
 TEST_F(AnimationRecorderTest, ChordStartsAndStopsARecording) {
   ScreenCapture capture = make(true);
-  window.fill(255, 0, 0);
+  fill(255, 0, 0);
   press({kLeftCtrl, kI});
   for (int i = 0; i < 3; ++i) capture.recordAnimation();
   EXPECT_FALSE(capture.recording);  // not while held
@@ -55,9 +55,9 @@ TEST_F(AnimationRecorderTest, ChordStartsAndStopsARecording) {
   EXPECT_TRUE(capture.recording);
   EXPECT_EQ(take(capture), std::vector<std::string>{"Started saving a GIF animation..."});
 
-  window.fill(0, 0, 255);
+  fill(0, 0, 255);
   capture.recordAnimation();  // one frame per call
-  window.fill(0, 255, 0);
+  fill(0, 255, 0);
   toggle(capture);            // two more: the chord's calls take frames too
   EXPECT_FALSE(capture.recording);
   EXPECT_EQ(files(), std::vector<std::string>{kAnimation});
@@ -84,7 +84,7 @@ TEST_F(AnimationRecorderTest, ChordStartsAndStopsARecording) {
 TEST_F(AnimationRecorderTest, OneFrameRecordingIsOneWholeImage) {
   ScreenCapture capture = make(false, 500);  // a frame every second call
   toggle(capture);
-  window.fill(40, 80, 120);
+  fill(40, 80, 120);
   toggle(capture);
   EXPECT_EQ(capture.recordedFrameCount, 1);
   auto gif = decodeGif(readBytes(kAnimation));
@@ -99,7 +99,7 @@ TEST_F(AnimationRecorderTest, HundredTwentyFramesAtTheScreensRate) {
   ScreenCapture capture = make(true);
   toggle(capture);
   for (int i = 0; i < 118; ++i) {
-    window.fill(uint8_t(i), uint8_t(2 * i), 0);
+    fill(uint8_t(i), uint8_t(2 * i), 0);
     capture.recordAnimation();
   }
   toggle(capture);
@@ -128,11 +128,10 @@ TEST_F(AnimationRecorderTest, DelayComesFromTheFrameRate) {
 
 TEST_F(AnimationRecorderTest, SecondRecordingHasItsOwnFramesAndSize) {
   // Capture sizes of 0: each recording takes the size of its first frame.
-  ScreenCapture capture(window.renderer(), window.window(), 1000, 0, 0, 0, 0, 1000, false);
+  ScreenCapture capture(renderer(), window(), 1000, 0, 0, 0, 0, 1000, false);
   toggle(capture);
   toggle(capture);
-  SDL_SetWindowSize(window.window(), 30, 20);
-  SDL_PumpEvents();
+  resize(30, 20);
   setClock(1700000001);
   toggle(capture);
   for (int i = 0; i < 3; ++i) capture.recordAnimation();
@@ -147,11 +146,10 @@ TEST_F(AnimationRecorderTest, SecondRecordingHasItsOwnFramesAndSize) {
 TEST_F(AnimationRecorderTest, WindowThatShrinksWhileRecordingIsNeverReadOutside) {
   ScreenCapture capture = make(false);
   toggle(capture);
-  window.fill(255, 0, 0);
+  fill(255, 0, 0);
   capture.recordAnimation();
-  SDL_SetWindowSize(window.window(), 20, 10);
-  SDL_PumpEvents();
-  window.fill(0, 255, 0);
+  resize(20, 10);
+  fill(0, 255, 0);
   toggle(capture);
   auto gif = decodeGif(readBytes(kAnimation));
   ASSERT_TRUE(gif.valid) << gif.error;
@@ -204,15 +202,15 @@ TEST_F(AnimationRecorderTest, FileThatCannotBeCreatedIsSaid) {
 
 TEST_F(AnimationRecorderTest, OutlineLiesOutsideTheCaptureArea) {
   // A capture area smaller than the window, centred at (16, 12).
-  ScreenCapture capture(window.renderer(), window.window(), 1000, kWidth, kHeight, 32, 24, 1000, false);
+  ScreenCapture capture(renderer(), window(), 1000, kWidth, kHeight, 32, 24, 1000, false);
   ASSERT_EQ(std::pair(capture.captureX, capture.captureY), std::pair(16, 12));
   auto pixel = [&](int x, int y) {
     uint32_t value = 0;
     SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_RGB888, &value, 4);
+    SDL_RenderReadPixels(renderer(), &one, SDL_PIXELFORMAT_RGB888, &value, 4);
     return value & 0xFFFFFF;
   };
-  window.fill(0, 0, 0);
+  fill(0, 0, 0);
   capture.recordAnimation();
   EXPECT_EQ(pixel(15, 11), 0u);  // no outline when neither held nor recording
   press({kLeftCtrl, kI});
@@ -221,7 +219,7 @@ TEST_F(AnimationRecorderTest, OutlineLiesOutsideTheCaptureArea) {
   EXPECT_NE(pixel(48, 36), 0u);
   EXPECT_EQ(pixel(16, 12), 0u);
   release({kLeftCtrl, kI});
-  window.fill(0, 0, 0);
+  fill(0, 0, 0);
   capture.recordAnimation();  // starts
   capture.recordAnimation();  // draws the outline, then takes a frame
   toggle(capture);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gui/capture_keys.h"
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
 #include "gui/image_quantizer.h"
+#include "gui/input_state.h"
 #include "gui/png_encoder.h"
 #include "util/files.h"
 
@@ -58,6 +58,11 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
   frameInterval = callsPerSecond / fps > 0 ? callsPerSecond / fps : 1;
 }
 
+bool ScreenCapture::isChordDown(int32_t scancode) const {
+  const uint8_t* keys = getInputState()->keyboardState;
+  return isKeyDown(keys, modifierScancode) && isKeyDown(keys, scancode);
+}
+
 void ScreenCapture::flushMessages(std::vector<std::string>& messages) {
   messages.insert(messages.end(), pendingMessages.begin(), pendingMessages.end());
   pendingMessages.clear();
@@ -71,7 +76,7 @@ void ScreenCapture::reportFailure(const std::string& line) {
 
 void ScreenCapture::exportScreenshot(int32_t kind, int32_t scancode) {
   bool& held = chordHeld[kind];
-  if (captureChordHeld(captureKeyboardState(), modifierScancode, scancode)) {
+  if (isChordDown(scancode)) {
     if (held) return;
     if (verbose) pendingMessages.push_back("Exporting a " + kindNames[kind] + " screenshot image...");
     held = true;

@@ -80,6 +80,10 @@ class ScreenCapture {
   /// Notes a failure in captureErrors and on standard output, when verbose.
   void reportFailure(const std::string& line);
 
+  /// Whether left Ctrl and `scancode` are both down in the input state's
+  /// keyboard state (never while that state is not known yet).
+  bool isChordDown(int32_t scancode) const;
+
   void takeFrame();
   void startRecording();
   void stopRecording();

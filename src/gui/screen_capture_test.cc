@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gui/capture_state.h"
+#include "gui/input_state.h"
 #include "support/capture_fixture.h"
 #include "support/image_files.h"
 
@@ -22,7 +23,7 @@ const std::string kStamp = "2023-11-14_221320";
 class ScreenCaptureTest : public qmtest::CaptureTest {
  protected:
   ScreenCapture make(bool verbose) {
-    return ScreenCapture(window.renderer(), window.window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
+    return ScreenCapture(renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
   }
   // What a screen does each frame for the stills.
   static void frame(ScreenCapture& capture) {
@@ -113,7 +114,7 @@ TEST_F(ScreenCaptureTest, ConstructorFillsTheTablesAndDerivedValues) {
 }
 
 TEST_F(ScreenCaptureTest, HeldChordWritesOneFileAtItsRelease) {
-  window.fill(255, 0, 0);
+  fill(255, 0, 0);
   for (const StillKind& still : kStills) {
     SCOPED_TRACE(still.name);
     ScreenCapture capture = make(true);
@@ -139,8 +140,8 @@ TEST_F(ScreenCaptureTest, HeldChordWritesOneFileAtItsRelease) {
 }
 
 TEST_F(ScreenCaptureTest, StillsKeepThePixelsAndTheirKinds) {
-  window.fill(10, 200, 30);
-  window.fillRect(5, 7, 3, 2, 250, 250, 0);
+  fill(10, 200, 30);
+  fillRect(5, 7, 3, 2, 250, 250, 0);
   ScreenCapture capture = make(false);
   press({kLeftCtrl, 19, 24, 28, 18});  // all four chords together: one file each
   frame(capture);
@@ -173,8 +174,8 @@ TEST_F(ScreenCaptureTest, StillsKeepThePixelsAndTheirKinds) {
 TEST_F(ScreenCaptureTest, ManyColoursMakeAPaletteOfAtMost256) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      SDL_SetRenderDrawColor(window.renderer(), uint8_t(x * 4), uint8_t(y * 5), uint8_t(x * y), 255);
-      SDL_RenderDrawPoint(window.renderer(), x, y);
+      SDL_SetRenderDrawColor(renderer(), uint8_t(x * 4), uint8_t(y * 5), uint8_t(x * y), 255);
+      SDL_RenderDrawPoint(renderer(), x, y);
     }
   ScreenCapture capture = make(false);
   press({kLeftCtrl, 24});
@@ -201,8 +202,8 @@ TEST_F(ScreenCaptureTest, OnlyTheLeftCtrlChordCounts) {
       {{kLeftCtrl}, 1},       // P let go: written
   };
   for (const auto& step : steps) {
-    std::fill(std::begin(keys), std::end(keys), 0);
-    for (int s : step.down) keys[s] = 1;
+    gui.releaseAll();
+    for (int s : step.down) gui.setKey(s, true);
     frame(capture);
     EXPECT_EQ(files().size(), step.files);
   }
@@ -212,7 +213,7 @@ TEST_F(ScreenCaptureTest, OnlyTheLeftCtrlChordCounts) {
 }
 
 TEST_F(ScreenCaptureTest, NoKeyboardStateMeansNoChord) {
-  qm::setCaptureKeyboardStateForTests(nullptr);  // SDL's array: nothing pressed
+  getInputState()->keyboardState = nullptr;  // no key event yet
   ScreenCapture capture = make(true);
   frame(capture);
   frame(capture);
@@ -221,7 +222,7 @@ TEST_F(ScreenCaptureTest, NoKeyboardStateMeansNoChord) {
 }
 
 TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
-  window.fill(0, 0, 255);
+  fill(0, 0, 255);
   for (const StillKind& still : kStills) {
     SCOPED_TRACE(still.name);
     ASSERT_EQ(mkdir(still.file.c_str(), 0755), 0);  // the name is taken by a folder
@@ -287,7 +288,7 @@ TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
 }
 
 TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {
-  ScreenCapture capture(nullptr, window.window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
+  ScreenCapture capture(nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
   press({kLeftCtrl, 19});
   frame(capture);
   release({19});
@@ -298,7 +299,7 @@ TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {
   EXPECT_TRUE(files().empty());
   EXPECT_EQ(take(capture), std::vector<std::string>{"Exporting a PNG screenshot image..."});
   EXPECT_FALSE(capture.chordHeld[0]);
-  capture.renderer = window.renderer();
+  capture.renderer = renderer();
   press({19});
   frame(capture);
   release({19});
@@ -310,11 +311,10 @@ TEST_F(ScreenCaptureTest, StillsFollowTheWindowAfterItsSizeChanged) {
   ScreenCapture capture = make(true);  // sizes of the window as it was
   for (auto size : {std::pair{30, 20}, std::pair{90, 70}}) {
     SCOPED_TRACE(size.first);
-    SDL_SetWindowSize(window.window(), size.first, size.second);
-    SDL_PumpEvents();
+    resize(size.first, size.second);
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(window.renderer(), &width, &height);
-    window.fill(0, 255, 0);
+    SDL_GetRendererOutputSize(renderer(), &width, &height);
+    fill(0, 255, 0);
     press({kLeftCtrl, 19, 24, 28});
     frame(capture);
     release({kLeftCtrl, 19, 24, 28});
@@ -334,8 +334,8 @@ TEST_F(ScreenCaptureTest, StillsFollowTheWindowAfterItsSizeChanged) {
   }
 }
 
-TEST_F(ScreenCaptureTest, FlushAppendsInOrderAndEmpties) {
-  ScreenCapture capture = make(true);
+TEST(ScreenCapture, FlushAppendsInOrderAndEmpties) {
+  ScreenCapture capture(nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
   capture.pendingMessages = {"b", "c"};
   std::vector<std::string> messages = {"a"};
   capture.flushMessages(messages);

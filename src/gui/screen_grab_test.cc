@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/offscreen_window.h"
+#include "support/gui_harness.h"
 
 namespace qm {
 namespace {
@@ -77,11 +77,13 @@ TEST(SurfaceToRgba, NeverReadsOutsideTheSurface) {
 }
 
 TEST(ScreenGrab, ReadsTheFrameBeingDrawnAtItsPresentSize) {
-  qmtest::OffscreenWindow window(64, 48);
-  window.fill(255, 0, 0);
-  window.fillRect(10, 20, 1, 1, 0, 0, 255);
+  qmtest::GuiHarness gui(64, 48);
+  SDL_Window* window = gui.window().window;
+  gui.clear(255, 0, 0);
+  SDL_SetRenderDrawColor(gui.renderer(), 0, 0, 255, 255);
+  SDL_RenderDrawPoint(gui.renderer(), 10, 20);
   ScreenGrab grab;
-  ASSERT_TRUE(getScreenShotToSurface(grab, window.window(), window.renderer(), true));
+  ASSERT_TRUE(getScreenShotToSurface(grab, window, gui.renderer(), true));
   ASSERT_NE(grab.surface, nullptr);
   EXPECT_EQ(grab.surface->w, 64);
   EXPECT_EQ(grab.surface->h, 48);
@@ -94,12 +96,13 @@ TEST(ScreenGrab, ReadsTheFrameBeingDrawnAtItsPresentSize) {
 
   // After the window shrinks or grows the grab follows it.
   for (auto size : {std::pair{32, 16}, std::pair{80, 60}}) {
-    SDL_SetWindowSize(window.window(), size.first, size.second);
+    SDL_SetWindowSize(window, size.first, size.second);
     SDL_PumpEvents();
-    window.fill(0, 255, 0);
-    ASSERT_TRUE(getScreenShotToSurface(grab, window.window(), window.renderer(), false));
+    gui.clear(0, 255, 0);
+    ASSERT_TRUE(getScreenShotToSurface(grab, window, gui.renderer(), false));
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+    SDL_GetRendererOutputSize(gui.renderer(), &w, &h);
+    EXPECT_EQ(std::pair(w, h), size);
     EXPECT_EQ(grab.surface->w, w);
     EXPECT_EQ(grab.surface->h, h);
     EXPECT_EQ(size_t(grab.surface->pitch) * size_t(h), grab.pixels.size());
@@ -107,19 +110,19 @@ TEST(ScreenGrab, ReadsTheFrameBeingDrawnAtItsPresentSize) {
 }
 
 TEST(ScreenGrab, ReadsARenderTargetTextureAtItsOwnSize) {
-  qmtest::OffscreenWindow window(64, 48);
-  SDL_Texture* target = SDL_CreateTexture(window.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 20, 10);
+  qmtest::GuiHarness gui(64, 48);
+  SDL_Texture* target = SDL_CreateTexture(gui.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 20, 10);
   ASSERT_NE(target, nullptr) << SDL_GetError();
-  SDL_SetRenderTarget(window.renderer(), target);
-  window.fill(0, 0, 255);
+  SDL_SetRenderTarget(gui.renderer(), target);
+  gui.clear(0, 0, 255);
   ScreenGrab grab;
-  ASSERT_TRUE(getScreenShotToSurface(grab, window.window(), window.renderer(), false));
+  ASSERT_TRUE(getScreenShotToSurface(grab, gui.window().window, gui.renderer(), false));
   EXPECT_EQ(grab.surface->w, 20);
   EXPECT_EQ(grab.surface->h, 10);
   std::vector<uint8_t> rgba(20 * 10 * 4);
   surfaceToRgba(grab.surface, rgba.data(), 20, 10);
   EXPECT_EQ(std::vector<uint8_t>(rgba.end() - 4, rgba.end()), (std::vector<uint8_t>{0, 0, 255, 255}));
-  SDL_SetRenderTarget(window.renderer(), nullptr);
+  SDL_SetRenderTarget(gui.renderer(), nullptr);
   SDL_DestroyTexture(target);
 }
 

@@ -1,6 +1,7 @@
-// Shared set-up of the capture tests: a real offscreen window, a temporary
-// working folder (captures are written to the working folder), a keyboard
-// state the test presses keys in, and a fixed clock, so file names are known.
+// Shared set-up of the capture tests: a real offscreen window (GuiHarness,
+// whose keyboard state the test presses keys in), a temporary working folder
+// (captures are written to the working folder) and a fixed wall clock, so
+// file names are known.
 #pragma once
 
 #include <SDL.h>
@@ -14,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/capture_keys.h"
 #include "gui/capture_state.h"
-#include "support/offscreen_window.h"
+#include "support/gui_harness.h"
 #include "support/temp_dir.h"
 #include "util/clock.h"
 
@@ -35,12 +35,10 @@ class CaptureTest : public ::testing::Test {
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     oldDirectory_ = buffer;
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    qm::setCaptureKeyboardStateForTests(keys);
     qm::captureErrors().clear();
   }
 
   void TearDown() override {
-    qm::setCaptureKeyboardStateForTests(nullptr);
     qm::setWallClockForTests({});
     [[maybe_unused]] int ignored = chdir(oldDirectory_.c_str());
   }
@@ -49,11 +47,24 @@ class CaptureTest : public ::testing::Test {
     qm::setWallClockForTests([seconds] { return seconds; });
   }
 
+  SDL_Window* window() { return gui.window().window; }
+  SDL_Renderer* renderer() { return gui.renderer(); }
+  void fill(uint8_t r, uint8_t g, uint8_t b) { gui.clear(r, g, b); }
+  void fillRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_SetRenderDrawColor(gui.renderer(), r, g, b, 255);
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(gui.renderer(), &rect);
+  }
+  void resize(int width, int height) {
+    SDL_SetWindowSize(window(), width, height);
+    SDL_PumpEvents();
+  }
+
   void press(std::initializer_list<int> scancodes) {
-    for (int s : scancodes) keys[s] = 1;
+    for (int s : scancodes) gui.setKey(s, true);
   }
   void release(std::initializer_list<int> scancodes) {
-    for (int s : scancodes) keys[s] = 0;
+    for (int s : scancodes) gui.setKey(s, false);
   }
 
   /// Names in the working folder, sorted.
@@ -66,8 +77,7 @@ class CaptureTest : public ::testing::Test {
   }
 
   TempDir dir;
-  OffscreenWindow window{kWidth, kHeight};
-  uint8_t keys[SDL_NUM_SCANCODES] = {};
+  GuiHarness gui{kWidth, kHeight};
 
  private:
   std::string oldDirectory_;
