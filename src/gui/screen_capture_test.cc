@@ -171,6 +171,19 @@ TEST_F(ScreenCaptureTest, StillsKeepThePixelsAndTheirKinds) {
             std::vector<int>({kWidth, kHeight, kWidth, kHeight}));
 }
 
+TEST_F(ScreenCaptureTest, SecondStillInTheSameSecondReplacesTheFirst) {
+  ScreenCapture capture = make(false);
+  for (uint8_t red : {uint8_t(10), uint8_t(200)}) {
+    fill(red, 0, 0);
+    press({kLeftCtrl, 19});
+    frame(capture);
+    release({kLeftCtrl, 19});
+    frame(capture);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{kStills[0].file});
+  EXPECT_EQ(stillPixel(kStills[0], 0, 0), 0xC80000u);
+}
+
 TEST_F(ScreenCaptureTest, ManyColoursMakeAPaletteOfAtMost256) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
