@@ -62,17 +62,18 @@ void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
   const int folderCount = static_cast<int>(tree.names.size());
   std::vector<bool> done(tree.names.size(), false);
   for (int renamed = 0; renamed < count; ++renamed) {
-    // Folders that can still be renamed; drawing among none would never end.
-    bool anyLeft = false;
-    for (int id = 0; id < folderCount; ++id) {
-      if (!done[id] && !hasFreeCaseForm(tree, id)) done[id] = true;
-      anyLeft = anyLeft || !done[id];
+    int folder = -1;
+    // A folder drawn that no case change can rename is passed over for good;
+    // once every folder is renamed or passed over, drawing would never end.
+    while (folder < 0 && std::find(done.begin(), done.end(), false) != done.end()) {
+      const int drawn = linuxExerciseDraw() % folderCount;
+      if (done[drawn]) continue;
+      if (hasFreeCaseForm(tree, drawn))
+        folder = drawn;
+      else
+        done[drawn] = true;
     }
-    if (!anyLeft) return;
-
-    int folder;
-    do folder = linuxExerciseDraw() % folderCount;
-    while (done[folder]);
+    if (folder < 0) return;
 
     const std::string oldName = tree.names.at(folder);
     std::string newName = oldName;

@@ -99,8 +99,10 @@ TEST(FolderChallenge, ARenameNeverCopiesASiblingsName) {
       {"R\n\tab\n\tAb\n\taB\n", 1, {1, 0, 1}, "#ab had its name changed...\n", {"R", "AB", "Ab", "aB"}},
       // A change of a character that is no letter changes nothing: draw again.
       {"R\n\t1a\n", 1, {1, 0, 1}, "#1a had its name changed...\n", {"R", "1A"}},
-      // "a" and "A" have no free case form and "42" none at all: only the root is left.
-      {"R\n\ta\n\tA\n\t42\n", 4, {2, 0, 0}, "#R had its name changed...\n", {"r", "a", "A", "42"}},
+      // "a" and "A" have no free case form and "42" none at all: only the root is renamed.
+      {"R\n\ta\n\tA\n\t42\n", 4, {2, 0, 0, 1, 0, 3}, "#R had its name changed...\n", {"r", "a", "A", "42"}},
+      // Nothing to draw from.
+      {"", 2, {}, "", {}},
   };
   for (const Case& c : cases) {
     FolderTree tree;

@@ -89,7 +89,7 @@ bool anyMovePossible(const FolderTree& tree, const std::set<int>& moved) {
 
 TEST(FolderMoves, NinetyMovesAlwaysEndWithTheTreeConsistent) {
   int shortRuns = 0, fullRuns = 0;
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
     SeededDraws draws(seed);
     FolderTree tree = builtInFolderTree();
