@@ -27,7 +27,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 size_t countLines(const std::string& text, const std::string& part) {
   const std::vector<std::string> lines = linesOf(text);
-  return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 TEST(FolderChallenge, NoChangeGivesTheFixedScript) {
@@ -178,8 +179,8 @@ TEST(FolderChallenge, HintDigestsDescribeTheRebuiltTree) {
   EXPECT_NE(output.find(std::string("#When all is done, a tree GNU-Linux | md5sum would return: ") +
                         kRebuiltTreeDigest + " \n"),
             std::string::npos);
-  EXPECT_NE(output.find(std::string("#A find GNU-Linux -type d -exec basename {} \\; | sort | md5sum\n#Would return: ") +
-                        kRebuiltNamesDigest + "\n\n"),
+  EXPECT_NE(output.find(std::string("#A find GNU-Linux -type d -exec basename {} \\; | sort | md5sum\n") +
+                        "#Would return: " + kRebuiltNamesDigest + "\n\n"),
             std::string::npos);
 
   qmtest::TempDir dir;

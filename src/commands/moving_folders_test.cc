@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "questions/question_list.h"
+#include "questions/question_parser.h"
 #include "support/linux_exercises.h"
 #include "util/text.h"
 
@@ -39,7 +41,8 @@ TEST(MovingFolders, QuestionOfAMove) {
        "[Q]Current: S.u.S.E...\nMove SuSE, from:\nGNU-Linux/MCC Interim/SLS/Slackware/S.u.S.E/SuSE/\nTo:\n"
        "GNU-Linux/Red Hat/\n[W]mv SuSE/ ../../../../Red\\ Hat/\n\n"},
       {"Fedora\\ Core", "Ubuntu",
-       "[Q]Current: Red Hat...\nMove Fedora Core, from:\nGNU-Linux/Red Hat/Fedora Core/\nTo:\nGNU-Linux/Debian/Ubuntu/\n"
+       "[Q]Current: Red Hat...\nMove Fedora Core, from:\nGNU-Linux/Red Hat/Fedora Core/\nTo:\n"
+       "GNU-Linux/Debian/Ubuntu/\n"
        "[W]mv Fedora\\ Core/ ../Debian/Ubuntu/\n\n"},
   };
   const FolderTree tree = builtInFolderTree();
@@ -125,6 +128,23 @@ TEST(MovingFolders, OutputOfACount) {
   const std::string some = movingFoldersOutput(3);
   EXPECT_EQ(some.rfind("[Q]Current: ", 0), 0u);
   EXPECT_EQ(splitByString(some, "\n[W]mv ").size(), 4u);
+}
+
+TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
+  ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
+  const std::string out = movingFoldersOutput(2);
+  questionList().clear();
+  ParseRecord record;
+  std::string intro;
+  int32_t kept = 0;
+  readQuestions(record, out + "[E]", intro, kept);
+  ASSERT_EQ(kept, 2);
+  const Obj_Block& first = *questionList()[0];
+  EXPECT_TRUE(first.hasWritten);
+  EXPECT_EQ(first.writtenAnswers,
+            (std::vector<std::vector<std::string>>{{"mv Corel/ ../MCC\\ Interim/SLS/Slackware/"}}));
+  EXPECT_EQ(questionList()[1]->writtenAnswers,
+            (std::vector<std::vector<std::string>>{{"mv Debian/ MCC\\ Interim/SLS/Slackware/S.u.S.E/"}}));
 }
 
 }  // namespace

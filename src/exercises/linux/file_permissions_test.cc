@@ -5,6 +5,8 @@
 #include <set>
 
 #include "exercises/linux/permission_tables.h"
+#include "questions/question_list.h"
+#include "questions/question_parser.h"
 #include "support/linux_exercises.h"
 #include "util/clock.h"
 #include "util/text.h"
@@ -71,6 +73,7 @@ TEST(FilePermissions, AnOptionCountBelowOneAsksOneOption) {
 
 struct Question {
   std::string shown;
+  std::vector<std::string> lines;  // each option line without its tag
   std::vector<std::string> options;
   int right = -1;
   int rightCount = 0;
@@ -78,7 +81,7 @@ struct Question {
 
 // Splits the text into questions, taking the shown value from the line that
 // holds it and the option value from each option line, per flag combination.
-std::vector<Question> readQuestions(const std::string& text, bool hard, bool askMasks) {
+std::vector<Question> splitQuestions(const std::string& text, bool hard, bool askMasks) {
   EXPECT_EQ(text.rfind("[S]Permissions...", 0), 0u);
   std::vector<Question> questions;
   std::vector<std::string> blocks = splitByString(text.substr(17), "\n\n");
@@ -101,6 +104,7 @@ std::vector<Question> readQuestions(const std::string& text, bool hard, bool ask
         ++q.rightCount;
       }
       const std::string body = line.substr(3);
+      q.lines.push_back(body);
       if (!hard)
         q.options.push_back(body);
       else if (askMasks)
@@ -139,7 +143,7 @@ TEST(FilePermissions, EveryQuestionHasItsAnswerAmongDistinctOptions) {
       const std::string text = createFilePermissions(5, options, hard, askMasks);
       EXPECT_EQ(text.find("%n%"), std::string::npos);
       EXPECT_EQ(text.find("%p%"), std::string::npos);
-      const std::vector<Question> questions = readQuestions(text, hard, askMasks);
+      const std::vector<Question> questions = splitQuestions(text, hard, askMasks);
       ASSERT_EQ(questions.size(), 5u);
       for (const Question& q : questions) {
         ASSERT_EQ(q.rightCount, 1);
@@ -161,7 +165,7 @@ TEST(FilePermissions, EveryQuestionHasItsAnswerAmongDistinctOptions) {
 
 TEST(FilePermissions, SixHundredOptionsListEveryValueOnce) {
   SeededDraws draws(7);
-  const std::vector<Question> questions = readQuestions(createFilePermissions(2, 600, false, false), false, false);
+  const std::vector<Question> questions = splitQuestions(createFilePermissions(2, 600, false, false), false, false);
   ASSERT_EQ(questions.size(), 2u);
   for (const Question& q : questions) {
     ASSERT_EQ(q.options.size(), 512u);
@@ -169,6 +173,35 @@ TEST(FilePermissions, SixHundredOptionsListEveryValueOnce) {
     EXPECT_EQ(values.size(), 512u);
     EXPECT_EQ(*values.begin(), "000");
     EXPECT_EQ(*values.rbegin(), "777");
+  }
+}
+
+TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
+  for (int flags = 0; flags < 4; ++flags) {
+    SCOPED_TRACE(flags);
+    const bool hard = flags & 1, askMasks = flags & 2;
+    SeededDraws draws(40 + flags);
+    const std::string text = createFilePermissions(6, 5, hard, askMasks);
+    const std::vector<Question> expected = splitQuestions(text, hard, askMasks);
+
+    questionList().clear();
+    ParseRecord record;
+    std::string intro = "Loading...\n";
+    int32_t kept = 0;
+    // As printed, with the closing line break, and "[E]" as the session appends it.
+    readQuestions(record, text + "\n[E]", intro, kept);
+    ASSERT_EQ(kept, 6);
+    ASSERT_EQ(questionList().size(), 6u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const Obj_Block& block = *questionList()[i];
+      const Question& q = expected[i];
+      EXPECT_NE(block.text.find(q.shown), std::string::npos) << block.text;
+      EXPECT_EQ(block.rightOptions, std::vector<std::string>{q.lines[q.right]});
+      std::vector<std::string> wrong = q.lines;
+      wrong.erase(wrong.begin() + q.right);
+      EXPECT_EQ(block.wrongOptions, wrong);
+      EXPECT_FALSE(block.hasWritten);
+    }
   }
 }
 
