@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/settings.h"
+#include "exercises/linux/default_folder_tree.h"
+#include "exercises/linux/permission_tables.h"
 #include "exercises/networking/network_lab.h"
 #include "exercises/programming/exercise_tables.h"
 #include "gui/capture_state.h"
@@ -23,8 +25,12 @@ void runStartupInitialisers() {
   initCaptureTables();
   // Row 3: the programming exercise tables.
   initProgrammingExerciseTables();
+  // Row 4: the built-in folder tree of the folder exercises.
+  initDefaultFolderTree();
   // Row 5: the terminal key queues.
   initKeyQueues();
+  // Row 6: the permission tables of the file-permission questions.
+  initPermissionTriplets();
   // Row 7: the networking laboratory that "--cisco" prints.
   initNetworkLab();
   // Row 8: settings and built-in texts.

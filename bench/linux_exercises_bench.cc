@@ -1,0 +1,39 @@
+// The Linux exercises at their largest: permission questions that list all
+// 512 values (the option loop's bound), and the folder commands at their caps
+// (637 move questions; 90 moves and renames, with the check for a move left
+// before each draw).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/startup.h"
+#include "commands/folder_challenge.h"
+#include "commands/moving_folders.h"
+#include "exercises/linux/file_permissions.h"
+
+namespace {
+
+void BM_PermissionQuestions(benchmark::State& state) {
+  const int options = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(qm::createFilePermissions(30, options, true, true));
+}
+BENCHMARK(BM_PermissionQuestions)->Arg(4)->Arg(9)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+void BM_MovingFolders(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qm::movingFoldersOutput(637));
+}
+BENCHMARK(BM_MovingFolders)->Unit(benchmark::kMicrosecond);
+
+void BM_FolderChallenge(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(qm::folderChallengeOutput(90));
+}
+BENCHMARK(BM_FolderChallenge)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qm::runStartupInitialisers();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

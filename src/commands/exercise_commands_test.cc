@@ -1,0 +1,78 @@
+#include "commands/exercise_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "support/linux_exercises.h"
+#include "util/text.h"
+
+namespace qm {
+namespace {
+
+using qmtest::SeededDraws;
+
+template <typename Command>
+std::string printedBy(Command command, ArgumentMap args) {
+  testing::internal::CaptureStdout();
+  command(args);
+  return testing::internal::GetCapturedStdout();
+}
+
+size_t occurrences(const std::string& text, const std::string& part) { return splitByString(text, part).size() - 1; }
+
+TEST(ExerciseCommands, PermissionQuestionAndOptionCounts) {
+  struct Case {
+    ArgumentMap args;
+    size_t questions, optionsEach;
+  };
+  const Case cases[] = {
+      {{}, 30, 4},
+      {{{"-q", "3"}}, 3, 4},
+      {{{"-q", "0"}}, 1, 4},
+      {{{"-q", "3x"}}, 30, 4},
+      {{{"-q", ""}}, 30, 4},
+      {{{"-q", "99999999999"}}, 30, 4},
+      {{{"-q", "002"}, {"-o", "1"}}, 2, 2},
+      {{{"-q", "2"}, {"-o", "15"}}, 2, 9},
+      {{{"-q", "2"}, {"-o", "7"}}, 2, 7},
+      {{{"-q", "2"}, {"-o", "-3"}}, 2, 4},
+      {{{"-q", "2"}, {"-o", "4294967303"}}, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SeededDraws draws(1);
+    const std::string out = printedBy(runCreateFilePermissionsCommand, c.args);
+    EXPECT_EQ(out.rfind("[S]Permissions...\n\n[Q]Convert ", 0), 0u);
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(occurrences(out, "[Q]"), c.questions);
+    EXPECT_EQ(occurrences(out, "\n[1]"), c.questions);
+    EXPECT_EQ(occurrences(out, "\n[0]"), c.questions * (c.optionsEach - 1));
+  }
+}
+
+TEST(ExerciseCommands, PermissionFlagsChooseTheTemplates) {
+  SeededDraws draws(2);
+  const std::string hard = printedBy(runCreateFilePermissionsCommand, {{"--hardQuestions", ""}, {"-q", "1"}});
+  EXPECT_EQ(hard.rfind("[S]Permissions...\n\n[Q]What command creates these permissions?\n-", 0), 0u);
+  const std::string both =
+      printedBy(runCreateFilePermissionsCommand, {{"--hardQuestions", "0"}, {"--askMasks", ""}, {"-q", "1"}});
+  EXPECT_EQ(both.rfind("[S]Permissions...\n\n[Q]What permissions the following command create?\nchmod ", 0), 0u);
+  const std::string masks = printedBy(runCreateFilePermissionsCommand, {{"--askMasks", ""}, {"-q", "1"}});
+  EXPECT_EQ(masks.rfind("[S]Permissions...\n\n[Q]Convert ", 0), 0u);
+  EXPECT_NE(masks.find(" to permissions:\n"), std::string::npos);
+}
+
+TEST(ExerciseCommands, FolderExerciseCounts) {
+  SeededDraws draws(3);
+  EXPECT_EQ(printedBy(runMovingFoldersCommand, {{"-q", "0"}}), "\n");
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {}), "[Q]Current: "), 20u);
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {{"-q", "5"}}), "[Q]Current: "), 5u);
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {{"-q", "five"}}), "[Q]Current: "), 20u);
+
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {}), " had its name changed..."), 15u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {{"-n", "4"}}), " had its name changed..."), 4u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {{"-n", "0"}}), " had its name changed..."), 0u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {{"-n", "-2"}}), " had its name changed..."), 15u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {{"-q", "2"}}), " had its name changed..."), 15u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,34 @@
+// "--movingFolders": written-answer questions that ask for the mv command
+// moving one folder of the built-in tree into another, the shell standing in
+// the moved folder's parent.
+//
+// Draws through linuxExerciseDraw. Main thread only.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exercises/linux/folder_tree.h"
+
+namespace qm {
+
+/// A folder to move (first) and its destination (second), by folder id.
+using FolderMove = std::pair<int, int>;
+
+/// Seeds the draws, then draws `count` distinct moves, or every qualifying
+/// one when there are fewer. Both folders are parents of folders drawn among
+/// the ids below the last one; the moved one is neither a root nor folder 0,
+/// and the destination is neither it, its parent nor inside it.
+std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count);
+
+/// The question of one move: where the shell stands, the two paths (blanks
+/// shown plainly) and the "[W]mv" answer (escapes kept, a relative path that
+/// climbs to the folder both paths share and descends from there).
+std::string folderMoveQuestion(const FolderTree& tree, const FolderMove& move);
+
+/// Everything the command prints for a question count: the cut message when
+/// the count is above seven per folder, the questions and a closing line break.
+std::string movingFoldersOutput(int count);
+
+}  // namespace qm

@@ -1,0 +1,21 @@
+// The file-permission questions: multiple-choice questions that convert a
+// permission value between its octal digits (754) and its symbolic form
+// (rwxr-xr--), plain or dressed as a chmod command and a directory listing.
+//
+// Reads the permission tables (start-up row 6) and draws through
+// linuxExerciseDraw, which it seeds itself. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+/// The question-file text: "[S]Permissions..." and `questionCount` questions
+/// (none when it is 0 or less), each with min(`optionsPerQuestion`, 512)
+/// distinct options (1 when fewer are asked), exactly one of them "[1]". The
+/// options are successive steps of a random walk over the 512 values; with
+/// `askMasks` the question shows digits and the options permissions, otherwise
+/// the reverse. No line break follows the last option.
+std::string createFilePermissions(int questionCount, int optionsPerQuestion, bool hardQuestions, bool askMasks);
+
+}  // namespace qm
