@@ -7,8 +7,10 @@
 
 #include "app/help_text.h"
 #include "app/settings.h"
+#include "commands/file_commands.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "exercises/programming/exercise_questions.h"
+#include "security/independent_files.h"
 #include "util/files.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -78,6 +80,21 @@ void applyRunOptions(ArgumentMap& args) {
   run.guiMode = terminal == args.end() || terminal->second == "0";
 }
 
+void pickQuestionFile(const ArgumentMap& args) {
+  ExamFileStrings& files = examFiles();
+  // A password-independent file's start hash is the password only while that
+  // file is the current one.
+  const std::string givenPassword = files.currentPassword;
+  for (const auto& entry : args) {
+    const std::string& key = entry.first;
+    if (!fileExists(key)) continue;
+    std::printf("QM: Reading file %s...\n", key.c_str());
+    const std::string carriedHash = readIndependentKey(key, true);
+    files.currentPassword = carriedHash.empty() ? givenPassword : carriedHash;
+    files.currentFile = key;
+  }
+}
+
 int runProgram(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   const std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
@@ -85,6 +102,10 @@ int runProgram(int argc, char** argv) {
   ArgumentMap& args = built.map;
 
   applyRunOptions(args);
+
+  bool handled = false;
+  runFileActions(args, handled);
+  if (handled) return 0;
 
   if (args.contains("--help")) {
     printHelp();
@@ -99,13 +120,8 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
 
+  pickQuestionFile(args);
   ExamFileStrings& files = examFiles();
-  for (const auto& entry : args) {
-    const std::string& key = entry.first;
-    if (!fileExists(key)) continue;
-    std::printf("QM: Reading file %s...\n", key.c_str());
-    files.currentFile = key;
-  }
 
   if (runSettings().examMode) ignoreInterruptsDuringExam();
   // The session starts here: "--print" shows generated exercises and ends.

@@ -13,6 +13,11 @@ namespace qm {
 /// graphical mode), in that order.
 void applyRunOptions(ArgumentMap& args);
 
+/// Every key of `args` that names an existing file becomes in turn the
+/// current file; a password-independent one makes its start hash the password
+/// in use while it is the current file.
+void pickQuestionFile(const ArgumentMap& args);
+
 /// The whole program after start-up. Returns the exit status, 0 on every
 /// ordinary path.
 int runProgram(int argc, char** argv);

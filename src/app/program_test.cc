@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "support/temp_dir.h"
 
 namespace qm {
 namespace {
@@ -104,6 +108,64 @@ TEST_F(RunOptionsTest, PasswordStudentsAndProtectionRemoval) {
   ArgumentMap empty = {{"--password", ""}};
   applyRunOptions(empty);
   EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
+}
+
+// The start hash of a password-independent file is the password only while
+// that file is the current one.
+TEST_F(RunOptionsTest, IndependentFileLendsItsHashOnlyWhileItIsCurrent) {
+  qmtest::TempDir dir;
+  examFiles().currentPassword = "teacher";
+  ASSERT_TRUE(writeEncryptedFile(dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(makePasswordIndependent(dir.file("exam.txt.qm"), dir.file("independent.qm")));
+  ::testing::internal::GetCapturedStdout();
+  const std::string independent = dir.file("independent.qm");
+  ASSERT_EQ(readIndependentKey(independent, false), startHash("teacher"));
+
+  // A plain file that the map visits after the independent one (the visiting
+  // order is the map's own: try both insertion orders and a few names).
+  ArgumentMap args;
+  std::string plain;
+  for (int i = 0; i < 50 && plain.empty(); ++i) {
+    const std::string name = dir.write("plain" + std::to_string(i) + ".txt", "[Q]Plain");
+    for (bool plainFirst : {true, false}) {
+      ArgumentMap candidate;
+      candidate["--password"] = "wrong";
+      candidate[plainFirst ? name : independent] = "";
+      candidate[plainFirst ? independent : name] = "";
+      std::vector<std::string> files;
+      for (const auto& entry : candidate)
+        if (entry.first != "--password") files.push_back(entry.first);
+      if (files.back() == name) {
+        args = candidate;
+        plain = name;
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(plain.empty());
+
+  examFiles().currentPassword = "wrong";
+  ::testing::internal::CaptureStdout();
+  pickQuestionFile(args);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(examFiles().currentFile, plain);
+  EXPECT_EQ(examFiles().currentPassword, "wrong");
+  EXPECT_NE(printed.find("QM: Reading file " + independent + "...\n"), std::string::npos);
+  EXPECT_NE(printed.find("QM: Reading file " + plain + "...\n"
+                         "Operation failed: This file doesn't seem to have any questions...\n"),
+            std::string::npos);
+
+  // Alone, the independent file opens whatever the password given.
+  examFiles().currentPassword = "wrong";
+  ::testing::internal::CaptureStdout();
+  pickQuestionFile({{independent, ""}, {"--password", "wrong"}});
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(examFiles().currentFile, independent);
+  EXPECT_EQ(examFiles().currentPassword, startHash("teacher"));
+  std::string text;
+  EXPECT_TRUE(loadQuestionFileContent(text));
+  EXPECT_EQ(text.rfind("[Q]A question long enough for a trailer", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "commands/file_commands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/option_tables.h"
+#include "app/settings.h"
+#include "commands/exercise_commands.h"
+#include "questions/config_section.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "util/files.h"
+#include "util/text.h"
+
+namespace qm {
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+  for (const std::string& entry : list)
+    if (entry == item) return true;
+  return false;
+}
+
+void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+// The operand of a file command: an existing regular file below 2 GiB that
+// can be read, as bytes; otherwise the command's failure line and nothing.
+std::optional<std::string> readOperand(const std::string& operand, const char* failureLine) {
+  struct stat st {};
+  if (!operand.empty() && ::stat(operand.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize) {
+    std::string bytes = readFileBuffer(operand);
+    if (!bytes.empty() || st.st_size == 0) return bytes;
+  }
+  printLine(failureLine);
+  return std::nullopt;
+}
+
+bool isPositiveInt32(const std::string& value) {
+  if (!isNumber(value)) return false;
+  const size_t digits = value.size() - std::min(value.find_first_not_of('0'), value.size());
+  if (digits == 0 || digits > 10) return false;
+  return std::stoll(value) <= 2147483647LL;
+}
+
+// The [CONFIG] settings the present run options force, key to value.
+std::unordered_map<std::string, std::string> forcedSettings(const ArgumentMap& args) {
+  std::unordered_map<std::string, std::string> settings;
+  for (const auto& [option, key] : optionConfigKeys()) {
+    auto it = args.find(option);
+    if (it == args.end()) continue;
+    const std::string& value = it->second;
+    if (contains(booleanOptions(), option))
+      settings[key] = toLower(value) == "false" || value == "0" ? "0" : "1";
+    else if (contains(numericOptions(), option) && isPositiveInt32(value))
+      settings[key] = value;
+    else if (contains(webUrlOptions(), option))
+      settings[key] = value;
+  }
+  return settings;
+}
+
+// A value the block cannot hold reads back as something else (it is cut at
+// ";" or "=", loses its line breaks, or ends the block early).
+bool fitsConfigBlock(const std::string& value) {
+  return value.find_first_of(";=\r\n") == std::string::npos && value.find("[/CONFIG]") == std::string::npos;
+}
+
+// The file's text with its [CONFIG] block rewritten: forced settings, the
+// report password of the password in use and the decryptable switch.
+std::string rewriteBlock(const std::string& text, const std::unordered_map<std::string, std::string>& forced,
+                         bool notDecryptable) {
+  ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
+  for (const auto& [key, value] : forced) block.settings[key] = value;
+  block.settings["reportPassword"] = reportPasswordFor(examFiles().currentPassword);
+  block.settings["decryptable"] = notDecryptable ? "0" : "1";
+  return block.toString() + block.remainder;
+}
+
+void printHashLines(const ArgumentMap& args) {
+  const std::string keyText = derivedKeyText(examFiles().currentPassword);
+  printLine("This is the hash to start the exams: " + keyText.substr(0, 32));
+  if (args.contains("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
+}
+
+void printNotDecryptable(bool notDecryptable) {
+  if (notDecryptable)
+    printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
+}
+
+bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
+
+void forceArguments(const ArgumentMap& args, const std::string& file) {
+  const std::optional<std::string> text =
+      readOperand(file, "Operation failed: Invalid file name or file doesn't exist...");
+  if (!text) return;
+  const auto forced = forcedSettings(args);
+  for (const auto& [key, value] : forced) {
+    if (fitsConfigBlock(value)) continue;
+    printLine("Operation failed: The value of --" + key +
+              " can't hold \";\", \"=\", a line break or \"[/CONFIG]\", nothing was written...");
+    return;
+  }
+  const bool notDecryptable = args.contains("--notDecryptable");
+  const bool saved =
+      writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(*text, forced, notDecryptable), true);
+
+  printLine("The arguments were forced, and can't be changed anymore when running the exams...");
+  printLine(usingDefaultPassword() ? "Encryption done using the default password..."
+                                   : "Encryption done using the password provided by the user...");
+  printLine(saved ? "Output file saved as: " + file + ".qm"
+                  : "Operation failed: The file " + file + ".qm couldn't be written...");
+  if (args.contains("--password"))
+    printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
+  printHashLines(args);
+  printNotDecryptable(notDecryptable);
+}
+
+void makeFilePasswordIndependent(const std::string& file) {
+  if (!readOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
+  if (!makePasswordIndependent(file, file + ".ind.qm")) printLine("Failed to make this file password-independent...");
+}
+
+void encryptFile(const ArgumentMap& args, const std::string& file) {
+  const std::optional<std::string> text =
+      readOperand(file, "Encryption failed: Invalid file name or file doesn't exist...");
+  if (!text) return;
+  const bool notDecryptable = args.contains("--notDecryptable");
+  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(*text, {}, notDecryptable), true);
+
+  printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
+                                   : "Encrypting file using the password \"" +
+                                         maskedPassword(examFiles().currentPassword) + "\" (used on reports also)...");
+  printLine(saved ? "Encrypted file saved as: " + file + ".qm."
+                  : "Encryption failed: The file " + file + ".qm couldn't be written...");
+  printLine("Don't forget to execute an history -d -2 to clear this command...");
+  printHashLines(args);
+  printNotDecryptable(notDecryptable);
+}
+
+// How many bytes of a deciphered text to keep: `trailer` bytes come off the
+// end, then a run of unshifted padding (0x7F) and one unshifted terminator
+// (0xFB); the first 15 bytes always stay.
+size_t keptLength(const std::string& text, size_t trailer) {
+  const size_t n = text.size();
+  if (n < 16 + trailer) return n > trailer ? n - trailer : 0;
+  size_t i = n - 1 - trailer;
+  while (i >= 15 && static_cast<unsigned char>(text[i]) == 0x7F) --i;
+  if (i < 15) return 15;
+  return static_cast<unsigned char>(text[i]) == 0xFB ? i : i + 1;
+}
+
+void decryptFile(const std::string& file) {
+  if (!readOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return;
+  const std::string& password = examFiles().currentPassword;
+  printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
+                                   : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
+  std::string text;
+  if (!decipherAndValidate(text, file, password, true, true)) return;
+
+  ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
+  auto decryptable = block.settings.find("decryptable");
+  if (decryptable != block.settings.end() && (decryptable->second == "0" || toLower(decryptable->second) == "false")) {
+    std::printf("You are not allowed to decrypt this file...\n");
+    return;
+  }
+  const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
+  std::string& rest = block.remainder;
+  rest.resize(keptLength(rest, trailer));
+  if (replaceFileContents(file + ".txt", rest))
+    printLine("Decrypted file saved as " + file + ".txt...");
+  else
+    printLine("Decryption failed: The file " + file + ".txt couldn't be written...");
+}
+
+}  // namespace
+
+void runFileActions(ArgumentMap& args, bool& handled) {
+  using Command = std::function<void(const std::string& operand)>;
+  const std::pair<const char*, Command> commands[] = {
+      {"--forceArguments", [&](const std::string& file) { forceArguments(args, file); }},
+      {"--makePasswordIndependent", makeFilePasswordIndependent},
+      {"--encryptFile", [&](const std::string& file) { encryptFile(args, file); }},
+      {"--decryptFile", decryptFile},
+      {"--createFilePermissions", [&](const std::string&) { runCreateFilePermissionsCommand(args); }},
+      {"--movingFolders", [&](const std::string&) { runMovingFoldersCommand(args); }},
+      {"--folderChallenge", [&](const std::string&) { runFolderChallengeCommand(args); }},
+  };
+  for (const auto& [option, command] : commands) {
+    auto it = args.find(option);
+    if (it == args.end()) continue;
+    handled = true;
+    command(std::string(it->second));  // a copy: the exercise commands may add entries to args
+    return;
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,341 @@
+// The file commands, run as the real program on the fixture installation
+// settings, in a folder of their own.
+#include "commands/file_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+#include "security/cipher.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "security/report_files.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace qm {
+namespace {
+
+const std::string kExam = "[Q]Which command lists files?[W]ls[||]ls -l\n[Q]Capital of France?[1]Paris[0]Rome\n";
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initGlobalState(); }
+
+  qmtest::RunResult run(const std::vector<std::string>& args) {
+    qmtest::RunOptions options;
+    options.workingDirectory = dir.path();
+    auto result = qmtest::runQuizmill(args, options);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    return result;
+  }
+  std::string read(const std::string& name) const { return readFileToString(dir.file(name)); }
+  bool exists(const std::string& name) const { return fileExists(dir.file(name)); }
+  // The text of an enciphered file of the folder, or "" when it does not open.
+  std::string decipher(const std::string& name, const std::string& password) const {
+    std::string text;
+    aesDecryptBytes(read(name), password, text, true, true);
+    return text;
+  }
+  static std::string hashLine(const std::string& password) {
+    return "This is the hash to start the exams: " + startHash(password) + "\n";
+  }
+
+  qmtest::TempDir dir;
+};
+
+TEST_F(FileCommandsTest, EncipherAndDecipherRoundTrip) {
+  dir.write("exam.txt", kExam);
+  const std::string& defaultPassword = examFiles().defaultPassword;
+  auto result = run({"--encryptFile", "exam.txt"});
+  EXPECT_EQ(result.out,
+            "Encrypting file using the default password (used on reports also)...\n"
+            "Encrypted file saved as: exam.txt.qm.\n"
+            "Don't forget to execute an history -d -2 to clear this command...\n" +
+                hashLine(defaultPassword));
+  ConfigSection block(decipher("exam.txt.qm", defaultPassword));
+  EXPECT_EQ(block.settings, (std::unordered_map<std::string, std::string>{
+                                {"reportPassword", reportPasswordFor(defaultPassword)}, {"decryptable", "1"}}));
+  EXPECT_EQ(block.remainder, kExam);
+
+  result = run({"--decryptFile", "exam.txt.qm"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the default password...\n"
+            "Decrypted file saved as exam.txt.qm.txt...\n");
+  EXPECT_EQ(read("exam.txt.qm.txt"), kExam);  // without the block
+}
+
+TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
+  dir.write("exam.txt", kExam);
+  auto result = run({"--encryptFile", "exam.txt", "--password", "s3cr\xC3\xA9t", "--showFullHash"});
+  EXPECT_EQ(result.out,
+            "Encrypting file using the password \"******\" (used on reports also)...\n"
+            "Encrypted file saved as: exam.txt.qm.\n"
+            "Don't forget to execute an history -d -2 to clear this command...\n" +
+                hashLine("s3cr\xC3\xA9t") + "The full SHA2 hash was: " + derivedKeyText("s3cr\xC3\xA9t") + "\n");
+  EXPECT_EQ(result.out.find("s3cr"), std::string::npos);
+  EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", "s3cr\xC3\xA9t")).remainder, kExam);
+
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "s3cr\xC3\xA9t"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the password \"******\"...\n"
+            "Decrypted file saved as exam.txt.qm.txt...\n");
+  EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
+
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the password \"*****\"...\n"
+            "The file provided isn't a valid file, or the password is wrong...\n");
+}
+
+TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
+  using Settings = std::unordered_map<std::string, std::string>;
+  const struct {
+    std::vector<std::string> options;
+    Settings forced;        // settings expected besides reportPassword and decryptable
+  } cases[] = {
+      {{"--examMode"}, {{"examMode", "1"}}},
+      {{"--examMode", "false"}, {{"examMode", "0"}}},
+      {{"--examMode", "FaLsE"}, {{"examMode", "0"}}},
+      {{"--examMode", "0"}, {{"examMode", "0"}}},
+      {{"--examMode", "yes"}, {{"examMode", "1"}}},
+      {{"--startAt", "0"}, {}},
+      {{"--startAt", "007"}, {{"startAt", "007"}}},
+      {{"--startAt", "12a"}, {}},
+      {{"--stopAt", "99999999999"}, {}},
+      {{"--minVersion", "110", "--terminal", "--retryOff"},
+       {{"minVersion", "110"}, {"terminal", "1"}, {"retryOff", "1"}}},
+      {{"--webAuthUrl", "--webGradeUrl", "http://127.0.0.1/g.php"},
+       {{"webAuthUrl", ""}, {"webGradeUrl", "http://127.0.0.1/g.php"}}},
+      {{"--students", "class.txt"}, {{"writeReport", "1"}}},
+      {{"--runOnlyOnce", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--mentalMode", "--writeReport", "0"},
+       {{"runOnlyOnce", "1"}, {"shuffleQuestionsOff", "1"}, {"shuffleOptionsOff", "1"}, {"mentalMode", "1"},
+        {"writeReport", "0"}}},
+  };
+  const std::string& defaultPassword = examFiles().defaultPassword;
+  for (const auto& c : cases) {
+    dir.write("exam.txt", kExam);
+    std::vector<std::string> args = {"--forceArguments", "exam.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    auto result = run(args);
+    const std::string label = ::testing::PrintToString(c.options);
+    EXPECT_EQ(result.out,
+              "The arguments were forced, and can't be changed anymore when running the exams...\n"
+              "Encryption done using the default password...\n"
+              "Output file saved as: exam.txt.qm\n" +
+                  hashLine(defaultPassword))
+        << label;
+    Settings expected = c.forced;
+    expected["reportPassword"] = reportPasswordFor(defaultPassword);
+    expected["decryptable"] = "1";
+    ConfigSection block(decipher("exam.txt.qm", defaultPassword));
+    EXPECT_EQ(block.settings, expected) << label;
+    EXPECT_EQ(block.remainder, kExam) << label;
+  }
+}
+
+TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPassword) {
+  dir.write("exam.txt", "[CONFIG]examMode=1;reportPassword=mine;webAuthUrl=http://a/b[/CONFIG]\n" + kExam);
+  auto result = run({"--forceArguments", "exam.txt", "--password", "teacher", "--retryOff", "--notDecryptable", "0"});
+  EXPECT_EQ(result.out,
+            "The arguments were forced, and can't be changed anymore when running the exams...\n"
+            "Encryption done using the password provided by the user...\n"
+            "Output file saved as: exam.txt.qm\n"
+            "Don't forget to execute an history -d -2 to clear this command with password in it...\n" +
+                hashLine("teacher") +
+                "Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...\n");
+  ConfigSection block(decipher("exam.txt.qm", "teacher"));
+  EXPECT_EQ(block.settings, (std::unordered_map<std::string, std::string>{{"examMode", "1"},
+                                                                          {"webAuthUrl", "http://a/b"},
+                                                                          {"retryOff", "1"},
+                                                                          {"notDecryptable", "0"},
+                                                                          {"decryptable", "0"},
+                                                                          {"reportPassword", reportPasswordFor("teacher")}}));
+  EXPECT_EQ(block.remainder, "\n" + kExam);
+
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the password \"*******\"...\n"
+            "You are not allowed to decrypt this file...\n");
+  EXPECT_FALSE(exists("exam.txt.qm.txt"));
+}
+
+TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
+  dir.write("exam.txt", kExam);
+  for (const std::string value : {"http://127.0.0.1/login.php?exam=1", "http://a/b;c", "http://a/\nb",
+                                  "http://a/b\r", "x[/CONFIG][Q]injected"}) {
+    auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value});
+    EXPECT_EQ(result.out,
+              "Operation failed: The value of --webReportUrl can't hold \";\", \"=\", a line break or "
+              "\"[/CONFIG]\", nothing was written...\n")
+        << value;
+    EXPECT_FALSE(exists("exam.txt.qm")) << value;
+  }
+}
+
+TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
+  dir.write("exam.txt", kExam);
+  auto result = run({"--decryptFile", "exam.txt", "--encryptFile", "exam.txt", "--help"});
+  EXPECT_EQ(result.out.rfind("Encrypting file using the default password", 0), 0u);
+  EXPECT_TRUE(exists("exam.txt.qm"));
+  EXPECT_FALSE(exists("exam.txt.txt"));
+  std::remove(dir.file("exam.txt.qm").c_str());
+
+  result = run({"--encryptFile", "exam.txt", "--forceArguments", "exam.txt", "--makePasswordIndependent", "x"});
+  EXPECT_EQ(result.out.rfind("The arguments were forced", 0), 0u);
+
+  result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"});
+  EXPECT_EQ(result.out,
+            "This file isn't encrypted, it is already a decrypted file!\n"
+            "Failed to make this file password-independent...\n");
+}
+
+TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefused) {
+  ::mkdir(dir.file("folder").c_str(), 0700);
+  const std::string big = dir.write("big.qm", "");
+  ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxFileBufferSize)), 0);  // sparse
+  const struct {
+    std::string command, failure;
+  } commands[] = {
+      {"--forceArguments", "Operation failed: Invalid file name or file doesn't exist...\n"},
+      {"--makePasswordIndependent", "Operation failed: Invalid file name or file doesn't exist...\n"},
+      {"--encryptFile", "Encryption failed: Invalid file name or file doesn't exist...\n"},
+      {"--decryptFile", "Decryption failed: Invalid file name or file doesn't exist...\n"},
+  };
+  for (const auto& c : commands) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{c.command}, {c.command, "missing.txt"}, {c.command, "folder"},
+          {c.command, "/dev/null"}, {c.command, "big.qm"}, {c.command, "--examMode"}}) {
+      auto result = run(args);
+      EXPECT_EQ(result.out, c.failure) << ::testing::PrintToString(args);
+    }
+  }
+  EXPECT_FALSE(exists("folder.qm"));
+  EXPECT_FALSE(exists("folder.txt"));
+}
+
+TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
+  dir.write("exam.txt", kExam);
+  // A folder with something in it stands where each output would go.
+  for (const char* output : {"exam.txt.qm", "exam.txt.qm.txt", "exam.txt.qm.ind.qm"}) {
+    ::mkdir(dir.file(output).c_str(), 0700);
+    dir.write(std::string(output) + "/keep", "");
+  }
+  auto result = run({"--encryptFile", "exam.txt"});
+  EXPECT_NE(result.out.find("\nEncryption failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("saved as"), std::string::npos);
+  result = run({"--forceArguments", "exam.txt"});
+  EXPECT_NE(result.out.find("\nOperation failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("saved as"), std::string::npos);
+
+  ASSERT_TRUE(writeEncryptedFile(dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
+  ::rename(dir.file("exam2.txt.qm").c_str(), dir.file("exam.txt.qm.tmp").c_str());
+  std::remove(dir.file("exam.txt.qm/keep").c_str());
+  std::remove(dir.file("exam.txt.qm").c_str());
+  ::rename(dir.file("exam.txt.qm.tmp").c_str(), dir.file("exam.txt.qm").c_str());
+  result = run({"--decryptFile", "exam.txt.qm"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the default password...\n"
+            "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
+            "Decryption failed: The file exam.txt.qm.txt couldn't be written...\n");
+  result = run({"--makePasswordIndependent", "exam.txt.qm"});
+  EXPECT_EQ(result.out,
+            "The password will remain as " + std::string(examFiles().defaultPassword.size(), '*') +
+                ", although you won't need it to start the exams...\n"
+                "Operation failed: The file exam.txt.qm.ind.qm couldn't be written...\n"
+                "Failed to make this file password-independent...\n");
+}
+
+TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
+  dir.write("exam.txt", kExam);
+  run({"--encryptFile", "exam.txt", "--password", "teacher"});
+  auto result = run({"--makePasswordIndependent", "exam.txt.qm", "--password", "teacher"});
+  EXPECT_EQ(result.out,
+            "The password will remain as *******, although you won't need it to start the exams...\n"
+            "New password independent file saved as: exam.txt.qm.ind.qm\n");
+  EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
+
+  result = run({"--makePasswordIndependent", "exam.txt.qm"});  // the default password does not open it
+  EXPECT_EQ(result.out,
+            "The file provided isn't a valid file, or the password is wrong...\n"
+            "Failed to make this file password-independent...\n");
+
+  result = run({"--decryptFile", "exam.txt.qm.ind.qm", "--password", "teacher"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the password \"*******\"...\n"
+            "Decrypted file saved as exam.txt.qm.ind.qm.txt...\n");
+  EXPECT_EQ(read("exam.txt.qm.ind.qm.txt"), kExam);
+}
+
+TEST_F(FileCommandsTest, DecipheredTextLosesTrailingPaddingBytesDownToFifteen) {
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {"[Q]0123456789ab\xFB\x7F\x7F", "[Q]0123456789ab"},
+      {"[Q]0123456789abcd\xFB\xFB", "[Q]0123456789abcd\xFB"},  // one terminator only
+      {"[Q]0123456789ab\x7F\x7F\x7F\x7F\x7F", "[Q]0123456789ab"},
+      {"[Q]0123456789a\x7F\x7F\x7F\x7F\x7F", "[Q]0123456789a\x7F"},  // the first 15 bytes stay
+      {"[Q]01234567\x7F", "[Q]01234567\x7F"},                          // below 16 bytes nothing goes
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeEncryptedFile(dir.file("t"), examFiles().defaultPassword, c.text, true));
+    auto result = run({"--decryptFile", "t.qm"});
+    EXPECT_NE(result.out.find("Decrypted file saved as t.qm.txt...\n"), std::string::npos);
+    // A file of 144 bytes or less is too short for a trailer, and says so.
+    EXPECT_NE(result.out.find("Operation failed: This file doesn't seem to have any questions...\n"),
+              std::string::npos);
+    EXPECT_EQ(read("t.qm.txt"), c.kept) << c.text;
+  }
+}
+
+TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
+  const std::string report = "Loading...\n[Q][0][E]Ready!\n\nRight Answer!!!\nFinito\n";
+  for (const std::string& password : {std::string(), std::string("teacher")}) {
+    initGlobalState();
+    if (!password.empty()) examFiles().currentPassword = password;
+    examFiles().reportPassword = reportPasswordFor(examFiles().currentPassword);
+    std::string path = dir.file("run.report");
+    ASSERT_TRUE(saveReport(path, report, true));
+    std::vector<std::string> args = {"--decryptFile", "run.report.qm"};
+    if (!password.empty()) args.insert(args.end(), {"--password", password});
+    auto result = run(args);
+    EXPECT_NE(result.out.find("Decrypted file saved as run.report.qm.txt...\n"), std::string::npos) << password;
+    EXPECT_EQ(read("run.report.qm.txt"), report) << password;
+  }
+
+  initGlobalState();
+  ASSERT_TRUE(writeEncryptedFile(dir.file("locked"), examFiles().defaultPassword,
+                                 "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
+  auto result = run({"--decryptFile", "locked.qm"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the default password...\n"
+            "You are not allowed to decrypt this file...\n");
+
+  dir.write("plain.txt", kExam);
+  result = run({"--decryptFile", "plain.txt"});
+  EXPECT_EQ(result.out,
+            "Decrypting the file using the default password...\n"
+            "This file isn't encrypted, it is already a decrypted file!\n");
+  EXPECT_FALSE(exists("plain.txt.txt"));
+}
+
+TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
+  ::mkdir(dir.file("folder").c_str(), 0700);
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  for (const char* name : {"folder", "pipe"}) {
+    auto result = run({name});
+    EXPECT_EQ(result.out.rfind(std::string("QM: Reading file ") + name +
+                                   "...\nOperation failed: This file doesn't seem to have any questions...\n",
+                               0),
+              0u)
+        << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,61 @@
+// Enciphered question files and the loading of the current question file.
+//
+// An enciphered file is the framed text enciphered block by block (cipher.h),
+// with no header; a password-independent file adds a 128-byte trailer after
+// it (independent_files.h). "[Q]" in the deciphered text is what tells a right
+// password from a wrong one; besides it, a result counts only when it ends the
+// way the framing ends a text (0x7C and 1 to 16 bytes 0x00, at the end of the
+// file or before such a trailer) with no 0x00 byte in the text before it, so
+// that a wrong key's random bytes are not taken for a question file.
+//
+// Messages go to standard output. Everything here reads the settings
+// (examFiles()): main thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace qm {
+
+/// Length of the trailer of a password-independent file.
+inline constexpr size_t kIndependentTrailerSize = 128;
+
+/// Files from this size on are never read whole.
+inline constexpr size_t kMaxFileBufferSize = size_t{1} << 31;
+
+/// The whole content of a regular file smaller than 2 GiB; an empty buffer
+/// for anything else (missing, unreadable, a folder, a device, a pipe, too
+/// big). Never blocks on a pipe.
+std::string readFileBuffer(const std::string& name);
+
+/// Enciphers `data` (consumed) under the derived key text of `password`,
+/// shifted when `shift` is set, and puts it in place of `name` + ".qm"
+/// (temporary file, then rename). False when the file could not be written;
+/// the previous file of that name is then untouched.
+bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift);
+
+/// Deciphers `bytes` under `keyText` (its first 32 bytes) when they hold a
+/// framed text, as above; `out` gets the stripped (and, with `unshift`,
+/// unshifted) bytes of the whole input. False, with `out` empty, otherwise.
+bool decipherFramedText(const std::string& bytes, const std::string& keyText, std::string& out, bool unshift);
+
+/// Deciphers the enciphered question file or report `name` into `out`, first
+/// under `password`, then under the report password of currentPassword; true
+/// when one of them gives "[Q]". A file that is plain text (no 0x00 byte and
+/// "[Q]") is refused with "This file isn't encrypted, it is already a
+/// decrypted file!". With `verbose`, failures are printed. When given,
+/// `validPassword` receives the password that opened the file.
+bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
+                         bool verbose, std::string* validPassword = nullptr);
+
+/// Loads currentFile as question text, trying in order: plain text, shifted
+/// text, currentPassword as a direct key, currentPassword's derived key (the
+/// first two only for files without a 0x00 byte). On false a message was
+/// printed and `text` holds the file as read.
+bool loadQuestionFileContent(std::string& text);
+
+/// Set when the question file was loaded as plain text or under the derived
+/// key; the CSV export works only then. Starts false; tests may reset it.
+bool& questionFileLoaded();
+
+}  // namespace qm

@@ -1,0 +1,270 @@
+#include "security/enciphered_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "app/settings.h"
+#include "security/aes_blocks.h"
+#include "security/cipher.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace qm {
+namespace {
+
+const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string encipher(std::string text, const std::string& password) {
+  std::string out;
+  EXPECT_TRUE(aesEncryptBytes(text, password, out, true));
+  return out;
+}
+
+// Raw AES over whole blocks under the first 32 bytes of a key text.
+std::string ecbDecrypt(const std::string& cipher, const std::string& keyText) {
+  std::string out(cipher.size(), '\0');
+  EXPECT_TRUE(aesEcbDecrypt(bytesOf(keyText), bytesOf(cipher), cipher.size(), reinterpret_cast<unsigned char*>(out.data())));
+  return out;
+}
+bool hasZero(const std::string& s) { return s.find('\0') != std::string::npos; }
+
+class EncipheredFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    questionFileLoaded() = false;
+  }
+  // Loads `content` as the current file; the printed text goes to `printed`.
+  bool load(const std::string& content, std::string& text, std::string& printed) {
+    examFiles().currentFile = dir.write("exam.qm", content);
+    ::testing::internal::CaptureStdout();
+    const bool loaded = loadQuestionFileContent(text);
+    printed = ::testing::internal::GetCapturedStdout();
+    return loaded;
+  }
+  qmtest::TempDir dir;
+};
+
+TEST_F(EncipheredFilesTest, ReadFileBufferGivesEmptyForAnythingButARegularFile) {
+  EXPECT_EQ(readFileBuffer(dir.write("a", std::string("x\0y", 3))), std::string("x\0y", 3));
+  EXPECT_EQ(readFileBuffer(dir.path()), "");
+  EXPECT_EQ(readFileBuffer(dir.file("missing")), "");
+  EXPECT_EQ(readFileBuffer(""), "");
+  EXPECT_EQ(readFileBuffer("/dev/zero"), "");
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(readFileBuffer(dir.file("pipe")), "");  // and does not wait for a writer
+  // 2 GiB (sparse, so it costs no disk) is too big to be a question file.
+  const std::string big = dir.write("big", "");
+  ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxFileBufferSize)), 0);
+  EXPECT_EQ(readFileBuffer(big), "");
+}
+
+TEST_F(EncipheredFilesTest, WriteEncryptedFileAppendsQmAndReportsFailures) {
+  const std::string name = dir.file("exam.txt");
+  ASSERT_TRUE(writeEncryptedFile(name, "pw", "[Q]Hello", true));
+  const std::string cipher = readFileToString(name + ".qm");
+  EXPECT_EQ(cipher, encipher("[Q]Hello", "pw"));
+  EXPECT_FALSE(fileExists(name));
+
+  EXPECT_FALSE(writeEncryptedFile(name + ".qm/inside", "pw", "[Q]x", true));  // under a file
+  // A write that cannot finish leaves the previous copy whole.
+  ASSERT_EQ(::mkdir((name + ".qm.tmp" + std::to_string(::getpid())).c_str(), 0700), 0);
+  EXPECT_FALSE(writeEncryptedFile(name, "pw", "[Q]Other", true));
+  EXPECT_EQ(readFileToString(name + ".qm"), cipher);
+}
+
+TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
+  const std::string question = "[Q]Capital?[1]Paris[0]Rome";
+  std::string shifted = question;
+  shiftBytes(shifted);
+  const std::string& defaultPassword = examFiles().defaultPassword;
+  const struct {
+    const char* what;
+    std::string content, password, text;
+    bool flag;
+  } cases[] = {
+      {"plain", question, defaultPassword, question, true},
+      {"plain with accents", "[Q]Ol\xC3\xA1", defaultPassword, "[Q]Ol\xC3\xA1", true},
+      {"shifted only", shifted, defaultPassword, question, false},
+      {"default password", encipher(question, defaultPassword), defaultPassword, question, true},
+      {"given password", encipher(question, "short"), "short", question, true},
+      {"start hash as direct key", encipher(question, "secret"), startHash("secret"), question, false},
+      {"enciphered empty text", encipher("", defaultPassword), defaultPassword, "", true},
+  };
+  for (const auto& c : cases) {
+    questionFileLoaded() = false;
+    examFiles().currentPassword = c.password;
+    std::string text, printed;
+    EXPECT_TRUE(load(c.content, text, printed)) << c.what;
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(questionFileLoaded(), c.flag) << c.what;
+    EXPECT_EQ(printed, "") << c.what;
+  }
+}
+
+TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndKeepItsBytes) {
+  const std::string wrongPassword = "[Q]x";
+  const struct {
+    const char* what;
+    std::string content, message;
+  } cases[] = {
+      {"empty file", "", "The file provided isn't a valid file (%s)...\n"},
+      {"wrong password", encipher("[Q]Question", "other password"),
+       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      {"plain text without questions", "just some notes",
+       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      // Shorter than a block: never an empty exam.
+      {"ten bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00", 10),
+       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      {"truncated", encipher("[Q]A longer question text here", examFiles().defaultPassword).substr(0, 20),
+       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+  };
+  for (const auto& c : cases) {
+    std::string text, printed;
+    EXPECT_FALSE(load(c.content, text, printed)) << c.what;
+    std::string message = c.message;
+    message.replace(message.find("%s"), 2, examFiles().currentFile);
+    EXPECT_EQ(printed, message) << c.what;
+    EXPECT_EQ(text, c.content) << c.what;
+    EXPECT_FALSE(questionFileLoaded()) << c.what;
+  }
+}
+
+TEST_F(EncipheredFilesTest, FolderAsCurrentFileIsAnInvalidFile) {
+  examFiles().currentFile = dir.path();
+  std::string text = "old";
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadQuestionFileContent(text));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "The file provided isn't a valid file (" + dir.path() + ")...\n");
+  EXPECT_EQ(text, "");
+}
+
+// A block of ciphertext that holds "[Q]" and a 0x00 byte and deciphers (under
+// the key text) to bytes without 0x00, so it can open a valid file.
+std::string blockHoldingQuestionTag(const std::string& keyText) {
+  for (unsigned counter = 0;; ++counter) {
+    std::string block = "[Q]";
+    block += '\0';
+    block.append(reinterpret_cast<const char*>(&counter), sizeof counter);
+    block.resize(16, 'x');
+    if (!hasZero(ecbDecrypt(block, keyText))) return block;
+  }
+}
+
+// An enciphered file whose raw bytes happen to hold "[Q]" is not plain text.
+TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
+  const std::string& password = examFiles().defaultPassword;
+  const std::string keyText = derivedKeyText(password);
+  const std::string first = blockHoldingQuestionTag(keyText);
+  const std::string content = first + encipher("[Q]Real question", password);
+  std::string expected = ecbDecrypt(first, keyText);
+  unshiftBytes(expected);
+  expected += "[Q]Real question";
+
+  std::string text, printed;
+  ASSERT_TRUE(load(content, text, printed));
+  EXPECT_EQ(text, expected);
+  EXPECT_TRUE(questionFileLoaded());
+
+  std::string out;
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(decipherAndValidate(out, examFiles().currentFile, password, true, true));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(out, expected);
+}
+
+// The direct attempt comes first; random bytes that merely hold "[Q]" under
+// the default password used directly must not stand for the question text.
+TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
+  const std::string& password = examFiles().defaultPassword;
+  ASSERT_GE(password.size(), 32u);
+  const std::string derived = derivedKeyText(password);
+  std::string block;
+  // About 1.2 million blocks to try: deciphered a megabyte at a time.
+  std::string candidates(1 << 20, '\0');
+  for (uint32_t round = 0; block.empty(); ++round) {
+    for (size_t i = 0; i < candidates.size(); i += 16) {
+      const uint32_t number = round * (1u << 16) + static_cast<uint32_t>(i / 16);
+      std::memcpy(&candidates[i], &number, sizeof number);
+    }
+    const std::string direct = ecbDecrypt(candidates, password);
+    const std::string tag = "\xDB\xD1\xDD";  // "[Q]" once the inverse shift is applied
+    for (size_t at = direct.find(tag); at != std::string::npos && block.empty(); at = direct.find(tag, at + 1)) {
+      const std::string candidate = candidates.substr(at / 16 * 16, 16);
+      if (at % 16 <= 13 && !hasZero(ecbDecrypt(candidate, derived))) block = candidate;
+    }
+  }
+  const std::string content = block + encipher("[Q]Real question", password);
+  std::string expected = ecbDecrypt(block, derived);
+  unshiftBytes(expected);
+  expected += "[Q]Real question";
+
+  std::string text, printed;
+  ASSERT_TRUE(load(content, text, printed));
+  EXPECT_EQ(text, expected);
+  EXPECT_TRUE(questionFileLoaded());  // opened under the derived key
+}
+
+TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
+  const std::string exam = dir.file("exam.txt");
+  examFiles().currentPassword = "teacher";
+  const std::string reportPassword = reportPasswordFor("teacher");
+  ASSERT_TRUE(writeEncryptedFile(exam, "teacher", "[Q]Question", true));
+  ASSERT_TRUE(writeEncryptedFile(dir.file("run.report"), reportPassword, "Loading...[Q][0]report", true));
+  dir.write("plain.txt", "[Q]Plain");
+
+  const struct {
+    const char* what;
+    std::string file, password;
+    bool opens;
+    std::string out, valid, printed;
+  } cases[] = {
+      {"own password", exam + ".qm", "teacher", true, "[Q]Question", "teacher", ""},
+      {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, ""},
+      {"wrong", exam + ".qm", "student", false, "", "",
+       "The file provided isn't a valid file, or the password is wrong...\n"},
+      {"plain", dir.file("plain.txt"), "teacher", false, "", "",
+       "This file isn't encrypted, it is already a decrypted file!\n"},
+      {"folder", dir.path(), "teacher", false, "", "",
+       "The file provided isn't a valid file, or the password is wrong...\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, valid;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &valid), c.opens) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.what;
+    if (c.opens) {
+      EXPECT_EQ(out, c.out) << c.what;
+    }
+    EXPECT_EQ(valid, c.valid) << c.what;
+    // Quiet when asked.
+    ::testing::internal::CaptureStdout();
+    decipherAndValidate(out, c.file, c.password, true, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.what;
+  }
+}
+
+TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
+  const std::string keyText = derivedKeyText("pw");
+  const std::string cipher = encipher("[Q]Text", "pw");
+  std::string out;
+  EXPECT_TRUE(decipherFramedText(cipher, keyText, out, true));
+  EXPECT_EQ(out, "[Q]Text");
+  // 128 bytes after the framed text, as a password-independent trailer.
+  EXPECT_TRUE(decipherFramedText(cipher + std::string(128, '\x55'), keyText, out, true));
+  EXPECT_EQ(out.substr(0, 7), "[Q]Text");
+  // Anything else after it is no framed text.
+  EXPECT_FALSE(decipherFramedText(cipher + std::string(64, '\x55'), keyText, out, true));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(decipherFramedText(cipher, derivedKeyText("other"), out, true));
+  EXPECT_FALSE(decipherFramedText(cipher, keyText.substr(0, 31), out, true));
+  EXPECT_FALSE(decipherFramedText("", keyText, out, true));
+}
+
+}  // namespace
+}  // namespace qm

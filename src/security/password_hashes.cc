@@ -1,0 +1,23 @@
+#include "security/password_hashes.h"
+
+#include "app/settings.h"
+#include "security/sha256.h"
+
+namespace qm {
+
+std::string derivedKeyText(const std::string& password) { return sha256Hex(examFiles().passwordSalt + password); }
+
+std::string startHash(const std::string& password) { return derivedKeyText(password).substr(0, 32); }
+
+std::string reportPasswordFor(const std::string& password) {
+  return sha256Hex(examFiles().passwordSalt + "report" + password);
+}
+
+std::string maskedPassword(const std::string& password) {
+  std::string stars;
+  for (unsigned char c : password)
+    if ((c & 0xC0) != 0x80) stars += '*';  // one star per character, not per byte
+  return stars;
+}
+
+}  // namespace qm

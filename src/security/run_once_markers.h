@@ -1,0 +1,43 @@
+// Run-only-once markers: empty files that show an exam was already run on
+// this machine, named from the exam's file name (currentFile) in three
+// folders: "$HOME/.config/.qm/<file>.pid", "/run/<first 24 digits of
+// sha256Hex(file)>.pid" and "/tmp/<last 24 digits>.pid".
+//
+// Markers are looked at with lstat (anything at the path counts, a dangling
+// link included) and created with O_CREAT|O_EXCL|O_NOFOLLOW, so a link
+// planted in a shared folder never redirects a write. Nothing here prints;
+// the session driver reports. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct MarkerFolders {
+  std::optional<std::string> home;  // nothing when HOME is unset or empty
+  std::string run = "/run/";
+  std::string tmp = "/tmp/";
+};
+
+/// The folders in use: HOME, "/run/" and "/tmp/", unless a test set others.
+MarkerFolders markerFolders();
+/// Tests point the markers at folders of their own; nothing restores the
+/// real ones.
+void setMarkerFoldersForTests(std::optional<MarkerFolders> folders);
+
+/// The marker paths of the exam file `file`, in the order they are checked
+/// (the home marker only when there is a home folder).
+std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file);
+
+/// True when a marker of currentFile already exists (the later ones are then
+/// neither looked at nor created); otherwise creates every marker it can
+/// (and the home marker's two folders, mode 0744) and answers false.
+bool checkRunOnlyOnce();
+
+/// Removes the markers of currentFile; true unless a present marker could not
+/// be removed (the others are still tried).
+bool removeRunOnlyOnceMarkers();
+
+}  // namespace qm

@@ -1,0 +1,136 @@
+#include "security/run_once_markers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "security/sha256.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace qm {
+namespace {
+
+// Every marker folder lives in the test's own temporary folder: the real
+// /run, /tmp and home markers are shared by the whole machine.
+class RunOnceMarkersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    examFiles().currentFile = "exam.qm";
+    ::mkdir(dir.file("home").c_str(), 0700);
+    ::mkdir(dir.file("run").c_str(), 0700);
+    ::mkdir(dir.file("tmp").c_str(), 0700);
+    folders.home = dir.file("home");
+    folders.run = dir.file("run") + "/";
+    folders.tmp = dir.file("tmp") + "/";
+    setMarkerFoldersForTests(folders);
+  }
+  std::vector<std::string> markers() const { return runOnlyOnceMarkerPaths(folders, examFiles().currentFile); }
+  qmtest::TempDir dir;
+  MarkerFolders folders;
+};
+
+TEST_F(RunOnceMarkersTest, MarkerNames) {
+  const std::string hash = sha256Hex("exam.qm");
+  EXPECT_EQ(markers(), (std::vector<std::string>{dir.file("home/.config/.qm/exam.qm.pid"),
+                                                 dir.file("run/" + hash.substr(0, 24) + ".pid"),
+                                                 dir.file("tmp/" + hash.substr(40) + ".pid")}));
+  MarkerFolders noHome = folders;
+  noHome.home.reset();
+  EXPECT_EQ(runOnlyOnceMarkerPaths(noHome, "exam.qm").size(), 2u);
+  // Named two ways, one exam has two unrelated sets of markers.
+  EXPECT_NE(runOnlyOnceMarkerPaths(folders, "./exam.qm")[2], markers()[2]);
+}
+
+TEST_F(RunOnceMarkersTest, FirstRunCreatesTheMarkersAndTheSecondFindsThem) {
+  EXPECT_FALSE(checkRunOnlyOnce());
+  for (const std::string& marker : markers()) {
+    EXPECT_TRUE(isRegularFile(marker)) << marker;
+    EXPECT_EQ(readFileToString(marker), "") << marker;
+  }
+  EXPECT_TRUE(checkRunOnlyOnce());
+  EXPECT_TRUE(removeRunOnlyOnceMarkers());
+  for (const std::string& marker : markers()) EXPECT_FALSE(fileExists(marker)) << marker;
+  EXPECT_FALSE(checkRunOnlyOnce());
+}
+
+TEST_F(RunOnceMarkersTest, OneMarkerLeftIsEnough) {
+  const auto paths = markers();
+  const struct {
+    size_t kept;
+    std::vector<bool> afterwards;  // which markers exist after the check
+  } cases[] = {
+      // Only the last one: the others are made again on the way to it.
+      {2, {true, true, true}},
+      // The first one found stops the check: later ones are not made again.
+      {0, {true, false, false}},
+      {1, {true, true, false}},
+  };
+  for (const auto& c : cases) {
+    removeRunOnlyOnceMarkers();
+    ASSERT_TRUE(writeStringToFile(paths[c.kept], ""));
+    EXPECT_TRUE(checkRunOnlyOnce()) << c.kept;
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fileExists(paths[i]), c.afterwards[i]) << c.kept << i;
+  }
+}
+
+TEST_F(RunOnceMarkersTest, WithoutHomeOnlyTheSharedMarkers) {
+  folders.home.reset();
+  setMarkerFoldersForTests(folders);
+  EXPECT_FALSE(checkRunOnlyOnce());
+  EXPECT_FALSE(fileExists(dir.file("home/.config")));
+  EXPECT_EQ(markers().size(), 2u);
+  for (const std::string& marker : markers()) EXPECT_TRUE(fileExists(marker));
+  EXPECT_TRUE(checkRunOnlyOnce());
+  EXPECT_TRUE(removeRunOnlyOnceMarkers());
+  EXPECT_FALSE(checkRunOnlyOnce());
+
+  // The real folders follow HOME; unset or empty means no home marker.
+  setMarkerFoldersForTests(std::nullopt);
+  for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+    if (home) setenv("HOME", home, 1); else unsetenv("HOME");
+    EXPECT_FALSE(markerFolders().home.has_value());
+  }
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(markerFolders().home, "/home/someone");
+  EXPECT_EQ(markerFolders().run, "/run/");
+  EXPECT_EQ(markerFolders().tmp, "/tmp/");
+}
+
+TEST_F(RunOnceMarkersTest, APlantedLinkIsAMarkerAndIsNeverWrittenThrough) {
+  const std::string target = dir.file("target");
+  ASSERT_EQ(::symlink(target.c_str(), markers()[1].c_str()), 0);
+  EXPECT_TRUE(checkRunOnlyOnce());  // a dangling link counts as present
+  EXPECT_FALSE(fileExists(target));
+  EXPECT_TRUE(removeRunOnlyOnceMarkers());  // the link goes, not what it names
+  EXPECT_FALSE(fileExists(markers()[1]));
+}
+
+TEST_F(RunOnceMarkersTest, AnExamNameWithFoldersStillHasTheSharedMarkers) {
+  examFiles().currentFile = "course/exam.qm";
+  EXPECT_FALSE(checkRunOnlyOnce());
+  const auto paths = markers();
+  EXPECT_FALSE(fileExists(paths[0]));  // its sub-folder is never made
+  EXPECT_TRUE(fileExists(paths[1]));
+  EXPECT_TRUE(fileExists(paths[2]));
+  EXPECT_TRUE(checkRunOnlyOnce());
+}
+
+TEST_F(RunOnceMarkersTest, RemovalGoesOnAfterAFailure) {
+  EXPECT_TRUE(removeRunOnlyOnceMarkers());  // none present
+  const auto paths = markers();
+  ASSERT_EQ(::mkdir(paths[1].c_str(), 0700), 0);  // a folder that is not empty cannot go
+  ASSERT_TRUE(writeStringToFile(paths[1] + "/inside", ""));
+  ASSERT_TRUE(writeStringToFile(paths[2], ""));
+  EXPECT_TRUE(checkRunOnlyOnce());  // a folder counts as a marker
+  EXPECT_FALSE(removeRunOnlyOnceMarkers());
+  EXPECT_FALSE(fileExists(paths[0]));
+  EXPECT_FALSE(fileExists(paths[2]));
+}
+
+}  // namespace
+}  // namespace qm
