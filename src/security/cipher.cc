@@ -1,5 +1,8 @@
 #include "security/cipher.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "security/aes_blocks.h"
 #include "security/password_hashes.h"
 
@@ -10,17 +13,32 @@ namespace {
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* bytesOf(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
 
+// Shifts eight bytes at a time. Both shifts are "flip the top bit", then one
+// more (forward, for bytes from 0x80) or one less (back, for bytes below
+// 0x80); neither step carries or borrows into the next byte.
+template <bool forward>
+void shiftWords(std::string& bytes) {
+  constexpr uint64_t kTopBits = 0x8080808080808080ULL, kLowBits = 0x0101010101010101ULL;
+  char* p = bytes.data();
+  const size_t n = bytes.size(), whole = n / 8 * 8;
+  for (size_t i = 0; i < whole; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    const uint64_t flipped = word ^ kTopBits;
+    word = forward ? flipped + ((word >> 7) & kLowBits) : flipped - ((~word >> 7) & kLowBits);
+    std::memcpy(p + i, &word, 8);
+  }
+  for (size_t i = whole; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    p[i] = static_cast<char>(forward ? shiftByte(b) : unshiftByte(b));
+  }
+}
+
 }  // namespace
 
-void shiftBytes(std::string& bytes) {
-  unsigned char* p = bytesOf(bytes);
-  for (size_t i = 0, n = bytes.size(); i < n; ++i) p[i] = shiftByte(p[i]);
-}
+void shiftBytes(std::string& bytes) { shiftWords<true>(bytes); }
 
-void unshiftBytes(std::string& bytes) {
-  unsigned char* p = bytesOf(bytes);
-  for (size_t i = 0, n = bytes.size(); i < n; ++i) p[i] = unshiftByte(p[i]);
-}
+void unshiftBytes(std::string& bytes) { shiftWords<false>(bytes); }
 
 size_t strippedLength(std::string_view plain) {
   size_t end = plain.find_last_not_of('\0');
@@ -31,6 +49,7 @@ size_t strippedLength(std::string_view plain) {
 bool aesEncryptBytes(std::string& data, const std::string& password, std::string& out, bool shift) {
   const std::string keyText = derivedKeyText(password);
   if (shift) shiftBytes(data);
+  data.reserve(framedLength(data.size()));
   data += '|';
   data.append(framedLength(data.size() - 1) - data.size(), '\0');
   out.resize(data.size());

@@ -54,6 +54,19 @@ TEST_F(CipherTest, ShiftTableAndEveryByteValue) {
     EXPECT_NE(shiftByte(byte), 0x00) << b;
     EXPECT_EQ(unshiftByte(shiftByte(byte)), b == 0xFF ? 0x00 : byte) << b;
   }
+  // The whole-text shifts agree with the byte shifts at every position.
+  for (size_t offset : {0u, 3u}) {
+    std::string all(offset, 'x');
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string shifted = all, unshifted = all;
+    shiftBytes(shifted);
+    unshiftBytes(unshifted);
+    for (size_t i = 0; i < all.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(all[i]);
+      EXPECT_EQ(static_cast<unsigned char>(shifted[i]), shiftByte(byte)) << i;
+      EXPECT_EQ(static_cast<unsigned char>(unshifted[i]), unshiftByte(byte)) << i;
+    }
+  }
 }
 
 TEST_F(CipherTest, FramedLengthsAndRoundTrips) {

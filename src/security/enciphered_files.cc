@@ -1,6 +1,12 @@
 #include "security/enciphered_files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include <cstdio>
 #include <cstring>
@@ -16,9 +22,12 @@ namespace qm {
 
 namespace {
 
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
+
+// "[Q]" before the inverse shift; no other bytes turn into it.
+constexpr std::string_view kShiftedQuestionTag = "\xDB\xD1\xDD";
 
 // Plain and shifted text never hold a 0x00 byte; ciphertext nearly always does.
 bool mayBePlainText(std::string_view bytes) { return std::memchr(bytes.data(), 0, bytes.size()) == nullptr; }
@@ -30,6 +39,16 @@ size_t framingTailLength(std::string_view plain) {
   while (zeros < plain.size() && zeros <= 16 && plain[plain.size() - 1 - zeros] == '\0') ++zeros;
   if (zeros < 1 || zeros > 16 || zeros == plain.size() || plain[plain.size() - 1 - zeros] != '|') return 0;
   return zeros + 1;
+}
+
+// Large buffers ask for huge pages: where page faults are dear (virtual
+// machines) faulting in a big file 4 KiB at a time costs more than reading it.
+void adviseHugePages(char* data, size_t size) {
+  constexpr uintptr_t kPage = 4096;
+  if (size < (size_t{4} << 20)) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kPage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void printInvalidFile(const char* ending) {
@@ -44,11 +63,26 @@ void printInvalidFile(const char* ending) {
 std::string readFileBuffer(const std::string& name) {
   // Look before opening: opening a pipe would wait for a writer.
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) >= kMaxFileBufferSize)
-    return {};
-  std::string bytes = readFileToString(name);
-  if (bytes.size() >= kMaxFileBufferSize) return {};  // grew while it was read
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize) {
+    const size_t size = static_cast<size_t>(st.st_size);
+    bytes.reserve(size);
+    adviseHugePages(bytes.data(), size);
+    bytes.resize(size);
+    size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    char more;
+    if (got != size || ::read(fd, &more, 1) != 0) bytes.clear();  // changed while it was read
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -57,11 +91,11 @@ bool writeEncryptedFile(const std::string& name, const std::string& password, st
   return aesEncryptBytes(data, password, cipher, shift) && replaceFileContents(name + ".qm", cipher);
 }
 
-bool decipherFramedText(const std::string& bytes, const std::string& keyText, std::string& out, bool unshift) {
-  out.clear();
+bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty) {
   const size_t n = bytes.size();
   if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return false;
   const unsigned char* key = bytesOf(keyText);
+  unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
 
   // Where the framed text ends: at the end of the file, or before a trailer.
   // Deciphering the last two blocks before each place settles a wrong key
@@ -71,36 +105,41 @@ bool decipherFramedText(const std::string& bytes, const std::string& keyText, st
     if (end == 0) continue;
     const size_t span = end < 2 * kAesBlockSize ? end : 2 * kAesBlockSize;
     unsigned char last[2 * kAesBlockSize];
-    if (!aesEcbDecrypt(key, bytesOf(bytes) + end - span, span, last)) return false;
+    if (!aesEcbDecrypt(key, data + end - span, span, last)) return false;
     tail = framingTailLength(std::string_view(reinterpret_cast<const char*>(last), span));
     if (tail != 0) {
       textEnd = end;
       break;
     }
   }
-  if (tail == 0) return false;
+  if (tail == 0 || !aesEcbDecrypt(key, data, n, data)) return false;
 
-  out.resize(n);
-  if (!aesEcbDecrypt(key, bytesOf(bytes), n, reinterpret_cast<unsigned char*>(out.data())) ||
-      !mayBePlainText(std::string_view(out).substr(0, textEnd - tail))) {
-    out.clear();
+  // Judged before the inverse shift, which cannot be undone; enciphering
+  // again gives the bytes back exactly.
+  const std::string_view plain(bytes.data(), strippedLength(bytes));
+  const bool accepted = mayBePlainText(std::string_view(bytes).substr(0, textEnd - tail)) &&
+                        ((acceptEmpty && plain.empty()) ||
+                         plain.find(unshift ? kShiftedQuestionTag : "[Q]") != std::string_view::npos);
+  if (!accepted) {
+    aesEcbEncrypt(key, data, n, data);
     return false;
   }
-  out.resize(strippedLength(out));
-  if (unshift) unshiftBytes(out);
+  bytes.resize(plain.size());
+  if (unshift) unshiftBytes(bytes);
   return true;
 }
 
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, std::string* validPassword) {
-  const std::string bytes = readFileBuffer(name);
+  std::string bytes = readFileBuffer(name);
   if (mayBePlainText(bytes) && containsQuestionTag(bytes)) {
     if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
     return false;
   }
   // Reports are enciphered under the report password of the exam's password.
   for (const std::string& candidate : {password, reportPasswordFor(examFiles().currentPassword)}) {
-    if (decipherFramedText(bytes, derivedKeyText(candidate), out, unshift) && containsQuestionTag(out)) {
+    if (decipherQuestionText(bytes, derivedKeyText(candidate), unshift, false)) {
+      out = std::move(bytes);
       if (validPassword) *validPassword = candidate;
       return true;
     }
@@ -128,15 +167,8 @@ bool loadQuestionFileContent(std::string& text) {
       return true;
     }
   }
-  std::string deciphered;
-  if (decipherFramedText(text, files.currentPassword, deciphered, true) && !deciphered.empty() &&
-      containsQuestionTag(deciphered)) {
-    text = std::move(deciphered);
-    return true;
-  }
-  if (decipherFramedText(text, derivedKeyText(files.currentPassword), deciphered, true) &&
-      (deciphered.empty() || containsQuestionTag(deciphered))) {
-    text = std::move(deciphered);
+  if (decipherQuestionText(text, files.currentPassword, true, false)) return true;
+  if (decipherQuestionText(text, derivedKeyText(files.currentPassword), true, true)) {
     questionFileLoaded() = true;
     return true;
   }

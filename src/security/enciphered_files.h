@@ -34,17 +34,20 @@ std::string readFileBuffer(const std::string& name);
 /// the previous file of that name is then untouched.
 bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift);
 
-/// Deciphers `bytes` under `keyText` (its first 32 bytes) when they hold a
-/// framed text, as above; `out` gets the stripped (and, with `unshift`,
-/// unshifted) bytes of the whole input. False, with `out` empty, otherwise.
-bool decipherFramedText(const std::string& bytes, const std::string& keyText, std::string& out, bool unshift);
+/// Deciphers `bytes` in place under the first 32 bytes of `keyText` and
+/// strips the framing, keeping the result only when it is a framed text (as
+/// above) that holds "[Q]", or is empty when `acceptEmpty` is set; the inverse
+/// shift is then applied when `unshift` is set. Otherwise answers false and
+/// leaves `bytes` exactly as they were.
+bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty);
 
 /// Deciphers the enciphered question file or report `name` into `out`, first
 /// under `password`, then under the report password of currentPassword; true
 /// when one of them gives "[Q]". A file that is plain text (no 0x00 byte and
 /// "[Q]") is refused with "This file isn't encrypted, it is already a
-/// decrypted file!". With `verbose`, failures are printed. When given,
-/// `validPassword` receives the password that opened the file.
+/// decrypted file!". With `verbose`, failures are printed; `out` is then left
+/// as it was. When given, `validPassword` receives the password that opened
+/// the file.
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, std::string* validPassword = nullptr);
 

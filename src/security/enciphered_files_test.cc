@@ -252,18 +252,38 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
 TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   const std::string keyText = derivedKeyText("pw");
   const std::string cipher = encipher("[Q]Text", "pw");
-  std::string out;
-  EXPECT_TRUE(decipherFramedText(cipher, keyText, out, true));
-  EXPECT_EQ(out, "[Q]Text");
-  // 128 bytes after the framed text, as a password-independent trailer.
-  EXPECT_TRUE(decipherFramedText(cipher + std::string(128, '\x55'), keyText, out, true));
-  EXPECT_EQ(out.substr(0, 7), "[Q]Text");
-  // Anything else after it is no framed text.
-  EXPECT_FALSE(decipherFramedText(cipher + std::string(64, '\x55'), keyText, out, true));
-  EXPECT_EQ(out, "");
-  EXPECT_FALSE(decipherFramedText(cipher, derivedKeyText("other"), out, true));
-  EXPECT_FALSE(decipherFramedText(cipher, keyText.substr(0, 31), out, true));
-  EXPECT_FALSE(decipherFramedText("", keyText, out, true));
+  const struct {
+    const char* what;
+    std::string bytes, keyText;
+    bool acceptEmpty, opens;
+    std::string text;
+  } cases[] = {
+      {"framed text", cipher, keyText, false, true, "[Q]Text"},
+      {"before a trailer", cipher + std::string(128, '\x55'), keyText, false, true, ""},
+      {"other bytes after it", cipher + std::string(64, '\x55'), keyText, false, false, ""},
+      {"wrong key", cipher, derivedKeyText("other"), false, false, ""},
+      {"short key", cipher, keyText.substr(0, 31), false, false, ""},
+      {"nothing", "", keyText, true, false, ""},
+      {"no question", encipher("Notes", "pw"), keyText, false, false, ""},
+      {"empty text", encipher("", "pw"), keyText, false, false, ""},
+      {"empty text accepted", encipher("", "pw"), keyText, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = c.bytes;
+    EXPECT_EQ(decipherQuestionText(bytes, c.keyText, true, c.acceptEmpty), c.opens) << c.what;
+    if (!c.opens) {
+      EXPECT_EQ(bytes, c.bytes) << c.what;  // left exactly as it was
+    } else if (c.bytes.size() == cipher.size()) {
+      EXPECT_EQ(bytes, c.text) << c.what;
+    } else {
+      EXPECT_EQ(bytes.substr(0, 7), "[Q]Text") << c.what;
+    }
+  }
+  // Without the inverse shift the tag is looked for as it stands.
+  std::string data = "[Q]raw", bytes;
+  ASSERT_TRUE(aesEncryptBytes(data, "pw", bytes, false));
+  EXPECT_TRUE(decipherQuestionText(bytes, keyText, false, false));
+  EXPECT_EQ(bytes, "[Q]raw");
 }
 
 }  // namespace
