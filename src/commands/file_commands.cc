@@ -1,10 +1,11 @@
 #include "commands/file_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "app/option_tables.h"
@@ -29,17 +30,19 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 
 void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-// The operand of a file command: an existing regular file below 2 GiB that
-// can be read, as bytes; otherwise the command's failure line and nothing.
-std::optional<std::string> readOperand(const std::string& operand, const char* failureLine) {
-  struct stat st {};
-  if (!operand.empty() && ::stat(operand.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize) {
-    std::string bytes = readFileBuffer(operand);
-    if (!bytes.empty() || st.st_size == 0) return bytes;
+// The operand of a file command must be a regular file below 2 GiB that can
+// be opened for reading; otherwise the command's failure line is printed.
+bool checkOperand(const std::string& operand, const char* failureLine) {
+  bool usable = false;
+  if (!operand.empty()) {
+    const int fd = ::open(operand.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
+    struct stat st {};
+    usable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+             static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize;
+    if (fd >= 0) ::close(fd);
   }
-  printLine(failureLine);
-  return std::nullopt;
+  if (!usable) printLine(failureLine);
+  return usable;
 }
 
 bool isPositiveInt32(const std::string& value) {
@@ -97,9 +100,8 @@ void printNotDecryptable(bool notDecryptable) {
 bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
 
 void forceArguments(const ArgumentMap& args, const std::string& file) {
-  const std::optional<std::string> text =
-      readOperand(file, "Operation failed: Invalid file name or file doesn't exist...");
-  if (!text) return;
+  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
+  const std::string text = readFileBuffer(file);
   const auto forced = forcedSettings(args);
   for (const auto& [key, value] : forced) {
     if (fitsConfigBlock(value)) continue;
@@ -109,7 +111,7 @@ void forceArguments(const ArgumentMap& args, const std::string& file) {
   }
   const bool notDecryptable = args.contains("--notDecryptable");
   const bool saved =
-      writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(*text, forced, notDecryptable), true);
+      writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(text, forced, notDecryptable), true);
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
@@ -123,16 +125,15 @@ void forceArguments(const ArgumentMap& args, const std::string& file) {
 }
 
 void makeFilePasswordIndependent(const std::string& file) {
-  if (!readOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
+  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
   if (!makePasswordIndependent(file, file + ".ind.qm")) printLine("Failed to make this file password-independent...");
 }
 
 void encryptFile(const ArgumentMap& args, const std::string& file) {
-  const std::optional<std::string> text =
-      readOperand(file, "Encryption failed: Invalid file name or file doesn't exist...");
-  if (!text) return;
+  if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return;
+  const std::string text = readFileBuffer(file);
   const bool notDecryptable = args.contains("--notDecryptable");
-  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(*text, {}, notDecryptable), true);
+  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(text, {}, notDecryptable), true);
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +
@@ -157,7 +158,7 @@ size_t keptLength(const std::string& text, size_t trailer) {
 }
 
 void decryptFile(const std::string& file) {
-  if (!readOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return;
+  if (!checkOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return;
   const std::string& password = examFiles().currentPassword;
   printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");

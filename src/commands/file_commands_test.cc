@@ -178,6 +178,23 @@ TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
   }
 }
 
+TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
+  dir.write("exam.txt", kExam);
+  run({"--encryptFile", "exam.txt"});
+  const std::string whole = read("exam.txt.qm");
+  for (size_t cut : {size_t{1}, size_t{15}, size_t{16}, size_t{32}, whole.size() - 10}) {
+    dir.write("cut.qm", whole.substr(0, whole.size() - cut));
+    for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
+      auto result = run({command, "cut.qm"});
+      EXPECT_NE(result.out.find("The file provided isn't a valid file, or the password is wrong...\n"),
+                std::string::npos)
+          << command << cut;
+    }
+    EXPECT_FALSE(exists("cut.qm.txt")) << cut;
+    EXPECT_FALSE(exists("cut.qm.ind.qm")) << cut;
+  }
+}
+
 TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
   dir.write("exam.txt", kExam);
   auto result = run({"--decryptFile", "exam.txt", "--encryptFile", "exam.txt", "--help"});
