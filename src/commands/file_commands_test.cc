@@ -212,6 +212,25 @@ TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
             "Failed to make this file password-independent...\n");
 }
 
+TEST_F(FileCommandsTest, ExerciseCommandsAreDispatchedAndEndTheRun) {
+  const struct {
+    std::vector<std::string> args;
+    std::string start;
+  } cases[] = {
+      {{"--createFilePermissions", "-q", "1", "--help"}, "[S]Permissions...\n\n[Q]"},
+      {{"--movingFolders", "-q", "0", "--cisco"}, "\n"},
+      {{"--folderChallenge", "-n", "0", "exam.txt"}, "#!/bin/python\nquit()\n\n"},
+      // File commands come first.
+      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name"},
+  };
+  dir.write("exam.txt", kExam);
+  for (const auto& c : cases) {
+    auto result = run(c.args);
+    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << ::testing::PrintToString(c.args) << result.out.substr(0, 80);
+    EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
+  }
+}
+
 TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefused) {
   ::mkdir(dir.file("folder").c_str(), 0700);
   const std::string big = dir.write("big.qm", "");
