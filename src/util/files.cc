@@ -15,7 +15,9 @@ namespace {
 // is not a regular file or a read failed; `out` then keeps its old content.
 template <typename Buffer>
 bool readRegularFile(const std::string& path, Buffer& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so naming a FIFO never waits for a writer; only regular
+  // files are read, where the flag changes nothing.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

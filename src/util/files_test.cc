@@ -35,6 +35,9 @@ TEST(Files, FoldersDevicesAndMissingFilesReadAsEmpty) {
   EXPECT_EQ(readFileToString(dir.path()), "");
   EXPECT_EQ(readFileToString(dir.file("missing")), "");
   EXPECT_EQ(readFileToString("/dev/zero"), "");
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(readFileToString(fifo), "");  // no writer: must not wait for one
   std::vector<unsigned char> list = {1, 2};
   readFileToBytes(dir.path(), list);
   readFileToBytes(dir.file("missing"), list);
