@@ -11,6 +11,8 @@
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
+#include "session/console_keys.h"
+#include "session/students.h"
 #include "util/accents.h"
 #include "util/key_input.h"
 
@@ -23,12 +25,18 @@ void runStartupInitialisers() {
   Fn::Text::initWrapBreakMaps();
   // Row 1: the screenshot file types and the empty capture error list.
   initCaptureTables();
+  // Row 1: the per-student counts of a class list.
+  initStudentCounts();
+  // Row 2: the option chosen by each digit key.
+  initDigitKeyValues();
   // Row 3: the programming exercise tables.
   initProgrammingExerciseTables();
   // Row 4: the built-in folder tree of the folder exercises.
   initDefaultFolderTree();
   // Row 5: the terminal key queues.
   initKeyQueues();
+  // Row 5: the Backspace of the written-answer line editor.
+  initEraseKeySequence();
   // Row 6: the permission tables of the file-permission questions.
   initPermissionTriplets();
   // Row 7: the networking laboratory that "--cisco" prints.

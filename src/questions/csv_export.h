@@ -1,0 +1,34 @@
+// "--exportToCSV": the loaded questions as semicolon-separated rows for other
+// teaching tools, and the model written answer that fills a written
+// question's answer cell.
+//
+// One row per question of questionList, in its current order, each ended by
+// "\n": the question cell, the option cells (a choice question's options in
+// a fresh random order, or a written question's model answer), empty cells
+// up to "--csvPadding", then the unquoted column numbers of the right
+// options. Every quoted cell has its double quotes turned into "'", so each
+// row keeps its columns in any importer. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/argument_map.h"
+#include "questions/question_list.h"
+
+namespace qm {
+
+/// One accepted alternative per expected line, drawn with rand, the lines
+/// joined by "\n" (a line without alternatives adds nothing of its own).
+std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
+
+/// The CSV text of questionList as the options of `args` ask for it.
+std::string buildQuestionsCsv(const ArgumentMap& args);
+
+/// False when "--exportToCSV" is absent. Otherwise prints the CSV text (empty
+/// value) or writes it to the file the value names and says where it went,
+/// and answers true; a file that was not loaded as plain text or under the
+/// password's own key is not exported, silently.
+bool exportQuestionsToCsv(const ArgumentMap& args);
+
+}  // namespace qm

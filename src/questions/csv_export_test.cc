@@ -1,0 +1,145 @@
+#include "questions/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/settings.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+#include "util/text.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong) {
+  auto q = std::make_shared<Obj_Block>();
+  q->text = std::move(text);
+  q->rightOptions = std::move(right);
+  q->wrongOptions = std::move(wrong);
+  return q;
+}
+
+std::shared_ptr<Obj_Block> written(std::string text, std::vector<std::vector<std::string>> lines) {
+  auto q = std::make_shared<Obj_Block>();
+  q->text = std::move(text);
+  q->writtenAnswers = std::move(lines);
+  q->hasWritten = true;
+  q->checkWritten = true;
+  return q;
+}
+
+// Splits a row at the ";" between cells (cells hold no ";" in these tests).
+std::vector<std::string> cells(std::string row) {
+  if (row.ends_with("\n")) row.pop_back();
+  return splitByString(row, ";");
+}
+
+class CsvExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    questionList().clear();
+  }
+};
+
+TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
+  questionList() = {choice("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
+  for (int i = 0; i < 20; ++i) {
+    const auto row = cells(buildQuestionsCsv({}));
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[0], "\"Q\"");
+    std::multiset<std::string> options(row.begin() + 1, row.begin() + 5);
+    EXPECT_EQ(options, (std::multiset<std::string>{"\"R1\"", "\"R2\"", "\"W1\"", "\"W2\""}));
+    // The right-answer cell names the columns (from 1) that hold R1 and R2.
+    std::set<std::string> named;
+    for (const std::string& column : splitByString(row[5], ","))
+      named.insert(row[static_cast<size_t>(std::stoi(column))]);
+    EXPECT_EQ(named, (std::set<std::string>{"\"R1\"", "\"R2\""}));
+  }
+}
+
+TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
+  struct Case {
+    const char* name;
+    ArgumentMap args;
+    std::string row;
+  };
+  // One right and three wrong options, all equal in shape so the order
+  // does not matter to the row's text.
+  const Case cases[] = {
+      {"-q 12 takes one option", {{"-q", "12"}}, "\"Q\";\"r\";1\n"},
+      {"-q 0 takes none", {{"-q", "0"}}, "\"Q\";\n"},
+      {"-q 0 with padding", {{"-q", "0"}, {"--csvPadding", "2"}}, "\"Q\";;\"\";\"\"\n"},
+      {"-q x keeps four", {{"-q", "x"}, {"--csvPadding", "abc"}}, ""},
+      {"start on 0", {{"-q", "1"}, {"--csvOptionsStartOn", "0"}}, "\"Q\";\"r\";0\n"},
+      {"padding 3 with one option", {{"-q", "1"}, {"--csvPadding", "3"}}, "\"Q\";\"r\";\"\";\"\";1\n"},
+  };
+  questionList() = {choice("Q", {"r"}, {"w", "w", "w"})};
+  for (const Case& c : cases) {
+    const std::string csv = buildQuestionsCsv(c.args);
+    if (!c.row.empty())
+      EXPECT_EQ(csv, c.row) << c.name;
+    else
+      EXPECT_EQ(cells(csv).size(), 6u) << c.name << csv;
+  }
+}
+
+TEST_F(CsvExportTest, PaddingCountsOptionCells) {
+  questionList() = {choice("Q", {"a"}, {"b", "c", "d"})};
+  EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "6"}})).size(), 1u + 6u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "2"}})).size(), 1u + 4u + 1u);
+}
+
+TEST_F(CsvExportTest, WrittenRows) {
+  questionList() = {written("Two lines", {{"ls"}, {"pwd"}})};
+  EXPECT_EQ(buildQuestionsCsv({}), "\"Two lines\";\"ls\npwd\";1\n");
+  EXPECT_EQ(buildQuestionsCsv({{"--csvPadding", "3"}, {"--csvOptionsStartOn", "0"}}),
+            "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
+}
+
+TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
+  questionList() = {choice("Say \"hi\"\nnow", {"\"a\""}, {}), written("W", {{"echo \"x\""}})};
+  EXPECT_EQ(buildQuestionsCsv({}), "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
+}
+
+TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
+  auto q = written("W", {{"ls"}});
+  q->checkWritten = false;
+  questionList() = {q};
+  EXPECT_EQ(buildQuestionsCsv({}), "\"W\";\n");
+}
+
+TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
+  auto q = written("W", {{"a", "b"}, {}, {"c"}});
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(pickModelAnswer(q));
+  EXPECT_EQ(seen, (std::set<std::string>{"a\n\nc", "b\n\nc"}));
+  EXPECT_EQ(pickModelAnswer(written("W", {})), "");
+  EXPECT_EQ(pickModelAnswer(written("W", {{}, {"x"}})), "x");
+}
+
+TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
+  questionList() = {choice("Q", {"r"}, {})};
+  EXPECT_FALSE(exportQuestionsToCsv({}));
+
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
+
+  qmtest::TempDir dir;
+  const std::string file = dir.file("out.csv");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", file}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
+  EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
+
+  const std::string unwritable = dir.file("missing/out.csv");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", unwritable}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "The CSV data couldn't be saved on the \"" + unwritable + "\" file...\n");
+}
+
+}  // namespace
+}  // namespace qm

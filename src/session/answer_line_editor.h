@@ -1,0 +1,39 @@
+// The terminal's line editor for written answers: printable characters are
+// added to the current line and echoed, Backspace erases, Enter ends a line,
+// and Enter on an empty line ends the answer.
+//
+// Keys arrive as key sequences. A sequence of several codes that is not an
+// escape sequence (a paste, or keys typed within one grouping window) is
+// taken code by code, so typed text is never lost; an escape sequence (cursor
+// and function keys) is passed over, as is the rest of a sequence once an
+// escape code begins in it. Echo goes to standard output. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/key_input.h"
+
+namespace qm {
+
+class AnswerLineEditor {
+ public:
+  /// Takes one key sequence; true once the answer is complete (codes after
+  /// the ending Enter are dropped).
+  bool take(const KeySequence& keys);
+
+  /// The finished lines so far.
+  std::vector<std::string>& lines() { return lines_; }
+
+ private:
+  bool takeCode(int code);
+
+  std::string current_;
+  std::vector<std::string> lines_;
+};
+
+/// Reads a whole answer from the loop's key source into `lines`. False when
+/// standard input ended before the answer was complete.
+bool readAnswerLines(std::vector<std::string>& lines);
+
+}  // namespace qm

@@ -1,0 +1,277 @@
+#include "session/choice_answers.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong) {
+  auto q = std::make_shared<Obj_Block>();
+  q->text = std::move(text);
+  q->rightOptions = std::move(right);
+  q->wrongOptions = std::move(wrong);
+  return q;
+}
+
+class ChoiceAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    RunSettings& run = runSettings();
+    run.guiMode = false;
+    run.shuffleOptions = false;
+  }
+
+  struct Outcome {
+    bool listed = false;
+    std::string screen, verdict, report;
+    int32_t rightCount = 0;
+    double total = 0;
+    bool right = false, skipped = false;
+  };
+
+  // The terminal's order: the question's verdict buffer arrives empty.
+  Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
+    Outcome o;
+    o.listed = answerChoiceQuestionConsole(o.screen, q, options, o.verdict, o.report, chosen, o.rightCount, o.total,
+                                           25.0, o.right, o.skipped);
+    return o;
+  }
+
+  const std::shared_ptr<Obj_Block> capital = choice("Capital?", {"Paris"}, {"Rome", "Oslo"});
+  const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
+};
+
+TEST_F(ChoiceAnswersTest, BuildListsRightThenWrongWithoutShuffle) {
+  std::vector<std::string> options;
+  std::string text;
+  buildChoiceQuestion(options, text, choice("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
+  EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
+  EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
+}
+
+TEST_F(ChoiceAnswersTest, BuildShufflesOnlyWithWrongOptions) {
+  runSettings().shuffleOptions = true;
+  std::vector<std::string> rights = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  for (int i = 0; i < 5; ++i) {
+    std::vector<std::string> options;
+    std::string text;
+    buildChoiceQuestion(options, text, choice("Flash", rights, {}));
+    EXPECT_EQ(options, rights);
+    EXPECT_EQ(text, "Flash\n\n");  // a flash card lists no options
+  }
+}
+
+TEST_F(ChoiceAnswersTest, BuildLineEndsByModeAndKind) {
+  struct Case {
+    bool gui, mental, checkWritten, hasWritten;
+    std::string after;
+  };
+  const Case cases[] = {
+      {false, false, false, false, "\n\n"}, {true, false, false, false, "\n\n\n"},
+      {true, true, false, false, "\n\n"},   {false, false, true, true, "\n\n"},
+      {true, false, true, true, "\n\n"},    {false, true, false, true, "\n"},
+      {true, true, false, true, "\n\n"},
+  };
+  for (const Case& c : cases) {
+    runSettings().guiMode = c.gui;
+    runSettings().mentalMode = c.mental;
+    auto q = choice("Q", {}, {});
+    q->checkWritten = c.checkWritten;
+    q->hasWritten = c.hasWritten;
+    std::vector<std::string> options;
+    std::string text;
+    buildChoiceQuestion(options, text, q);
+    EXPECT_EQ(text, "Q" + c.after) << c.gui << c.mental << c.checkWritten << c.hasWritten;
+  }
+}
+
+TEST_F(ChoiceAnswersTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntry) {
+  runSettings().mentalMode = true;
+  std::vector<std::string> options;
+  std::string text;
+  buildChoiceQuestion(options, text, capital);
+  EXPECT_EQ(text, "Capital?\n\n Paris\n Rome\n Oslo\n");
+
+  loadedConfig()["--terminal"] = "1";
+  text.clear();
+  options.clear();
+  buildChoiceQuestion(options, text, capital);
+  EXPECT_EQ(text, "Capital?\n\n\n Paris\n Rome\n Oslo\n");
+  text.clear();
+  options.clear();
+  buildChoiceQuestion(options, text, choice("Card", {"x"}, {}));
+  EXPECT_EQ(text, "Card\n\n");
+}
+
+TEST_F(ChoiceAnswersTest, TerminalVerdicts) {
+  struct Case {
+    const char* name;
+    int32_t chosen;
+    bool retry;
+    std::string verdict;
+    bool right, skipped;
+  };
+  const Case cases[] = {
+      {"right", 2, true, "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nRight Answer!!!\n\n", true, false},
+      {"wrong", 1, true, "Capital?\n\n1. Rome \033[31mWrong!\033[0m\n2.[Paris]\n3. Oslo\n\n\nWrong Answer!!!\n\n",
+       false, false},
+      {"unlisted number", 7, true,
+       "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nDon't you even try? Question moved to the end of the queue...\n\n",
+       false, true},
+      {"no choice, retries off", 0, false, "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nDon't you even try?\n\n", false,
+       true},
+  };
+  for (const Case& c : cases) {
+    runSettings().retryMode = c.retry;
+    Outcome o = judge(capital, shuffled, c.chosen);
+    EXPECT_TRUE(o.listed) << c.name;
+    EXPECT_EQ(o.verdict, c.verdict) << c.name;
+    EXPECT_EQ(o.screen, "") << c.name;
+    EXPECT_EQ(o.report, "\n\n") << c.name;
+    EXPECT_EQ(o.right, c.right) << c.name;
+    EXPECT_EQ(o.skipped, c.skipped) << c.name;
+    EXPECT_EQ(o.rightCount, c.right ? 1 : 0) << c.name;
+    EXPECT_EQ(o.total, c.right ? 25.0 : 0.0) << c.name;
+  }
+}
+
+TEST_F(ChoiceAnswersTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
+  runSettings().examMode = true;
+  Outcome o = judge(capital, shuffled, 1);
+  EXPECT_EQ(o.screen, "Capital?\n\n1. Rome \033[31mWrong!\033[0m\n2. Paris");
+  EXPECT_EQ(o.report, "\n\nCapital?\n\n1. Rome \033[31mWrong!\033[0m\n2.[Paris]");
+  EXPECT_EQ(o.verdict, "\n3. Oslo\n\n\nWrong Answer!!!\n\n");
+
+  Outcome chosen = judge(capital, shuffled, 2);
+  EXPECT_EQ(chosen.verdict, "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nRight Answer!!!\n\n");
+}
+
+TEST_F(ChoiceAnswersTest, TextThatIsBothRightAndWrongIsRight) {
+  auto q = choice("Both?", {"yes"}, {"yes", "no"});
+  Outcome o = judge(q, {"no", "yes", "yes"}, 3);
+  EXPECT_TRUE(o.right);
+  EXPECT_EQ(o.verdict, "Both?\n\n1. no\n2.[yes]\n3.[yes]\n\nRight Answer!!!\n\n");
+}
+
+TEST_F(ChoiceAnswersTest, FlashCards) {
+  auto card = choice("Say hi", {"hi"}, {});
+  struct Case {
+    const char* name;
+    bool exam, students;
+    int32_t chosen;
+    std::string screen, verdict, report;
+    bool right;
+  };
+  const Case cases[] = {
+      {"practice, right", false, false, 1, "", "Say hi\n\n1.The correct answer was:\n\nhi\n\nRight Answer!!!\n\n",
+       "\n\n", true},
+      // Never queued again, so the skip does not promise a retry.
+      {"practice, skipped", false, false, 5, "", "Say hi\n\n1.The correct answer was:\n\nhi\n\nDon't you even try?\n\n",
+       "\n\n", false},
+      {"exam", true, false, 1, "Say hi\n\n1.\n", "\n\nRight Answer!!!\n\n",
+       "\n\nSay hi\n\n1.The correct answer was:\n\nhi", true},
+      {"class list", false, true, 0, "Say hi\n\n1.\n", "\n\nDon't you even try?\n\n",
+       "\n\nSay hi\n\n1.The correct answer was:\n\nhi", false},
+  };
+  for (const Case& c : cases) {
+    runSettings().examMode = c.exam;
+    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    Outcome o = judge(card, {"hi"}, c.chosen);
+    EXPECT_EQ(o.screen, c.screen) << c.name;
+    EXPECT_EQ(o.verdict, c.verdict) << c.name;
+    EXPECT_EQ(o.report, c.report) << c.name;
+    EXPECT_EQ(o.right, c.right) << c.name;
+    EXPECT_EQ(o.skipped, !c.right) << c.name;
+  }
+}
+
+TEST_F(ChoiceAnswersTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
+  RunSettings& run = runSettings();
+  run.mentalMode = true;
+  run.retryMode = false;
+  Outcome o = judge(capital, shuffled, 1);
+  EXPECT_EQ(o.verdict, "Capital?\n\n Rome\n[Paris]\n Oslo\n\n");
+  EXPECT_FALSE(o.right);
+  EXPECT_FALSE(o.skipped);
+  Outcome none = judge(capital, shuffled, 0);
+  EXPECT_TRUE(none.skipped);
+  EXPECT_EQ(none.verdict, o.verdict);
+}
+
+TEST_F(ChoiceAnswersTest, MentalModeWrittenCardPrintsQuestionAndKey) {
+  RunSettings& run = runSettings();
+  run.mentalMode = true;
+  auto q = choice("List files", {}, {});
+  q->hasWritten = true;
+  q->writtenAnswers = {{"ls", "dir"}};
+  testing::internal::CaptureStdout();
+  Outcome o = judge(q, {}, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "List files\n\n-> ls\n   dir\n\n\n");
+  EXPECT_FALSE(o.listed);
+  EXPECT_EQ(o.verdict, "List files\n");
+}
+
+TEST_F(ChoiceAnswersTest, NoOptionsAnswersFalseWithOnlyTheText) {
+  Outcome o = judge(choice("Just read this", {}, {}), {}, 1);
+  EXPECT_FALSE(o.listed);
+  EXPECT_EQ(o.verdict, "Just read this\n\n");
+  EXPECT_FALSE(o.right);
+  EXPECT_FALSE(o.skipped);
+}
+
+TEST_F(ChoiceAnswersTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
+  Outcome o = judge(choice("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
+  EXPECT_EQ(o.verdict, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
+}
+
+TEST_F(ChoiceAnswersTest, GuiVerdicts) {
+  auto q = choice("Q", {"a", "c"}, {"b"});
+  const std::vector<std::string> options = {"a", "b", "c"};
+  std::string display, report;
+  evaluateChoiceGui(q, options, 2, display, report, true, false);
+  EXPECT_EQ(report, "1.[a]\n2. b\n3.[c]\n\nRight Answer!!!\n\n");
+  EXPECT_EQ(display, report);
+
+  runSettings().examMode = true;
+  display.clear();
+  report.clear();
+  evaluateChoiceGui(q, options, 1, display, report, false, false);
+  EXPECT_EQ(report, "1.[a]\n2. b Wrong!\n3.[c]\n\nWrong Answer!!!\n\n");
+  EXPECT_EQ(display, "1. a\n2. b Wrong!\n3. c\n\nWrong Answer!!!\n\n");
+
+  display.clear();
+  report.clear();
+  evaluateChoiceGui(q, options, -1, display, report, false, true);
+  EXPECT_EQ(display, "1. a\n2. b\n3. c\n\nDon't you even try? Question moved to the end of the queue...\n\n");
+}
+
+TEST_F(ChoiceAnswersTest, ChoiceResultForMentalCards) {
+  const std::vector<std::string> options = {"x", "", "y"};
+  std::string first, second;
+  formatChoiceResult(options, first, second, -1);
+  EXPECT_EQ(first, " x\n y\n");
+  EXPECT_EQ(second, first);
+  first.clear();
+  second.clear();
+  runSettings().examMode = true;
+  formatChoiceResult(options, first, second, 2);
+  EXPECT_EQ(first, " x\n[y]\n");
+  EXPECT_EQ(second, " x\n y\n");
+}
+
+TEST_F(ChoiceAnswersTest, AnswerKeyOfWrittenLines) {
+  std::string key;
+  formatAnswerKey({{"ls -l", "ls -la"}, {"dir"}}, key);
+  EXPECT_EQ(key, "-> ls -l\n   ls -la\n-> dir\n");
+  key.clear();
+  formatAnswerKey({{}, {"pwd"}}, key);
+  EXPECT_EQ(key, "-> pwd\n");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,37 @@
+// The keys of the terminal question loop: which digit key chooses which
+// option, which key sequence erases in the line editor, and where the loop
+// takes its keys from.
+//
+// The two tables are built at start-up and only read afterwards. The key
+// source is readKeySequence with echo off unless a test put a script of keys
+// in its place. Main thread only.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+
+#include "util/key_input.h"
+
+namespace qm {
+
+/// Key code -> option number: "0" (48) to 0 ... "9" (57) to 9.
+const std::unordered_map<int, int>& digitKeyValues();
+/// The option number of a one-code key: its digitKeyValues entry, 0 for any
+/// other code.
+int digitKeyValue(int code);
+/// Builds digitKeyValues; start-up row 2.
+void initDigitKeyValues();
+
+/// The Backspace of the line editor: {127}.
+const KeySequence& eraseKeySequence();
+/// Builds eraseKeySequence; start-up row 5.
+void initEraseKeySequence();
+
+/// The next key sequence for the loop: empty once standard input has ended.
+KeySequence nextConsoleKey();
+
+/// Replaces the key source of nextConsoleKey (an empty function restores
+/// readKeySequence).
+void setConsoleKeySourceForTests(std::function<KeySequence()> source);
+
+}  // namespace qm

@@ -1,0 +1,101 @@
+#include "session/students.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "util/clock_seeded_shuffle.h"
+#include "util/text.h"
+
+namespace qm {
+
+StudentsList& studentsList() {
+  static StudentsList list;
+  return list;
+}
+
+StudentCounts& studentDone() {
+  static StudentCounts counts;
+  return counts;
+}
+
+StudentCounts& studentSkipped() {
+  static StudentCounts counts;
+  return counts;
+}
+
+StudentCounts& studentRight() {
+  static StudentCounts counts;
+  return counts;
+}
+
+void initStudentCounts() {
+  studentDone();
+  studentSkipped();
+  studentRight();
+}
+
+void loadStudents(StudentsList& list, const ArgumentMap& args) {
+  const std::string& file = optionValue(args, "--students");
+  if (file.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) return;
+  std::string line;
+  // getline stops at end of file; a last piece without "\n" is a line too.
+  while (std::getline(in, line)) {
+    ltrim(line);
+    rtrim(line);
+    if (line.size() > 1 && line[0] != '\0') list.names.push_back(line);
+  }
+  clockSeededShuffle(list.names);
+}
+
+std::string nextStudent(StudentsList& list) {
+  if (list.names.empty()) return {};
+  const int32_t next = list.index + 1;
+  if (next < static_cast<int32_t>(list.names.size())) {
+    list.index = next;
+  } else {
+    list.index = 0;
+    clockSeededShuffle(list.names);
+  }
+  return list.names[static_cast<size_t>(list.index)];
+}
+
+std::string currentStudent() {
+  const StudentsList& list = studentsList();
+  if (list.index < 0 || list.index >= static_cast<int32_t>(list.names.size())) return {};
+  return list.names[static_cast<size_t>(list.index)];
+}
+
+void countStudentAnswer(bool skipped, double earnedPoints) {
+  const std::string name = currentStudent();
+  if (skipped)
+    ++studentSkipped()[name];
+  else if (earnedPoints > 0)
+    ++studentRight()[name];
+  ++studentDone()[name];
+}
+
+std::string formatHiScores() {
+  studentsList();
+  std::vector<std::pair<std::string, int32_t>> ranked(studentRight().begin(), studentRight().end());
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    return a.first < b.first;
+  });
+  std::string text = "Hi-Scores (Right/Done):\n";
+  for (const auto& [name, right] : ranked) {
+    text += std::to_string(right) + "/" + std::to_string(studentDone()[name]) + "\t- " + name + " (" +
+            std::to_string(studentSkipped()[name]) + " skipped)...\n";
+  }
+  return text;
+}
+
+void resetStudentsForTests() {
+  studentsList() = StudentsList{};
+  studentDone().clear();
+  studentSkipped().clear();
+  studentRight().clear();
+}
+
+}  // namespace qm

@@ -1,0 +1,66 @@
+// The class list of "--students" and the per-student counts.
+//
+// With a class list each question is put to the next student in turn, in an
+// order that is shuffled anew after every round of the class, and the counts
+// below feed the hi-score table at the end of the run. There is one list per
+// process, created empty on first use; the counts start empty at start-up
+// (row 1) and only grow. A count looked up for a missing name is 0. All of it
+// belongs to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/argument_map.h"
+
+namespace qm {
+
+struct StudentsList {
+  /// The students in turn order.
+  std::vector<std::string> names;
+  /// Whose turn it is; -1 before the first turn.
+  int32_t index = -1;
+};
+
+/// The process-wide class list.
+StudentsList& studentsList();
+
+using StudentCounts = std::unordered_map<std::string, int32_t>;
+/// Questions answered, skipped, and answered with points, by student name.
+StudentCounts& studentDone();
+StudentCounts& studentSkipped();
+StudentCounts& studentRight();
+
+/// Creates the empty counts; start-up row 1.
+void initStudentCounts();
+
+/// Appends the students of the file that "--students" names (one per line,
+/// trimmed; lines of one byte or less, and lines that begin with a NUL byte,
+/// are passed over), then shuffles the whole list. Without the option, or
+/// when the file cannot be opened, nothing happens and nothing is printed.
+void loadStudents(StudentsList& list, const ArgumentMap& args);
+
+/// The student whose turn comes next (empty text when the list has no
+/// names); after the last one the list is shuffled again and the turns start
+/// over.
+std::string nextStudent(StudentsList& list);
+
+/// The student whose turn it is: empty before the first turn and when the
+/// list has no names.
+std::string currentStudent();
+
+/// Counts one answer of the current student: skipped, or right when it earned
+/// points; done in every case.
+void countStudentAnswer(bool skipped, double earnedPoints);
+
+/// "Hi-Scores (Right/Done):\n" and one line "right/done\t- name (skipped
+/// skipped)...\n" per student who earned points, most right first, equal
+/// counts by name.
+std::string formatHiScores();
+
+/// Empties the list and the counts (tests).
+void resetStudentsForTests();
+
+}  // namespace qm

@@ -1,0 +1,114 @@
+#include "session/uploads.h"
+
+#include <charconv>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "app/settings.h"
+#include "questions/form_post.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::chrono::milliseconds kAfterPostMargin{2000};
+
+struct RunningUploads {
+  std::mutex lock;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+// Leaked on purpose: an upload still running when the process ends must not
+// find it destroyed.
+RunningUploads& runningUploads() {
+  static RunningUploads* uploads = new RunningUploads;
+  return *uploads;
+}
+
+// Written by the main thread before any upload starts and never afterwards,
+// so the threads read it without a lock; leaked like the counter above.
+float& gradeSlot() {
+  static float* grade = new float(0);
+  return *grade;
+}
+
+void printLine(const char* line) {
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+}
+
+bool mayUpload(const std::string& url) {
+  const WebState& web = webState();
+  return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty();
+}
+
+template <typename Body>
+void startUpload(Body body) {
+  RunningUploads& uploads = runningUploads();
+  {
+    std::lock_guard<std::mutex> guard(uploads.lock);
+    ++uploads.running;
+  }
+  std::thread([body = std::move(body)] {
+    body();
+    RunningUploads& done = runningUploads();
+    std::lock_guard<std::mutex> guard(done.lock);
+    --done.running;
+    done.ended.notify_all();
+  }).detach();
+}
+
+}  // namespace
+
+float& examGrade() { return gradeSlot(); }
+
+std::string formatGrade(float grade) {
+  char text[64];
+  auto result = std::to_chars(text, text + sizeof text, grade, std::chars_format::fixed, 4);
+  return std::string(text, result.ptr);
+}
+
+std::string doubleApostrophes(std::string_view text) {
+  std::string doubled;
+  doubled.reserve(text.size());
+  for (char c : text) {
+    doubled += c;
+    if (c == '\'') doubled += c;
+  }
+  return doubled;
+}
+
+void sendGrade(const std::string& url, const std::string& user) {
+  const std::string grade = formatGrade(gradeSlot());
+  if (postForm(url, {{"u", user}, {"v", grade}}) == "1") printLine("Exam grade submitted successfuly to the server...\n");
+}
+
+void sendReport(const std::string& url, const std::string& user, const std::string& report) {
+  if (postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}}) == "1")
+    printLine("Report submitted successfuly to the server...\n");
+}
+
+void startGradeUpload() {
+  const WebState& web = webState();
+  if (!mayUpload(web.webGradeUrl)) return;
+  startUpload([url = web.webGradeUrl, user = web.webAuthUser] { sendGrade(url, user); });
+}
+
+void startReportUpload(const std::string& report) {
+  const WebState& web = webState();
+  if (!mayUpload(web.webReportUrl)) return;
+  startUpload([url = web.webReportUrl, user = web.webAuthUser, report] { sendReport(url, user, report); });
+}
+
+bool waitForUploads(std::chrono::milliseconds bound) {
+  RunningUploads& uploads = runningUploads();
+  std::unique_lock<std::mutex> guard(uploads.lock);
+  return uploads.ended.wait_for(guard, bound, [&] { return uploads.running == 0; });
+}
+
+bool waitForUploads() { return waitForUploads(formPostTimeLimits().total + kAfterPostMargin); }
+
+}  // namespace qm

@@ -1,0 +1,51 @@
+// The grade and report uploads at the end of a run.
+//
+// When the exam demanded a web login that succeeded, the run's grade and its
+// report are posted (postForm) to the web addresses of the question file,
+// each on a detached thread of its own that owns copies of its address, user
+// and text; the grade thread reads examGrade when it runs. A reply of exactly
+// "1" prints a success line. Nothing is retried or stored.
+//
+// The threads never touch anything that is destroyed at exit: their
+// bookkeeping lives for the whole process. Before the program ends, the main
+// thread waits for them in waitForUploads, bounded by the time limit of a
+// post, so an upload is not cut off half-way.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+/// The run's total points in percent; set by the runner before the uploads
+/// start (main thread), read by the grade upload.
+float& examGrade();
+
+/// "87.5000": fixed notation with four decimals and a point, in any locale.
+std::string formatGrade(float grade);
+
+/// Every apostrophe written twice, every other byte once.
+std::string doubleApostrophes(std::string_view text);
+
+/// Starts the grade upload when webGradeUrl is set, the web login was required
+/// and succeeded, and the user name is not empty; returns at once.
+void startGradeUpload();
+
+/// Starts the report upload of `report` under the same conditions with
+/// webReportUrl; returns at once.
+void startReportUpload(const std::string& report);
+
+/// The thread bodies: post {"u", "v"} and {"u", "report"}.
+void sendGrade(const std::string& url, const std::string& user);
+void sendReport(const std::string& url, const std::string& user, const std::string& report);
+
+/// Waits until every upload started so far has ended, at most `bound`; true
+/// when none is left running.
+bool waitForUploads(std::chrono::milliseconds bound);
+
+/// waitForUploads bounded by the post time limits (formPostTimeLimits), plus
+/// a moment for the thread to finish after its post.
+bool waitForUploads();
+
+}  // namespace qm

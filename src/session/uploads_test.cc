@@ -1,0 +1,168 @@
+#include "session/uploads.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <set>
+
+#include "app/settings.h"
+#include "questions/form_post.h"
+#include "support/form_decode.h"
+#include "support/http_server.h"
+
+namespace qm {
+namespace {
+
+using qmtest::HttpReply;
+using qmtest::HttpServer;
+
+class UploadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    server.setReply("/grade", {.body = "1"});
+    server.setReply("/report", {.body = "1"});
+    WebState& web = webState();
+    web.webAuthRequired = true;
+    web.webAuthSucceeded = true;
+    web.webAuthUser = "ana";
+    web.webGradeUrl = server.url("/grade");
+    web.webReportUrl = server.url("/report");
+  }
+
+  // Starts both uploads as a run ends and waits for them; the paths posted to.
+  std::multiset<std::string> uploadPaths() {
+    startGradeUpload();
+    startReportUpload("report text");
+    EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
+    std::multiset<std::string> paths;
+    for (const auto& request : server.requests()) paths.insert(request.path);
+    return paths;
+  }
+
+  HttpServer server;
+};
+
+TEST_F(UploadsTest, GradeText) {
+  const std::pair<float, std::string> cases[] = {
+      {87.5f, "87.5000"}, {100.0f, "100.0000"}, {0.0f, "0.0000"}, {33.333332f, "33.3333"}, {-2.5f, "-2.5000"}};
+  for (const auto& [grade, text] : cases) EXPECT_EQ(formatGrade(grade), text);
+  // A decimal comma of the environment does not reach the wire.
+  if (std::setlocale(LC_ALL, "pt_PT.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    EXPECT_EQ(formatGrade(87.5f), "87.5000");
+    std::setlocale(LC_ALL, "C");
+  }
+}
+
+TEST_F(UploadsTest, ApostrophesAreDoubled) {
+  EXPECT_EQ(doubleApostrophes("it's"), "it''s");
+  EXPECT_EQ(doubleApostrophes("''"), "''''");
+  EXPECT_EQ(doubleApostrophes("plain"), "plain");
+  EXPECT_EQ(doubleApostrophes(""), "");
+}
+
+TEST_F(UploadsTest, WhichUploadsStart) {
+  struct Case {
+    const char* name;
+    bool required, succeeded;
+    std::string user;
+    bool gradeUrl, reportUrl;
+    std::multiset<std::string> paths;
+  };
+  const Case cases[] = {
+      {"all set", true, true, "ana", true, true, {"/grade", "/report"}},
+      {"grade only", true, true, "ana", true, false, {"/grade"}},
+      {"report only", true, true, "ana", false, true, {"/report"}},
+      {"no login demanded", false, true, "ana", true, true, {}},
+      {"login failed", true, false, "ana", true, true, {}},
+      {"no user", true, true, "", true, true, {}},
+  };
+  for (const Case& c : cases) {
+    HttpServer fresh;
+    fresh.setReply("/grade", {.body = "1"});
+    fresh.setReply("/report", {.body = "1"});
+    WebState& web = webState();
+    web.webAuthRequired = c.required;
+    web.webAuthSucceeded = c.succeeded;
+    web.webAuthUser = c.user;
+    web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
+    web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
+    startGradeUpload();
+    startReportUpload("r");
+    EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
+    std::multiset<std::string> paths;
+    for (const auto& request : fresh.requests()) paths.insert(request.path);
+    EXPECT_EQ(paths, c.paths) << c.name;
+  }
+}
+
+TEST_F(UploadsTest, FieldsAndSuccessLines) {
+  examGrade() = 87.5f;
+  testing::internal::CaptureStdout();
+  startGradeUpload();
+  startReportUpload("Question: it's \"here\" & 100%\n");
+  ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos);
+  EXPECT_NE(out.find("Report submitted successfuly to the server...\n"), std::string::npos);
+  for (const auto& request : server.requests()) {
+    const auto fields = qmtest::decodeFormBody(request.body);
+    if (request.path == "/grade") {
+      EXPECT_EQ(fields, (std::map<std::string, std::string>{{"u", "ana"}, {"v", "87.5000"}}));
+    } else {
+      EXPECT_EQ(fields,
+                (std::map<std::string, std::string>{{"u", "ana"}, {"report", "Question: it''s \"here\" & 100%\n"}}));
+    }
+  }
+}
+
+TEST_F(UploadsTest, OnlyTheReplyOneCountsAsSuccess) {
+  const std::pair<HttpReply, bool> cases[] = {
+      {{.body = "1"}, true},
+      {{.status = 404, .body = "1"}, true},
+      {{.body = "OK"}, false},
+      {{.body = "1\n"}, false},
+      {{.body = ""}, false},
+  };
+  for (const auto& [reply, success] : cases) {
+    HttpServer fresh;
+    fresh.setReply("/grade", reply);
+    webState().webGradeUrl = fresh.url("/grade");
+    testing::internal::CaptureStdout();
+    startGradeUpload();
+    ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("submitted successfuly") != std::string::npos, success) << reply.body;
+  }
+}
+
+TEST_F(UploadsTest, SlowServerIsWaitedFor) {
+  server.setReply("/grade", {.body = "1", .delay = std::chrono::milliseconds(1000)});
+  webState().webReportUrl.clear();
+  testing::internal::CaptureStdout();
+  startGradeUpload();
+  EXPECT_FALSE(waitForUploads(std::chrono::milliseconds(1)));
+  EXPECT_TRUE(waitForUploads());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exam grade submitted successfuly to the server...\n");
+}
+
+TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
+  setFormPostTimeLimits({std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
+  server.setReply("/grade", {.neverAnswer = true});
+  webState().webReportUrl.clear();
+  testing::internal::CaptureStderr();
+  startGradeUpload();
+  EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error contacting the server to send data...\n");
+}
+
+TEST_F(UploadsTest, NoUploadMeansNoWait) {
+  webState().webAuthRequired = false;
+  startGradeUpload();
+  startReportUpload("r");
+  EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
+  EXPECT_EQ(uploadPaths().size(), 0u);
+}
+
+}  // namespace
+}  // namespace qm

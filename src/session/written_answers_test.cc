@@ -1,0 +1,251 @@
+#include "session/written_answers.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+#include "questions/question_parser.h"
+
+namespace qm {
+namespace {
+
+using Typed = std::vector<std::string>;
+
+class WrittenAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    runSettings().guiMode = false;
+  }
+
+  struct Outcome {
+    bool result = false;
+    std::string screen, report;
+    double earned = 0;
+    bool quit = false, right = false, skipped = false;
+  };
+
+  Outcome check(Typed typed, const WrittenLines& expected, double points = 20) {
+    Outcome o;
+    o.result = checkWrittenAnswer(typed, expected, o.report, o.earned, o.quit, o.screen, points, o.right, o.skipped);
+    return o;
+  }
+
+  const WrittenLines lsThenCd = {{"ls -l", "ls -la"}, {"cd /tmp"}};
+};
+
+TEST_F(WrittenAnswersTest, CollapseBlanks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"  ls   -l  ", "ls -l"}, {"a\t b", "a\t b"}, {" \r ", ""}, {"x", "x"}};
+  for (const auto& [in, out] : cases) {
+    std::string text = in;
+    collapseBlanks(text);
+    EXPECT_EQ(text, out) << in;
+  }
+}
+
+TEST_F(WrittenAnswersTest, WorkedExampleInPractice) {
+  Outcome o = check({"ls  -l", "pwd", "cd /tmp"}, lsThenCd);
+  EXPECT_FALSE(o.result);
+  EXPECT_EQ(o.screen,
+            "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n"
+            "\nAnswer only 75.0% partially right (-25.0% penalties)...\n\n"
+            "The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n");
+  EXPECT_EQ(o.report,
+            "\nls  -l\npwd\ncd /tmp\n\n"
+            "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n"
+            "\nAnswer only 75.0% partially right (-25.0% from penalties)...\n\n"
+            "The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n");
+  EXPECT_EQ(o.earned, 0);  // practice with retries: asked again instead
+}
+
+TEST_F(WrittenAnswersTest, WorkedExampleInExamKeepsTheKeyOffTheScreen) {
+  runSettings().examMode = true;
+  Outcome o = check({"ls  -l", "pwd", "cd /tmp"}, lsThenCd);
+  EXPECT_DOUBLE_EQ(o.earned, 15);
+  EXPECT_EQ(o.screen,
+            "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n"
+            "\nAnswer only 75.0% partially right (-25.0% penalties)...\n\n\n");
+  EXPECT_NE(o.report.find("The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n"), std::string::npos);
+}
+
+TEST_F(WrittenAnswersTest, Verdicts) {
+  const WrittenLines four = {{"a"}, {"b"}, {"c"}, {"d"}};
+  struct Case {
+    const char* name;
+    Typed typed;
+    WrittenLines expected;
+    bool retry;
+    std::string screenVerdict, reportVerdict;
+    double earned;
+  };
+  const Case cases[] = {
+      {"extra wrong line", {"a", "b", "c", "d", "x"}, four, false,
+       "\nAnswer only 87.50% partially right (-12.50% penalties)...\n\n",
+       "\nAnswer only 87.50% partially right (-12.50% from penalties)...\n\n", 17.5},
+      {"penalties eat all", {"x1", "a", "x2", "x3", "x4", "x5", "x6"}, {{"a"}, {"b"}}, false,
+       "\nSorry, no points due to the 50.0% penalties!!!\n\n",
+       "Sorry, no points due to the penalties!!! (50.0% lost)\n\n", 0},
+      {"half, no penalty", {"a", "b"}, four, false, "\nAnswer only 50.0% partially right...\n\n",
+       "\nAnswer only 50.0% partially right...\n\n", 10},
+      {"half with retries", {"a", "b"}, four, true, "\nAnswer only 50.0% partially right...\n\n",
+       "\nAnswer only 50.0% partially right...\n\n", 0},
+      {"wrong", {"z"}, four, false, "\nWrong Answer!!!\n\n", "Wrong Answer!!!\n\n", 0},
+      {"nothing expected", {"z"}, {}, false, "\nWrong Answer!!!\n\n", "Wrong Answer!!!\n\n", 0},
+  };
+  for (const Case& c : cases) {
+    runSettings().retryMode = c.retry;
+    Outcome o = check(c.typed, c.expected);
+    EXPECT_NE(o.screen.find(c.screenVerdict), std::string::npos) << c.name << "\n" << o.screen;
+    EXPECT_NE(o.report.find(c.reportVerdict), std::string::npos) << c.name << "\n" << o.report;
+    EXPECT_DOUBLE_EQ(o.earned, c.earned) << c.name;
+    EXPECT_FALSE(o.right) << c.name;
+    EXPECT_FALSE(o.skipped) << c.name;
+  }
+}
+
+TEST_F(WrittenAnswersTest, TotallyRightForAnyNumberOfLines) {
+  for (int lines : {1, 2, 12}) {
+    WrittenLines expected;
+    Typed typed;
+    for (int i = 0; i < lines; ++i) {
+      expected.push_back({"cmd" + std::to_string(i)});
+      typed.push_back("  cmd" + std::to_string(i) + " ");
+    }
+    Outcome o = check(typed, expected);
+    EXPECT_TRUE(o.result);
+    EXPECT_TRUE(o.right);
+    EXPECT_DOUBLE_EQ(o.earned, 20);
+    EXPECT_TRUE(o.screen.ends_with("\nTotally Right Answer! (100%)\n\n")) << o.screen;
+    EXPECT_TRUE(o.report.ends_with("Totally Right Answer! (100%)\n\n"));
+    EXPECT_EQ(o.screen.find(">>>"), std::string::npos);
+    EXPECT_EQ(o.screen.find("The correct answer"), std::string::npos);
+  }
+}
+
+TEST_F(WrittenAnswersTest, CaseAndTabsMatter) {
+  EXPECT_FALSE(check({"LS -L", "cd /tmp"}, lsThenCd).right);
+  EXPECT_FALSE(check({"ls\t-l", "cd /tmp"}, lsThenCd).right);
+  EXPECT_TRUE(check({"\tls -la ", "cd  /tmp"}, lsThenCd).right);
+}
+
+TEST_F(WrittenAnswersTest, MatchingKeepsTheOrder) {
+  const WrittenLines abc = {{"a"}, {"b"}, {"c"}};
+  std::vector<bool> expectedMatched, typedMatched;
+  std::vector<std::string> texts;
+  const Typed typed = {"c", "a", "b", "c"};
+  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 0), 1);
+  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 1), 3);
+  EXPECT_EQ(typedMatched, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 4), 0);
+
+  // The best start wins: c, a, b, c scores 3 of 3 with one line too many.
+  Outcome o = check(typed, abc);
+  EXPECT_NE(o.screen.find(" -> c\n>>> a\n>>> b\n>>> c\n"), std::string::npos) << o.screen;
+  EXPECT_NE(o.screen.find("Answer only 83.33% partially right (-16.67% penalties)"), std::string::npos);
+}
+
+TEST_F(WrittenAnswersTest, QuitRequest) {
+  struct Case {
+    Typed typed;
+    bool quits;
+  };
+  const Case cases[] = {
+      {{":q!", ":q!"}, true},   {{"  :q!", ":q! "}, true}, {{":q!", ":q!", "more"}, true},
+      {{":q!"}, false},         {{":q!", ":q!\n"}, false}, {{"", ":q!", ":q!"}, true},
+      {{"x", ":q!", ":q!"}, false},
+  };
+  for (const Case& c : cases) {
+    runSettings().retryMode = true;
+    Outcome o = check(c.typed, lsThenCd);
+    EXPECT_EQ(o.quit, c.quits) << c.typed.size();
+    EXPECT_EQ(runSettings().retryMode, !c.quits);
+    EXPECT_FALSE(o.result);
+    if (c.quits) {
+      EXPECT_EQ(o.screen, "");
+    }
+  }
+}
+
+TEST_F(WrittenAnswersTest, SkippedAnswers) {
+  struct Case {
+    const char* name;
+    Typed typed;
+    bool exam, retry, students;
+    std::string screen;
+  };
+  const std::string key = "The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n";
+  const Case cases[] = {
+      {"practice", {}, false, true, false, "Don't you even try?\n\n" + key},
+      {"blank lines only", {"", "  ", "\t"}, false, true, false, "Don't you even try?\n\n" + key},
+      {"blanks between tabs", {" \t \t "}, false, true, false, "Don't you even try?\n\n" + key},
+      {"exam with retries", {}, true, true, false, "Don't you even try? Question moved to the end of the queue...\n\n"},
+      {"exam without retries", {}, true, false, false, "Don't you even try?\n\n"},
+      {"class list", {}, false, true, true, "Don't you even try?\n\n"},
+  };
+  for (const Case& c : cases) {
+    RunSettings& run = runSettings();
+    run.examMode = c.exam;
+    run.retryMode = c.retry;
+    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    Outcome o = check(c.typed, lsThenCd);
+    EXPECT_TRUE(o.skipped) << c.name;
+    EXPECT_FALSE(o.result) << c.name;
+    EXPECT_EQ(o.screen, c.screen) << c.name;
+    EXPECT_EQ(o.earned, 0) << c.name;
+  }
+}
+
+TEST_F(WrittenAnswersTest, LineOfOtherWhiteSpaceIsSkippedByTheScorer) {
+  Outcome o = check({"\r"}, lsThenCd);
+  EXPECT_TRUE(o.skipped);
+  EXPECT_EQ(o.screen, "\n -> \r\n");
+  EXPECT_TRUE(o.report.ends_with("Don't you even try? Question moved to the end of the queue...\n\n"));
+}
+
+TEST_F(WrittenAnswersTest, ExpectedLinesWithoutAlternativesAskForNothing) {
+  const WrittenLines gapped = {{}, {"foo"}, {}};
+  Outcome right = check({"foo"}, gapped);
+  EXPECT_TRUE(right.right);
+  Outcome wrong = check({"bar"}, gapped);
+  EXPECT_NE(wrong.screen.find("The correct answer was:\n\n -> foo\n\n"), std::string::npos) << wrong.screen;
+  Outcome skipped = check({}, gapped);
+  EXPECT_EQ(skipped.screen, "Don't you even try?\n\nThe correct answer was:\n\n -> foo\n\n");
+  Outcome none = check({"foo"}, {{}});
+  EXPECT_NE(none.screen.find("Wrong Answer!!!"), std::string::npos);
+}
+
+TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
+  questionList().clear();
+  ParseRecord record;
+  std::string intro;
+  int32_t count = 0;
+  readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
+  ASSERT_EQ(questionList().size(), 1u);
+  Typed typed = {"foo"};
+  std::string screen, report;
+  bool quit = false, right = false, skipped = false;
+  double earned = 0;
+  int32_t rightCount = 0;
+  answerWrittenQuestionConsole(screen, typed, quit, questionList()[0], report, rightCount, 100, right, skipped,
+                               earned);
+  EXPECT_TRUE(right);
+  EXPECT_EQ(rightCount, 1);
+  EXPECT_DOUBLE_EQ(earned, 100);
+}
+
+TEST_F(WrittenAnswersTest, AnswerLinesKey) {
+  std::string first = "a", second = "b";
+  formatAnswerLines({"ls -l", " ls -la", "dir"}, first, second);
+  EXPECT_EQ(first, "a -> ls -l\n    ls -la\n -> dir\n\n");
+  EXPECT_EQ(second, "b -> ls -l\n    ls -la\n -> dir\n\n");
+  first.clear();
+  second.clear();
+  formatAnswerLines({}, first, second);
+  EXPECT_EQ(first, "\n");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,38 @@
+// The program's one shuffle: questions, options, the class list and the CSV
+// option columns are put in random order with it.
+//
+// Each call draws a fresh seed from the system clock (nanoseconds since the
+// epoch, low 32 bits) for the minimal standard generator (x := 16807 x mod
+// 2147483647, a seed of 0 becoming 1) and shuffles uniformly (Fisher-Yates);
+// it also reseeds the C library's rand with the current time in seconds.
+// Tests fix the seed through the seam below. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+/// The seed of the next shuffle: the clock's nanoseconds since the epoch, cut
+/// to their low 32 bits; it also reseeds rand.
+uint32_t nextShuffleSeed();
+
+/// Replaces the nanosecond clock of nextShuffleSeed (an empty function restores
+/// the system clock).
+void setShuffleClockForTests(std::function<uint64_t()> nanoseconds);
+
+template <typename T>
+void clockSeededShuffle(std::vector<T>& items) {
+  // minstd_rand0 reduces the seed modulo 2147483647 and turns 0 into 1.
+  std::minstd_rand0 generator(nextShuffleSeed());
+  for (size_t i = items.size(); i > 1; --i) {
+    std::uniform_int_distribution<size_t> pick(0, i - 1);
+    using std::swap;
+    swap(items[i - 1], items[pick(generator)]);
+  }
+}
+
+}  // namespace qm
