@@ -9,6 +9,7 @@
 #include "questions/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
+#include "support/process.h"
 
 namespace qm {
 namespace {
@@ -154,6 +155,22 @@ TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
   startGradeUpload();
   EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error contacting the server to send data...\n");
+}
+
+TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
+  server.setReply("/grade", {.neverAnswer = true});
+  server.setReply("/report", {.neverAnswer = true});
+  // The child ends the ordinary way (static destructors and all) while both
+  // of its upload threads are still inside their posts.
+  qmtest::PtyProcess child([]() -> int {
+    startGradeUpload();
+    startReportUpload("r");
+    const bool ended = waitForUploads(std::chrono::milliseconds(200));
+    std::exit(ended ? 1 : 0);
+  });
+  EXPECT_TRUE(server.waitForRequests(2));
+  EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(child.terminatingSignal(), 0);
 }
 
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
