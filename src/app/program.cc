@@ -9,11 +9,11 @@
 #include "app/settings.h"
 #include "commands/file_commands.h"
 #include "exercises/networking/ios_script_printer.h"
-#include "exercises/programming/exercise_questions.h"
 #include "security/independent_files.h"
+#include "session/exam_session.h"
+#include "session/students.h"
 #include "util/files.h"
 #include "util/interrupt.h"
-#include "util/process_exit.h"
 #include "util/text.h"
 
 namespace qm {
@@ -102,6 +102,7 @@ int runProgram(int argc, char** argv) {
   ArgumentMap& args = built.map;
 
   applyRunOptions(args);
+  if (!optionValue(args, "--students").empty()) loadStudents(studentsList(), args);
 
   bool handled = false;
   runFileActions(args, handled);
@@ -121,19 +122,8 @@ int runProgram(int argc, char** argv) {
   }
 
   pickQuestionFile(args);
-  ExamFileStrings& files = examFiles();
-
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  // The session starts here: "--print" shows generated exercises and ends.
-  const GeneratedExercises generated = generateRequestedExercises(args);
-  if (generated.printRequested) {
-    printGeneratedExercises(generated.text);
-    endProgram(0);
-  }
-  if (files.currentFile.empty()) {
-    printPrompt();
-    endProgram(0);
-  }
+  runExamSession(args);
   if (runSettings().examMode)
     std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -96,6 +97,7 @@ std::string buildQuestionsCsv(const ArgumentMap& args) {
 bool exportQuestionsToCsv(const ArgumentMap& args) {
   auto it = args.find("--exportToCSV");
   if (it == args.end()) return false;
+  if (!questionFileLoaded()) return true;
   const std::string csv = buildQuestionsCsv(args);
   const std::string& file = it->second;
   if (file.empty()) {

@@ -28,7 +28,7 @@ std::string buildQuestionsCsv(const ArgumentMap& args);
 /// False when "--exportToCSV" is absent. Otherwise prints the CSV text (empty
 /// value) or writes it to the file the value names and says where it went,
 /// and answers true; a file that was not loaded as plain text or under the
-/// password's own key is not exported, silently.
+/// password's derived key (questionFileLoaded) is not exported, silently.
 bool exportQuestionsToCsv(const ArgumentMap& args);
 
 }  // namespace qm

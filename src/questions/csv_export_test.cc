@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/settings.h"
+#include "security/enciphered_files.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -40,6 +41,7 @@ class CsvExportTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     questionList().clear();
+    questionFileLoaded() = true;
   }
 };
 
@@ -139,6 +141,17 @@ TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", unwritable}}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file...\n");
+}
+
+TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
+  questionList() = {choice("Q", {"r"}, {})};
+  questionFileLoaded() = false;
+  qmtest::TempDir dir;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}));
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(fileExists(dir.file("out.csv")));
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include "session/exam_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "exercises/programming/exercise_questions.h"
+#include "gui/exam/gui_exam_runner.h"
+#include "questions/config_section.h"
+#include "questions/csv_export.h"
+#include "questions/question_file.h"
+#include "questions/question_list.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "security/report_files.h"
+#include "security/run_once_markers.h"
+#include "session/console_questions.h"
+#include "session/gui_exam_setup.h"
+#include "session/run_timing.h"
+#include "session/session_flags.h"
+#include "session/students.h"
+#include "session/uploads.h"
+#include "util/accents.h"
+#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
+#include "util/interrupt.h"
+#include "util/process_exit.h"
+#include "util/screen.h"
+#include "util/time_format.h"
+
+namespace qm {
+
+namespace {
+
+void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void printPromptAndEnd() {
+  print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
+  print("Type Quizmill --help for more info...\n");
+  endProgram(0);
+}
+
+void stopIfAlreadyRun() {
+  if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return;
+  print("This exam has already been run, you can't run it again!\n");
+  endProgram(0);
+}
+
+// "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
+// exam's password. A wrong password removes nothing and the markers are
+// checked as on any run, so the option never opens an exam that was run.
+void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
+  if (!args.contains("--removeRunOnlyOnceProtections")) {
+    stopIfAlreadyRun();
+    return;
+  }
+  const std::string& password = optionValue(args, "--password");
+  const SessionFlags& flags = sessionFlags();
+  bool accepted = false;
+  if (flags.passwordIndependentInput) {
+    accepted = startHash(password) == flags.trailerStartHash;
+  } else {
+    std::string deciphered;
+    accepted = decipherAndValidate(deciphered, examFiles().currentFile, password, true, false);
+  }
+  if (!accepted) {
+    print("The protection files can't be removed as the password is wrong...\n");
+    stopIfAlreadyRun();
+    return;
+  }
+  if (removeRunOnlyOnceMarkers()) print("The run only once file protections were removed...\n");
+}
+
+// The exam text of the current file; empty or unparsable when it failed to
+// load (the loader has said why).
+std::string loadExamText() {
+  const ExamFileStrings& files = examFiles();
+  if (files.currentFile.empty()) printPromptAndEnd();
+  std::string text;
+  if (!loadQuestionFileContent(text)) return text;
+  SessionFlags& flags = sessionFlags();
+  flags.trailerStartHash = readIndependentKey(files.currentFile, false);
+  if (!flags.trailerStartHash.empty()) {
+    flags.passwordIndependentInput = true;
+    cutIndependentTrailer(text);
+  }
+  return text;
+}
+
+void setReportPassword(const std::string& examText) {
+  ExamFileStrings& files = examFiles();
+  const ConfigSection config(examText);
+  auto it = config.settings.find("reportPassword");
+  if (it != config.settings.end() && !it->second.empty())
+    files.reportPassword = it->second;
+  else
+    files.reportPassword = reportPasswordFor(files.defaultPassword);
+}
+
+}  // namespace
+
+void writeFinalReport(const std::string& reportText) {
+  std::string path;
+  if (saveReport(path, reportText, true))
+    print("Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
+  else
+    print(reportNotSavedMessage(path));
+}
+
+void cutIndependentTrailer(std::string& text) {
+  text.resize(text.size() > kIndependentTrailerSize ? text.size() - kIndependentTrailerSize : 0);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) == 0x7F ||
+                           static_cast<unsigned char>(text.back()) == 0xFB))
+    text.pop_back();
+}
+
+void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) {
+  sessionFlags() = SessionFlags{};
+  // "--print" shows generated exercises and ends; "--run" asks them.
+  const GeneratedExercises generated = generateRequestedExercises(args);
+  if (generated.printRequested) {
+    printGeneratedExercises(generated.text);
+    endProgram(0);
+  }
+  RunSettings& run = runSettings();
+  if (run.examMode) run.mentalMode = false;
+  if (run.retryMode) run.mentalMode = false;
+
+  std::string examText = generated.text.empty() ? loadExamText() : generated.text;
+  intro += "Loading...\n";
+  stripAccents(examText);
+  examText += "[E]";
+  ParseRecord record;
+  record.arguments = args;
+  parseQuestionFileOrEnd(record, args, examText, intro, questionCount);
+
+  if (run.writeReport) setReportPassword(examText);
+  handleRunOnlyOnceMarkers(args);
+}
+
+void runExamSession(ArgumentMap& args) {
+  std::string intro;
+  int32_t questionCount = 0;
+  prepareExam(args, questionCount, intro);
+  if (questionCount == 0) endProgram(0);
+  std::string report = intro;
+
+  RunSettings& run = runSettings();
+  std::srand(static_cast<unsigned>(wallClockSeconds()));
+  if (run.shuffleQuestions && !questionList().empty()) clockSeededShuffle(questionList());
+  RunTiming timing;
+  timing.start = steadyNanoseconds();
+
+  auto cheater = args.find("--cheaterReports");
+  sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
+  if (exportQuestionsToCsv(args)) endProgram(0);
+
+  bool guiFailed = false;
+  if (run.guiMode) {
+    print("Launching the GUI interface...\n");
+    std::fflush(stdout);
+    GuiExamSetup setup = makeGuiExamSetup();
+    if (runGuiExam(setup, args, report, intro, questionCount, timing)) {
+      // The graphical runner wrote its report and started its uploads.
+      waitForUploads();
+      return;
+    }
+    SDL_Quit();
+    guiFailed = true;
+  }
+
+  clearScreen();
+  clearScrollback();
+  if (guiFailed) print("GUI failed, now in text mode...\n");
+  print(intro);
+  intro.clear();
+  if (run.examMode) ignoreInterruptsDuringExam();
+
+  double totalPoints = 0;
+  int32_t done = 0, right = 0;
+  runConsoleQuestions(totalPoints, done, right, questionCount, timing, report);
+  while (run.retryMode && !retryQuestions().empty()) {
+    questionList() = retryQuestions();
+    retryQuestions().clear();
+    runConsoleQuestions(totalPoints, done, right, questionCount, timing, report);
+  }
+  examGrade() = static_cast<float>(totalPoints);
+
+  intro += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
+  if (!optionValue(args, "--students").empty()) {
+    const std::string hiScores = formatHiScores();
+    print("\n\n" + hiScores + "\n");
+    report += "\n\n" + hiScores + "\n";
+  }
+  intro += "Bye Bye!!!\n";
+  intro += "Finito\n";
+  report += intro;
+  print(intro);
+  intro.clear();
+
+  if (run.writeReport) writeFinalReport(report);
+  std::fflush(stdout);
+  startGradeUpload();
+  startReportUpload(report);
+  waitForUploads();
+}
+
+}  // namespace qm

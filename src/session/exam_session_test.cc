@@ -1,0 +1,144 @@
+#include "session/exam_session.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "questions/config_section.h"
+#include "questions/question_list.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "session/session_flags.h"
+#include "support/temp_dir.h"
+#include "util/clock.h"
+#include "util/files.h"
+
+namespace qm {
+namespace {
+
+class PrepareExamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    questionList().clear();
+    loadedConfig().clear();
+    ExamFileStrings& files = examFiles();
+    files.currentPassword = files.defaultPassword;
+    runSettings().guiMode = false;
+  }
+
+  // prepareExam on `file` as main hands it over; the introduction text.
+  std::string prepare(const std::string& file, int32_t& count) {
+    examFiles().currentFile = file;
+    ArgumentMap args = {{file, ""}};
+    std::string intro;
+    testing::internal::CaptureStdout();
+    prepareExam(args, count, intro);
+    testing::internal::GetCapturedStdout();
+    return intro;
+  }
+
+  qmtest::TempDir dir;
+};
+
+TEST(IndependentTrailer, CutsTheTrailerAndTheFramingBytesBeforeIt) {
+  const std::string trailer(128, 'T');
+  struct Case {
+    std::string text, left;
+  };
+  const Case cases[] = {
+      {"[Q]a" + trailer, "[Q]a"},
+      {"[Q]a\xFB\x7F\x7F" + trailer, "[Q]a"},
+      {"[Q]a\x7F\xFB\x7F" "b" + trailer, "[Q]a\x7F\xFB\x7F" "b"},
+      {trailer, ""},
+      {"short", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    cutIndependentTrailer(text);
+    EXPECT_EQ(text, c.left);
+  }
+}
+
+TEST_F(PrepareExamTest, PlainFileIsParsedWithItsAccentsFolded) {
+  int32_t count = 0;
+  const std::string intro = prepare(dir.write("exam.txt", "[Q]Qual é a capital?\n[1]Lisboa\n[0]Évora\n"), count);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(intro.starts_with("Loading...\n[Q][0][0][E]"));
+  EXPECT_TRUE(intro.ends_with("Ready!\n\n"));
+  ASSERT_EQ(questionList().size(), 1u);
+  EXPECT_EQ(questionList()[0]->text, "Qual e a capital?");
+  EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"Evora"});
+  EXPECT_FALSE(sessionFlags().passwordIndependentInput);
+}
+
+TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool reports;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"block", "[CONFIG]reportPassword=from-block[/CONFIG][Q]Q?[1]a[0]b", true, "from-block"},
+      {"empty in block", "[CONFIG]reportPassword=[/CONFIG][Q]Q?[1]a[0]b", true, ""},
+      {"no block", "[Q]Q?[1]a[0]b", true, ""},
+      {"reports off", "[CONFIG]reportPassword=from-block[/CONFIG][Q]Q?[1]a[0]b", false, "untouched"},
+  };
+  for (const Case& c : cases) {
+    initGlobalState();
+    questionList().clear();
+    examFiles().currentPassword = examFiles().defaultPassword;
+    runSettings().guiMode = false;
+    runSettings().writeReport = c.reports;
+    examFiles().reportPassword = "untouched";
+    int32_t count = 0;
+    prepare(dir.write("exam.txt", c.text), count);
+    const std::string expected = c.expected.empty() ? reportPasswordFor(examFiles().defaultPassword) : c.expected;
+    EXPECT_EQ(examFiles().reportPassword, expected) << c.name;
+  }
+}
+
+TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
+  ASSERT_TRUE(writeEncryptedFile(dir.file("exam.txt"), "secret", "[Q]Q?\n[1]a\n[0]b", true));
+  examFiles().currentPassword = "secret";
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(makePasswordIndependent(dir.file("exam.txt.qm"), dir.file("exam.ind.qm")));
+  testing::internal::GetCapturedStdout();
+  // As main does for a file with a trailer.
+  examFiles().currentPassword = readIndependentKey(dir.file("exam.ind.qm"), false);
+  int32_t count = 0;
+  prepare(dir.file("exam.ind.qm"), count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"b"});
+  EXPECT_TRUE(sessionFlags().passwordIndependentInput);
+  EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
+}
+
+TEST_F(PrepareExamTest, FinalReportLineOnlyAfterTheReportWasWritten) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setWallClockForTests([] { return std::time_t{1700000000}; });
+  examFiles().reportPassword = reportPasswordFor(examFiles().defaultPassword);
+  const std::string text = "Loading...\n[Q][E]\nFinito\n";
+
+  examFiles().currentFile = dir.file("exam.txt");
+  const std::string path = dir.file("exam.txt.20231114-221320.report");
+  testing::internal::CaptureStdout();
+  writeFinalReport(text);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
+  EXPECT_EQ(readFileToString(path), text);
+
+  // Nothing can be created there, not even by root.
+  examFiles().currentFile = "/proc/exam.txt";
+  testing::internal::CaptureStdout();
+  writeFinalReport(text);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
+            "\"/proc/exam.txt.20231114-221320.report.qm\"...\n");
+  setWallClockForTests(nullptr);
+}
+
+}  // namespace
+}  // namespace qm

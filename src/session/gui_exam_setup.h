@@ -1,0 +1,43 @@
+// The window set-up that the session driver builds for the graphical runner:
+// where and how large the window is, its limits and flags, and the colour of
+// the screen that ends a graphical run.
+//
+// The record is local to one session and destroyed, with its question map,
+// as soon as the runner returns. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/color_themes.h"
+#include "gui/exam/gui_question.h"
+
+namespace qm {
+
+struct GuiExamSetup {
+  /// Empty; the runner fills it from questionList.
+  GuiQuestionMap questions;
+  std::string title = "Quizmill GUI";
+  int32_t x = 100;
+  int32_t y = 100;
+  int32_t width = 1024;
+  int32_t height = 768;
+  /// Applied only when both numbers of a pair are above 0.
+  int32_t minWidth = 640;
+  int32_t minHeight = 480;
+  int32_t maxWidth = 1920;
+  int32_t maxHeight = 1080;
+  /// SDL_WINDOW_RESIZABLE; replaced by SDL_WINDOW_FULLSCREEN when
+  /// `fullscreen` is set.
+  uint32_t windowFlags = 32;
+  float opacity = 0.9f;
+  bool fullscreen = false;
+  /// A copy of the current colour theme's background, taken when the record
+  /// is built.
+  Rgba closingColour;
+};
+
+/// The set-up with the values above and the current theme's background.
+GuiExamSetup makeGuiExamSetup();
+
+}  // namespace qm

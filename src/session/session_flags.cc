@@ -1,0 +1,10 @@
+#include "session/session_flags.h"
+
+namespace qm {
+
+SessionFlags& sessionFlags() {
+  static SessionFlags flags;
+  return flags;
+}
+
+}  // namespace qm

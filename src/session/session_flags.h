@@ -1,0 +1,21 @@
+// What a session learns about its exam while preparing it, kept for the
+// rest of the run. Set once per session by the session driver (main thread)
+// and read afterwards by the runners.
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+struct SessionFlags {
+  /// The question file carried a password-independent trailer.
+  bool passwordIndependentInput = false;
+  /// The start hash that trailer carries (empty without one).
+  std::string trailerStartHash;
+  /// "--cheaterReports" was given with any value but "0".
+  bool cheaterReports = false;
+};
+
+SessionFlags& sessionFlags();
+
+}  // namespace qm

@@ -1,0 +1,481 @@
+// Exams run end to end: the real binary in a pseudo-terminal, typed into key
+// by key, with shuffling off so the screens are known; and runs with standard
+// input closed. Each test works in a folder of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/settings.h"
+#include "security/enciphered_files.h"
+#include "security/independent_files.h"
+#include "security/password_hashes.h"
+#include "security/run_once_markers.h"
+#include "support/form_decode.h"
+#include "support/http_server.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+using qmtest::PtyProcess;
+using qmtest::RunOptions;
+using qmtest::runQuizmill;
+using qmtest::TempDir;
+
+const std::string kThreeQuestions =
+    "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n"
+    "[Q]Type pwd\n[W]pwd\n\n"
+    "[Q]Say hi\n[1]hi\n";
+
+const std::vector<std::string> kInOrder = {"--terminal", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+
+std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The terminal turns every line end into "\r\n"; compare without the "\r".
+std::string screenText(const std::string& raw) {
+  std::string text;
+  for (char c : raw)
+    if (c != '\r') text += c;
+  return text;
+}
+
+// Files in `dir` whose names match `pattern`.
+std::vector<std::string> filesMatching(const TempDir& dir, const std::string& pattern) {
+  std::vector<std::string> names;
+  const std::regex re(pattern);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (std::regex_match(entry.path().filename().string(), re)) names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The program in a terminal, typed into as a student would: every key is
+// sent only once the program waits for one (the terminal is out of canonical
+// mode), and the test then waits for the key's visible effect.
+class StudentAtTerminal {
+ public:
+  StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args)
+      : pty_(withArgs({qmtest::quizmillBinary()}, args), optionsFor(dir)) {}
+
+  static RunOptions optionsFor(const TempDir& dir) {
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.environment["HOME"] = dir.path();
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+    return options;
+  }
+
+  /// Waits for `text` anywhere after the last key.
+  void expect(const std::string& text) {
+    ASSERT_TRUE(pty_.waitFor(text, mark_).has_value()) << "waiting for: " << text << "\nscreen:\n" << screen();
+  }
+
+  /// Presses `keys` once the program waits, then waits for `then`.
+  void press(const std::string& keys, const std::string& then) {
+    ASSERT_TRUE(pty_.waitForCanonical(false)) << "not waiting for a key; screen:\n" << screen();
+    mark_ = pty_.output().size();
+    pty_.send(keys);
+    expect(then);
+  }
+
+  /// What was shown since the last key, line ends as the program wrote them.
+  std::string sinceLastKey() { return screenText(pty_.output().substr(mark_)); }
+  std::string screen() { return screenText(pty_.output()); }
+  int exitStatus() { return pty_.wait(); }
+  PtyProcess& pty() { return pty_; }
+
+ private:
+  PtyProcess pty_;
+  size_t mark_ = 0;
+};
+
+class ExamSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QUIZMILL_SETTINGS", qmtest::fixtureSettingsFile().c_str(), 1);
+    qm::initGlobalState();
+    qm::ExamFileStrings& files = qm::examFiles();
+    files.currentPassword = files.defaultPassword;
+    reportPassword = qm::reportPasswordFor(files.defaultPassword);
+  }
+
+  std::string decipheredReport(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(qm::decipherAndValidate(text, path, reportPassword, true, false)) << path;
+    return text;
+  }
+
+  TempDir dir;
+  std::string reportPassword;
+};
+
+TEST_F(ExamSessionTest, PracticeRunWithRetries) {
+  dir.write("exam.txt", kThreeQuestions);
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--writeReport"}, kInOrder));
+  student.expect("Ready!");
+  EXPECT_EQ(student.screen().find("GUI failed"), std::string::npos);
+
+  student.press(" ", "3. Oslo");
+  EXPECT_NE(student.sinceLastKey().find("Capital of France?\n\n1. Paris\n2. Rome\n3. Oslo\n"), std::string::npos);
+  student.press("2", "1/3 done (0/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("\033[2J\033[HCapital of France?\n\n1.[Paris]\n2. Rome \033[31mWrong!\033[0m\n"
+                                        "3. Oslo\n\n\nWrong Answer!!!\n\nTotal Points: 0.0%\n1/3 done (0/3 right) in "),
+            std::string::npos)
+      << student.sinceLastKey();
+
+  student.press(" ", "Type pwd");
+  student.press("pw", "pw");
+  student.press("x", "x");
+  student.press("\x7f", "\b \b");
+  student.press("d\r", "\n");
+  student.press("\r", "2/3 done (1/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n\nTotal Points: 33.33% (+33.33%)\n"),
+            std::string::npos)
+      << student.sinceLastKey();
+
+  // A flash card: the answer is shown, a wrong key is a skip, and it is not
+  // asked again.
+  student.press(" ", "Say hi");
+  student.press("x", "3/3 done (1/3 right, 1 skipped) in ");
+  EXPECT_NE(student.sinceLastKey().find("Say hi\n\n1.The correct answer was:\n\nhi\n\nDon't you even try?\n\n"
+                                        "Total Points: 33.33%\n"),
+            std::string::npos)
+      << student.sinceLastKey();
+
+  // The retry pass asks the wrong one only.
+  student.press(" ", "3. Oslo");
+  EXPECT_NE(student.sinceLastKey().find("Capital of France?"), std::string::npos);
+  student.press("1", "Finito");
+  const std::string end = student.sinceLastKey();
+  EXPECT_NE(end.find("Right Answer!!!\n\nTotal Points: 66.67% (+33.33%)\n4/3 done (2/3 right) in "), std::string::npos)
+      << end;
+  EXPECT_NE(end.find("\nEnded at: "), std::string::npos);
+  EXPECT_EQ(student.exitStatus(), 0);
+  EXPECT_EQ(student.screen().find("Type pwd", student.screen().find("Say hi")), std::string::npos);
+
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = qm::readFileToString(reports[0]);
+  const std::string name = std::filesystem::path(reports[0]).filename().string();
+  EXPECT_TRUE(student.screen().ends_with("Report saved as \"" + name + "\" and the encrypted as \"" + name +
+                                         ".qm\"...\n\n"))
+      << student.screen();
+  EXPECT_TRUE(report.ends_with("Bye Bye!!!\nFinito\n"));
+  EXPECT_NE(report.find("Wrong Answer!!!"), std::string::npos);
+  EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos);
+  EXPECT_EQ(decipheredReport(reports[0] + ".qm"), report);
+
+  // The temporary report holds the whole run up to the last question.
+  const auto temps = filesMatching(dir, R"(exam\.txt\.temp\.startedAt\.\d{8}_\d{6}\.report)");
+  ASSERT_EQ(temps.size(), 1u);
+  const std::string temp = qm::readFileToString(temps[0]);
+  EXPECT_EQ(report.substr(0, report.find("\nEnded at: ")), temp);
+  EXPECT_EQ(decipheredReport(temps[0] + ".qm"), temp);
+}
+
+TEST_F(ExamSessionTest, ExamRunIgnoresCtrlCAndAsksSkippedQuestionsAgain) {
+  dir.write("exam.txt", kThreeQuestions);
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--examMode"}, kInOrder));
+  student.expect("Ready!");
+  EXPECT_NE(student.screen().find("Exam Mode: On (CTRL+C exit shortcut disabled"), std::string::npos);
+  student.press(" ", "3. Oslo");
+  student.press("\x03", "");  // Ctrl+C while the exam waits for the option
+  student.press("2", "1/3 done (0/3 right) in ");
+  std::string shown = student.sinceLastKey();
+  // The screen does not give the missed right option away.
+  EXPECT_NE(shown.find("1. Paris\n2. Rome \033[31mWrong!\033[0m\n3. Oslo\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("[Paris]"), std::string::npos);
+
+  student.press(" ", "Type pwd");
+  student.press("\r", "1/3 done (0/3 right, 1 skipped) in ");
+  EXPECT_NE(student.sinceLastKey().find("Don't you even try? Question moved to the end of the queue...\n\n"),
+            std::string::npos);
+
+  student.press(" ", "Say hi");
+  student.press("1", "2/3 done (1/3 right, 1 skipped) in ");
+  EXPECT_EQ(student.sinceLastKey().find("The correct answer was"), std::string::npos);
+
+  // The skipped question comes back; ":q!" twice ends the exam there.
+  student.press(" ", "Type pwd");
+  student.press(":q!\r:q!\r\r", "Don't forget to send both exam report files (.report and .report.qm) to your examiner...");
+  EXPECT_NE(student.sinceLastKey().find("Bye Bye!!!\nFinito\n"), std::string::npos);
+  EXPECT_EQ(student.exitStatus(), 0);
+
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = qm::readFileToString(reports[0]);
+  EXPECT_NE(report.find("[Paris]"), std::string::npos);
+  EXPECT_NE(report.find("The correct answer was:\n\nhi"), std::string::npos);
+  EXPECT_EQ(decipheredReport(reports[0] + ".qm"), report);
+  // During an exam the temporary report exists only enciphered.
+  EXPECT_TRUE(filesMatching(dir, R"(exam\.txt\.temp\.startedAt\..*\.report)").empty());
+  const auto temps = filesMatching(dir, R"(exam\.txt\.temp\.startedAt\..*\.report\.qm)");
+  ASSERT_EQ(temps.size(), 1u);
+  // It was last written after the last judged question.
+  const std::string temp = decipheredReport(temps[0]);
+  EXPECT_TRUE(report.starts_with(temp));
+  ASSERT_TRUE(temp.ends_with(" secs...\n"));
+  EXPECT_TRUE(temp.substr(temp.rfind('\n', temp.size() - 2) + 1).starts_with("2/3 done (1/3 right, 1 skipped) in "));
+}
+
+TEST_F(ExamSessionTest, OutsideExamsCtrlCEndsTheRun) {
+  dir.write("exam.txt", kThreeQuestions);
+  StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));
+  student.expect("Ready!");
+  ASSERT_TRUE(student.pty().waitForCanonical(false));
+  student.pty().send("\x03");
+  EXPECT_EQ(student.exitStatus(), -1);
+  EXPECT_EQ(student.pty().terminatingSignal(), SIGINT);
+}
+
+TEST_F(ExamSessionTest, BundledExampleRunsToFullMarks) {
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/examples/example-exam.txt", dir.file("example-exam.txt"));
+  StudentAtTerminal student(dir, withArgs({"example-exam.txt"}, kInOrder));
+  student.press(" ", "4. pwd");
+  student.press("1", "1/5 done (1/5 right)");
+  student.press(" ", "4. 1.1.1.0/24");
+  student.press("2", "2/5 done (2/5 right)");
+  student.press(" ", "current folder");
+  student.press("pwd\r\r", "3/5 done (3/5 right)");
+  student.press(" ", "one per line");
+  student.press("internet layer\rnetwork access\r\r", "4/5 done (4/5 right)");
+  student.press(" ", "CPU");
+  student.press("1", "Finito");
+  EXPECT_NE(student.sinceLastKey().find("Total Points: 100.0% (+20.0%)\n5/5 done (5/5 right) in "), std::string::npos)
+      << student.sinceLastKey();
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
+TEST_F(ExamSessionTest, GeneratedExercisesRunAsAnExam) {
+  StudentAtTerminal student(dir, {"--run", "for-loops-simple", "-q", "2", "--retryOff", "--terminal"});
+  student.expect("Quizz: 2 questions loaded!");
+  student.press(" ", "Escreve");
+  student.press("0\r\r", "1/2 done (0/2 right)");
+  EXPECT_NE(student.sinceLastKey().find("\nWrong Answer!!!\n\nThe correct answer was:\n\n -> "), std::string::npos)
+      << student.sinceLastKey();
+  student.press(" ", "Escreve");
+  student.press(":q!\r:q!\r\r", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
+TEST_F(ExamSessionTest, ClosedInputEndsTheRunWithItsReport) {
+  dir.write("exam.txt", kThreeQuestions);
+  for (const char* mode : {"--writeReport", "--examMode"}) {
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    const auto result = runQuizmill(withArgs({"exam.txt", mode}, kInOrder), options);
+    EXPECT_EQ(result.exitStatus, 0) << mode;
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("Bye Bye!!!\nFinito\nReport saved as \"exam.txt."), std::string::npos) << result.out;
+  }
+  EXPECT_FALSE(filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)").empty());
+}
+
+TEST_F(ExamSessionTest, InputThatEndsMidAnswerEndsTheRun) {
+  dir.write("exam.txt", "[Q]Type pwd\n[W]pwd\n");
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  options.standardInput = "x";  // taken by the first wait, then nothing more
+  const auto result = runQuizmill(withArgs({"exam.txt", "--examMode"}, kInOrder), options);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.out.find("Type pwd\n\n"), std::string::npos);
+  EXPECT_NE(result.out.find("Finito\n"), std::string::npos);
+}
+
+TEST_F(ExamSessionTest, WindowFallbackSaysSoFirst) {
+  dir.write("exam.txt", kThreeQuestions);
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, options);
+  EXPECT_EQ(result.exitStatus, 0);
+  const size_t launching = result.out.find("Launching the GUI interface...\n");
+  ASSERT_NE(launching, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n", launching),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(ExamSessionTest, NothingToAskEndsTheSession) {
+  dir.write("none.txt", "nothing to ask here\n");
+  dir.write("config-only.txt", "[CONFIG]examMode=1[/CONFIG]\n");
+  for (const char* file : {"none.txt", "config-only.txt"}) {
+    const auto result = runQuizmill({file, "--terminal"}, StudentAtTerminal::optionsFor(dir));
+    EXPECT_EQ(result.exitStatus, 0) << file;
+    EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << file << result.out;
+  }
+}
+
+TEST_F(ExamSessionTest, NoFileGivesThePrompt) {
+  const auto result = runQuizmill({"--terminal"}, StudentAtTerminal::optionsFor(dir));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "What do you want to do? (QM v1.10)\nType Quizmill --help for more info...\n");
+}
+
+TEST_F(ExamSessionTest, ClassListTakesTurnsAndShowsHiScores) {
+  dir.write("exam.txt", "[Q]One?\n[1]yes\n[0]no\n\n[Q]Two?\n[1]yes\n[0]no\n");
+  dir.write("class.txt", "Ana\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--students", "class.txt", "--retryOff"}, kInOrder));
+  student.press(" ", "One?");
+  EXPECT_NE(student.sinceLastKey().find("Ana:\nOne?\n\n1. yes\n2. no\n"), std::string::npos);
+  student.press("1", "1/2 done (1/2 right)");
+  student.press(" ", "Two?");
+  student.press("2", "Finito");
+  const std::string end = student.sinceLastKey();
+  EXPECT_NE(end.find("\n\nHi-Scores (Right/Done):\n1/2\t- Ana (0 skipped)...\n\n\nEnded at: "), std::string::npos)
+      << end;
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
+// A question file as the teacher hands it out: plain, enciphered under
+// "secret", or password-independent; with the arguments that open it.
+struct ExamFile {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+enum class Kind { kPlain, kEnciphered, kIndependent };
+const char* kindName(Kind kind) {
+  return kind == Kind::kPlain ? "plain" : kind == Kind::kEnciphered ? "enciphered" : "independent";
+}
+
+ExamFile makeExamFile(const TempDir& dir, Kind kind, const std::string& base, const std::string& text) {
+  if (kind == Kind::kPlain) {
+    dir.write(base, text);
+    return {base, {base}};
+  }
+  EXPECT_TRUE(qm::writeEncryptedFile(dir.file(base), "secret", text, true));
+  if (kind == Kind::kEnciphered) return {base + ".qm", {base + ".qm", "--password", "secret"}};
+  qm::examFiles().currentPassword = "secret";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(qm::makePasswordIndependent(dir.file(base + ".qm"), dir.file(base + ".ind.qm")));
+  testing::internal::GetCapturedStdout();
+  std::filesystem::remove(dir.file(base + ".qm"));
+  return {base + ".ind.qm", {base + ".ind.qm"}};
+}
+
+TEST_F(ExamSessionTest, EveryKindOfFileRunsEndToEnd) {
+  for (Kind kind : {Kind::kPlain, Kind::kEnciphered, Kind::kIndependent}) {
+    TempDir folder;
+    const ExamFile exam = makeExamFile(folder, kind, "exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+    StudentAtTerminal student(folder, withArgs(withArgs(exam.args, {"--examMode"}), kInOrder));
+    student.press(" ", "2. Rome");
+    student.press("1", "Finito");
+    EXPECT_NE(student.sinceLastKey().find("Right Answer!!!\n\nTotal Points: 100.0% (+100.0%)\n1/1 done (1/1 right)"),
+              std::string::npos)
+        << kindName(kind) << student.screen();
+    EXPECT_EQ(student.exitStatus(), 0) << kindName(kind);
+    const auto reports = filesMatching(folder, R"(exam\.txt.*\.\d{8}-\d{6}\.report)");
+    ASSERT_EQ(reports.size(), 1u) << kindName(kind);
+    const std::string report = qm::readFileToString(reports[0]);
+    EXPECT_TRUE(report.ends_with("Bye Bye!!!\nFinito\n")) << kindName(kind);
+    EXPECT_EQ(decipheredReport(reports[0] + ".qm"), report) << kindName(kind);
+  }
+}
+
+// Run-only-once markers live partly in machine-wide folders: every test uses
+// a file name of its own and removes what it made.
+class RunOnlyOnceTest : public ExamSessionTest {
+ protected:
+  void SetUp() override {
+    ExamSessionTest::SetUp();
+    base = "once-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()) + ".txt";
+  }
+  void TearDown() override {
+    for (const std::string& name : names)
+      for (const std::string& marker : qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, name))
+        std::filesystem::remove(marker);
+  }
+
+  qmtest::RunResult run(std::vector<std::string> args) {
+    return runQuizmill(withArgs(std::move(args), {"--terminal"}), StudentAtTerminal::optionsFor(dir));
+  }
+
+  std::string base;
+  std::vector<std::string> names;
+};
+
+const std::string kAlreadyRun = "This exam has already been run, you can't run it again!\n";
+const std::string kWrongPassword = "The protection files can't be removed as the password is wrong...\n";
+const std::string kRemoved = "The run only once file protections were removed...\n";
+
+TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) {
+  for (Kind kind : {Kind::kPlain, Kind::kEnciphered, Kind::kIndependent}) {
+    const ExamFile exam = makeExamFile(dir, kind, std::string(kindName(kind)) + "-" + base, "[Q]Q?\n[1]a\n[0]b\n");
+    names.push_back(exam.name);
+    const auto once = withArgs(exam.args, {"--runOnlyOnce"});
+
+    auto result = run(once);
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
+    result = run(once);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
+    EXPECT_EQ(result.out.find("Ready!"), std::string::npos);
+
+    // A wrong or empty password removes nothing, and the exam still stops.
+    for (const char* password : {"wrong", ""}) {
+      result = run({exam.name, "--removeRunOnlyOnceProtections", exam.name, "--password", password, "--runOnlyOnce"});
+      EXPECT_EQ(result.exitStatus, 0);
+      EXPECT_NE(result.out.find(kWrongPassword), std::string::npos) << kindName(kind) << result.out;
+      EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
+      EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+    }
+    if (kind == Kind::kPlain) continue;  // a plain file has no password that opens it
+
+    // The right password, with the file named only as the option's value.
+    result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "secret", "--runOnlyOnce"});
+    EXPECT_NE(result.out.find(kRemoved), std::string::npos) << kindName(kind) << result.out;
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+    // The markers are gone, and this run did not make them again.
+    result = run(once);
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
+    result = run(once);
+    EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind);
+  }
+}
+
+TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
+  qmtest::HttpServer server;
+  server.setReply("/login", {.body = "1"});
+  server.setReply("/grade", {.body = "1", .delay = std::chrono::milliseconds(1000)});
+  server.setReply("/report", {.body = "1"});
+  dir.write("exam.txt", "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+                            ";webReportUrl=" + server.url("/report") + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n[A]it's me\n");
+  const auto result = runQuizmill({"exam.txt", "--webAuthUser", "ana", "--terminal"}, StudentAtTerminal::optionsFor(dir));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.out.find("Web authentication successful for user \"ana\"...\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Report submitted successfuly to the server...\n"), std::string::npos);
+  std::map<std::string, std::map<std::string, std::string>> posted;
+  for (const auto& request : server.requests()) posted[request.path] = qmtest::decodeFormBody(request.body);
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_EQ(posted["/login"], (std::map<std::string, std::string>{{"u", "ana"}}));
+  EXPECT_EQ(posted["/grade"], (std::map<std::string, std::string>{{"u", "ana"}, {"v", "0.0000"}}));
+  EXPECT_EQ(posted["/report"]["u"], "ana");
+  EXPECT_NE(posted["/report"]["report"].find("Exam Author: it''s me\n"), std::string::npos);
+  EXPECT_TRUE(posted["/report"]["report"].ends_with("Bye Bye!!!\nFinito\n"));
+}
+
+TEST_F(ExamSessionTest, CsvExportEndsTheSession) {
+  const std::string text = "[Q]Say \"hi\"\n[1]hi\n\n[Q]Type it\n[W]echo \"x\"\n";
+  for (Kind kind : {Kind::kPlain, Kind::kEnciphered, Kind::kIndependent}) {
+    TempDir folder;
+    const ExamFile exam = makeExamFile(folder, kind, "exam.txt", text);
+    const auto result = runQuizmill(withArgs(exam.args, {"--exportToCSV", "out.csv", "--shuffleQuestionsOff"}),
+                                    StudentAtTerminal::optionsFor(folder));
+    EXPECT_EQ(result.exitStatus, 0) << kindName(kind);
+    EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+    if (kind == Kind::kIndependent) {
+      // Opened through the start hash, not the password: nothing is exported.
+      EXPECT_EQ(result.out, "QM: Reading file exam.txt.ind.qm...\n");
+      EXPECT_FALSE(qm::fileExists(folder.file("out.csv")));
+      continue;
+    }
+    EXPECT_TRUE(result.out.ends_with("The CSV data was saved on the \"out.csv\" file...\n")) << result.out;
+    EXPECT_EQ(qm::readFileToString(folder.file("out.csv")), "\"Say 'hi'\";\"hi\";1\n\"Type it\";\"echo 'x'\";1\n");
+  }
+}
+
+}  // namespace
