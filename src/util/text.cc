@@ -170,6 +170,22 @@ void parseIntIfDigits(std::string_view text, int32_t& out) {
   out = static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> parseLeadingInteger(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && isAsciiSpace(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size() || !isAsciiDigit(text[at])) return std::nullopt;
+  int64_t value = 0;
+  for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
 std::string formatDecimal(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   // printf rounds from the value's exact binary form, halves to even, and the

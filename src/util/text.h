@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,11 @@ bool isNumber(std::string_view text);
 /// When `text` begins with a digit, stores the value of its leading run of
 /// digits in `out` (saturated to the int32 range); otherwise `out` is kept.
 void parseIntIfDigits(std::string_view text, int32_t& out);
+
+/// The leading decimal integer of `text` as strtol reads it (leading white
+/// space and one sign allowed, anything after the digits ignored); nothing
+/// when there is no number or it does not fit 32 bits.
+std::optional<int32_t> parseLeadingInteger(std::string_view text);
 
 /// Fixed notation with `decimals` places, correctly rounded; when all of the
 /// places are zero the text is cut back to one decimal ("2.00" -> "2.0").

@@ -97,6 +97,14 @@ TEST(Numbers, IsNumberAndParseIntIfDigits) {
   }
 }
 
+TEST(Numbers, ParseLeadingIntegerReadsLikeStrtol) {
+  const std::pair<std::string, std::optional<int32_t>> cases[] = {
+      {"12", 12},   {"  -7x", -7},        {"+5", 5},          {"abc", std::nullopt}, {"", std::nullopt},
+      {"-", std::nullopt}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+      {"-2147483648", -2147483647 - 1}, {"99999999999", std::nullopt}, {"0/1", 0}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(parseLeadingInteger(text), expected) << text;
+}
+
 TEST(FormatDecimal, RoundsFromTheBinaryValueAndCutsZeroDecimals) {
   const std::tuple<double, int, std::string> cases[] = {
       {2, 2, "2.0"},     {0, 2, "0.0"},       {10, 2, "10.0"},    {2.5, 2, "2.50"},

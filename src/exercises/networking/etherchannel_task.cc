@@ -11,22 +11,6 @@ namespace qm {
 
 namespace {
 
-std::optional<int> leadingInteger(const std::string& text) {
-  size_t at = 0;
-  while (at < text.size() && isAsciiSpace(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at == text.size() || !isAsciiDigit(text[at])) return std::nullopt;
-  int64_t value = 0;
-  for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
-    value = value * 10 + (text[at] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int>(value);
-}
-
 const std::vector<std::string> kCheckingHints = {
     "!Nao esquecer de verificar as configuracoes...",
     "!show etherchannel",
@@ -73,7 +57,7 @@ void parsePortNumbers(PortsByPrefix& ports, const std::vector<std::string>& name
   for (const std::string& name : names) {
     const size_t slash = name.rfind('/');
     if (slash == std::string::npos) continue;
-    const std::optional<int> number = leadingInteger(name.substr(slash + 1));
+    const std::optional<int> number = parseLeadingInteger(name.substr(slash + 1));
     if (number) ports[name.substr(0, slash + 1)].push_back(*number);
   }
 }

@@ -18,24 +18,6 @@ namespace {
 constexpr int kDefaultQuestionCount = 10;
 constexpr int kMaxQuestionCount = 200;
 
-// The leading decimal integer of `text`, as strtol reads it; nothing when
-// there is no number or it does not fit 32 bits.
-std::optional<int32_t> leadingInteger(std::string_view text) {
-  size_t at = 0;
-  while (at < text.size() && isAsciiSpace(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at == text.size() || !isAsciiDigit(text[at])) return std::nullopt;
-  int64_t value = 0;
-  for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
-    value = value * 10 + (text[at] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 }  // namespace
@@ -43,7 +25,7 @@ void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), std
 int generatedQuestionCount(const ArgumentMap& args) {
   auto q = args.find("-q");
   if (q == args.end()) return kDefaultQuestionCount;
-  const std::optional<int32_t> count = leadingInteger(q->second);
+  const std::optional<int32_t> count = parseLeadingInteger(q->second);
   return count && *count >= 1 && *count <= kMaxQuestionCount ? *count : kDefaultQuestionCount;
 }
 
