@@ -9,7 +9,6 @@
 #include "questions/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
-#include "support/process.h"
 
 namespace qm {
 namespace {
@@ -158,19 +157,21 @@ TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
 }
 
 TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
+  // The child is a fresh run of this test binary, not a fork of a process
+  // whose server thread may hold allocator locks.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   server.setReply("/grade", {.neverAnswer = true});
   server.setReply("/report", {.neverAnswer = true});
   // The child ends the ordinary way (static destructors and all) while both
   // of its upload threads are still inside their posts.
-  qmtest::PtyProcess child([]() -> int {
-    startGradeUpload();
-    startReportUpload("r");
-    const bool ended = waitForUploads(std::chrono::milliseconds(200));
-    std::exit(ended ? 1 : 0);
-  });
-  EXPECT_TRUE(server.waitForRequests(2));
-  EXPECT_EQ(child.wait(), 0);
-  EXPECT_EQ(child.terminatingSignal(), 0);
+  EXPECT_EXIT(
+      {
+        startGradeUpload();
+        startReportUpload("r");
+        if (!server.waitForRequests(2)) std::_Exit(3);
+        std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
