@@ -18,22 +18,26 @@ struct Rgba {
 };
 
 struct ColorTheme {
-  Rgba background;
-  Rgba labelText;
-  Rgba questionBackground;
-  Rgba questionText;
-  Rgba questionSpare;
-  Rgba optionRowColourA;
-  Rgba optionRowColourB;
-  Rgba markedOptionFill;
-  Rgba selectedOptionFill;
-  Rgba colour10, colour11, colour12, colour13, colour14;
-  Rgba buttonBackground;
-  Rgba buttonText;
-  Rgba colour17, colour18;
-  Rgba answerAreaColourA;
-  Rgba answerAreaColourB;
-  Rgba answerAreaColourC;
+  Rgba backgroundColor;        // screens' clear colour; labels' background at alpha 128
+  Rgba textColor;              // labels' text; the free-hand pen
+  Rgba helpBackgroundColor;    // help overlay's text box
+  Rgba helpTextColor;          // help overlay's text
+  Rgba helpSpareColor;         // kept by the help label, never drawn
+  Rgba cellHoverColor;         // option cell under the pointer
+  Rgba cellNormalColor;        // other option cells
+  Rgba struckFillColor;        // options struck out with the right button
+  Rgba selectedFillColor;      // the selected option; strike lines
+  Rgba colour9;                // read by no screen
+  Rgba infoBackgroundColor;    // information screen's "Info:" block
+  Rgba infoTextColor;
+  Rgba footerBackgroundColor;  // information screen's points footer
+  Rgba footerTextColor;
+  Rgba buttonBackgroundColor;  // the SUBMIT!/SKIP!/NEXT! button
+  Rgba buttonTextColor;
+  Rgba colour16, colour17;     // read by no screen
+  Rgba gridFrameColor;         // written-answer box: grid frame,
+  Rgba gridLinesColor;         // grid lines,
+  Rgba editorAccentColor;      // and the colour it is handed but never draws
 };
 
 /// Theme id -> theme. An id without a record reads as an all-zero record that

@@ -5,7 +5,7 @@ namespace qm {
 GuiExamSetup makeGuiExamSetup() {
   GuiExamSetup setup;
   auto theme = colorThemes().find(currentThemeId());
-  if (theme != colorThemes().end()) setup.closingColour = theme->second.background;
+  if (theme != colorThemes().end()) setup.closingColour = theme->second.backgroundColor;
   return setup;
 }
 

@@ -2,19 +2,69 @@
 // those copies by their position among the loaded questions (from 0, no
 // gaps).
 //
-// The session driver only creates the map, empty, inside GuiExamSetup and
-// destroys it with the set-up; the graphical exam front end fills the record
-// with what its screens need and refills the map from questionList before
-// every graphical run. Main thread only.
+// loadGuiQuestions refills the map from questionList before every graphical
+// run; from then on the runner and the screens work on copies of the records
+// and never write into the Obj_Block they came from. A record is a plain
+// value: copying it copies every field. The layout slots (feedback and the
+// line and width counts) are scratch space of a screen's layout copy; in the
+// map they are empty. The session driver only creates the map, empty, inside
+// GuiExamSetup. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "questions/question_list.h"
 
 namespace qm {
 
-struct GuiQuestion {};
+struct GuiQuestion {
+  std::string text;
+  std::string imagePath;
+  /// One entry per expected line, each the accepted alternatives.
+  std::vector<std::vector<std::string>> writtenAnswers;
+  /// Right options first, then wrong ones; the runner may reorder them.
+  std::vector<std::string> options;
+  std::string info;
+  /// Layout slot: a second wrapped text (status line, result text).
+  std::string feedback;
+  std::string link;
+  /// Percent of the whole exam.
+  float points = 0;
+  int32_t textLines = 0;
+  int32_t textWidth = 0;
+  std::vector<int32_t> optionLines;
+  std::vector<int32_t> optionWidths;
+  /// True where the option at the same index is a right option.
+  std::vector<bool> rightFlags;
+  int32_t infoLines = 0;
+  int32_t infoWidth = 0;
+  int32_t feedbackLines = 0;
+  int32_t feedbackWidth = 0;
+  /// Asked and scored as a typed answer.
+  bool checkWritten = false;
+  /// Carries a [W] block (also in mental mode, where checkWritten stays off).
+  bool hasWritten = false;
+  std::string section;
+  std::string tagT;
+  std::string tagD;
+};
 
 using GuiQuestionMap = std::unordered_map<int32_t, GuiQuestion>;
+
+/// The question record each map key was copied from, by the same key, so a
+/// verdict is always built against the question that was asked.
+using GuiQuestionSources = std::unordered_map<int32_t, std::shared_ptr<Obj_Block>>;
+
+/// The record of `key`, created empty when the map lacks it.
+GuiQuestion& guiQuestionAt(GuiQuestionMap& map, int32_t key);
+
+/// Empties `map` (and `sources`, when given) and refills it from
+/// questionList in its current order: one record per question with a
+/// non-empty text, keyed 0, 1, 2, ...
+void loadGuiQuestions(GuiQuestionMap& map, GuiQuestionSources* sources = nullptr);
 
 }  // namespace qm
