@@ -67,6 +67,12 @@ void InputState::update() {
         mouseButtons &= static_cast<uint8_t>(~buttonBit(event.button.button));
         mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONUP};
         break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInWindow = false;
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInWindow = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocused = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocused = true;
+        break;
       case SDL_MOUSEWHEEL:
         if (event.wheel.y == 1) mouseEvents[eventCount] = MouseEvent{1, SDL_MOUSEWHEEL};
         if (event.wheel.y == -1) mouseEvents[eventCount] = MouseEvent{0, SDL_MOUSEWHEEL};
@@ -114,6 +120,8 @@ void resetInputStateForTests() {
   input->keyboardState = nullptr;
   input->mouseButtons = 0;
   input->mousePosition = Vector2D(0.0f, 0.0f);
+  input->pointerInWindow = true;
+  input->windowFocused = true;
 }
 
 }  // namespace qm

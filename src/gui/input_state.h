@@ -68,6 +68,12 @@ class InputState {
   uint8_t mouseButtons = 0;
   /// Owned here; MouseState::position points at it.
   Vector2D mousePosition;
+  /// What the window events last said: the pointer is over the window, and
+  /// the window has the keyboard focus. Both true until an event says
+  /// otherwise, so a pointer that leaves faster than a motion event reaches
+  /// the border, or an Alt+Tab, is still seen.
+  bool pointerInWindow = true;
+  bool windowFocused = true;
 };
 
 /// The process-wide input singleton, made on first use.

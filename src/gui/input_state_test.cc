@@ -121,6 +121,40 @@ TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
   EXPECT_TRUE(input->mouseEvents.empty());
 }
 
+TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  const auto push = [&](SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(gui.window().window);
+    event.window.event = static_cast<uint8_t>(id);
+    SDL_PushEvent(&event);
+  };
+  EXPECT_TRUE(input->pointerInWindow);
+  EXPECT_TRUE(input->windowFocused);
+  const struct {
+    SDL_WindowEventID event;
+    bool pointerInWindow, windowFocused;
+  } steps[] = {
+      {SDL_WINDOWEVENT_LEAVE, false, true},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+      {SDL_WINDOWEVENT_ENTER, true, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
+      {SDL_WINDOWEVENT_MOVED, true, true},
+  };
+  for (const auto& step : steps) {
+    push(step.event);
+    input->update();
+    EXPECT_EQ(input->pointerInWindow, step.pointerInWindow) << step.event;
+    EXPECT_EQ(input->windowFocused, step.windowFocused) << step.event;
+  }
+  push(SDL_WINDOWEVENT_LEAVE);
+  input->update();
+  resetInputStateForTests();
+  EXPECT_TRUE(input->pointerInWindow);
+}
+
 TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {
   const struct {
     bool ctrl, ret;
