@@ -1,0 +1,66 @@
+#include "gui/exam/choice_rules.h"
+
+#include <SDL.h>
+
+#include "gui/input_state.h"
+
+namespace qm {
+
+namespace {
+
+bool modifierDown(const uint8_t* keys) {
+  for (const int key : {scancode::kLeftShift, scancode::kRightShift, scancode::kLeftCtrl, scancode::kRightCtrl,
+                        scancode::kLeftAlt, scancode::kRightAlt}) {
+    if (isKeyDown(keys, key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::map<std::string, uint32_t>& optionKeyTicks() {
+  static std::map<std::string, uint32_t> ticks;
+  return ticks;
+}
+
+void unselectStruck(std::vector<bool>& selection, const std::vector<bool>& strikes) {
+  for (size_t i = 0; i < selection.size() && i < strikes.size(); ++i) {
+    if (strikes[i]) selection[i] = false;
+  }
+}
+
+void unstrikeSelected(const std::vector<bool>& selection, std::vector<bool>& strikes) {
+  for (size_t i = 0; i < selection.size() && i < strikes.size(); ++i) {
+    if (selection[i]) strikes[i] = false;
+  }
+}
+
+int chosenOption(const std::vector<bool>& selection) {
+  for (size_t i = selection.size(); i > 0; --i) {
+    if (selection[i - 1]) return static_cast<int>(i - 1);
+  }
+  return -1;
+}
+
+void applyDigitKeys(const uint8_t* keys, uint32_t now, std::vector<bool>& selection, std::vector<bool>& strikes) {
+  std::map<std::string, uint32_t>& ticks = optionKeyTicks();
+  const size_t count = selection.size();
+  if (ticks.empty()) {
+    for (size_t option = 1; option <= count; ++option) ticks[std::to_string(option)] = 0;
+  }
+  const bool modifier = modifierDown(keys);
+  for (size_t j = 0; j < count; ++j) {
+    const std::string name = std::to_string(j + 1);
+    const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
+    if (key == SDL_SCANCODE_UNKNOWN || !isKeyDown(keys, key)) continue;
+    uint32_t& last = ticks[name];
+    if (now - last <= kDigitRepeatMs || modifier) continue;
+    last = now;
+    const bool selected = !selection[j];
+    selection.assign(count, false);
+    selection[j] = selected;
+    if (j < strikes.size()) strikes[j] = false;
+  }
+}
+
+}  // namespace qm

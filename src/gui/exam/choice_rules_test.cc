@@ -1,0 +1,110 @@
+#include "gui/exam/choice_rules.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "gui/input_state.h"
+
+namespace qm {
+namespace {
+
+constexpr int kKey1 = SDL_SCANCODE_1;
+constexpr int kKey2 = SDL_SCANCODE_2;
+
+using Flags = std::vector<bool>;
+
+class ChoiceRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { optionKeyTicks().clear(); }
+  void TearDown() override { optionKeyTicks().clear(); }
+  std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+};
+
+TEST_F(ChoiceRulesTest, StrikesAndSelectionNeverMeet) {
+  const struct {
+    const char* what;
+    Flags selection, strikes;
+    bool strikeWins;  // the strike step came last
+    Flags expectedSelection, expectedStrikes;
+  } cases[] = {
+      {"right click on the selected option", {false, true}, {false, true}, true, {false, false}, {false, true}},
+      {"left click on a struck option", {false, true}, {false, true}, false, {false, true}, {false, false}},
+      {"others untouched", {true, false, false}, {false, false, true}, true, {true, false, false},
+       {false, false, true}},
+  };
+  for (const auto& c : cases) {
+    Flags selection = c.selection, strikes = c.strikes;
+    if (c.strikeWins)
+      unselectStruck(selection, strikes);
+    else
+      unstrikeSelected(selection, strikes);
+    EXPECT_EQ(selection, c.expectedSelection) << c.what;
+    EXPECT_EQ(strikes, c.expectedStrikes) << c.what;
+  }
+}
+
+TEST_F(ChoiceRulesTest, TheAnswerIsTheLastSelectedOption) {
+  EXPECT_EQ(chosenOption({}), -1);
+  EXPECT_EQ(chosenOption({false, false}), -1);
+  EXPECT_EQ(chosenOption({false, true, false}), 1);
+  EXPECT_EQ(chosenOption({true, false, true}), 2);
+}
+
+TEST_F(ChoiceRulesTest, ADigitTogglesItsOptionAloneAndClearsItsStrike) {
+  Flags selection{true, false, false}, strikes{false, true, true};
+  keys[kKey2] = 1;
+  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  EXPECT_EQ(selection, (Flags{false, true, false}));
+  EXPECT_EQ(strikes, (Flags{false, false, true}));
+}
+
+TEST_F(ChoiceRulesTest, DigitsWithAModifierDoNothing) {
+  for (const int modifier : {scancode::kLeftShift, scancode::kRightShift, scancode::kLeftCtrl, scancode::kRightCtrl,
+                             scancode::kLeftAlt, scancode::kRightAlt}) {
+    optionKeyTicks().clear();
+    keys.fill(0);
+    keys[kKey2] = 1;
+    keys[static_cast<size_t>(modifier)] = 1;
+    Flags selection(3, false), strikes(3, false);
+    applyDigitKeys(keys.data(), 1000, selection, strikes);
+    EXPECT_EQ(selection, Flags(3, false)) << modifier;
+  }
+}
+
+TEST_F(ChoiceRulesTest, AHeldDigitTogglesEvery250Ms) {
+  Flags selection(2, false), strikes(2, false);
+  keys[kKey1] = 1;
+  std::vector<uint32_t> toggles;
+  for (uint32_t now = 1000; now <= 1700; ++now) {
+    const Flags before = selection;
+    applyDigitKeys(keys.data(), now, selection, strikes);
+    if (selection != before) toggles.push_back(now);
+  }
+  EXPECT_EQ(toggles, (std::vector<uint32_t>{1000, 1251, 1502}));
+  EXPECT_TRUE(selection[0]);
+}
+
+TEST_F(ChoiceRulesTest, OptionsBeyondTheNinthHaveNoKey) {
+  Flags selection(12, false), strikes(12, false);
+  keys[kKey1] = 1;  // "10" has no key of its own; "1" still names option 1
+  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  EXPECT_EQ(chosenOption(selection), 0);
+  EXPECT_EQ(SDL_GetScancodeFromName("10"), SDL_SCANCODE_UNKNOWN);
+  EXPECT_EQ(optionKeyTicks().size(), 12u);  // every name entered on the first frame
+}
+
+TEST_F(ChoiceRulesTest, TheTicksAreSharedByEveryChoiceScreen) {
+  Flags selection(2, false), strikes(2, false);
+  keys[kKey1] = 1;
+  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  Flags nextScreen(2, false), nextStrikes(2, false);  // the key still held on the next question
+  applyDigitKeys(keys.data(), 1100, nextScreen, nextStrikes);
+  EXPECT_EQ(nextScreen, Flags(2, false));
+  applyDigitKeys(keys.data(), 1251, nextScreen, nextStrikes);
+  EXPECT_TRUE(nextScreen[0]);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,68 @@
+// The multiple-choice question screen.
+//
+// Shows the question, a status line (with the image loader's message when
+// the question's image failed), the image, the numbered options, and a
+// button that reads "SKIP!" until an option is chosen and "SUBMIT!" after.
+// The left button or a digit key (1 to 9) chooses one option, the right
+// button strikes options out, and the button or Return hands the answer in.
+// One screen serves one run: after a theme switch the caller builds a new
+// one (which takes the new colours) and runs that. The screen owns its
+// labels and its image texture; destroy it before the renderer. Main thread
+// only.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/exam/gui_question.h"
+#include "gui/exam/question_frame.h"
+#include "gui/font_holder.h"
+#include "gui/gui_window.h"
+
+namespace qm {
+
+class ChoiceScreen : public QuestionFrame {
+ public:
+  ChoiceScreen(const GuiWindow& window, const GuiQuestion& question);
+  ~ChoiceScreen();
+
+  /// The frame loop, until the answer is handed in, a quit is honoured or a
+  /// theme key is pressed. Appends the image loader's message and the
+  /// window-leave lines to windowLog. The answer is chosenOption(selection).
+  void run(std::string& windowLog);
+
+  GuiQuestion question;
+  /// Layout scratch: the wrapped texts and their sizes of the last frame.
+  GuiQuestion layoutQuestion;
+  /// One flag per option.
+  std::vector<bool> strikes;
+  std::vector<bool> selection;
+  /// The option labels' boxes and cells of the last frame.
+  std::vector<SDL_Rect> optionCells;
+
+ private:
+  void drawOptions(int y);
+  void drawStrikeLines();
+
+  FontHolder questionLabel;
+  FontHolder statusLabel;
+  std::vector<FontHolder> optionLabels;
+  FontHolder buttonLabel;
+  Rgba hoverColour;
+  Rgba normalColour;
+  Rgba struckFill;
+  Rgba selectedFill;
+  SDL_Texture* imageTexture = nullptr;
+  SDL_Rect imageSource{0, 0, 0, 0};
+  std::string statusText;
+};
+
+/// A label of the question screens' kind: 16 points, theme text colour on
+/// the theme background at alpha 128.
+FontHolder makeScreenLabel(SDL_Renderer* renderer);
+/// The 32-point button label in the theme's button colours.
+FontHolder makeButtonLabel(SDL_Renderer* renderer);
+
+}  // namespace qm

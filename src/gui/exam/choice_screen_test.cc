@@ -1,0 +1,230 @@
+#include "gui/exam/choice_screen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "gui/exam/choice_rules.h"
+#include "gui/exam/gui_exam_state.h"
+#include "gui/exam/screen_layout.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/input_state.h"
+#include "questions/config_section.h"
+#include "support/gui_harness.h"
+#include "support/screen_script.h"
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using qmtest::centreOf;
+using qmtest::GuiHarness;
+using qmtest::ScreenScript;
+
+GuiQuestion choiceQuestion(int options) {
+  GuiQuestion question;
+  question.text = "Which one? ";
+  for (int i = 0; i < options; ++i) {
+    question.options.push_back("option " + std::to_string(i + 1));
+    question.rightFlags.push_back(i == 0);
+    question.optionLines.push_back(0);
+    question.optionWidths.push_back(0);
+  }
+  return question;
+}
+
+class ChoiceScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  GuiHarness gui{640, 480};
+};
+
+TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
+  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ScreenScript script(gui);
+  const auto clickOption = [&](int option) {
+    const SDL_Point at = centreOf(screen.optionCells.at(static_cast<size_t>(option)));
+    script.click(at.x, at.y);
+  };
+  std::vector<std::vector<bool>> seen;
+  script.at(2, [&] { clickOption(1); });
+  script.at(3, [&] { seen.push_back(screen.selection); clickOption(2); });
+  script.at(4, [&] { seen.push_back(screen.selection); clickOption(2); });
+  script.at(5, [&] { seen.push_back(screen.selection); clickOption(0); });
+  script.at(6, [&] {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    script.click(at.x, at.y);
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(script.frames(), 7);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(seen[1], (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(seen[2], (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(chosenOption(screen.selection), 0);
+  EXPECT_FALSE(screen.quitRequested);
+  EXPECT_FALSE(screen.themeSwitched);
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstrikes) {
+  ChoiceScreen screen(gui.window(), choiceQuestion(2));
+  ScreenScript script(gui);
+  std::vector<std::vector<bool>> selections, strikes;
+  const auto note = [&] {
+    selections.push_back(screen.selection);
+    strikes.push_back(screen.strikes);
+  };
+  const auto clickOption = [&](int option, uint8_t button) {
+    const SDL_Point at = centreOf(screen.optionCells.at(static_cast<size_t>(option)));
+    script.click(at.x, at.y, button);
+  };
+  script.at(2, [&] { clickOption(1, SDL_BUTTON_LEFT); });
+  script.at(3, [&] { note(); clickOption(1, SDL_BUTTON_RIGHT); });
+  script.at(4, [&] { note(); clickOption(1, SDL_BUTTON_LEFT); });
+  script.at(5, [&] { note(); shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  ASSERT_EQ(selections.size(), 3u);
+  EXPECT_EQ(selections[1], (std::vector<bool>{false, false}));
+  EXPECT_EQ(strikes[1], (std::vector<bool>{false, true}));
+  EXPECT_EQ(selections[2], (std::vector<bool>{false, true}));
+  EXPECT_EQ(strikes[2], (std::vector<bool>{false, false}));
+  EXPECT_TRUE(screen.quitRequested);
+}
+
+TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndAHeldReturnSubmitsOnceItsTimerIsDue) {
+  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ScreenScript script(gui, 10);
+  script.at(1, [&] { gui.press(SDL_SCANCODE_2); });
+  script.at(2, [&] {
+    gui.release(SDL_SCANCODE_2);
+    gui.press(SDL_SCANCODE_RETURN);
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(chosenOption(screen.selection), 1);
+  // The first Return of the process arms the 750 ms timer; 10 ms per frame.
+  EXPECT_GE(script.frames(), 76);
+  EXPECT_LE(script.frames(), 80);
+}
+
+TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
+  ChoiceScreen screen(gui.window(), choiceQuestion(0));
+  ScreenScript script(gui);
+  script.at(1, [&] {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    script.click(at.x, at.y);
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(chosenOption(screen.selection), -1);
+  EXPECT_TRUE(screen.optionCells.empty());
+}
+
+TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
+  for (const bool exam : {false, true}) {
+    resetGuiExamStateForTests();
+    runSettings().examMode = exam;
+    gui.delayCount = 0;
+    ChoiceScreen screen(gui.window(), choiceQuestion(2));
+    ScreenScript script(gui, 10, 120);
+    script.at(1, [&] {
+      gui.press(scancode::kLeftCtrl);
+      gui.press(SDL_SCANCODE_W);
+    });
+    std::string log;
+    screen.run(log);
+    gui.releaseAll();
+    EXPECT_TRUE(screen.quitRequested) << exam;
+    // Refused in exam mode until the test's frame limit forced it.
+    EXPECT_EQ(script.timedOut(), exam) << exam;
+    runSettings().examMode = false;
+    shortcutStates()[3] = false;
+  }
+}
+
+TEST_F(ChoiceScreenTest, AThemeKeyEndsTheRunAndTheNextScreenTakesTheNewColours) {
+  // Scanlines off, so every pixel row shows the clear colour.
+  shortcutStates()[2] = false;
+  auto screen = std::make_unique<ChoiceScreen>(gui.window(), choiceQuestion(2));
+  ScreenScript script(gui, 10);
+  script.at(1, [&] { script.click(centreOf(screen->optionCells[0]).x, centreOf(screen->optionCells[0]).y); });
+  script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
+  std::string log;
+  screen->run(log);
+  gui.releaseAll();
+  EXPECT_TRUE(screen->themeSwitched);
+  EXPECT_EQ(currentThemeId(), 1);
+
+  auto rebuilt = std::make_unique<ChoiceScreen>(gui.window(), screen->question);
+  screen.reset();
+  script.at(script.frames() + 1, [&] { shortcutStates()[3] = true; });
+  rebuilt->run(log);
+  EXPECT_EQ(chosenOption(rebuilt->selection), -1);
+  const SDL_Color corner = gui.pixel(320, 470);
+  EXPECT_EQ((std::vector<int>{corner.r, corner.g, corner.b}), (std::vector<int>{2, 18, 71}));
+}
+
+TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMessage) {
+  qmtest::TempDir dir;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 300, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+  const std::string path = dir.file("pic.png");
+  IMG_SavePNG(picture, path.c_str());
+  SDL_FreeSurface(picture);
+  shortcutStates()[2] = false;
+
+  GuiQuestion question = choiceQuestion(1);
+  question.imagePath = path;
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  int optionTop = 0;
+  script.at(1, [&] {
+    optionTop = screen.optionCells[0].y;
+    shortcutStates()[3] = true;
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_EQ(log, "");
+  // Question (one line) and status (one empty line) take 10 + 21 + 21 + 5.
+  const int imageTop = 10 + 21 + 21 + 5;
+  EXPECT_EQ(optionTop, imageTop + 150 + 5);
+  const SDL_Color inside = gui.pixel(10 + 31, imageTop + 149);
+  EXPECT_EQ((std::vector<int>{inside.r, inside.g, inside.b}), (std::vector<int>{0, 255, 0}));
+  const SDL_Color right = gui.pixel(10 + 33, imageTop + 100);
+  EXPECT_NE((std::vector<int>{right.r, right.g, right.b}), (std::vector<int>{0, 255, 0}));
+
+  shortcutStates()[3] = false;
+  question.imagePath = dir.file("missing.png");
+  ChoiceScreen missing(gui.window(), question);
+  int missingOptionTop = 0;
+  script.at(script.frames() + 1, [&] {
+    missingOptionTop = missing.optionCells[0].y;
+    shortcutStates()[3] = true;
+  });
+  std::string missingLog;
+  missing.run(missingLog);
+  EXPECT_EQ(missingLog, "(Failed to read the image " + dir.file("missing.png") + " from disk...)\n");
+  // No image height; the status line grew by the message's line.
+  EXPECT_LT(missingOptionTop, imageTop + 150);
+}
+
+}  // namespace
+}  // namespace qm

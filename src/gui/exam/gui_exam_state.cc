@@ -1,0 +1,19 @@
+#include "gui/exam/gui_exam_state.h"
+
+#include "app/color_themes.h"
+#include "gui/exam/choice_rules.h"
+#include "gui/exam/frame_rules.h"
+#include "gui/exam/question_frame.h"
+#include "gui/exam/theme_keys.h"
+
+namespace qm {
+
+void resetGuiExamStateForTests() {
+  resetFrameRulesForTests();
+  initColorThemes();
+  resetThemeKeysForTests();
+  optionKeyTicks().clear();
+  resetQuestionFramesForTests();
+}
+
+}  // namespace qm

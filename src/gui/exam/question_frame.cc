@@ -1,0 +1,142 @@
+#include "gui/exam/question_frame.h"
+
+#include <array>
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "gui/exam/screen_layout.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/mouse_state.h"
+#include "gui/scanline_overlay.h"
+#include "gui/toasts.h"
+#include "util/accents.h"
+#include "util/time_format.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kKeyI = 12;
+constexpr uint32_t kToastLeadMs = 1500;
+
+std::array<uint32_t, 3>& nextCaptureTicks() {
+  static std::array<uint32_t, 3> ticks{};
+  return ticks;
+}
+
+bool cheaterReportsOn() { return false; }
+
+std::string foldedHelpText() {
+  std::string text = guiKeysHelpText();
+  stripAccents(text);
+  return text;
+}
+
+}  // namespace
+
+uint32_t packRgba(const Rgba& colour) { return packColour(SDL_Color{colour.r, colour.g, colour.b, colour.a}); }
+
+QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
+    : helpText(foldedHelpText()),
+      window(window),
+      kind(kind),
+      clearColour(currentTheme().backgroundColor),
+      penColour(currentTheme().textColor),
+      helpLabel(window.renderer, helpBox(window.width, window.height).x, helpBox(window.width, window.height).y,
+                helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
+                kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
+                packRgba(currentTheme().helpSpareColor), packRgba(Rgba{250, 250, 255, 255}), 0) {}
+
+FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true); }
+
+bool QuestionFrame::beginFrame() {
+  window.updateSize();
+  getMouseState()->update();
+  if (themeKeysDue(guiTicks())) {
+    cycleTheme(themeSwitched);
+    if (themeSwitched) return false;
+  }
+  SDL_SetRenderDrawColor(window.renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+  SDL_RenderClear(window.renderer);
+  return true;
+}
+
+bool QuestionFrame::runShortcuts() {
+  const uint8_t* keys = getInputState()->keyboardState;
+  pollShortcuts(keys, guiTicks(), initialShortcutDelay);
+  if (quitHonoured()) {
+    quitRequested = true;
+    return false;
+  }
+  window.scanlinesOn = shortcutOn(shortcut::kScanlines);
+  stepScanlineIntensity(keys);
+  window.scanlineIntensity = scanlineIntensity();
+  return true;
+}
+
+bool QuestionFrame::returnSubmits() { return returnSubmitDue(getInputState()->keyboardState, guiTicks()); }
+
+bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
+  const MouseState* mouse = getMouseState();
+  return mouse->leftReleased && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
+}
+
+void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) {
+  // Window leave: the pointer seen on the border, or the window told that the
+  // pointer or the focus went elsewhere.
+  const MouseState* mouse = getMouseState();
+  const InputState* input = getInputState();
+  const float px = mouse->position->getX();
+  const float py = mouse->position->getY();
+  const bool onWindow = px >= 0.0f && px <= static_cast<float>(window.width) && py >= 0.0f &&
+                        py <= static_cast<float>(window.height);
+  const bool away = (mouse->outsideWindow && onWindow) || !input->pointerInWindow || !input->windowFocused;
+  const bool checking = leaveCheck && runSettings().examMode;
+  const bool writeLines = windowLog != nullptr && cheaterReportsOn();
+  const bool transition = (checking && away) == leaveWatch.insideWindow;
+  std::string unused;
+  const bool cover =
+      watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
+                       writeLines && transition ? formatNow("%Y-%m-%d_%H%M%S") : std::string(),
+                       windowLog != nullptr ? *windowLog : unused);
+  if (cover || shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1)) drawHelpOverlay();
+
+  SDL_SetRenderDrawColor(window.renderer, penColour.r, penColour.g, penColour.b, penColour.a);
+  canvas.update(&window);
+  runCaptures();
+  drawToasts(&window, kScreenCharWidth, kScreenLineHeight);
+  if (window.scanlinesOn) getOverlayTexture(window.renderer, window.width, window.height, window.scanlineIntensity);
+  SDL_RenderPresent(window.renderer);
+  guiDelay(1);
+}
+
+void QuestionFrame::drawHelpOverlay() {
+  SDL_Renderer* renderer = window.renderer;
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 96);
+  const SDL_Rect whole{0, 0, window.width, window.height};
+  SDL_RenderFillRect(renderer, &whole);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  const Rgba background = currentTheme().helpBackgroundColor;
+  helpLabel.background = SDL_Color{background.r, background.g, background.b, background.a};
+  helpLabel.box = helpBox(window.width, window.height);
+  helpLabel.draw(helpText);
+}
+
+void QuestionFrame::runCaptures() {
+  if (isKeyDown(getInputState()->keyboardState, kKeyI)) return;
+  uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
+  const uint32_t now = guiTicks();
+  if (now < next) return;
+  next = now + 1;
+  for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
+  messages.clear();
+}
+
+void resetQuestionFramesForTests() { nextCaptureTicks().fill(0); }
+
+}  // namespace qm

@@ -1,0 +1,81 @@
+#include "gui/exam/screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr float kReferenceArea = 1024.0f * 768.0f;
+constexpr float kImageScale = 200.0f;
+
+}  // namespace
+
+int wrapCharWidth(int fontSize) {
+  const int width = static_cast<int>(std::lround(fontSize * 0.6));
+  return width < 1 ? 8 : width;
+}
+
+int fullColumns(int windowWidth) { return windowWidth / wrapCharWidth(kScreenFontSize); }
+
+int questionColumns(int windowWidth) { return (windowWidth - kButtonWidth) / wrapCharWidth(kScreenFontSize); }
+
+int narrowColumns(int windowWidth) {
+  return static_cast<int>(std::lround((windowWidth - 20) / static_cast<double>(kScreenCharWidth)));
+}
+
+SDL_Rect buttonBox(int windowWidth) { return SDL_Rect{windowWidth - kButtonWidth - 10, 10, kButtonWidth, kButtonHeight}; }
+
+SDL_Rect helpBox(int windowWidth, int windowHeight) {
+  return SDL_Rect{static_cast<int>(std::lround(windowWidth * 0.1)), static_cast<int>(std::lround(windowHeight * 0.1)),
+                  static_cast<int>(std::lround(windowWidth * 0.8)), static_cast<int>(std::lround(windowHeight * 0.8))};
+}
+
+float questionImageHeight(bool loaded, int windowWidth, int windowHeight, int longestStatusLine) {
+  if (!loaded) return 0.0f;
+  const float span = std::min(2.0f * static_cast<float>(kScreenCharWidth) * static_cast<float>(longestStatusLine),
+                              static_cast<float>(windowWidth));
+  return std::max(static_cast<float>(kMinimumImageHeight),
+                  static_cast<float>(windowHeight) * span / kReferenceArea * kImageScale);
+}
+
+float scaledImageWidth(int sourceWidth, int sourceHeight, float height) {
+  if (sourceHeight <= 0) return 0.0f;
+  return static_cast<float>(sourceWidth) * height / static_cast<float>(sourceHeight);
+}
+
+SDL_Point infoImageSize(bool loaded, int sourceWidth, int sourceHeight) {
+  if (!loaded) return SDL_Point{0, 0};
+  if (sourceHeight <= kInfoImageHeightLimit) return SDL_Point{sourceWidth, sourceHeight};
+  const int width = static_cast<int>(static_cast<float>(sourceWidth) * kInfoImageHeightLimit / sourceHeight);
+  return SDL_Point{width, kInfoImageHeightLimit};
+}
+
+std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int longestText) {
+  std::vector<SDL_Rect> boxes;
+  boxes.reserve(lineCounts.size());
+  int linesAbove = 0;
+  for (const int lines : lineCounts) {
+    boxes.push_back(SDL_Rect{10, y0 + kScreenLineHeight * linesAbove, kScreenCharWidth * longestText,
+                             kScreenLineHeight * lines});
+    linesAbove += lines;
+  }
+  return boxes;
+}
+
+SDL_Rect optionCell(const SDL_Rect& label) { return SDL_Rect{5, label.y, label.w + 10, label.h}; }
+
+SDL_Rect answerBox(int windowWidth, int windowHeight, int y) {
+  return SDL_Rect{10, y, std::max(200, windowWidth - 20), std::max(200, windowHeight - y - 10)};
+}
+
+AnswerFontMetrics answerFontMetrics(int fontSize) {
+  AnswerFontMetrics metrics;
+  metrics.charWidth = static_cast<int>(std::lround(fontSize * 0.6));
+  metrics.lineHeight = static_cast<int>(fontSize + std::ceil(fontSize * 0.271875));
+  metrics.cursorWidth = std::max(3, static_cast<int>(std::lroundf(static_cast<float>(metrics.charWidth) * 0.25f)));
+  return metrics;
+}
+
+}  // namespace qm

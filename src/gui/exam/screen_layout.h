@@ -1,0 +1,73 @@
+// The layout arithmetic of the question screens, as plain functions of the
+// window size and of the wrapped texts' line counts and lengths.
+//
+// Every screen lays its texts out in 16-point labels on a grid of 21-pixel
+// lines, with a 150 x 40 button in the top right corner. Pure functions; any
+// thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace qm {
+
+inline constexpr int kScreenFontSize = 16;
+inline constexpr int kScreenLineHeight = 21;
+/// The advance the labels are laid out with (toasts, option boxes).
+inline constexpr int kScreenCharWidth = 11;
+inline constexpr int kButtonWidth = 150;
+inline constexpr int kButtonHeight = 40;
+inline constexpr int kMinimumImageHeight = 150;
+inline constexpr int kInfoImageHeightLimit = 225;
+
+/// The character width the wrap columns are counted in: round(0.6 x size),
+/// 8 when that is below 1.
+int wrapCharWidth(int fontSize);
+
+/// Columns of the texts that span the window, and of the question text,
+/// which leaves room for the button.
+int fullColumns(int windowWidth);
+int questionColumns(int windowWidth);
+/// Columns of the information screen's info block and footer.
+int narrowColumns(int windowWidth);
+
+/// The button's box against the right edge of the window.
+SDL_Rect buttonBox(int windowWidth);
+
+/// The help overlay's text box: the middle 80% of the window.
+SDL_Rect helpBox(int windowWidth, int windowHeight);
+
+/// Height of a question image on the choice and written-answer screens:
+/// max(150, height x min(22 x longestStatusLine, width) / (1024 x 768) x 200),
+/// or 0 when no image was loaded (an image that failed takes no room).
+float questionImageHeight(bool loaded, int windowWidth, int windowHeight, int longestStatusLine);
+/// Width of an image drawn `height` high, aspect kept (0 for a source
+/// without height).
+float scaledImageWidth(int sourceWidth, int sourceHeight, float height);
+
+/// Size of an image on the information screen: its own size, or 225 pixels
+/// high with the width scaled alike when it is taller; 0 x 0 when none was
+/// loaded.
+SDL_Point infoImageSize(bool loaded, int sourceWidth, int sourceHeight);
+
+/// The label boxes of the options of the choice screen, stacked from y0:
+/// 11 pixels per byte of the longest wrapped option text wide, 21 pixels per
+/// line high.
+std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int longestText);
+/// The clickable cell around an option label.
+SDL_Rect optionCell(const SDL_Rect& label);
+
+/// The written-answer box under the texts at y: at least 200 x 200, reaching
+/// 10 pixels above the bottom.
+SDL_Rect answerBox(int windowWidth, int windowHeight, int y);
+
+/// Metrics of the written-answer box's font of `fontSize` points.
+struct AnswerFontMetrics {
+  int charWidth = 0;
+  int lineHeight = 0;
+  int cursorWidth = 0;
+};
+AnswerFontMetrics answerFontMetrics(int fontSize);
+
+}  // namespace qm

@@ -1,0 +1,92 @@
+#include "gui/exam/screen_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+TEST(ScreenLayoutTest, ColumnsFollowTheWindowWidth) {
+  const struct {
+    int width;
+    int full, question, narrow;
+  } cases[] = {{1024, 102, 87, 91}, {640, 64, 49, 56}, {1920, 192, 177, 173}, {150, 15, 0, 12}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fullColumns(c.width), c.full) << c.width;
+    EXPECT_EQ(questionColumns(c.width), c.question) << c.width;
+    EXPECT_EQ(narrowColumns(c.width), c.narrow) << c.width;
+  }
+  EXPECT_EQ(wrapCharWidth(16), 10);
+  EXPECT_EQ(wrapCharWidth(0), 8);
+}
+
+TEST(ScreenLayoutTest, TheButtonAndTheHelpBoxSitWhereTheWindowPutsThem) {
+  EXPECT_TRUE(sameRect(buttonBox(1024), SDL_Rect{864, 10, 150, 40}));
+  EXPECT_TRUE(sameRect(helpBox(1024, 768), SDL_Rect{102, 77, 819, 614}));
+}
+
+TEST(ScreenLayoutTest, QuestionImagesAreAtLeast150HighAndTakeNoRoomWhenMissing) {
+  const struct {
+    bool loaded;
+    int width, height, longest;
+    float expected;
+  } cases[] = {
+      {true, 1024, 768, 0, 150.0f},      // a loaded image leaves the status line empty
+      {true, 1024, 768, 40, 171.875f},   // 880 pixels of status line
+      {true, 1024, 768, 60, 200.0f},     // 1320 pixels, capped at the width
+      {true, 640, 480, 60, 150.0f},
+      {false, 1024, 768, 60, 0.0f},      // failed: no room at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(questionImageHeight(c.loaded, c.width, c.height, c.longest), c.expected)
+        << c.width << "x" << c.height << " longest " << c.longest;
+  }
+  EXPECT_FLOAT_EQ(scaledImageWidth(64, 300, 150.0f), 32.0f);
+  EXPECT_FLOAT_EQ(scaledImageWidth(64, 0, 150.0f), 0.0f);
+}
+
+TEST(ScreenLayoutTest, InfoImagesAreCappedAt225PixelsHigh) {
+  const struct {
+    bool loaded;
+    int w, h;
+    int expectedW, expectedH;
+  } cases[] = {{true, 400, 300, 300, 225}, {true, 100, 100, 100, 100}, {true, 10, 225, 10, 225}, {false, 400, 300, 0, 0}};
+  for (const auto& c : cases) {
+    const SDL_Point size = infoImageSize(c.loaded, c.w, c.h);
+    EXPECT_EQ(size.x, c.expectedW) << c.w << "x" << c.h;
+    EXPECT_EQ(size.y, c.expectedH) << c.w << "x" << c.h;
+  }
+}
+
+TEST(ScreenLayoutTest, OptionBoxesStackByTheirLineCounts) {
+  const std::vector<SDL_Rect> boxes = optionBoxes(100, {1, 3, 1}, 12);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_TRUE(sameRect(boxes[0], SDL_Rect{10, 100, 132, 21}));
+  EXPECT_TRUE(sameRect(boxes[1], SDL_Rect{10, 121, 132, 63}));
+  EXPECT_TRUE(sameRect(boxes[2], SDL_Rect{10, 184, 132, 21}));
+  EXPECT_TRUE(sameRect(optionCell(boxes[1]), SDL_Rect{5, 121, 142, 63}));
+  EXPECT_TRUE(optionBoxes(0, {}, 0).empty());
+}
+
+TEST(ScreenLayoutTest, TheAnswerBoxFillsTheRestButNeverShrinksBelow200) {
+  // A one-line question and an empty status text (two lines) in 1024 x 768.
+  const int y = 10 + 21 + 21 * 2 + 5 + 5;
+  EXPECT_TRUE(sameRect(answerBox(1024, 768, y), SDL_Rect{10, 83, 1004, 675}));
+  EXPECT_TRUE(sameRect(answerBox(150, 300, 250), SDL_Rect{10, 250, 200, 200}));
+}
+
+TEST(ScreenLayoutTest, AnswerFontMetricsFollowThePointSize) {
+  const struct {
+    int size, charWidth, lineHeight, cursorWidth;
+  } cases[] = {{27, 16, 35, 4}, {16, 10, 21, 3}, {3, 2, 4, 3}, {150, 90, 191, 23}};
+  for (const auto& c : cases) {
+    const AnswerFontMetrics m = answerFontMetrics(c.size);
+    EXPECT_EQ(m.charWidth, c.charWidth) << c.size;
+    EXPECT_EQ(m.lineHeight, c.lineHeight) << c.size;
+    EXPECT_EQ(m.cursorWidth, c.cursorWidth) << c.size;
+  }
+}
+
+}  // namespace
+}  // namespace qm

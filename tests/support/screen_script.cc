@@ -1,0 +1,34 @@
+#include "support/screen_script.h"
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "questions/config_section.h"
+
+namespace qmtest {
+
+ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
+    : gui_(gui), msPerFrame_(msPerFrame), frameLimit_(frameLimit) {
+  gui_.onDelay = [this](int count) {
+    // The harness already moved the clock by the delay's own milliseconds.
+    if (msPerFrame_ > 1) gui_.advance(msPerFrame_ - 1);
+    const auto [first, last] = actions_.equal_range(count);
+    for (auto it = first; it != last; ++it) it->second();
+    if (count >= frameLimit_ && !timedOut_) {
+      timedOut_ = true;
+      // Quit, and let nothing refuse it.
+      qm::shortcutStates()[3] = true;
+      qm::runSettings().examMode = false;
+      qm::loadedConfig().erase("examMode");
+    }
+  };
+}
+
+void ScreenScript::at(int frame, std::function<void()> action) { actions_.emplace(frame, std::move(action)); }
+
+void ScreenScript::click(int x, int y, uint8_t button) {
+  gui_.pushMotion(x, y);
+  gui_.pushButton(button, true, x, y);
+  gui_.pushButton(button, false, x, y);
+}
+
+}  // namespace qmtest

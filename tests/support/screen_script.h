@@ -1,0 +1,42 @@
+// Drives a question screen's frame loop from a test: each frame of a screen
+// ends in one guiDelay, so actions are keyed by the number of delays so far.
+// The test clock moves by a fixed step per delay. A screen still running
+// after the frame limit is ended by switching the quit shortcut on (and exam
+// mode off, which would refuse it), so a broken screen fails its test
+// instead of hanging it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "support/gui_harness.h"
+
+namespace qmtest {
+
+class ScreenScript {
+ public:
+  explicit ScreenScript(GuiHarness& gui, uint32_t msPerFrame = 1, int frameLimit = 3000);
+
+  /// Runs action after the given frame (1 = after the first frame).
+  void at(int frame, std::function<void()> action);
+  /// Moves the pointer to (x, y) and clicks there with `button`, in one frame.
+  void click(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
+  /// Whether the frame limit was reached.
+  bool timedOut() const { return timedOut_; }
+  int frames() const { return gui_.delayCount; }
+
+ private:
+  GuiHarness& gui_;
+  uint32_t msPerFrame_;
+  int frameLimit_;
+  bool timedOut_ = false;
+  std::multimap<int, std::function<void()>> actions_;
+};
+
+/// The centre of a rectangle.
+inline SDL_Point centreOf(const SDL_Rect& box) { return SDL_Point{box.x + box.w / 2, box.y + box.h / 2}; }
+
+}  // namespace qmtest
