@@ -1,0 +1,192 @@
+#include "gui/exam/answer_screen.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/settings.h"
+#include "gui/exam/choice_screen.h"
+#include "gui/exam/screen_layout.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/gui_clock.h"
+#include "gui/image_manager.h"
+#include "gui/input_state.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
+#include "util/text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kF11 = 68;
+constexpr int kF12 = 69;
+
+bool ctrlDown(const uint8_t* keys) {
+  return isKeyDown(keys, scancode::kLeftCtrl) || isKeyDown(keys, scancode::kRightCtrl);
+}
+
+// While a theme key is held the box is about to be rebuilt: keep the caret
+// on the text and drop any selection.
+void settleCaret(TextArea& area) {
+  const int last = std::max(0, static_cast<int>(area.displayText.size()) - 1);
+  area.grid.cursor = std::clamp(area.grid.cursor, 0, last);
+  area.selectionStart = area.selectionEnd = area.grid.cursor;
+  area.selectedCells.clear();
+}
+
+}  // namespace
+
+int& answerFontSize() {
+  static int size = 27;
+  return size;
+}
+
+AnswerScreen::AnswerScreen(const GuiWindow& window, const GuiQuestion& question)
+    : QuestionFrame(window, ScreenKind::kAnswer),
+      question(question),
+      layoutQuestion(question),
+      questionLabel(makeScreenLabel(window.renderer)),
+      statusLabel(makeScreenLabel(window.renderer)),
+      buttonLabel(makeButtonLabel(window.renderer)) {}
+
+AnswerScreen::~AnswerScreen() {
+  if (imageTexture != nullptr) SDL_DestroyTexture(imageTexture);
+  imageTexture = nullptr;
+}
+
+void AnswerScreen::run(std::string& windowLog) {
+  FreeHandCanvas canvas = makeCanvas();
+  Fn::Text::TextJustifier justifier;
+  std::string errorText;
+  getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
+  statusText = "\n" + errorText + "\n";
+  windowLog += errorText;
+  SDL_RenderClear(window.renderer);
+  editText = answerText + "|";
+
+  int fontSize = answerFontSize();
+  const AnswerFontMetrics metrics = answerFontMetrics(fontSize);
+  int charWidth = metrics.charWidth;
+  int lineHeight = metrics.lineHeight;
+  const ColorTheme& theme = currentTheme();
+  FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, fontSize, packRgba(theme.textColor),
+                     kAlignLeft, packRgba(theme.textColor), 0, 0);
+  TextArea area(&window, lineHeight, charWidth, charWidth, fontSize, metrics.cursorWidth, lineHeight, 50, 0, 96, 0,
+                10, 10, 48);
+  boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
+  const Rgba gridFrame = theme.gridFrameColor;
+  const Rgba gridLines = theme.gridLinesColor;
+  const Rgba accent = theme.editorAccentColor;
+
+  for (;;) {
+    if (!beginFrame()) return;
+    const int width = window.width;
+
+    layoutQuestion.text = justifier.justify(question.text, questionColumns(width));
+    layoutQuestion.textLines = justifier.lineCount;
+    layoutQuestion.textWidth = justifier.longestLine;
+    layoutQuestion.feedback = justifier.justify(statusText, fullColumns(width));
+    layoutQuestion.feedbackLines = justifier.lineCount;
+    layoutQuestion.feedbackWidth = justifier.longestLine;
+
+    questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
+    questionLabel.draw(layoutQuestion.text);
+    statusLabel.box = SDL_Rect{10, questionLabel.box.y + questionLabel.box.h, width - 20,
+                               kScreenLineHeight * layoutQuestion.feedbackLines};
+    statusLabel.draw(layoutQuestion.feedback);
+    int y = statusLabel.box.y + statusLabel.box.h + 5;
+
+    if (imageTexture != nullptr) {
+      const float imageHeight = questionImageHeight(true, width, window.height, layoutQuestion.feedbackWidth);
+      const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                            static_cast<int>(imageHeight)};
+      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &target);
+      y = static_cast<int>(static_cast<float>(y) + imageHeight) + 10;
+    }
+
+    const SDL_Rect box = answerBox(width, window.height, y + 5);
+    boxFont.box.x = box.x;
+    boxFont.box.y = box.y;
+
+    if (!runShortcuts()) return;
+
+    const uint8_t* keys = getInputState()->keyboardState;
+    if (isKeyDown(keys, kF11) || isKeyDown(keys, kF12)) settleCaret(area);
+    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn);
+    if (handInChord) {
+      // The Return of the hand-in chord is not a line break of the answer.
+      std::vector<std::string>& typed = getInputState()->typedText;
+      typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
+    }
+    TextArea::draw(&window, area, justifier, boxFont, editText, box, fontSize, charWidth, lineHeight,
+                   metrics.cursorWidth, box.w, box.h, shortcutOn(shortcut::kGrid), gridFrame, gridLines, accent);
+    answerFontSize() = textAreaFontSize();
+
+    const SDL_Rect button = buttonBox(width);
+    buttonLabel.box = button;
+    buttonLabel.draw(answerHasContent(answerText) ? "SUBMIT!" : "SKIP!");
+    answerText = area.displayText;
+
+    bool handedIn = buttonReleasedIn(button);
+    if (!handedIn && handInChord) {
+      guiDelay(1);
+      handedIn = true;
+    }
+    finishFrame(canvas, &windowLog);
+    if (handedIn) return;
+  }
+}
+
+void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
+                            std::string& answer, std::string& windowLog, bool& quit, bool& done) {
+  std::string carried;
+  while (!done) {
+    answer.clear();
+    quit = false;
+    auto screen = std::make_unique<AnswerScreen>(window, question);
+    slot = std::move(screen);
+    slot->answerText = carriedStartText(carried);
+    if (runSettings().examMode) slot->leaveCheck = true;
+    slot->run(windowLog);
+    answer = slot->editText;
+    quit = slot->quitRequested;
+    done = !slot->themeSwitched;
+    if (!done) {
+      carried = slot->editText;
+      ltrim(carried);
+      rtrim(carried);
+      removeClosingBar(carried);
+      guiDelay(1);
+    }
+  }
+  removeClosingBar(answer);
+}
+
+void removeClosingBar(std::string& text) {
+  const size_t n = text.size();
+  if (n >= 1 && text[n - 1] == '|')
+    text.resize(n - 1);
+  else if (n >= 2 && text[n - 2] == '|')
+    text.resize(n - 2);
+  else if (n >= 3 && text[n - 3] == '|')
+    text.resize(n - 3);
+}
+
+std::string carriedStartText(const std::string& carried) {
+  std::vector<std::string> lines;
+  splitByChar(lines, normaliseLineEnds(carried, "\n"), '\n');
+  std::string start;
+  for (std::string& line : lines) {
+    ltrim(line);
+    rtrim(line);
+    if (!start.empty()) start += "\n";
+    start += line;
+  }
+  return start;
+}
+
+bool answerHasContent(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c != '\0' && c != ' ' && c != '\n'; });
+}
+
+}  // namespace qm

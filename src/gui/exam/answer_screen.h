@@ -1,0 +1,78 @@
+// The written-answer question screen and the prompt that asks a written
+// question through it.
+//
+// AnswerScreen shows the question, a status line, the question's image and
+// a text box filling the rest of the window, with a button that reads
+// "SKIP!" while the answer is blank and "SUBMIT!" once it holds anything
+// else. Return starts a new line; Ctrl+Return or the button hands the answer
+// in. The text being edited always ends with a closing bar "|" that the text
+// box never shows and never types past; promptWrittenAnswerGui removes it.
+// One screen serves one run; after a theme switch the prompt builds a new
+// screen in the new colours and carries the typed text over. The screen owns
+// its labels and image texture; destroy it before the renderer. Main thread
+// only.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/exam/gui_question.h"
+#include "gui/exam/question_frame.h"
+#include "gui/font_holder.h"
+#include "gui/gui_window.h"
+
+namespace qm {
+
+/// Point size of the answer box: 27 at start, then whatever the student
+/// zoomed to, for every later written question.
+int& answerFontSize();
+
+class AnswerScreen : public QuestionFrame {
+ public:
+  AnswerScreen(const GuiWindow& window, const GuiQuestion& question);
+  ~AnswerScreen();
+
+  /// The frame loop, until the answer is handed in, a quit is honoured or a
+  /// theme key is pressed. Appends the image loader's message and the
+  /// window-leave lines to windowLog.
+  void run(std::string& windowLog);
+
+  /// In: the text the box starts with. During the run: the text the box
+  /// showed last frame, which decides the button's label.
+  std::string answerText;
+  /// The text being edited, closing bar included.
+  std::string editText;
+  GuiQuestion question;
+  GuiQuestion layoutQuestion;
+
+ private:
+  FontHolder questionLabel;
+  FontHolder statusLabel;
+  FontHolder buttonLabel;
+  SDL_Texture* imageTexture = nullptr;
+  SDL_Rect imageSource{0, 0, 0, 0};
+  std::string statusText;
+};
+
+/// Asks a written question: runs answer screens in `slot` until one ends
+/// otherwise than by a theme switch. `answer` receives the typed text
+/// without its closing bar, `quit` whether a quit shortcut ended it; `done`
+/// is set. In exam mode the screens watch for the student leaving the window.
+void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
+                            std::string& answer, std::string& windowLog, bool& quit, bool& done);
+
+/// Removes the closing bar: the last character when it is "|", else the
+/// last two when the second-to-last is, else the last three when the
+/// third-to-last is; otherwise nothing.
+void removeClosingBar(std::string& text);
+
+/// The text a rebuilt box starts with: line ends normalised, every line
+/// trimmed, leading empty lines dropped (inner ones kept).
+std::string carriedStartText(const std::string& carried);
+
+/// The answer holds something besides blanks, line breaks and NUL bytes.
+bool answerHasContent(const std::string& text);
+
+}  // namespace qm

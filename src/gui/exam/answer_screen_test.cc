@@ -1,0 +1,211 @@
+#include "gui/exam/answer_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "gui/exam/gui_exam_state.h"
+#include "gui/exam/screen_layout.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/input_state.h"
+#include "gui/text_area.h"
+#include "questions/config_section.h"
+#include "support/gui_harness.h"
+#include "support/screen_script.h"
+
+namespace qm {
+namespace {
+
+using qmtest::centreOf;
+using qmtest::GuiHarness;
+using qmtest::ScreenScript;
+
+TEST(AnswerRulesTest, TheClosingBarIsRemovedFromTheLastThreeCharacters) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"ls -l|", "ls -l"}, {"ls -l|x", "ls -l"}, {"ls -l|xy", "ls -l"}, {"ls -l|xyz", "ls -l|xyz"},
+      {"a|b c", "a|b c"},  {"|", ""},             {"", ""},             {"ab", "ab"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    removeClosingBar(text);
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+TEST(AnswerRulesTest, CarriedTextLosesOuterBlanksAndLeadingEmptyLines) {
+  const struct {
+    const char* carried;
+    const char* expected;
+  } cases[] = {
+      {"", ""},
+      {"a\nb", "a\nb"},
+      {"  word  ", "word"},
+      {"\n\n a \r\n\r\nb ", "a\n\nb"},
+      {"x\ry", "x\ny"},
+      {"a\n", "a\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(carriedStartText(c.carried), c.expected) << c.carried;
+}
+
+TEST(AnswerRulesTest, OnlyBlanksLineBreaksAndNulsCountAsNoAnswer) {
+  EXPECT_FALSE(answerHasContent(""));
+  EXPECT_FALSE(answerHasContent("  \n \n"));
+  EXPECT_FALSE(answerHasContent(std::string("\0 ", 2)));
+  EXPECT_TRUE(answerHasContent("\t"));
+  EXPECT_TRUE(answerHasContent("  x "));
+}
+
+class AnswerScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+    question.text = "Type it ";
+    question.checkWritten = true;
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  void handIn() {
+    gui.press(scancode::kLeftCtrl);
+    gui.press(scancode::kReturn);
+  }
+
+  GuiHarness gui{640, 480};
+  GuiQuestion question;
+  std::unique_ptr<AnswerScreen> slot;
+  std::string answer, log;
+  bool quit = false, done = false;
+};
+
+TEST_F(AnswerScreenTest, TypedTextComesBackWithoutTheBarAndTheButtonFollowsIt) {
+  ScreenScript script(gui);
+  std::vector<std::string> labels;
+  script.at(2, [&] { gui.pushText("ls"); });
+  for (int frame = 2; frame <= 5; ++frame) script.at(frame, [&] { labels.push_back(slot->answerText); });
+  script.at(6, [&] { handIn(); });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(answer, "ls");
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(quit);
+  ASSERT_NE(slot, nullptr);
+  // The label follows the text the box showed the frame before.
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_FALSE(answerHasContent(labels[0]));
+  EXPECT_TRUE(answerHasContent(labels[2]));
+}
+
+TEST_F(AnswerScreenTest, CtrlReturnHandsInWithoutALineBreakAtTheCaret) {
+  ScreenScript script(gui, 10);
+  std::string beforeHandIn;
+  script.at(2, [&] { gui.pushText("ls -l"); });
+  script.at(4, [&] { gui.press(SDL_SCANCODE_HOME); });
+  script.at(14, [&] { gui.release(SDL_SCANCODE_HOME); });
+  // Return down types a line break per event, as a real keyboard does.
+  script.at(16, [&] {
+    beforeHandIn = slot->editText;
+    handIn();
+    gui.pushText("\n");
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(beforeHandIn, "ls -l|");
+  EXPECT_EQ(answer, "ls -l");
+  EXPECT_EQ(slot->answerText.find('\n'), std::string::npos);
+}
+
+TEST_F(AnswerScreenTest, ReturnAloneStartsANewLine) {
+  ScreenScript script(gui);
+  script.at(2, [&] { gui.pushText("a"); });
+  script.at(3, [&] { gui.pushText("\n"); });
+  script.at(4, [&] { gui.pushText("b"); });
+  script.at(6, [&] {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    ScreenScript* s = &script;
+    s->click(at.x, at.y);
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(answer, "a\nb");
+}
+
+TEST_F(AnswerScreenTest, AThemeSwitchRebuildsTheScreenWithTheTypedTextCarriedOver) {
+  ScreenScript script(gui, 10);
+  AnswerScreen* first = nullptr;
+  script.at(1, [&] { first = slot.get(); });
+  script.at(2, [&] { gui.pushText("\n  a  "); });
+  script.at(3, [&] { gui.pushText("\n"); });
+  script.at(4, [&] { gui.pushText("b"); });
+  script.at(6, [&] { gui.press(SDL_SCANCODE_F12); });
+  script.at(30, [&] { gui.release(SDL_SCANCODE_F12); });
+  std::string startText;
+  script.at(60, [&] {
+    EXPECT_NE(slot.get(), first);
+    startText = slot->editText;
+    handIn();
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(startText, "a\nb|");
+  EXPECT_EQ(answer, "a\nb");
+}
+
+TEST_F(AnswerScreenTest, CtrlWOutsideExamModeEndsTheQuestionWithTheTypedText) {
+  ScreenScript script(gui, 10);
+  script.at(2, [&] { gui.pushText("half"); });
+  script.at(3, [&] {
+    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_W);
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_TRUE(quit);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(answer, "half");
+}
+
+TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
+  ScreenScript script(gui);
+  script.at(2, [&] {
+    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_KP_PLUS);
+  });
+  script.at(5, [&] {
+    gui.release(SDL_SCANCODE_KP_PLUS);
+    gui.press(scancode::kReturn);
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  gui.releaseAll();
+  EXPECT_EQ(answerFontSize(), 30);  // one point per frame, three frames
+  slot.reset();
+
+  done = false;
+  script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 30); handIn(); });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+}
+
+TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
+  runSettings().examMode = true;
+  ScreenScript script(gui, 10, 200);
+  script.at(1, [&] {
+    EXPECT_TRUE(slot->leaveCheck);
+    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_W);
+  });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_TRUE(script.timedOut());  // only the test's own limit ended it
+}
+
+}  // namespace
+}  // namespace qm
