@@ -1,0 +1,65 @@
+// The information screen: the page after each question (the verdict, the
+// question's information and the running points, left with "NEXT!" or
+// Return), and the flash cards of mental mode (left with any key or mouse
+// button).
+//
+// The page shows the question text, a result text, the question's image
+// (at most 225 pixels high), the "Info:" block (not in exam mode) and a
+// footer, with the caller's button in the top right corner. It writes no
+// window-leave lines; in exam mode it only covers itself while the student
+// is away. One screen serves one run; after a theme switch the caller builds
+// a new one. The screen owns its labels and image texture; destroy it before
+// the renderer. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/exam/gui_question.h"
+#include "gui/exam/question_frame.h"
+#include "gui/font_holder.h"
+#include "gui/gui_window.h"
+
+namespace qm {
+
+class InfoScreen : public QuestionFrame {
+ public:
+  InfoScreen(const GuiWindow& window, const GuiQuestion& question);
+  ~InfoScreen();
+
+  /// The frame loop, until the page is left, a quit is honoured or a theme
+  /// key is pressed. The image loader's message is appended to resultText.
+  /// In anyKeyMode any typed key or mouse button leaves the page (a Return
+  /// still held from before the page opened does not); otherwise only the
+  /// button or Return does.
+  void run(std::string& resultText, const std::string& buttonText, const std::string& footerText, bool anyKeyMode);
+
+  GuiQuestion question;
+  GuiQuestion layoutQuestion;
+  /// Where the last frame put the image, the info block and the footer.
+  SDL_Rect imageBox{0, 0, 0, 0};
+  SDL_Rect infoBox{0, 0, 0, 0};
+  SDL_Rect footerBox{0, 0, 0, 0};
+
+ private:
+  FontHolder questionLabel;
+  FontHolder resultLabel;
+  FontHolder footerLabel;
+  FontHolder infoLabel;
+  FontHolder buttonLabel;
+  SDL_Texture* imageTexture = nullptr;
+  SDL_Rect imageSource{0, 0, 0, 0};
+};
+
+/// Takes this frame's typed-text fragments (emptying the list); true when
+/// one of them counts as a key. With ignoreLineBreaks a "\n" does not.
+bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks);
+
+/// Shows `text` (and the picture of imagePath) as an "Any Key" card until a
+/// key or a mouse button, rebuilding it after a theme switch; `quit` tells
+/// whether a quit shortcut ended it.
+void askQuestionPopup(GuiWindow& window, const std::string& text, const std::string& imagePath, bool& quit);
+
+}  // namespace qm

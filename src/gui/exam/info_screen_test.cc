@@ -1,0 +1,241 @@
+#include "gui/exam/info_screen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "gui/exam/gui_exam_state.h"
+#include "gui/exam/screen_layout.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/input_state.h"
+#include "gui/text_layout.h"
+#include "questions/config_section.h"
+#include "support/gui_harness.h"
+#include "support/screen_script.h"
+#include "support/temp_dir.h"
+
+namespace qm {
+namespace {
+
+using qmtest::centreOf;
+using qmtest::GuiHarness;
+using qmtest::ScreenScript;
+
+TEST(AnyKeyTest, EveryTypedFragmentCountsUnlessItIsAnIgnoredLineBreak) {
+  const struct {
+    std::vector<std::string> typed;
+    bool ignoreLineBreaks;
+    bool key;
+  } cases[] = {
+      {{}, false, false},          {{"a"}, false, true},         {{"7"}, false, true},
+      {{" "}, false, true},        {{"\n"}, false, true},        {{"\n"}, true, false},
+      {{"\n", "\n"}, true, false}, {{"\n", "x"}, true, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> typed = c.typed;
+    EXPECT_EQ(takeAnyKey(typed, c.ignoreLineBreaks), c.key) << typed.size() << " " << c.ignoreLineBreaks;
+    EXPECT_TRUE(typed.empty());
+  }
+}
+
+class InfoScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+    question.text = "2+2? ";
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  std::string makePicture(int width, int height) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+    const std::string path = dir.file("pic" + std::to_string(height) + ".png");
+    IMG_SavePNG(picture, path.c_str());
+    SDL_FreeSurface(picture);
+    return path;
+  }
+
+  void clickNext(ScreenScript& script) {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    script.click(at.x, at.y);
+  }
+
+  GuiHarness gui{640, 480};
+  qmtest::TempDir dir;
+  GuiQuestion question;
+};
+
+TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAMouseButton) {
+  const struct {
+    const char* what;
+    std::function<void(GuiHarness&)> act;
+    bool leaves;
+  } cases[] = {
+      {"letter", [](GuiHarness& g) { g.pushText("a"); }, true},
+      {"digit", [](GuiHarness& g) { g.pushText("5"); }, true},
+      {"space", [](GuiHarness& g) { g.pushText(" "); }, true},
+      {"return", [](GuiHarness& g) { g.press(scancode::kReturn); }, true},
+      {"right button", [](GuiHarness& g) { g.pushButton(SDL_BUTTON_RIGHT, true, 50, 50); }, true},
+      {"left click", [](GuiHarness& g) {
+         g.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
+         g.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
+       }, true},
+      {"shift", [](GuiHarness& g) { g.press(scancode::kLeftShift); }, false},
+      {"arrow", [](GuiHarness& g) { g.press(SDL_SCANCODE_LEFT); }, false},
+      {"F5", [](GuiHarness& g) { g.press(SDL_SCANCODE_F5); }, false},
+  };
+  for (const auto& c : cases) {
+    resetGuiExamStateForTests();
+    gui.delayCount = 0;
+    gui.releaseAll();
+    getInputState()->typedText.clear();
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 1, 60);
+    script.at(2, [&] { c.act(gui); });
+    std::string result;
+    screen.run(result, "Any Key", "", true);
+    EXPECT_EQ(!script.timedOut(), c.leaves) << c.what;
+  }
+}
+
+TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  script.at(2, [&] { gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50); });
+  script.at(40, [&] { gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50); });
+  std::string result;
+  screen.run(result, "Any Key", "", true);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_GE(script.frames(), 40);
+}
+
+TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
+  gui.press(scancode::kReturn);
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10, 400);
+  // Key repeat and mouse motion type line breaks while the key is held.
+  for (int frame = 2; frame < 150; frame += 10) script.at(frame, [&] { gui.pushText("\n"); gui.pushMotion(5, 5); });
+  script.at(150, [&] { gui.release(scancode::kReturn); });
+  script.at(160, [&] { gui.press(scancode::kReturn); });
+  std::string result;
+  screen.run(result, "Any Key", "", true);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_GE(script.frames(), 160);
+}
+
+TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  script.at(2, [&] { gui.pushText("abc"); });
+  script.at(10, [&] {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    script.click(at.x, at.y);
+  });
+  std::string result = "Right Answer!!!\n\n";
+  screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(script.frames(), 11);
+}
+
+TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
+  const struct {
+    int height;
+    const char* result;
+    SDL_Rect expected;
+  } cases[] = {
+      // One question line: the image sits 5 pixels under it without a result.
+      {300, "", SDL_Rect{10, 36, 48, 225}},
+      {100, "", SDL_Rect{10, 36, 64, 100}},
+      {100, "Right Answer!!!\n", SDL_Rect{10, 36 + 21, 64, 100}},
+  };
+  for (const auto& c : cases) {
+    question.imagePath = makePicture(64, c.height);
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 1, 1000000);
+    script.at(gui.delayCount + 1, [&] { shortcutStates()[3] = true; });
+    std::string result = c.result;
+    screen.run(result, "NEXT!", "", false);
+    shortcutStates()[3] = false;
+    EXPECT_EQ(screen.imageBox.x, c.expected.x);
+    EXPECT_EQ(screen.imageBox.y, c.expected.y) << c.height << " " << c.result;
+    EXPECT_EQ(screen.imageBox.w, c.expected.w) << c.height;
+    EXPECT_EQ(screen.imageBox.h, c.expected.h) << c.height;
+  }
+}
+
+TEST_F(InfoScreenTest, AMissingImageIsReportedInTheResultAndTakesNoRoom) {
+  question.imagePath = dir.file("gone.png");
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  script.at(1, [&] { shortcutStates()[3] = true; });
+  std::string result;
+  screen.run(result, "NEXT!", "", false);
+  EXPECT_EQ(result, "(Failed to read the image " + dir.file("gone.png") + " from disk...)\n");
+  EXPECT_EQ(screen.imageBox.h, 0);
+  EXPECT_EQ(screen.infoBox.y, screen.imageBox.y);
+}
+
+TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
+  std::string info;
+  for (int word = 0; word < 40; ++word) info += "information ";
+  question.info = info;
+  Fn::Text::TextJustifier justifier;
+  justifier.justify("Info:\n" + info + " ", narrowColumns(640));
+  const int drawnLines = justifier.lineCount;
+  justifier.justify("Info:\n" + info, fullColumns(640));
+  ASSERT_GT(drawnLines, justifier.lineCount);  // the fault this guards against
+
+  for (const bool exam : {false, true}) {
+    runSettings().examMode = exam;
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 1, 1000000);
+    script.at(gui.delayCount + 1, [&] { clickNext(script); });
+    std::string result;
+    screen.run(result, "NEXT!", "footer", false);
+    runSettings().examMode = false;
+    EXPECT_EQ(screen.infoBox.h, 21 * drawnLines) << exam;
+    const int footerY = exam ? screen.infoBox.y + 5 : screen.infoBox.y + screen.infoBox.h + 10;
+    EXPECT_EQ(screen.footerBox.y, footerY) << exam;
+  }
+}
+
+TEST_F(InfoScreenTest, WithoutInfoTheFooterSitsTenPixelsUnderTheBlockAboveIt) {
+  for (const bool exam : {false, true}) {
+    runSettings().examMode = exam;
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 1, 1000000);
+    script.at(gui.delayCount + 1, [&] { clickNext(script); });
+    std::string result;
+    screen.run(result, "NEXT!", "footer", false);
+    runSettings().examMode = false;
+    // Question bottom 31, then 5, then (outside exam mode) the empty block's 5.
+    EXPECT_EQ(screen.footerBox.y, exam ? 31 + 5 + 5 : 31 + 5 + 5 + 5) << exam;
+  }
+}
+
+TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {
+  ScreenScript script(gui, 10);
+  script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
+  script.at(40, [&] {
+    EXPECT_EQ(currentThemeId(), 1);
+    gui.release(SDL_SCANCODE_F12);
+    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_W);
+  });
+  bool quit = false;
+  askQuestionPopup(gui.window(), "Card ", "", quit);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_TRUE(quit);
+  EXPECT_GE(script.frames(), 40);
+}
+
+}  // namespace
+}  // namespace qm
