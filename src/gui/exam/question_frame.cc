@@ -1,18 +1,20 @@
 #include "gui/exam/question_frame.h"
 
 #include <array>
+#include <memory>
 
 #include "app/gui_tables.h"
 #include "app/settings.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
+#include "gui/capture_state.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
+#include "gui/screen_capture.h"
 #include "gui/toasts.h"
 #include "util/accents.h"
-#include "util/time_format.h"
 
 namespace qm {
 
@@ -24,6 +26,13 @@ constexpr uint32_t kToastLeadMs = 1500;
 std::array<uint32_t, 3>& nextCaptureTicks() {
   static std::array<uint32_t, 3> ticks{};
   return ticks;
+}
+
+// One capture object per kind of screen, made on its first capture step and
+// kept until exit.
+std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
+  static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
+  return captures;
 }
 
 bool cheaterReportsOn() { return false; }
@@ -99,7 +108,7 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
   std::string unused;
   const bool cover =
       watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
-                       writeLines && transition ? formatNow("%Y-%m-%d_%H%M%S") : std::string(),
+                       writeLines && transition ? captureTimeStamp() : std::string(),
                        windowLog != nullptr ? *windowLog : unused);
   if (cover || shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1)) drawHelpOverlay();
 
@@ -133,10 +142,27 @@ void QuestionFrame::runCaptures() {
   const uint32_t now = guiTicks();
   if (now < next) return;
   next = now + 1;
+  std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  if (capture == nullptr) {
+    capture = std::make_unique<ScreenCapture>(window.renderer, window.window, 1000, window.width, window.height,
+                                              window.width, window.height, 1000,
+                                              captureVerbose || captureMessages);
+  }
+  // The recorder never sees Ctrl+I held here (the step is skipped while I is
+  // down), so no animation starts from a question screen.
+  capture->recordAnimation();
+  for (const int32_t still : {ScreenCapture::kPng, ScreenCapture::kPng256, ScreenCapture::kGif, ScreenCapture::kBmp}) {
+    const auto found = capture->hotKeys.find(still);
+    if (found != capture->hotKeys.end()) capture->exportScreenshot(still, found->second);
+  }
+  if (captureVerbose || captureMessages) capture->flushMessages(messages);
   for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
   messages.clear();
 }
 
-void resetQuestionFramesForTests() { nextCaptureTicks().fill(0); }
+void resetQuestionFramesForTests() {
+  nextCaptureTicks().fill(0);
+  for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
+}
 
 }  // namespace qm

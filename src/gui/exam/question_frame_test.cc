@@ -1,0 +1,139 @@
+#include "gui/exam/question_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "app/gui_tables.h"
+#include "app/settings.h"
+#include "gui/exam/choice_screen.h"
+#include "gui/exam/gui_exam_state.h"
+#include "questions/config_section.h"
+#include "support/capture_fixture.h"
+#include "support/screen_script.h"
+
+namespace qm {
+namespace {
+
+using qmtest::ScreenScript;
+
+GuiQuestion smallQuestion() {
+  GuiQuestion question;
+  question.text = "Q ";
+  question.options = {"a"};
+  question.rightFlags = {true};
+  question.optionLines = question.optionWidths = {0};
+  return question;
+}
+
+class QuestionFrameCaptureTest : public qmtest::CaptureTest {
+ protected:
+  void SetUp() override {
+    CaptureTest::SetUp();
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    CaptureTest::TearDown();
+  }
+};
+
+TEST_F(QuestionFrameCaptureTest, CtrlPOnAQuestionScreenWritesAStill) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  ScreenScript script(gui);
+  script.at(2, [&] { press({kLeftCtrl, SDL_SCANCODE_P}); });
+  script.at(4, [&] { release({SDL_SCANCODE_P}); });
+  script.at(6, [&] {
+    release({kLeftCtrl});
+    shortcutStates()[3] = true;
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_EQ(files(), (std::vector<std::string>{"ScreenShot_2023-11-14_221320.png"}));
+}
+
+TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  ScreenScript script(gui);
+  for (int round = 0; round < 2; ++round) {
+    script.at(2 + 10 * round, [&] { press({kLeftCtrl, SDL_SCANCODE_I}); });
+    script.at(5 + 10 * round, [&] { release({SDL_SCANCODE_I}); });
+    script.at(7 + 10 * round, [&] { release({kLeftCtrl}); });
+  }
+  script.at(30, [&] { shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  EXPECT_TRUE(files().empty());
+}
+
+class QuestionFrameLeaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(gui.window().window);
+    event.window.event = static_cast<uint8_t>(id);
+    SDL_PushEvent(&event);
+  }
+
+  // The top-left pixel after a frame of a choice screen (an even row: no
+  // scanline darkens it).
+  int cornerRedAfterAFrame(bool exam, bool leaveCheck, SDL_WindowEventID event) {
+    runSettings().examMode = exam;
+    ChoiceScreen screen(gui.window(), smallQuestion());
+    screen.leaveCheck = leaveCheck;
+    ScreenScript script(gui, 1, 1000000);
+    const int first = gui.delayCount + 1;
+    int red = -1;
+    script.at(first, [&] { pushWindowEvent(event); });
+    script.at(first + 1, [&] {
+      red = gui.pixel(0, 0).r;
+      pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+      pushWindowEvent(SDL_WINDOWEVENT_ENTER);
+      runSettings().examMode = false;
+      shortcutStates()[3] = true;
+    });
+    gui.pushMotion(300, 300);  // well inside, off the border
+    std::string log;
+    screen.run(log);
+    shortcutStates()[3] = false;
+    return red;
+  }
+
+  qmtest::GuiHarness gui{640, 480};
+};
+
+TEST_F(QuestionFrameLeaveTest, LeavingTheWindowInExamModeCoversTheScreen) {
+  const int background = 24;  // theme 0
+  const struct {
+    bool exam, leaveCheck;
+    SDL_WindowEventID event;
+    bool covered;
+  } cases[] = {
+      {true, true, SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {true, true, SDL_WINDOWEVENT_LEAVE, true},
+      {true, true, SDL_WINDOWEVENT_MOVED, false},
+      {false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {true, false, SDL_WINDOWEVENT_LEAVE, false},
+  };
+  for (const auto& c : cases) {
+    const int red = cornerRedAfterAFrame(c.exam, c.leaveCheck, c.event);
+    if (c.covered)
+      EXPECT_LT(red, background) << c.event;
+    else
+      EXPECT_EQ(red, background) << c.event << " exam " << c.exam << " check " << c.leaveCheck;
+  }
+}
+
+}  // namespace
+}  // namespace qm
