@@ -1,6 +1,7 @@
 #include "gui/exam/gui_exam_state.h"
 
 #include "app/color_themes.h"
+#include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/question_frame.h"
@@ -14,6 +15,7 @@ void resetGuiExamStateForTests() {
   resetThemeKeysForTests();
   optionKeyTicks().clear();
   resetQuestionFramesForTests();
+  answerFontSize() = 27;
 }
 
 }  // namespace qm
