@@ -1,10 +1,9 @@
 #include "gui/exam/exam_tally.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "session/console_questions.h"
 #include "util/text.h"
-#include "util/time_format.h"
 
 namespace qm {
 
@@ -29,19 +28,10 @@ bool countGuiAnswer(ExamTally& tally, const QuestionOutcome& outcome, bool retri
   return true;
 }
 
-std::string formatPointsText(const ExamTally& tally, double gained, int32_t questionCount, int64_t startNs,
-                             int64_t endNs) {
-  const std::string count = std::to_string(questionCount);
+std::string formatPointsText(const ExamTally& tally, double gained, int32_t questionCount, const RunTiming& timing) {
   std::string text = formatDecimal(tally.totalPoints, 2) + "%";
   if (gained > 0) text += " (+" + formatDecimal(gained, 2) + "%)";
-  text += "\n" + std::to_string(tally.done) + "/" + count + " done (" + std::to_string(tally.right) + "/" + count +
-          " right";
-  if (tally.skipped != 0) text += ", " + std::to_string(tally.skipped) + " skipped";
-  const int64_t wholeMs = (endNs - startNs) / 1000000;
-  const double seconds = static_cast<double>(wholeMs) * 0.001;
-  text += ") in " + formatDecimal(seconds, 2) + " secs...";
-  if (std::llround(seconds) >= 60) text += " [" + formatElapsedTime(startNs, endNs) + "]";
-  return text;
+  return text + "\n" + formatProgressLine(tally.done, tally.right, tally.skipped, questionCount, timing);
 }
 
 std::string questionTextFor(const std::string& text, const std::string& student) {

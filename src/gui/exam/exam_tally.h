@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/exam/gui_question.h"
+#include "session/run_timing.h"
 
 namespace qm {
 
@@ -35,11 +36,10 @@ struct QuestionOutcome {
 /// (it leaves the map), false when it must be asked again.
 bool countGuiAnswer(ExamTally& tally, const QuestionOutcome& outcome, bool retries, bool examMode);
 
-/// "80.0% (+20.0%)\n4/5 done (4/5 right) in 41.25 secs...", with ", n
-/// skipped" after the right count when any was skipped and " [mm:ss]" once
-/// the run is 60 seconds old (rounded). Times are steady-clock nanoseconds.
-std::string formatPointsText(const ExamTally& tally, double gained, int32_t questionCount, int64_t startNs,
-                             int64_t endNs);
+/// "80.0% (+20.0%)\n" and the progress line of the terminal run ("4/5 done
+/// (4/5 right) in 41.25 secs...", with the skipped count and the elapsed
+/// time as that line has them).
+std::string formatPointsText(const ExamTally& tally, double gained, int32_t questionCount, const RunTiming& timing);
 
 /// The question text as the screens show it: a blank appended (so its last
 /// character shows), and "NAME:\n" in front when a student was named.

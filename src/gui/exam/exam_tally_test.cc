@@ -69,8 +69,10 @@ TEST(ExamTallyTest, PointsTextCarriesTotalsProgressAndTime) {
       {{1, 1, 0, 50.0}, 50.0, 2, 3723000, "50.0% (+50.0%)\n1/2 done (1/2 right) in 3723.0 secs... [01:02:03]"},
   };
   for (const auto& c : cases) {
-    const int64_t start = 5000 * kMs;
-    EXPECT_EQ(formatPointsText(c.tally, c.gained, c.count, start, start + c.elapsedMs * kMs + 999999), c.expected);
+    RunTiming timing;
+    timing.start = 5000 * kMs;
+    timing.end = timing.start + c.elapsedMs * kMs + 999999;
+    EXPECT_EQ(formatPointsText(c.tally, c.gained, c.count, timing), c.expected);
   }
 }
 

@@ -1,8 +1,250 @@
 #include "gui/exam/gui_exam_runner.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "app/settings.h"
+#include "gui/exam/answer_screen.h"
+#include "gui/exam/choice_rules.h"
+#include "gui/exam/choice_screen.h"
+#include "gui/exam/exam_tally.h"
+#include "gui/exam/frame_rules.h"
+#include "gui/exam/gui_question.h"
+#include "gui/exam/info_screen.h"
+#include "gui/exam/mental_mode.h"
+#include "gui/exam/theme_keys.h"
+#include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/message_screen.h"
+#include "gui/scanline_overlay.h"
+#include "security/report_files.h"
+#include "session/choice_answers.h"
+#include "session/config_entries.h"
+#include "session/console_questions.h"
+#include "session/students.h"
+#include "session/uploads.h"
+#include "session/written_answers.h"
+#include "util/accents.h"
+#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
+#include "util/text.h"
+#include "util/time_format.h"
+
 namespace qm {
 
-// The graphical exam front end replaces this body.
-bool runGuiExam(GuiExamSetup&, ArgumentMap&, std::string&, std::string&, int32_t&, RunTiming&) { return false; }
+namespace {
+
+// The window and its renderer for one run; closed when the run ends.
+struct ExamWindow {
+  GuiWindow context;
+
+  ~ExamWindow() {
+    // The overlay cache holds a texture of this renderer.
+    releaseOverlayTextures();
+    if (context.renderer != nullptr) SDL_DestroyRenderer(context.renderer);
+    if (context.window != nullptr) SDL_DestroyWindow(context.window);
+  }
+};
+
+// Makes the window and its renderer; the error text when either cannot be
+// made.
+std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
+  // Without a display SDL falls back to its offscreen driver: a window that
+  // nobody can see would hold the exam for ever, so it counts as none.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return "Failed to create a window...";
+  const uint32_t flags = setup.fullscreen ? static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN) : setup.windowFlags;
+  window.window = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, setup.width, setup.height, flags);
+  if (window.window == nullptr) return "Failed to create a window...";
+  window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
+  if (window.renderer == nullptr) return "Failed to create the renderer...";
+  SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
+  if (setup.minWidth > 0 && setup.minHeight > 0) SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);
+  if (setup.maxWidth > 0 && setup.maxHeight > 0) SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
+  const Rgba background = currentTheme().backgroundColor;
+  SDL_SetRenderDrawColor(window.renderer, background.r, background.g, background.b, background.a);
+  SDL_RenderClear(window.renderer);
+  return {};
+}
+
+bool openWindow(const GuiExamSetup& setup, ExamWindow& exam) {
+  GuiWindow& window = exam.context;
+  window.verbose = false;
+  window.scanlinesOn = true;
+  window.scanlineIntensity = scanlineIntensity();
+  window.errorText = makeWindow(setup, window);
+  if (!window.errorText.empty()) {
+    std::fputs(window.errorText.c_str(), stdout);
+    std::fflush(stdout);
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+// Between two screens: the keys that ended one must not act on the next.
+void settleInput() {
+  waitForSubmitRelease();
+  getInputState()->typedText.clear();
+}
+
+std::string nextStudentName() {
+  if (!classListInUse()) return {};
+  StudentsList& list = studentsList();
+  if (list.names.empty()) return {};
+  std::string name = nextStudent(list);
+  stripAccents(name);
+  return name;
+}
+
+template <typename Screen>
+std::unique_ptr<Screen> rebuilt(GuiWindow& window, const GuiQuestion& question) {
+  auto screen = std::make_unique<Screen>(window, question);
+  screen->leaveCheck = true;
+  return screen;
+}
+
+}  // namespace
+
+bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText, std::string& introText,
+                int32_t& questionCount, RunTiming& timing) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  ExamWindow exam;
+  if (!openWindow(setup, exam)) return false;
+  GuiWindow& window = exam.context;
+
+  showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
+  std::string report = introText;
+  reportText += introText;
+  introText.clear();
+  GuiQuestionSources sources;
+  loadGuiQuestions(setup.questions, &sources);
+
+  const RunSettings& settings = runSettings();
+  if (settings.mentalMode) {
+    runMentalModeGui(setup, window, reportText, introText);
+    std::fputs("\n\nFinito!\nBye Bye!!!\n", stdout);
+    return true;
+  }
+
+  // Keys in ascending order: the order of the question list.
+  std::deque<int32_t> keyOrder;
+  for (const auto& entry : setup.questions) keyOrder.push_back(entry.first);
+  std::sort(keyOrder.begin(), keyOrder.end());
+
+  ExamTally tally;
+  std::string pointsText;
+  std::unique_ptr<InfoScreen> info;
+  while (!setup.questions.empty()) {
+    const int32_t key = keyOrder.front();
+    GuiQuestion& record = setup.questions.at(key);
+    const std::vector<std::string> rightTexts = rightOptionTexts(record);
+    if (settings.shuffleOptions) clockSeededShuffle(record.options);
+    reflagRightOptions(record, rightTexts);
+
+    GuiQuestion question = record;
+    question.text = questionTextFor(question.text, nextStudentName());
+    report += question.text + "\n";
+
+    std::string windowLog, resultText;
+    QuestionOutcome outcome;
+    bool quit = false;
+    if (question.checkWritten) {
+      std::unique_ptr<AnswerScreen> slot;
+      std::string typed;
+      bool done = false;
+      promptWrittenAnswerGui(window, slot, question, typed, windowLog, quit, done);
+      collapseBlanks(typed);
+      std::vector<std::string> lines = splitByString(typed, "\n");
+      bool typedQuit = false;
+      const std::vector<std::vector<std::string>> expected = question.writtenAnswers;
+      checkWrittenAnswer(lines, expected, report, outcome.gained, typedQuit, resultText,
+                         static_cast<double>(question.points), outcome.right, outcome.skipped);
+      if (quit || typedQuit) break;
+    } else {
+      auto screen = rebuilt<ChoiceScreen>(window, question);
+      screen->run(windowLog);
+      while (screen->themeSwitched) {
+        auto next = rebuilt<ChoiceScreen>(window, question);
+        screen = std::move(next);
+        screen->run(windowLog);
+      }
+      int32_t chosen = chosenOption(screen->selection);
+      outcome.withoutOptions = question.options.empty();
+      if (chosen < 0 || outcome.withoutOptions) {
+        chosen = -1;
+        outcome.skipped = true;
+      } else {
+        outcome.right = question.rightFlags[static_cast<size_t>(chosen)];
+        outcome.gained = outcome.right ? static_cast<double>(question.points) : 0.0;
+      }
+      resultText += "\n";
+      // Judged against this question's own record, whatever other question
+      // shares its text.
+      evaluateChoiceGui(sources.at(key), question.options, chosen, resultText, report, outcome.right,
+                        outcome.skipped);
+      if (screen->quitRequested) break;
+    }
+
+    if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.gained);
+    const bool questionDone = countGuiAnswer(tally, outcome, settings.retryMode, settings.examMode);
+    timing.end = steadyNanoseconds();
+    pointsText = formatPointsText(tally, outcome.gained, questionCount, timing);
+    report += reportPointsBlock(question.info, pointsText, settings.examMode);
+
+    settleInput();
+    info = rebuilt<InfoScreen>(window, question);
+    info->run(resultText, "NEXT!", pointsText, false);
+    while (info->themeSwitched) {
+      guiDelay(1);
+      auto next = rebuilt<InfoScreen>(window, question);
+      info = std::move(next);
+      info->run(resultText, "NEXT!", pointsText, false);
+    }
+    if (info->quitRequested) break;
+
+    report += windowInfoBlock(windowLog);
+    if (questionDone)
+      setup.questions.erase(key);
+    else
+      keyOrder.push_back(key);
+    keyOrder.pop_front();
+    if (settings.writeReport) saveTemporaryReport(report);
+
+    if (setup.questions.empty()) break;
+    settleInput();
+    info.reset();
+    if (tally.done >= questionCount && !settings.retryMode) break;
+  }
+
+  info.reset();
+  std::string hiScores = formatHiScores();
+  stripAccents(hiScores);
+  timing.end = steadyNanoseconds();
+  introText += closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, !optionValue(args, "--students").empty());
+
+  if (settings.writeReport) {
+    report += introText;
+    std::string name;
+    if (saveReport(name, report, true))
+      std::printf("Report saved as \"%s\" and the encrypted as \"%s.qm\"...\n\n", name.c_str(), name.c_str());
+    else
+      std::fputs(reportNotSavedMessage(name).c_str(), stdout);
+  }
+
+  examGrade() = static_cast<float>(tally.totalPoints);
+  startGradeUpload();
+  startReportUpload(report);
+  showMessageScreen(nullptr, introText, &window, setup.closingColour, "");
+  std::printf("%s\n", introText.c_str());
+  std::fflush(stdout);
+  return true;
+}
 
 }  // namespace qm

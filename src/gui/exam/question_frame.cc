@@ -14,6 +14,7 @@
 #include "gui/scanline_overlay.h"
 #include "gui/screen_capture.h"
 #include "gui/toasts.h"
+#include "session/session_flags.h"
 #include "util/accents.h"
 
 namespace qm {
@@ -34,8 +35,6 @@ std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
   static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
   return captures;
 }
-
-bool cheaterReportsOn() { return false; }
 
 std::string foldedHelpText() {
   std::string text = guiKeysHelpText();
@@ -103,7 +102,7 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
                         py <= static_cast<float>(window.height);
   const bool away = (mouse->outsideWindow && onWindow) || !input->pointerInWindow || !input->windowFocused;
   const bool checking = leaveCheck && runSettings().examMode;
-  const bool writeLines = windowLog != nullptr && cheaterReportsOn();
+  const bool writeLines = windowLog != nullptr && sessionFlags().cheaterReports;
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
   const bool cover =

@@ -7,6 +7,7 @@
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
 #include "questions/config_section.h"
+#include "session/session_flags.h"
 #include "support/capture_fixture.h"
 #include "support/screen_script.h"
 
@@ -133,6 +134,54 @@ TEST_F(QuestionFrameLeaveTest, LeavingTheWindowInExamModeCoversTheScreen) {
     else
       EXPECT_EQ(red, background) << c.event << " exam " << c.exam << " check " << c.leaveCheck;
   }
+}
+
+TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBack) {
+  runSettings().examMode = true;
+  sessionFlags().cheaterReports = true;
+  gui.pushMotion(300, 300);
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  screen.leaveCheck = true;
+  ScreenScript script(gui, 100);
+  script.at(2, [&] { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); });         // a fast exit
+  script.at(4, [&] { pushWindowEvent(SDL_WINDOWEVENT_ENTER); });
+  script.at(6, [&] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); });    // Alt+Tab
+  script.at(8, [&] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); });
+  script.at(10, [&] { gui.pushMotion(0, 200); });                        // the border
+  script.at(12, [&] { gui.pushMotion(300, 300); });
+  script.at(14, [&] {
+    runSettings().examMode = false;
+    shortcutStates()[3] = true;
+  });
+  std::string log;
+  screen.run(log);
+  sessionFlags().cheaterReports = false;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(log.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 6u) << log;
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_NE(lines[i].find(" - Exited the Window."), std::string::npos) << lines[i];
+    EXPECT_NE(lines[i + 1].find(" - Entered the Window, out 0.200000 secs."), std::string::npos) << lines[i + 1];
+  }
+}
+
+TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
+  runSettings().examMode = true;
+  gui.pushMotion(300, 300);
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  screen.leaveCheck = true;
+  ScreenScript script(gui, 100);
+  script.at(2, [&] { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); });
+  script.at(4, [&] {
+    pushWindowEvent(SDL_WINDOWEVENT_ENTER);
+    runSettings().examMode = false;
+    shortcutStates()[3] = true;
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_EQ(log, "");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "gui/exam/mental_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "gui/exam/gui_exam_state.h"
+#include "gui/input_state.h"
+#include "support/gui_harness.h"
+
+namespace qm {
+namespace {
+
+GuiQuestion card(const std::string& text, std::vector<std::string> options, std::vector<bool> right,
+                 std::vector<std::vector<std::string>> written = {}) {
+  GuiQuestion question;
+  question.text = text;
+  question.options = std::move(options);
+  question.rightFlags = std::move(right);
+  question.writtenAnswers = std::move(written);
+  question.hasWritten = !question.writtenAnswers.empty();
+  return question;
+}
+
+TEST(MentalModeCardsTest, TheQuestionCardListsTheOptionsAndTheAnswerCardBracketsTheFirstRightOne) {
+  initGlobalState();
+  const struct {
+    const char* what;
+    GuiQuestion question;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"two right, one wrong", card("Pick ", {"P", "Q", "R"}, {true, true, false}), "Pick \n\n P\n Q\n R\n",
+       "Pick \n\n[P]\n Q\n R\n"},
+      {"only wrong options", card("Pick ", {"R", "S"}, {false, false}), "Pick \n\n R\n S\n", "Pick \n\n R\n S\n"},
+      {"a written question", card("Type ", {}, {}, {{"x", "y"}, {"z"}}), "Type \n\n",
+       "Type \n\n-> x\n   y\n-> z\n"},
+      {"a student's question", card("ANA:\nPick ", {"P", "R"}, {true, false}), "ANA:\nPick \n\n P\n R\n",
+       "ANA:\nPick \n\n[P]\n R\n"},
+  };
+  for (const auto& c : cases) {
+    const MentalCards cards = mentalModeCards(c.question);
+    EXPECT_EQ(cards.question, c.first) << c.what;
+    EXPECT_EQ(cards.answer, c.second) << c.what;
+  }
+}
+
+class EnterReleaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetGuiExamStateForTests(); }
+  void TearDown() override { resetGuiExamStateForTests(); }
+  qmtest::GuiHarness gui{64, 48};
+};
+
+TEST_F(EnterReleaseTest, AReleasedKeyEndsTheWaitAtOnce) {
+  const uint32_t start = gui.now;
+  waitForEnterRelease();
+  EXPECT_LE(gui.now - start, 1u);
+}
+
+TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndWhatItTypedIsDropped) {
+  for (const int key : {scancode::kReturn, scancode::kReturn2}) {
+    gui.releaseAll();
+    gui.press(key);
+    getInputState()->typedText = {"\n", "\n"};
+    const uint32_t start = gui.now;
+    waitForEnterRelease();
+    EXPECT_GE(gui.now - start, 749u) << key;
+    EXPECT_LE(gui.now - start, 751u) << key;
+    EXPECT_TRUE(getInputState()->typedText.empty()) << key;
+  }
+}
+
+TEST_F(EnterReleaseTest, LettingGoEndsTheWait) {
+  gui.press(scancode::kReturn);
+  gui.onDelay = [&](int count) {
+    if (count == 100) gui.release(scancode::kReturn);
+  };
+  const uint32_t start = gui.now;
+  waitForEnterRelease();
+  EXPECT_GE(gui.now - start, 100u);
+  EXPECT_LT(gui.now - start, 150u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,365 @@
+// The graphical exam end to end: the real program on a private X server
+// (Xvfb), driven through xdotool with real key and button events, each run
+// under a time limit. The runs check what the student sees go by (the
+// program's closing lines) and what the examiner gets (the report files).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/http_server.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_display.h"
+#include "util/files.h"
+
+namespace qmtest {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The window is 1024 x 768; the SUBMIT!/SKIP!/NEXT! button sits against its
+// top right corner.
+constexpr int kButtonX = 1024 - 10 - 75;
+constexpr int kButtonY = 30;
+
+class GuiExamEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
+  }
+
+  void writeExam(const std::string& text) { dir.write("exam.txt", text); }
+
+  void writePicture(const std::string& name, int width, int height) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
+    IMG_SavePNG(picture, dir.file(name).c_str());
+    SDL_FreeSurface(picture);
+  }
+
+  void start(std::vector<std::string> args) {
+    args.insert(args.begin(), quizmillBinary());
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.environment["DISPLAY"] = display.name();
+    options.environment["HOME"] = dir.path();
+    options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
+    // The software rasteriser behind the window's OpenGL renderer: one thread,
+    // so that runs side by side do not starve each other.
+    options.environment["LP_NUM_THREADS"] = "1";
+    program = std::make_unique<PtyProcess>(args, options);
+    window = display.findWindow("Quizmill GUI");
+    ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+    // Keys go to the window under the pointer (no window manager here).
+    display.xdotool({"mousemove", "--window", window, "500", "400"});
+    display.xdotool({"windowfocus", "--sync", window});
+    settle();
+  }
+
+  // Between two screens; the program gives no other sign that one is up.
+  static void settle(int ms = 600) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+  void clickAt(int x, int y) {
+    display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    settle();
+  }
+  void clickButton() { clickAt(kButtonX, kButtonY); }
+  // A real press: down long enough for the frame loop to see it.
+  void tap(const std::string& key) {
+    display.xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
+    settle();
+  }
+  void chord(const std::string& modifier, const std::string& key, const std::string& seconds = "0.15") {
+    display.xdotool({"keydown", modifier, "keydown", key, "sleep", seconds, "keyup", key, "keyup", modifier});
+    settle();
+  }
+  void hold(const std::string& key, const std::string& seconds) {
+    display.xdotool({"keydown", key, "sleep", seconds, "keyup", key});
+    settle();
+  }
+  void type(const std::string& text) {
+    display.xdotool({"type", "--delay", "40", text});
+    settle();
+  }
+
+  // Synchronises on the temporary report, rewritten after every question.
+  bool waitForTemporaryReport(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
+            qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
+          return true;
+      }
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+
+  // The plain final report (exam.txt.<stamp>.report).
+  std::string finalReport() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("exam.txt.") && name.ends_with(".report") && name.find(".temp.") == std::string::npos)
+        return qm::readFileToString(entry.path().string());
+    }
+    return {};
+  }
+  bool fileNamed(const std::string& prefix, const std::string& suffix) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && name.ends_with(suffix)) return true;
+    }
+    return false;
+  }
+
+  bool windowStillOpen() const {
+    const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
+    return found.exitStatus == 0 && !found.out.empty();
+  }
+
+  int finish() { return program->wait(milliseconds(30000)); }
+
+  XvfbDisplay display;
+  TempDir dir;
+  std::unique_ptr<PtyProcess> program;
+  std::string window;
+};
+
+TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
+  writePicture("pic.png", 64, 300);
+  writeExam(
+      "[Q]2+2?[1]4[0]5[0]22[I]Arithmetic\n"
+      "[Q]List the files, long format[W]ls -l[||]ls -la\n"
+      "[Q]What colour is the picture?[F]pic.png[1]Green[0]Red\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
+  clickAt(500, 400);  // the introduction
+
+  tap("1");
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  ASSERT_TRUE(waitForTemporaryReport("1/3 done")) << program->output();
+
+  type("ls   -l");
+  chord("ctrl", "p");  // a still of the written-answer screen
+  chord("ctrl", "Return");
+  clickButton();  // NEXT!
+  ASSERT_TRUE(waitForTemporaryReport("2/3 done")) << program->output();
+
+  hold("F12", "0.35");  // the screen is built again in the next theme
+  tap("1");
+  clickButton();
+  clickButton();
+  ASSERT_TRUE(waitForTemporaryReport("3/3 done")) << program->output();
+
+  tap("space");  // the closing screen
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_NE(out.find("Report saved as \"exam.txt."), std::string::npos) << out;
+  EXPECT_NE(out.find(".report.qm\"..."), std::string::npos) << out;
+  EXPECT_NE(out.find("Total Points: 100.0%"), std::string::npos) << out;
+  EXPECT_NE(out.find("3/3 done (3/3 right) in "), std::string::npos) << out;
+  EXPECT_NE(out.find("Finito"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
+
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
+  EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
+  EXPECT_NE(report.find("Info:\nArithmetic"), std::string::npos) << report;
+  EXPECT_NE(report.find("ls -l\n"), std::string::npos) << report;  // typed blanks collapsed, no line break added
+  EXPECT_EQ(report.find("Window Info:"), std::string::npos) << report;
+  EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
+  EXPECT_TRUE(fileNamed("exam.txt.", ".report.qm"));
+  EXPECT_TRUE(fileNamed("ScreenShot_", ".png"));
+}
+
+TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) {
+  writeExam("[Q]2+2?[1]4[0]5[I]Arithmetic\n[Q]3+3?[1]6[0]7\n");
+  start({"exam.txt", "--examMode", "--cheaterReports", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+
+  chord("ctrl", "w", "1.0");  // refused: the question stays
+  ASSERT_TRUE(windowStillOpen());
+  // Out of the window in one jump, never touching its border, and back.
+  display.xdotool({"mousemove", "1270", "1010"});
+  settle(600);
+  display.xdotool({"mousemove", "--window", window, "500", "400"});
+  settle(600);
+  tap("1");
+  clickButton();
+  clickButton();
+  ASSERT_TRUE(windowStillOpen());
+
+  tap("2");  // wrong: in exam mode it is done at once
+  clickButton();
+  clickButton();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_NE(out.find("Total Points: 50.0%"), std::string::npos) << out;
+  EXPECT_NE(out.find("2/2 done (1/2 right) in "), std::string::npos) << out;
+
+  const std::string report = finalReport();
+  EXPECT_EQ(report.find("\nInfo:"), std::string::npos) << report;  // "Window Info:" is another block
+  EXPECT_NE(report.find("Window Info:\n"), std::string::npos) << report;
+  EXPECT_NE(report.find(" - Exited the Window.\n"), std::string::npos) << report;
+  EXPECT_NE(report.find(" - Entered the Window, out "), std::string::npos) << report;
+}
+
+TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
+  writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
+  start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
+  clickAt(500, 400);
+  tap("1");
+  clickButton();
+  clickButton();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Window Info:\n(Failed to read the image missing.png from disk...)\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
+}
+
+TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswer) {
+  writeExam("[Q]Capital of France?[1]Paris[0]Rome\n");
+  start({"exam.txt", "--mentalMode", "--retryOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  // Return held well past the wait and the key repeat closes the question
+  // card only.
+  hold("Return", "1.4");
+  settle(600);
+  ASSERT_TRUE(windowStillOpen()) << program->output();
+  EXPECT_EQ(program->output().find("Finito!"), std::string::npos);
+  tap("a");  // the answer card
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_NE(out.find("Finito!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
+  EXPECT_FALSE(fileNamed("exam.txt.", ".report"));
+}
+
+TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
+  writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
+  start({"exam.txt", "--mentalMode", "--retryOff"});
+  clickAt(500, 400);
+  chord("ctrl", "w", "1.0");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_NE(out.find("Goodbye!!!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Finito!"), std::string::npos) << out;
+}
+
+TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
+  // Exam mode with retries: skipped questions come back, and quitting is
+  // refused, so a question that can only be skipped must not come back.
+  writeExam("[Q]Nothing to choose here\n[Q]2+2?[1]4[0]5\n");
+  start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  clickButton();  // SKIP!
+  clickButton();  // NEXT!
+  tap("1");
+  clickButton();
+  clickButton();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("2/2 done (1/2 right, 1 skipped) in "), std::string::npos) << program->output();
+}
+
+TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
+  writeExam("[Q]Pick the letter[1]a[0]b\n[Q]Pick the letter[1]b[0]a\n");
+  start({"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  for (int question = 0; question < 2; ++question) {
+    tap("1");
+    clickButton();
+    clickButton();
+  }
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("1.[a]\n2. b\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("1.[b]\n2. a\n"), std::string::npos) << report;
+  EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
+}
+
+TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
+  std::filesystem::create_directory(dir.file("course"));
+  dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");
+  start({"course/exam.txt", "--writeReport", "--retryOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  tap("1");
+  clickButton();
+  // The folder of the exam, where the reports go, disappears mid-run.
+  std::filesystem::remove_all(dir.file("course"));
+  clickButton();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_EQ(out.find("Report saved as"), std::string::npos) << out;
+  EXPECT_NE(out.find("The report couldn't be saved as \"course/exam.txt."), std::string::npos) << out;
+  EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
+}
+
+TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
+  HttpServer server;
+  server.setReply("/login", HttpReply{200, "1"});
+  server.setReply("/grade", HttpReply{200, "1", {}, milliseconds(1500)});
+  server.setReply("/report", HttpReply{200, "1"});
+  writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+            ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
+  start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  tap("1");
+  clickButton();
+  clickButton();
+  tap("space");  // the closing screen goes before the grade is answered
+  EXPECT_EQ(finish(), 0) << program->output();
+  bool graded = false, reported = false;
+  for (const HttpRequest& request : server.requests()) {
+    if (request.path == "/grade" && request.body.find("v=100.0000") != std::string::npos) graded = true;
+    if (request.path == "/report" && request.body.find("report=") != std::string::npos) reported = true;
+  }
+  EXPECT_TRUE(graded);
+  EXPECT_TRUE(reported);
+  // Printed by the upload once the server answered, so the program was still there.
+  EXPECT_NE(program->output().find("Exam grade submitted successfuly to the server..."), std::string::npos)
+      << program->output();
+}
+
+TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
+  const struct {
+    const char* driver;
+    const char* failure;
+  } cases[] = {
+      {"dummy", "Failed to create the renderer..."},
+      // SDL's own fallback when there is no display: nobody could see it.
+      {"offscreen", "Failed to create a window..."},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("exam.txt", "[Q]2+2?[1]4[0]5\n");
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.environment["SDL_VIDEODRIVER"] = c.driver;
+    options.environment["HOME"] = dir.path();
+    options.timeout = milliseconds(20000);
+    const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
+    EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
+    const size_t failure = result.out.find(c.failure);
+    EXPECT_NE(failure, std::string::npos) << c.driver << result.out;
+    EXPECT_NE(result.out.find("GUI failed, now in text mode...", failure), std::string::npos) << c.driver << result.out;
+    EXPECT_NE(result.out.find("Bye Bye!!!"), std::string::npos) << c.driver << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace qmtest

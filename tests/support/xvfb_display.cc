@@ -1,0 +1,111 @@
+#include "support/xvfb_display.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace qmtest {
+
+bool programOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string paths = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= paths.size()) {
+    const size_t end = paths.find(':', start);
+    const std::string folder = paths.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+XvfbDisplay::XvfbDisplay() {
+  if (!programOnPath("Xvfb") || !programOnPath("xdotool")) {
+    missing_ = "Xvfb or xdotool is not installed (packages xvfb and xdotool)";
+    return;
+  }
+  // The server picks a free display number itself (it takes the number's
+  // lock file atomically) and writes it to the pipe, so that tests running
+  // side by side never share a server.
+  int numberPipe[2];
+  if (pipe(numberPipe) != 0) {
+    missing_ = "no pipe for the X server's display number";
+    return;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    missing_ = "the X server could not be started";
+    return;
+  }
+  if (pid == 0) {
+    setsid();
+    close(numberPipe[0]);
+    const std::string fd = std::to_string(numberPipe[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(numberPipe[1]);
+  server_ = pid;
+  std::string number;
+  struct pollfd wait = {numberPipe[0], POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+    if (poll(&wait, 1, 100) <= 0) continue;
+    char buffer[32];
+    const ssize_t n = read(numberPipe[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(numberPipe[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (number.empty()) {
+    missing_ = "the X server did not start";
+    return;
+  }
+  name_ = ":" + number;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (xdotool({"getmouselocation"}).exitStatus == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    int status = 0;
+    for (int attempt = 0; attempt < 100 && waitpid(server_, &status, WNOHANG) == 0; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(server_, &status, WNOHANG) == 0) {
+      kill(server_, SIGKILL);
+      waitpid(server_, &status, 0);
+    }
+  }
+}
+
+RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunOptions options;
+  options.environment["DISPLAY"] = name_;
+  options.timeout = std::chrono::milliseconds(10000);
+  return runCommand(argv, options);
+}
+
+std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const RunResult found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (found.exitStatus == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+}  // namespace qmtest

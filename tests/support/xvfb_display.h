@@ -1,0 +1,43 @@
+// A private X server for end-to-end tests of the graphical mode: Xvfb on a
+// free display number that the server chooses, with xdotool to find the program's window and to
+// press real keys and buttons on it (SDL sees the keys in its keyboard
+// state, as with a real keyboard). The server is stopped when the object
+// goes. Tests skip when Xvfb or xdotool is not installed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace qmtest {
+
+class XvfbDisplay {
+ public:
+  XvfbDisplay();
+  ~XvfbDisplay();
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+  /// Empty when the display runs; otherwise why it could not be started.
+  const std::string& missing() const { return missing_; }
+  /// ":N"
+  const std::string& name() const { return name_; }
+
+  /// Runs xdotool with `args` on this display (10 s limit).
+  RunResult xdotool(const std::vector<std::string>& args) const;
+  /// Waits (at most `seconds`) for a window titled `title`; its id, or empty.
+  std::string findWindow(const std::string& title, int seconds = 20) const;
+
+ private:
+  std::string missing_;
+  std::string name_;
+  pid_t server_ = -1;
+};
+
+/// Whether a program is found on the PATH.
+bool programOnPath(const std::string& program);
+
+}  // namespace qmtest
