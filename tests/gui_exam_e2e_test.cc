@@ -28,6 +28,13 @@ using std::chrono::milliseconds;
 // top right corner.
 constexpr int kButtonX = 1024 - 10 - 75;
 constexpr int kButtonY = 30;
+// Options stand 21 pixels apart; under a one-line question and the empty
+// status line the first one starts 62 pixels down, under a loaded image 150
+// pixels (and a gap of 5) further.
+constexpr int kFirstOptionTop = 62;
+constexpr int kFirstOptionTopUnderImage = 62 + 150;
+// A failed image adds its message, one line, to the status line instead.
+constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
 
 class GuiExamEndToEnd : public ::testing::Test {
  protected:
@@ -54,6 +61,10 @@ class GuiExamEndToEnd : public ::testing::Test {
     // The software rasteriser behind the window's OpenGL renderer: one thread,
     // so that runs side by side do not starve each other.
     options.environment["LP_NUM_THREADS"] = "1";
+    // Under the sanitizers: what the system's display libraries keep until
+    // exit is not a leak of ours.
+    options.environment["LSAN_OPTIONS"] =
+        "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
     program = std::make_unique<PtyProcess>(args, options);
     window = display.findWindow("Quizmill GUI");
     ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
@@ -71,12 +82,15 @@ class GuiExamEndToEnd : public ::testing::Test {
     settle();
   }
   void clickButton() { clickAt(kButtonX, kButtonY); }
+  // Choosing by click: a button event is never missed, however slow a frame.
+  void chooseOption(int index, int firstTop = kFirstOptionTop) { clickAt(30, firstTop + 21 * index + 10); }
   // A real press: down long enough for the frame loop to see it.
   void tap(const std::string& key) {
     display.xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
     settle();
   }
-  void chord(const std::string& modifier, const std::string& key, const std::string& seconds = "0.15") {
+  // Keys the frames look at as held: down long enough for a slow frame to see.
+  void chord(const std::string& modifier, const std::string& key, const std::string& seconds = "0.5") {
     display.xdotool({"keydown", modifier, "keydown", key, "sleep", seconds, "keyup", key, "keyup", modifier});
     settle();
   }
@@ -143,7 +157,7 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
   clickAt(500, 400);  // the introduction
 
-  tap("1");
+  chooseOption(0);
   clickButton();  // SUBMIT!
   clickButton();  // NEXT!
   ASSERT_TRUE(waitForTemporaryReport("1/3 done")) << program->output();
@@ -154,8 +168,8 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   clickButton();  // NEXT!
   ASSERT_TRUE(waitForTemporaryReport("2/3 done")) << program->output();
 
-  hold("F12", "0.35");  // the screen is built again in the next theme
-  tap("1");
+  hold("F12", "0.6");  // the screen is built again in the next theme
+  chooseOption(0, kFirstOptionTopUnderImage);
   clickButton();
   clickButton();
   ASSERT_TRUE(waitForTemporaryReport("3/3 done")) << program->output();
@@ -193,12 +207,12 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
   settle(600);
   display.xdotool({"mousemove", "--window", window, "500", "400"});
   settle(600);
-  tap("1");
+  chooseOption(0);
   clickButton();
   clickButton();
   ASSERT_TRUE(windowStillOpen());
 
-  tap("2");  // wrong: in exam mode it is done at once
+  chooseOption(1);  // wrong: in exam mode it is done at once
   clickButton();
   clickButton();
   tap("space");
@@ -218,7 +232,7 @@ TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
   clickAt(500, 400);
-  tap("1");
+  chooseOption(0, kFirstOptionTopUnderImageMessage);
   clickButton();
   clickButton();
   tap("space");
@@ -266,7 +280,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
   clickAt(500, 400);
   clickButton();  // SKIP!
   clickButton();  // NEXT!
-  tap("1");
+  chooseOption(0);
   clickButton();
   clickButton();
   tap("space");
@@ -279,7 +293,7 @@ TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
   start({"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
   clickAt(500, 400);
   for (int question = 0; question < 2; ++question) {
-    tap("1");
+    chooseOption(0);
     clickButton();
     clickButton();
   }
@@ -296,7 +310,7 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");
   start({"course/exam.txt", "--writeReport", "--retryOff", "--shuffleOptionsOff"});
   clickAt(500, 400);
-  tap("1");
+  chooseOption(0);
   clickButton();
   // The folder of the exam, where the reports go, disappears mid-run.
   std::filesystem::remove_all(dir.file("course"));
@@ -318,7 +332,7 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
             ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
   start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
   clickAt(500, 400);
-  tap("1");
+  chooseOption(0);
   clickButton();
   clickButton();
   tap("space");  // the closing screen goes before the grade is answered

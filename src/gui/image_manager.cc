@@ -6,9 +6,23 @@
 
 namespace qm {
 
+namespace {
+
+// The cache itself, which frees its pictures when it goes at exit.
+struct SurfaceCache {
+  std::unordered_map<std::string, SDL_Surface*> surfaces;
+  ~SurfaceCache() {
+    for (auto& [path, surface] : surfaces) {
+      if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+  }
+};
+
+}  // namespace
+
 std::unordered_map<std::string, SDL_Surface*>& imageCache() {
-  static std::unordered_map<std::string, SDL_Surface*> cache;
-  return cache;
+  static SurfaceCache cache;
+  return cache.surfaces;
 }
 
 void resetImageCacheForTests() {
