@@ -65,8 +65,10 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
   window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
   if (window.renderer == nullptr) return "Failed to create the renderer...";
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
-  if (setup.minWidth > 0 && setup.minHeight > 0) SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);
-  if (setup.maxWidth > 0 && setup.maxHeight > 0) SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
+  if (setup.minWidth > 0 && setup.minHeight > 0)
+    SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);
+  if (setup.maxWidth > 0 && setup.maxHeight > 0)
+    SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
   const Rgba background = currentTheme().backgroundColor;
   SDL_SetRenderDrawColor(window.renderer, background.r, background.g, background.b, background.a);
   SDL_RenderClear(window.renderer);
@@ -103,8 +105,10 @@ std::string nextStudentName() {
   return name;
 }
 
+// A question screen that watches for the student leaving the window (in exam
+// mode; the screen knows when).
 template <typename Screen>
-std::unique_ptr<Screen> rebuilt(GuiWindow& window, const GuiQuestion& question) {
+std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& question) {
   auto screen = std::make_unique<Screen>(window, question);
   screen->leaveCheck = true;
   return screen;
@@ -163,15 +167,14 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
       collapseBlanks(typed);
       std::vector<std::string> lines = splitByString(typed, "\n");
       bool typedQuit = false;
-      const std::vector<std::vector<std::string>> expected = question.writtenAnswers;
-      checkWrittenAnswer(lines, expected, report, outcome.gained, typedQuit, resultText,
+      checkWrittenAnswer(lines, question.writtenAnswers, report, outcome.gained, typedQuit, resultText,
                          static_cast<double>(question.points), outcome.right, outcome.skipped);
       if (quit || typedQuit) break;
     } else {
-      auto screen = rebuilt<ChoiceScreen>(window, question);
+      auto screen = makeScreen<ChoiceScreen>(window, question);
       screen->run(windowLog);
       while (screen->themeSwitched) {
-        auto next = rebuilt<ChoiceScreen>(window, question);
+        auto next = makeScreen<ChoiceScreen>(window, question);
         screen = std::move(next);
         screen->run(windowLog);
       }
@@ -199,11 +202,11 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
     report += reportPointsBlock(question.info, pointsText, settings.examMode);
 
     settleInput();
-    info = rebuilt<InfoScreen>(window, question);
+    info = makeScreen<InfoScreen>(window, question);
     info->run(resultText, "NEXT!", pointsText, false);
     while (info->themeSwitched) {
       guiDelay(1);
-      auto next = rebuilt<InfoScreen>(window, question);
+      auto next = makeScreen<InfoScreen>(window, question);
       info = std::move(next);
       info->run(resultText, "NEXT!", pointsText, false);
     }
@@ -227,7 +230,8 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   std::string hiScores = formatHiScores();
   stripAccents(hiScores);
   timing.end = steadyNanoseconds();
-  introText += closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, !optionValue(args, "--students").empty());
+  const bool classList = !optionValue(args, "--students").empty();
+  introText += closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, classList);
 
   if (settings.writeReport) {
     report += introText;

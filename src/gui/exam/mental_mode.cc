@@ -45,7 +45,8 @@ MentalCards mentalModeCards(const GuiQuestion& question) {
   if (!question.checkWritten) {
     formatChoiceResult(question.options, scratch, cards.question, -1);
     const auto right = std::find(question.rightFlags.begin(), question.rightFlags.end(), true);
-    const int32_t index = right == question.rightFlags.end() ? -1 : static_cast<int32_t>(right - question.rightFlags.begin());
+    const int32_t index =
+        right == question.rightFlags.end() ? -1 : static_cast<int32_t>(right - question.rightFlags.begin());
     formatChoiceResult(question.options, scratch, cards.answer, index);
   }
   return cards;

@@ -25,7 +25,9 @@ int narrowColumns(int windowWidth) {
   return static_cast<int>(std::lround((windowWidth - 20) / static_cast<double>(kScreenCharWidth)));
 }
 
-SDL_Rect buttonBox(int windowWidth) { return SDL_Rect{windowWidth - kButtonWidth - 10, 10, kButtonWidth, kButtonHeight}; }
+SDL_Rect buttonBox(int windowWidth) {
+  return SDL_Rect{windowWidth - kButtonWidth - 10, 10, kButtonWidth, kButtonHeight};
+}
 
 SDL_Rect helpBox(int windowWidth, int windowHeight) {
   return SDL_Rect{static_cast<int>(std::lround(windowWidth * 0.1)), static_cast<int>(std::lround(windowHeight * 0.1)),

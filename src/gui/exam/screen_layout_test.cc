@@ -51,7 +51,8 @@ TEST(ScreenLayoutTest, InfoImagesAreCappedAt225PixelsHigh) {
     bool loaded;
     int w, h;
     int expectedW, expectedH;
-  } cases[] = {{true, 400, 300, 300, 225}, {true, 100, 100, 100, 100}, {true, 10, 225, 10, 225}, {false, 400, 300, 0, 0}};
+  } cases[] = {
+      {true, 400, 300, 300, 225}, {true, 100, 100, 100, 100}, {true, 10, 225, 10, 225}, {false, 400, 300, 0, 0}};
   for (const auto& c : cases) {
     const SDL_Point size = infoImageSize(c.loaded, c.w, c.h);
     EXPECT_EQ(size.x, c.expectedW) << c.w << "x" << c.h;
