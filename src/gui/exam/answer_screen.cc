@@ -82,12 +82,7 @@ void AnswerScreen::run(std::string& windowLog) {
     if (!beginFrame()) return;
     const int width = window.width;
 
-    layoutQuestion.text = justifier.justify(question.text, questionColumns(width));
-    layoutQuestion.textLines = justifier.lineCount;
-    layoutQuestion.textWidth = justifier.longestLine;
-    layoutQuestion.feedback = justifier.justify(statusText, fullColumns(width));
-    layoutQuestion.feedbackLines = justifier.lineCount;
-    layoutQuestion.feedbackWidth = justifier.longestLine;
+    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
 
     questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
     questionLabel.draw(layoutQuestion.text);

@@ -61,9 +61,7 @@ void ChoiceScreen::run(std::string& windowLog) {
     if (!beginFrame()) return;
     const int width = window.width;
 
-    layoutQuestion.text = justifier.justify(question.text, questionColumns(width));
-    layoutQuestion.textLines = justifier.lineCount;
-    layoutQuestion.textWidth = justifier.longestLine;
+    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
     layoutQuestion.options.resize(question.options.size());
     layoutQuestion.optionLines.resize(question.options.size());
     layoutQuestion.optionWidths.resize(question.options.size());
@@ -73,9 +71,6 @@ void ChoiceScreen::run(std::string& windowLog) {
       layoutQuestion.optionLines[i] = justifier.lineCount;
       layoutQuestion.optionWidths[i] = justifier.longestLine;
     }
-    layoutQuestion.feedback = justifier.justify(statusText, fullColumns(width));
-    layoutQuestion.feedbackLines = justifier.lineCount;
-    layoutQuestion.feedbackWidth = justifier.longestLine;
 
     questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
     questionLabel.draw(layoutQuestion.text);

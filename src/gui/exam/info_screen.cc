@@ -66,12 +66,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     if (!beginFrame()) return;
     const int width = window.width;
 
-    layoutQuestion.text = justifier.justify(question.text, questionColumns(width));
-    layoutQuestion.textLines = justifier.lineCount;
-    layoutQuestion.textWidth = justifier.longestLine;
-    layoutQuestion.feedback = justifier.justify(resultText, fullColumns(width));
-    layoutQuestion.feedbackLines = justifier.lineCount;
-    layoutQuestion.feedbackWidth = justifier.longestLine;
+    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, resultText, width);
 
     questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
     questionLabel.draw(layoutQuestion.text);

@@ -164,4 +164,14 @@ void resetQuestionFramesForTests() {
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 
+void QuestionFrame::wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
+                                          const std::string& questionText, const std::string& status, int width) {
+  layout.text = justifier.justify(questionText, questionColumns(width));
+  layout.textLines = justifier.lineCount;
+  layout.textWidth = justifier.longestLine;
+  layout.feedback = justifier.justify(status, fullColumns(width));
+  layout.feedbackLines = justifier.lineCount;
+  layout.feedbackWidth = justifier.longestLine;
+}
+
 }  // namespace qm

@@ -20,9 +20,11 @@
 
 #include "app/color_themes.h"
 #include "gui/exam/frame_rules.h"
+#include "gui/exam/gui_question.h"
 #include "gui/font_holder.h"
 #include "gui/free_hand_canvas.h"
 #include "gui/gui_window.h"
+#include "gui/text_layout.h"
 
 namespace qm {
 
@@ -76,6 +78,10 @@ class QuestionFrame {
   void finishFrame(FreeHandCanvas& canvas, std::string* windowLog);
   /// The free-hand canvas a run starts with.
   static FreeHandCanvas makeCanvas();
+  /// Wraps the question text (beside the button) and the status text (the
+  /// whole width) into `layout` for a window `width` pixels wide.
+  static void wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
+                                    const std::string& questionText, const std::string& status, int width);
 
   ScreenKind kind;
   /// Theme fields 0 and 1 at construction: clear colour and pen.
