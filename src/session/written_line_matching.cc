@@ -1,5 +1,6 @@
 #include "session/written_line_matching.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -27,42 +28,27 @@ void collapseBlanks(std::string& text) {
 }
 
 WrittenLineMatches::WrittenLineMatches(const WrittenLines& expected, const std::vector<std::string>& typed)
-    : expected_(expected), typed_(typed), typedRows_(typed.size(), -1) {
-  // Every distinct alternative gets a number; each expected line lists the
-  // numbers it accepts.
-  std::unordered_map<std::string, int32_t> numbers;
-  std::vector<std::vector<int32_t>> accepted(expected.size());
+    : expected_(expected), typed_(typed), typedTexts_(typed.size(), -1) {
+  std::unordered_map<std::string, int32_t> texts;  // reduced alternative -> its number
   for (size_t e = 0; e < expected.size(); ++e) {
     for (const std::string& alternative : expected[e]) {
-      const auto number = static_cast<int32_t>(numbers.size());
-      accepted[e].push_back(numbers.try_emplace(reduced(alternative), number).first->second);
+      const auto [entry, added] = texts.try_emplace(reduced(alternative), static_cast<int32_t>(texts.size()));
+      if (added) acceptingLines_.emplace_back();
+      std::vector<size_t>& lines = acceptingLines_[static_cast<size_t>(entry->second)];
+      if (lines.empty() || lines.back() != e) lines.push_back(e);
     }
   }
-
-  // A row for each number that some typed line reads as.
-  std::vector<int32_t> rowOfNumber(numbers.size(), -1);
-  int32_t rows = 0;
   for (size_t t = 0; t < typed.size(); ++t) {
-    const auto found = numbers.find(reduced(typed[t]));
-    if (found == numbers.end()) continue;
-    int32_t& row = rowOfNumber[static_cast<size_t>(found->second)];
-    if (row < 0) row = rows++;
-    typedRows_[t] = row;
-  }
-
-  const size_t width = expected.size();
-  table_.assign(static_cast<size_t>(rows) * width, 0);
-  for (size_t e = 0; e < width; ++e) {
-    for (int32_t number : accepted[e]) {
-      const int32_t row = rowOfNumber[static_cast<size_t>(number)];
-      if (row >= 0) table_[static_cast<size_t>(row) * width + e] = 1;
-    }
+    const auto found = texts.find(reduced(typed[t]));
+    if (found != texts.end()) typedTexts_[t] = found->second;
   }
 }
 
 bool WrittenLineMatches::matches(size_t typedLine, size_t expectedLine) const {
-  const int32_t row = typedRows_[typedLine];
-  return row >= 0 && table_[static_cast<size_t>(row) * expected_.size() + expectedLine] != 0;
+  const int32_t text = typedTexts_[typedLine];
+  if (text < 0) return false;
+  const std::vector<size_t>& lines = acceptingLines_[static_cast<size_t>(text)];
+  return std::binary_search(lines.begin(), lines.end(), expectedLine);
 }
 
 int32_t WrittenLineMatches::walk(int32_t start, WrittenLineFlags& flags) const {
@@ -73,16 +59,15 @@ int32_t WrittenLineMatches::walk(int32_t start, WrittenLineFlags& flags) const {
   int32_t count = 0;
   size_t next = 0;
   for (size_t t = static_cast<size_t>(start); t < typed_.size() && next < expected_.size(); ++t) {
-    if (typedRows_[t] < 0) continue;
-    for (size_t e = next; e < expected_.size(); ++e) {
-      if (!matches(t, e)) continue;
-      flags.typedMatched[t] = true;
-      flags.expectedMatched[e] = true;
-      flags.matchedTexts[e] = typed_[t];
-      ++count;
-      next = e + 1;
-      break;
-    }
+    if (typedTexts_[t] < 0) continue;
+    const std::vector<size_t>& lines = acceptingLines_[static_cast<size_t>(typedTexts_[t])];
+    const auto first = std::lower_bound(lines.begin(), lines.end(), next);
+    if (first == lines.end()) continue;
+    flags.typedMatched[t] = true;
+    flags.expectedMatched[*first] = true;
+    flags.matchedTexts[*first] = typed_[t];
+    ++count;
+    next = *first + 1;
   }
   return count;
 }
@@ -90,15 +75,18 @@ int32_t WrittenLineMatches::walk(int32_t start, WrittenLineFlags& flags) const {
 std::vector<int32_t> WrittenLineMatches::matchCountsFromEachStart() const {
   // fromHere[e]: the matches that a walk still makes when it reaches the
   // current typed line with expected line e next. Filled from the last typed
-  // line back to the first, one row of expected lines at a time.
+  // line back to the first, one row of expected lines at a time; a typed line
+  // that matches nothing leaves the row as it is.
   const size_t width = expected_.size();
   std::vector<int32_t> fromNext(width + 1, 0), fromHere(width + 1, 0);
   std::vector<int32_t> counts(typed_.size(), 0);
   for (size_t t = typed_.size(); t-- > 0;) {
-    if (typedRows_[t] >= 0) {
-      size_t firstMatch = width;  // none yet
+    if (typedTexts_[t] >= 0) {
+      const std::vector<size_t>& lines = acceptingLines_[static_cast<size_t>(typedTexts_[t])];
+      size_t unseen = lines.size();  // lines[unseen..] lie at or after e
+      size_t firstMatch = width;     // none yet
       for (size_t e = width; e-- > 0;) {
-        if (matches(t, e)) firstMatch = e;
+        if (unseen > 0 && lines[unseen - 1] == e) firstMatch = lines[--unseen];
         fromHere[e] = firstMatch < width ? 1 + fromNext[firstMatch + 1] : fromNext[e];
       }
       std::swap(fromHere, fromNext);

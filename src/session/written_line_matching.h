@@ -10,9 +10,11 @@
 // over. The alignment of an answer is the walk from the start index with the
 // most matches, the lowest on ties.
 //
-// WrittenLineMatches reduces every line once and compares them once into a
-// table, so the walks and the alignment cost at most typed x expected steps.
-// Pure; any thread.
+// WrittenLineMatches reduces every line once and looks it up once, which
+// gives the table of matches: each typed line reads as one alternative text
+// (or none), and each alternative text lists the expected lines that accept
+// it. The walks and the alignment then cost at most typed x expected steps,
+// with memory in proportion to the lines and alternatives. Pure; any thread.
 #pragma once
 
 #include <cstdint>
@@ -56,11 +58,10 @@ class WrittenLineMatches {
  private:
   const WrittenLines& expected_;
   const std::vector<std::string>& typed_;
-  // Row of the table for each typed line (-1: it equals no alternative).
-  // Typed lines that read the same share a row.
-  std::vector<int32_t> typedRows_;
-  // One flag per expected line in each row.
-  std::vector<uint8_t> table_;
+  // The alternative text each typed line reads as (-1: none).
+  std::vector<int32_t> typedTexts_;
+  // For each alternative text, the expected lines that accept it, ascending.
+  std::vector<std::vector<size_t>> acceptingLines_;
 };
 
 }  // namespace qm
