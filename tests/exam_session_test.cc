@@ -224,6 +224,53 @@ TEST_F(ExamSessionTest, ExamRunIgnoresCtrlCAndAsksSkippedQuestionsAgain) {
   EXPECT_TRUE(temp.substr(temp.rfind('\n', temp.size() - 2) + 1).starts_with("2/3 done (1/3 right, 1 skipped) in "));
 }
 
+TEST_F(ExamSessionTest, AccentedAnswersTypedInAUtf8Terminal) {
+  dir.write("exam.txt",
+            "[Q]Type it\n[W]configuração\n\n"
+            "[Q]Two words\n[W]ação\nÑandú\n\n"
+            "[Q]Capital of Brazil?\n[W]Brasília\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--writeReport"}, kInOrder));
+
+  // Key by key, each character's bytes in one burst; Backspace takes the
+  // whole "ç".
+  student.press(" ", "Type it");
+  for (const std::string key : {"c", "o", "n", "f", "i", "g", "u", "r", "a", "ç"}) student.press(key, key);
+  student.press("\x7f", "\b \b");
+  for (const std::string key : {"ç", "ã", "o"}) student.press(key, key);
+  EXPECT_NE(student.screen().find("configuraç\b \bção"), std::string::npos) << student.screen();
+  student.press("\r", "\n");
+  student.press("\r", "1/3 done (1/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+      << student.sinceLastKey();
+
+  // A paste.
+  student.press(" ", "Two words");
+  student.press("ação\rÑandú\r\r", "2/3 done (2/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("ação\nÑandú\n"), std::string::npos) << student.sinceLastKey();
+  EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos);
+
+  // A wrong answer is shown as typed; the key is the folded expected line.
+  student.press(" ", "Capital of Brazil?");
+  student.press("São Paulo\r\r", "3/3 done (2/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("\n -> São Paulo\n\nWrong Answer!!!\n\nThe correct answer was:\n\n -> Brasilia\n"),
+            std::string::npos)
+      << student.sinceLastKey();
+
+  // Asked again: bytes that form no character are dropped.
+  student.press(" ", "Capital of Brazil?");
+  student.press("Bras\xff\xc3\xc3\xadlia", "Brasília");
+  student.press("\r\r", "Finito");
+  EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+      << student.sinceLastKey();
+  EXPECT_EQ(student.exitStatus(), 0);
+
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = qm::readFileToString(reports[0]);
+  for (const char* typed : {"\nconfiguração\n", "\nação\nÑandú\n", "\nSão Paulo\n", " -> São Paulo\n", "\nBrasília\n"})
+    EXPECT_NE(report.find(typed), std::string::npos) << typed << "\n" << report;
+}
+
 TEST_F(ExamSessionTest, OutsideExamsCtrlCEndsTheRun) {
   dir.write("exam.txt", kThreeQuestions);
   StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gui/utf8.h"
 #include "session/console_keys.h"
 
 namespace qm {
@@ -10,33 +11,82 @@ namespace {
 constexpr int kEnter = 10;
 constexpr int kEscape = 27;
 
-void echo(const char* text) {
-  std::fputs(text, stdout);
+void echo(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
+}
+
+// Bytes of the character that `lead` begins; 0 when it begins none.
+size_t characterLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` may follow the bytes of an unfinished character: the
+// well-formed sequences only, so no overlong form, surrogate or code point
+// past U+10FFFF gets in, nor a C1 control (U+0080 to U+009F), which is left
+// out like the other control codes.
+bool continuesCharacter(const std::string& begun, unsigned char byte) {
+  if (!isUtf8Continuation(byte)) return false;
+  if (begun.size() > 1) return true;
+  switch (static_cast<unsigned char>(begun[0])) {
+    case 0xC2: return byte >= 0xA0;
+    case 0xE0: return byte >= 0xA0;
+    case 0xED: return byte <= 0x9F;
+    case 0xF0: return byte >= 0x90;
+    case 0xF4: return byte <= 0x8F;
+    default: return true;
+  }
 }
 }  // namespace
 
 bool AnswerLineEditor::takeCode(int code) {
+  if (!begun_.empty()) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (code >= 0 && code <= 0xFF && continuesCharacter(begun_, byte)) {
+      begun_ += static_cast<char>(byte);
+      if (begun_.size() == characterLength(static_cast<unsigned char>(begun_[0]))) {
+        current_ += begun_;
+        echo(begun_);
+        begun_.clear();
+      }
+      return false;
+    }
+    // The character was cut short: its bytes are dropped, this code counts
+    // on its own.
+    begun_.clear();
+  }
+
   if (code == kEnter) {
     if (current_.empty()) return true;
     lines_.push_back(std::move(current_));
     current_.clear();
     echo("\n");
   } else if (code == eraseKeySequence().front()) {
-    if (!current_.empty()) current_.pop_back();
+    current_.erase(utf8PreviousStart(current_, current_.size()));
     echo("\b \b");
   } else if (code >= 32 && code <= 126) {
     current_ += static_cast<char>(code);
-    const char typed[2] = {static_cast<char>(code), '\0'};
-    echo(typed);
+    echo(std::string(1, static_cast<char>(code)));
+  } else if (code >= 0 && code <= 0xFF && characterLength(static_cast<unsigned char>(code)) > 0) {
+    begun_ = static_cast<char>(code);
   }
   return false;
 }
 
 bool AnswerLineEditor::take(const KeySequence& keys) {
-  if (keys.empty() || keys.front() == kEscape) return false;
+  if (keys.empty()) return false;
+  if (keys.front() == kEscape) {
+    begun_.clear();
+    return false;
+  }
   for (int code : keys) {
-    if (code == kEscape) break;
+    if (code == kEscape) {
+      begun_.clear();
+      break;
+    }
     if (takeCode(code)) return true;
   }
   return false;

@@ -1,6 +1,12 @@
 // The terminal's line editor for written answers: printable characters are
-// added to the current line and echoed, Backspace erases, Enter ends a line,
-// and Enter on an empty line ends the answer.
+// added to the current line and echoed, Backspace erases the last character,
+// Enter ends a line, and Enter on an empty line ends the answer.
+//
+// Characters are ASCII 32 to 126 and UTF-8 characters, whose bytes may arrive
+// in one key sequence or spread over several; a character is added and echoed
+// once all its bytes are in, and Backspace removes it whole. Bytes that form
+// no well-formed character (a stray continuation byte, a character cut short
+// by another key, an overlong form, a C1 control) are dropped.
 //
 // Keys arrive as key sequences. A sequence of several codes that is not an
 // escape sequence (a paste, or keys typed within one grouping window) is
@@ -29,6 +35,8 @@ class AnswerLineEditor {
   bool takeCode(int code);
 
   std::string current_;
+  // The bytes of a UTF-8 character still waiting for the rest.
+  std::string begun_;
   std::vector<std::string> lines_;
 };
 

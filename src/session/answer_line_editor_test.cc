@@ -11,7 +11,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-KeySequence codes(const std::string& text) { return KeySequence(text.begin(), text.end()); }
+// The bytes of `text` as key codes (0 to 255).
+KeySequence codes(const std::string& text) {
+  KeySequence keys;
+  for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+  return keys;
+}
 
 class AnswerLineEditorTest : public ::testing::Test {
  protected:
@@ -61,6 +66,72 @@ TEST_F(AnswerLineEditorTest, SequencesOfSeveralCodesAreTakenCodeByCode) {
       {"escape inside ends the sequence", {codes("ab\x1b[A"), {10}, {10}}, {"ab"}},
       {"backspace inside", {codes("abx\x7f"), codes("\n\n")}, {"ab"}},
       {"codes after the end are dropped", {codes("a\n\nzzz")}, {"a"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(edit(c.keys).first, c.lines) << c.name;
+}
+
+// Each character's bytes as one key sequence, as a UTF-8 terminal sends them.
+std::vector<KeySequence> keysOf(const std::string& text) {
+  std::vector<KeySequence> keys;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+      keys.back().push_back(static_cast<unsigned char>(text[i]));
+    else
+      keys.push_back({static_cast<unsigned char>(text[i])});
+  }
+  return keys;
+}
+
+std::vector<KeySequence> joined(std::vector<std::vector<KeySequence>> parts) {
+  std::vector<KeySequence> keys;
+  for (auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+  return keys;
+}
+
+TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
+  struct Case {
+    const char* name;
+    std::vector<KeySequence> keys;
+    Lines lines;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {"typed key by key", keysOf("configuração\n\n"), {"configuração"}, "configuração\n"},
+      {"three lines", keysOf("ação\nÑandú\n😀\n\n"), {"ação", "Ñandú", "😀"}, "ação\nÑandú\n😀\n"},
+      {"backspace after ç", keysOf("aç\x7fo\n\n"), {"ao"}, "aç\b \bo\n"},
+      {"backspace after a four-byte character", keysOf("x😀\x7f\x7f\x7fy\n\n"), {"y"}, "x😀\b \b\b \b\b \by\n"},
+      {"a paste", {codes("configuração\nação\nÑandú\n\n")}, {"configuração", "ação", "Ñandú"},
+       "configuração\nação\nÑandú\n"},
+      {"a character spread over sequences", {codes("a\xc3"), codes("\xa7\xe1\xba"), codes("\xbd\n\n")}, {"açẽ"},
+       "açẽ\n"},
+  };
+  for (const Case& c : cases) {
+    const auto [lines, echoed] = edit(c.keys);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(echoed, c.echo) << c.name;
+  }
+}
+
+TEST_F(AnswerLineEditorTest, BytesThatFormNoCharacterAreDropped) {
+  struct Case {
+    const char* name;
+    std::vector<KeySequence> keys;
+    Lines lines;
+  };
+  const std::vector<KeySequence> end = {{10}, {10}};
+  const Case cases[] = {
+      {"stray continuation bytes", joined({{codes("a\xa7\x80" "b")}, end}), {"ab"}},
+      {"a lead byte before ASCII", joined({{codes("a\xc3x")}, end}), {"ax"}},
+      {"a lead byte before Enter", {codes("a\xc3\n\n")}, {"a"}},
+      {"cut short by an escape sequence", joined({{codes("a\xc3"), {27, 91, 65}, codes("\xa7" "b")}, end}), {"ab"}},
+      {"cut short by an escape inside", joined({{codes("a\xc3\x1b\xa7"), codes("b")}, end}), {"ab"}},
+      {"cut short by Backspace", joined({{codes("ab\xe1\xba\x7f")}, end}), {"a"}},
+      {"bytes that never lead", joined({{codes("a\xc0\xaf\xc1\xbf\xf5\x80\xff\xfe" "b")}, end}), {"ab"}},
+      {"overlong three bytes", joined({{codes("a\xe0\x80\xaf" "b")}, end}), {"ab"}},
+      {"a surrogate", joined({{codes("a\xed\xa0\x80" "b")}, end}), {"ab"}},
+      {"past U+10FFFF", joined({{codes("a\xf4\x90\x80\x80" "b")}, end}), {"ab"}},
+      {"a C1 control", joined({{codes("a\xc2\x9b" "b\xc2\xa0")}, end}), {"ab\xc2\xa0"}},
+      {"only invalid bytes", joined({{codes("\xc3"), codes("\xff")}, end}), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(edit(c.keys).first, c.lines) << c.name;
 }

@@ -22,16 +22,6 @@ WrittenLines answerableLines(const WrittenLines& expected) {
   return lines;
 }
 
-bool matches(const std::string& typed, const std::vector<std::string>& alternatives) {
-  std::string wanted = typed;
-  collapseBlanks(wanted);
-  for (std::string alternative : alternatives) {
-    collapseBlanks(alternative);
-    if (alternative == wanted) return true;
-  }
-  return false;
-}
-
 void trimChar(std::string& text, char c) {
   const size_t first = text.find_first_not_of(c);
   if (first == std::string::npos) {
@@ -43,14 +33,11 @@ void trimChar(std::string& text, char c) {
 }
 
 void cleanTypedLines(std::vector<std::string>& typed) {
-  for (size_t i = typed.size(); i-- > 0;) {
-    std::string& line = typed[i];
-    if (!line.empty()) {
-      trimChar(line, ' ');
-      trimChar(line, '\t');
-    }
-    if (line.empty()) typed.erase(typed.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::string& line : typed) {
+    trimChar(line, ' ');
+    trimChar(line, '\t');
   }
+  std::erase_if(typed, [](const std::string& line) { return line.empty(); });
 }
 
 bool isQuitRequest(const std::vector<std::string>& typed) {
@@ -80,33 +67,14 @@ std::string answerKey(const WrittenLines& expected) {
 
 }  // namespace
 
-void collapseBlanks(std::string& text) {
-  if (text.empty()) return;
-  replaceAll(text, "  ", " ");
-  ltrim(text);
-  rtrim(text);
-}
-
 int32_t matchWrittenLines(const WrittenLines& expected, const std::vector<std::string>& typed,
                           std::vector<bool>& expectedMatched, std::vector<bool>& typedMatched,
                           std::vector<std::string>& matchedTexts, int32_t start) {
-  expectedMatched.assign(expected.size(), false);
-  typedMatched.assign(typed.size(), false);
-  matchedTexts.assign(expected.size(), std::string());
-  if (start < 0 || static_cast<size_t>(start) >= typed.size()) return 0;
-  int32_t count = 0;
-  size_t next = 0;
-  for (size_t t = static_cast<size_t>(start); t < typed.size() && next < expected.size(); ++t) {
-    for (size_t e = next; e < expected.size(); ++e) {
-      if (!matches(typed[t], expected[e])) continue;
-      typedMatched[t] = true;
-      expectedMatched[e] = true;
-      matchedTexts[e] = typed[t];
-      ++count;
-      next = e + 1;
-      break;
-    }
-  }
+  WrittenLineFlags flags;
+  const int32_t count = WrittenLineMatches(expected, typed).walk(start, flags);
+  expectedMatched = std::move(flags.expectedMatched);
+  typedMatched = std::move(flags.typedMatched);
+  matchedTexts = std::move(flags.matchedTexts);
   return count;
 }
 
@@ -224,19 +192,10 @@ bool checkWrittenAnswer(std::vector<std::string>& typed, const WrittenLines& exp
   report += '\n';
   if (run.guiMode) screen += '\n';
 
-  std::vector<bool> expectedMatched, typedMatched;
-  std::vector<std::string> matchedTexts;
-  const int32_t typedCount = static_cast<int32_t>(typed.size());
-  int32_t bestStart = 0, bestMatches = 0;
-  for (int32_t start = 0; start < typedCount; ++start) {
-    const int32_t found = matchWrittenLines(expected, typed, expectedMatched, typedMatched, matchedTexts, start);
-    if (found > bestMatches) {
-      bestMatches = found;
-      bestStart = start;
-    }
-  }
-  matchWrittenLines(expected, typed, expectedMatched, typedMatched, matchedTexts, bestStart);
-  const auto matched = static_cast<double>(std::count(typedMatched.begin(), typedMatched.end(), true));
+  const WrittenLineMatches matches(expected, typed);
+  WrittenLineFlags alignment;
+  const auto matched = static_cast<double>(matches.walk(matches.bestStart(), alignment));
+  const std::vector<bool>& typedMatched = alignment.typedMatched;
 
   const auto n = static_cast<double>(expected.size());
   const auto t = static_cast<double>(typed.size());

@@ -4,10 +4,11 @@
 //
 // An answer is right only when every expected line was typed, in order, and
 // nothing more. Each expected line accepts any of its alternatives, compared
-// byte for byte once runs of blanks are collapsed and the ends trimmed. An
-// expected line without alternatives (a blank line of the answer) asks for
-// nothing: it is left out of the matching, the count of expected lines and
-// the answer key. Typing ":q!" as the first two lines ends the run instead.
+// byte for byte once accents are folded, runs of blanks collapsed and the
+// ends trimmed (written_line_matching.h); the screen and the report show the
+// typed lines as they were typed. An expected line without alternatives (a
+// blank line of the answer) asks for nothing: it is left out of the matching,
+// the count of expected lines and the answer key. Typing ":q!" as the first two lines ends the run instead.
 // Nothing here keeps state except that ":q!" switches retries off. Main
 // thread only (reads the run settings and loadedConfig).
 #pragma once
@@ -18,10 +19,9 @@
 #include <vector>
 
 #include "questions/question_list.h"
+#include "session/written_line_matching.h"
 
 namespace qm {
-
-using WrittenLines = std::vector<std::vector<std::string>>;
 
 /// The terminal's entry: checkWrittenAnswer on the question's expected lines;
 /// a right answer adds one to `rightCount`.
@@ -45,16 +45,13 @@ void scoreWrittenAnswer(const WrittenLines& expected, const std::vector<std::str
                         double score, double rightPercent, double penalty, bool& right, bool& skipped,
                         double& earnedPoints, std::string& report, std::string& screen);
 
-/// Matches typed lines from `start` on to expected lines in order; a typed
-/// line that matches none from the next expected position on is passed over.
-/// Returns the number of matches.
+/// The walk of WrittenLineMatches from `start`: matches typed lines from
+/// `start` on to expected lines in order; a typed line that matches none from
+/// the next expected position on is passed over. Returns the number of
+/// matches.
 int32_t matchWrittenLines(const WrittenLines& expected, const std::vector<std::string>& typed,
                           std::vector<bool>& expectedMatched, std::vector<bool>& typedMatched,
                           std::vector<std::string>& matchedTexts, int32_t start);
-
-/// Runs of blanks become one blank, then the ends are trimmed (tabs inside
-/// stay).
-void collapseBlanks(std::string& text);
 
 /// The key of a skipped answer: " -> " before each line's first alternative,
 /// three blanks before further ones (the entries that begin with a blank),

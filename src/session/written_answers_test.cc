@@ -147,6 +147,33 @@ TEST_F(WrittenAnswersTest, MatchingKeepsTheOrder) {
   EXPECT_NE(o.screen.find("Answer only 83.33% partially right (-16.67% penalties)"), std::string::npos);
 }
 
+// Expected lines come folded from the question file; typed ones as typed.
+TEST_F(WrittenAnswersTest, AccentedAnswersAreFoldedForTheCheckOnly) {
+  struct Case {
+    Typed typed;
+    WrittenLines expected;
+    bool right;
+    std::string display;  // the typed lines as shown and reported
+  };
+  const Case cases[] = {
+      {{"configuração"}, {{"configuracao"}}, true, ""},
+      {{"ação"}, {{"acao"}}, true, ""},
+      {{"Ñandú"}, {{"Ñandu"}}, true, ""},
+      {{"Nandu"}, {{"Ñandu"}}, false, "\n -> Nandu\n"},
+      {{"coração", "ação"}, {{"acao"}, {"cao"}}, false, "\n -> coração\n>>> ação\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = check(c.typed, c.expected);
+    EXPECT_EQ(o.right, c.right) << c.typed[0];
+    std::string typedAsReported = "\n";
+    for (const std::string& line : c.typed) typedAsReported += line + "\n";
+    EXPECT_TRUE(o.report.starts_with(typedAsReported)) << o.report;
+    if (!c.right) {
+      EXPECT_TRUE(o.screen.starts_with(c.display)) << o.screen;
+    }
+  }
+}
+
 TEST_F(WrittenAnswersTest, QuitRequest) {
   struct Case {
     Typed typed;
