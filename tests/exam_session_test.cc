@@ -422,6 +422,35 @@ TEST_F(ExamSessionTest, EveryKindOfFileRunsEndToEnd) {
   }
 }
 
+// The copies that the teacher's own commands make, with no password (the
+// installation's default one) and with one, open with none and decipher back.
+TEST_F(ExamSessionTest, PasswordIndependentCopiesOpenForEveryPassword) {
+  const std::string exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+  for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "teacher"}}) {
+    const std::string label = password.empty() ? "default password" : "teacher";
+    TempDir folder;
+    folder.write("exam.txt", exam);
+    const RunOptions options = StudentAtTerminal::optionsFor(folder);
+    runQuizmill(withArgs({"--encryptFile", "exam.txt"}, password), options);
+    const auto made = runQuizmill(withArgs({"--makePasswordIndependent", "exam.txt.qm"}, password), options);
+    EXPECT_NE(made.out.find("New password independent file saved as: exam.txt.qm.ind.qm\n"), std::string::npos)
+        << label << made.out;
+
+    StudentAtTerminal student(folder, withArgs({"exam.txt.qm.ind.qm", "--examMode"}, kInOrder));
+    student.press(" ", "2. Rome");
+    EXPECT_NE(student.sinceLastKey().find("Capital of France?\n\n1. Paris\n2. Rome\n"), std::string::npos)
+        << label << student.screen();
+    student.press("1", "Finito");
+    EXPECT_NE(student.sinceLastKey().find("Right Answer!!!"), std::string::npos) << label;
+    EXPECT_EQ(student.exitStatus(), 0) << label;
+
+    const auto deciphered = runQuizmill(withArgs({"--decryptFile", "exam.txt.qm.ind.qm"}, password), options);
+    EXPECT_NE(deciphered.out.find("Decrypted file saved as exam.txt.qm.ind.qm.txt...\n"), std::string::npos)
+        << label << deciphered.out;
+    EXPECT_EQ(qm::readFileToString(folder.file("exam.txt.qm.ind.qm.txt")), exam) << label;
+  }
+}
+
 // Run-only-once markers live partly in machine-wide folders: every test uses
 // a file name of its own and removes what it made.
 class RunOnlyOnceTest : public ExamSessionTest {

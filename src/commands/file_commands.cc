@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/option_tables.h"
@@ -69,21 +70,42 @@ std::unordered_map<std::string, std::string> forcedSettings(const ArgumentMap& a
   return settings;
 }
 
-// A value the block cannot hold reads back as something else (it is cut at
-// ";" or "=", loses its line breaks, or ends the block early).
-bool fitsConfigBlock(const std::string& value) {
-  return value.find_first_of(";=\r\n") == std::string::npos && value.find("[/CONFIG]") == std::string::npos;
-}
-
-// The file's text with its [CONFIG] block rewritten: forced settings, the
-// report password of the password in use and the decryptable switch.
-std::string rewriteBlock(const std::string& text, const std::unordered_map<std::string, std::string>& forced,
-                         bool notDecryptable) {
+// The file's [CONFIG] block with the forced settings, the report password of
+// the password in use and the decryptable switch.
+ConfigSection rewrittenBlock(const std::string& text, const std::unordered_map<std::string, std::string>& forced,
+                             bool notDecryptable) {
   ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
   for (const auto& [key, value] : forced) block.settings[key] = value;
   block.settings["reportPassword"] = reportPasswordFor(examFiles().currentPassword);
   block.settings["decryptable"] = notDecryptable ? "0" : "1";
-  return block.toString() + block.remainder;
+  return block;
+}
+
+// A block is written only when it reads back exactly as it was written: a
+// key or value that holds ";", "=", a line break or "[/CONFIG]" would be cut
+// or end the block early, and the settings after it would be lost unseen.
+void printNothingWritten(const std::string& failure, const std::string& why) {
+  printLine(failure + why + ", nothing was written...");
+}
+
+bool refuseUnwritableForced(const ConfigSection& block, const std::unordered_map<std::string, std::string>& forced) {
+  for (const auto& [key, value] : forced) {
+    if (block.canHold(value)) continue;
+    printNothingWritten("Operation failed: ",
+                        "The value of --" + key + " can't hold \";\", \"=\", a line break or \"[/CONFIG]\"");
+    return true;
+  }
+  return false;
+}
+
+// The file's own settings hold no ";", "=" or line break once read, but may
+// hold "[/CONFIG]" once its line breaks are gone.
+bool refuseUnwritableBlock(const ConfigSection& block, const char* failure) {
+  const std::optional<std::string> key = block.unwritableKey();
+  if (!key) return false;
+  printNothingWritten(failure, "The [CONFIG] setting \"" + *key +
+                                   "\" holds \"[/CONFIG]\" once its line breaks are removed");
+  return true;
 }
 
 void printHashLines(const ArgumentMap& args) {
@@ -101,17 +123,12 @@ bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().
 
 void forceArguments(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
-  const std::string text = readFileBuffer(file);
   const auto forced = forcedSettings(args);
-  for (const auto& [key, value] : forced) {
-    if (fitsConfigBlock(value)) continue;
-    printLine("Operation failed: The value of --" + key +
-              " can't hold \";\", \"=\", a line break or \"[/CONFIG]\", nothing was written...");
-    return;
-  }
   const bool notDecryptable = args.contains("--notDecryptable");
+  const ConfigSection block = rewrittenBlock(readFileBuffer(file), forced, notDecryptable);
+  if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return;
   const bool saved =
-      writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(text, forced, notDecryptable), true);
+      writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
@@ -131,9 +148,10 @@ void makeFilePasswordIndependent(const std::string& file) {
 
 void encryptFile(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return;
-  const std::string text = readFileBuffer(file);
   const bool notDecryptable = args.contains("--notDecryptable");
-  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, rewriteBlock(text, {}, notDecryptable), true);
+  const ConfigSection block = rewrittenBlock(readFileBuffer(file), {}, notDecryptable);
+  if (refuseUnwritableBlock(block, "Encryption failed: ")) return;
+  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +

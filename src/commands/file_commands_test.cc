@@ -178,6 +178,57 @@ TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
   }
 }
 
+// What the commands write reads back to exactly the file's own settings, with
+// the report password and the decryptable switch; a block that cannot be
+// written so is refused, naming the setting, and nothing is written.
+TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
+  const struct {
+    std::string block;    // what opens the file
+    std::string refused;  // the setting named, or "" when the file is written
+  } cases[] = {
+      {"[CONFIG]examMode=1;note=[/CONFI\nG][/CONFIG]\n", "note"},
+      {"[CONFIG]examMode=1;b=[/CON\nFIG];a=[/CONFI\r\nG][/CONFIG]", "a"},
+      {"[CONFIG]x[/CONFI\nG]y=1;examMode=1[/CONFIG]", "x[/CONFIG]y"},
+      {"[CONFIG]examMode=1;note=[/CONFI;x=G];=5;d=;url=http://h/a.php?x[/CONFIG]\n", ""},
+      {"[CONFIG]examMode = 1;c=3=4;b\n=2;s=[CONFIG];t=[/config][/CONFIG]", ""},
+      {"[CONFIG]examMode=1\n", ""},  // never closed: no settings
+  };
+  const std::string& defaultPassword = examFiles().defaultPassword;
+  for (const auto& c : cases) {
+    for (const std::string command : {"--encryptFile", "--forceArguments"}) {
+      const std::string label = command + " " + ::testing::PrintToString(c.block);
+      dir.write("exam.txt", c.block + kExam);
+      dir.write("exam.txt.qm", "earlier");
+      auto result = run({command, "exam.txt"});
+      if (!c.refused.empty()) {
+        EXPECT_EQ(result.out, std::string(command == "--encryptFile" ? "Encryption" : "Operation") +
+                                  " failed: The [CONFIG] setting \"" + c.refused +
+                                  "\" holds \"[/CONFIG]\" once its line breaks are removed, nothing was written...\n")
+            << label;
+        EXPECT_EQ(read("exam.txt.qm"), "earlier") << label;
+        continue;
+      }
+      const ConfigSection own(c.block + kExam);
+      auto expected = own.settings;
+      expected["reportPassword"] = reportPasswordFor(defaultPassword);
+      expected["decryptable"] = "1";
+      const ConfigSection written(decipher("exam.txt.qm", defaultPassword));
+      EXPECT_EQ(written.settings, expected) << label;
+      EXPECT_EQ(written.remainder, own.remainder) << label;
+    }
+  }
+
+  // A forced value takes the place of one that could not have been written.
+  dir.write("exam.txt", "[CONFIG]webAuthUrl=http://a/[/CONFI\nG];examMode=1[/CONFIG]" + kExam);
+  auto result = run({"--forceArguments", "exam.txt", "--webAuthUrl", "http://127.0.0.1/login.php"});
+  EXPECT_NE(result.out.find("Output file saved as: exam.txt.qm\n"), std::string::npos) << result.out;
+  EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", defaultPassword)).settings,
+            (std::unordered_map<std::string, std::string>{{"webAuthUrl", "http://127.0.0.1/login.php"},
+                                                          {"examMode", "1"},
+                                                          {"reportPassword", reportPasswordFor(defaultPassword)},
+                                                          {"decryptable", "1"}}));
+}
+
 TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
   dir.write("exam.txt", kExam);
   run({"--encryptFile", "exam.txt"});

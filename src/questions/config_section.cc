@@ -37,6 +37,17 @@ std::string ConfigSection::toString() const {
   return text + closeTag;
 }
 
+bool ConfigSection::canHold(std::string_view text) const {
+  return text.find_first_of(";=\r\n") == std::string_view::npos && text.find(closeTag) == std::string_view::npos;
+}
+
+std::optional<std::string> ConfigSection::unwritableKey() const {
+  std::optional<std::string> first;
+  for (const auto& [key, value] : settings)
+    if ((!canHold(key) || !canHold(value)) && (!first || key < *first)) first = key;
+  return first;
+}
+
 std::unordered_map<std::string, std::string>& loadedConfig() {
   static std::unordered_map<std::string, std::string> config;
   return config;

@@ -7,6 +7,7 @@
 // never fails: a malformed block simply yields fewer settings.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,14 @@ struct ConfigSection {
   /// The block alone: open tag, "key=value;" per setting, close tag. A file is
   /// rewritten as toString() followed by remainder.
   std::string toString() const;
+
+  /// Whether `text` can be written as a key or value and read back unchanged:
+  /// it holds no ";", "=", line break or close tag.
+  bool canHold(std::string_view text) const;
+
+  /// The first key, in byte order, of a setting that toString() cannot write
+  /// so that it reads back the same; none when every setting can be.
+  std::optional<std::string> unwritableKey() const;
 };
 
 /// The settings of the loaded file's block, plus entries the session adds.

@@ -42,6 +42,57 @@ TEST(ConfigSection, WritesBackWhatItRead) {
   EXPECT_EQ(reread.remainder, "\n[Q]x");
 }
 
+// Every setting either reads back from the written block exactly, with the
+// settings around it, or is named as one that cannot be written.
+TEST(ConfigSection, WrittenSettingsReadBackOrAreNamed) {
+  const struct {
+    std::string text;
+    bool fits;
+  } cases[] = {
+      {"", true},
+      {" 1 ", true},
+      {"http://127.0.0.1/a.php?exam", true},
+      {"a\xC3\xA7\xC3\xA3o", true},
+      {"[CONFIG]", true},
+      {"[/CONFIG", true},
+      {"/CONFIG]", true},
+      {"[/config]", true},
+      {"[/CONFI", true},
+      {"[Q]|", true},
+      {"[/CONFIG]", false},
+      {"x[/CONFIG][Q]y", false},
+      {";", false},
+      {"a;b", false},
+      {"=", false},
+      {"a=b", false},
+      {"a\nb", false},
+      {"a\r\n", false},
+      {"\r", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool asKey : {true, false}) {
+      ConfigSection section;
+      section.settings = {{"examMode", "1"}, {"zzz", "last"}};
+      const std::string key = asKey ? c.text : "note";
+      section.settings[key] = asKey ? "v" : c.text;
+      const std::string label = (asKey ? "key " : "value ") + ::testing::PrintToString(c.text);
+      EXPECT_EQ(section.canHold(c.text), c.fits) << label;
+      EXPECT_EQ(section.unwritableKey(), c.fits ? std::nullopt : std::optional<std::string>(key)) << label;
+      const ConfigSection reread(section.toString() + "\n[Q]x");
+      // The check is exact: what it lets through reads back, and nothing else does.
+      EXPECT_EQ(reread.settings == section.settings, c.fits) << label;
+      if (c.fits) {
+        EXPECT_EQ(reread.remainder, "\n[Q]x") << label;
+      }
+    }
+  }
+  // A file's own block: its settings hold no ";", "=" or line break once
+  // read, but one may hold the close tag once the line breaks are gone.
+  const ConfigSection file("[CONFIG]examMode=1;note=[/CONFI\nG];b=[/CONFI\r\nG][/CONFIG]\n[Q]x");
+  EXPECT_EQ(file.settings, (Settings{{"examMode", "1"}, {"note", "[/CONFIG]"}, {"b", "[/CONFIG]"}}));
+  EXPECT_EQ(file.unwritableKey(), "b");  // the first in byte order
+}
+
 TEST(ConfigSection, BooleanSettingsAreExactlyOneOrZero) {
   ConfigSection section("[CONFIG]a=1;b=0;c=true;d=false;e= 1;f=[/CONFIG]");
   const struct {

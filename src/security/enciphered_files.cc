@@ -97,36 +97,40 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
   const unsigned char* key = bytesOf(keyText);
   unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
 
-  // Where the framed text ends: at the end of the file, or before a trailer.
-  // Deciphering the last two blocks before each place settles a wrong key
-  // without deciphering the whole file.
-  size_t textEnd = 0, tail = 0;
+  // Where the framed text may end: at the end of the file, or before a
+  // trailer. Both places are judged in full: under the default password's key
+  // the trailer itself ends the way the framing does. Deciphering the last
+  // two blocks before each place settles a wrong key without deciphering the
+  // whole file.
+  struct FramedEnd {
+    size_t end, tail;
+  } ends[2];
+  size_t endCount = 0;
   for (size_t end : {n, n >= kIndependentTrailerSize + kAesBlockSize ? n - kIndependentTrailerSize : 0}) {
     if (end == 0) continue;
     const size_t span = end < 2 * kAesBlockSize ? end : 2 * kAesBlockSize;
     unsigned char last[2 * kAesBlockSize];
     if (!aesEcbDecrypt(key, data + end - span, span, last)) return false;
-    tail = framingTailLength(std::string_view(reinterpret_cast<const char*>(last), span));
-    if (tail != 0) {
-      textEnd = end;
-      break;
-    }
+    const size_t tail = framingTailLength(std::string_view(reinterpret_cast<const char*>(last), span));
+    if (tail != 0) ends[endCount++] = {end, tail};
   }
-  if (tail == 0 || !aesEcbDecrypt(key, data, n, data)) return false;
+  if (endCount == 0 || !aesEcbDecrypt(key, data, n, data)) return false;
 
   // Judged before the inverse shift, which cannot be undone; enciphering
   // again gives the bytes back exactly.
-  const std::string_view plain(bytes.data(), strippedLength(bytes));
-  const bool accepted = mayBePlainText(std::string_view(bytes).substr(0, textEnd - tail)) &&
-                        ((acceptEmpty && plain.empty()) ||
-                         plain.find(unshift ? kShiftedQuestionTag : "[Q]") != std::string_view::npos);
-  if (!accepted) {
-    aesEcbEncrypt(key, data, n, data);
-    return false;
+  for (size_t i = 0; i < endCount; ++i) {
+    const std::string_view text(bytes.data(), ends[i].end - ends[i].tail);
+    if (!mayBePlainText(text) || !((acceptEmpty && text.empty()) ||
+                                   text.find(unshift ? kShiftedQuestionTag : "[Q]") != std::string_view::npos))
+      continue;
+    // Before a trailer the text keeps its framing and the trailer's bytes
+    // after it, all of them: readers cut the trailer by its length.
+    if (ends[i].end == n) bytes.resize(text.size());
+    if (unshift) unshiftBytes(bytes);
+    return true;
   }
-  bytes.resize(plain.size());
-  if (unshift) unshiftBytes(bytes);
-  return true;
+  aesEcbEncrypt(key, data, n, data);
+  return false;
 }
 
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,

@@ -34,11 +34,12 @@ std::string readFileBuffer(const std::string& name);
 /// the previous file of that name is then untouched.
 bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift);
 
-/// Deciphers `bytes` in place under the first 32 bytes of `keyText` and
-/// strips the framing, keeping the result only when it is a framed text (as
-/// above) that holds "[Q]", or is empty when `acceptEmpty` is set; the inverse
-/// shift is then applied when `unshift` is set. Otherwise answers false and
-/// leaves `bytes` exactly as they were.
+/// Deciphers `bytes` in place under the first 32 bytes of `keyText`, keeping
+/// the result only when it is a framed text (as above) that holds "[Q]", or is
+/// empty when `acceptEmpty` is set; the inverse shift is then applied when
+/// `unshift` is set. A text that ends the file loses its framing; one that
+/// ends before a trailer keeps its framing and the trailer's 128 deciphered
+/// bytes. Otherwise answers false and leaves `bytes` exactly as they were.
 bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty);
 
 /// Deciphers the enciphered question file or report `name` into `out`, first

@@ -252,6 +252,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
 TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   const std::string keyText = derivedKeyText("pw");
   const std::string cipher = encipher("[Q]Text", "pw");
+  const std::string trailer = encipher(std::string(64, 'a'), "pw") + encipher(std::string(32, 'b'), "pw");
   const struct {
     const char* what;
     std::string bytes, keyText;
@@ -260,6 +261,8 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   } cases[] = {
       {"framed text", cipher, keyText, false, true, "[Q]Text"},
       {"before a trailer", cipher + std::string(128, '\x55'), keyText, false, true, ""},
+      // The default password's trailer under its own key ends like a text too.
+      {"before a trailer under the same key", cipher + trailer, keyText, false, true, ""},
       {"other bytes after it", cipher + std::string(64, '\x55'), keyText, false, false, ""},
       {"wrong key", cipher, derivedKeyText("other"), false, false, ""},
       {"short key", cipher, keyText.substr(0, 31), false, false, ""},
@@ -275,8 +278,9 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
       EXPECT_EQ(bytes, c.bytes) << c.what;  // left exactly as it was
     } else if (c.bytes.size() == cipher.size()) {
       EXPECT_EQ(bytes, c.text) << c.what;
-    } else {
-      EXPECT_EQ(bytes.substr(0, 7), "[Q]Text") << c.what;
+    } else {  // the text, its framing unshifted, and the trailer's bytes whole
+      EXPECT_EQ(bytes.size(), c.bytes.size()) << c.what;
+      EXPECT_EQ(bytes.substr(0, 16), "[Q]Text\xFB" + std::string(8, '\x7F')) << c.what;
     }
   }
   // Without the inverse shift the tag is looked for as it stands.
