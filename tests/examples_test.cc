@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/option_tables.h"
 #include "support/http_server.h"
 #include "support/image_files.h"
 #include "support/process.h"
@@ -206,6 +207,16 @@ TEST(Guides, EveryQuestionFileOfTheGuideLoads) {
     TempDir dir;
     expectLoadedWhole(runWithoutAnswers(dir, "guide.txt", boxes[i], web), boxes[i], boxes[i]);
   }
+}
+
+TEST(Guides, EveryConfigKeyIsInTheTableOfKeys) {
+  const std::string guide = sourceFile("docs/question-files.md");
+  const size_t section = guide.find("### The keys");
+  ASSERT_NE(section, std::string::npos);
+  const std::string table = guide.substr(section, guide.find("\n### ", section + 1) - section);
+  std::vector<std::string> keys = {"reportPassword", "decryptable"};
+  for (const auto& entry : qm::optionConfigKeys()) keys.push_back(entry.second);
+  for (const std::string& key : keys) EXPECT_NE(table.find("| `" + key + "`"), std::string::npos) << key;
 }
 
 // One row of the guide's table of typed answers: the lines typed and the score.
