@@ -15,6 +15,7 @@
 #include "support/form_decode.h"
 #include "support/http_server.h"
 #include "support/process.h"
+#include "support/student_terminal.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -23,6 +24,7 @@ namespace {
 using qmtest::PtyProcess;
 using qmtest::RunOptions;
 using qmtest::runQuizmill;
+using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 
 const std::string kThreeQuestions =
@@ -37,14 +39,6 @@ std::vector<std::string> withArgs(std::vector<std::string> args, const std::vect
   return args;
 }
 
-// The terminal turns every line end into "\r\n"; compare without the "\r".
-std::string screenText(const std::string& raw) {
-  std::string text;
-  for (char c : raw)
-    if (c != '\r') text += c;
-  return text;
-}
-
 // Files in `dir` whose names match `pattern`.
 std::vector<std::string> filesMatching(const TempDir& dir, const std::string& pattern) {
   std::vector<std::string> names;
@@ -54,46 +48,6 @@ std::vector<std::string> filesMatching(const TempDir& dir, const std::string& pa
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// The program in a terminal, typed into as a student would: every key is
-// sent only once the program waits for one (the terminal is out of canonical
-// mode), and the test then waits for the key's visible effect.
-class StudentAtTerminal {
- public:
-  StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args)
-      : pty_(withArgs({qmtest::quizmillBinary()}, args), optionsFor(dir)) {}
-
-  static RunOptions optionsFor(const TempDir& dir) {
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.environment["HOME"] = dir.path();
-    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
-    return options;
-  }
-
-  /// Waits for `text` anywhere after the last key.
-  void expect(const std::string& text) {
-    ASSERT_TRUE(pty_.waitFor(text, mark_).has_value()) << "waiting for: " << text << "\nscreen:\n" << screen();
-  }
-
-  /// Presses `keys` once the program waits, then waits for `then`.
-  void press(const std::string& keys, const std::string& then) {
-    ASSERT_TRUE(pty_.waitForCanonical(false)) << "not waiting for a key; screen:\n" << screen();
-    mark_ = pty_.output().size();
-    pty_.send(keys);
-    expect(then);
-  }
-
-  /// What was shown since the last key, line ends as the program wrote them.
-  std::string sinceLastKey() { return screenText(pty_.output().substr(mark_)); }
-  std::string screen() { return screenText(pty_.output()); }
-  int exitStatus() { return pty_.wait(); }
-  PtyProcess& pty() { return pty_; }
-
- private:
-  PtyProcess pty_;
-  size_t mark_ = 0;
-};
 
 class ExamSessionTest : public ::testing::Test {
  protected:

@@ -1,0 +1,50 @@
+#include "support/student_terminal.h"
+
+#include <gtest/gtest.h>
+
+namespace qmtest {
+
+std::string screenText(const std::string& raw) {
+  std::string text;
+  for (char c : raw)
+    if (c != '\r') text += c;
+  return text;
+}
+
+namespace {
+
+std::vector<std::string> withBinary(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {quizmillBinary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+}  // namespace
+
+StudentAtTerminal::StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args)
+    : pty_(withBinary(args), optionsFor(dir)) {}
+
+RunOptions StudentAtTerminal::optionsFor(const TempDir& dir) {
+  RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["HOME"] = dir.path();
+  options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+  return options;
+}
+
+void StudentAtTerminal::expect(const std::string& text) {
+  ASSERT_TRUE(pty_.waitFor(text, mark_).has_value()) << "waiting for: " << text << "\nscreen:\n" << screen();
+}
+
+void StudentAtTerminal::press(const std::string& keys, const std::string& then) {
+  ASSERT_TRUE(pty_.waitForCanonical(false)) << "not waiting for a key; screen:\n" << screen();
+  mark_ = pty_.output().size();
+  pty_.send(keys);
+  expect(then);
+}
+
+std::string StudentAtTerminal::sinceLastKey() { return screenText(pty_.output().substr(mark_)); }
+
+std::string StudentAtTerminal::screen() { return screenText(pty_.output()); }
+
+}  // namespace qmtest

@@ -1,0 +1,41 @@
+// The program in a pseudo-terminal, typed into as a student would: every key
+// is sent only once the program waits for one (the terminal is out of
+// canonical mode), and the test then waits for the key's visible effect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace qmtest {
+
+/// The terminal turns every line end into "\r\n"; the text without the "\r".
+std::string screenText(const std::string& raw);
+
+class StudentAtTerminal {
+ public:
+  /// Runs the program with `args` in `dir`, which is also its home folder.
+  StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args);
+
+  /// Runs in `dir` as its home folder, with no display.
+  static RunOptions optionsFor(const TempDir& dir);
+
+  /// Waits for `text` anywhere after the last key.
+  void expect(const std::string& text);
+  /// Presses `keys` once the program waits, then waits for `then`.
+  void press(const std::string& keys, const std::string& then);
+
+  /// What was shown since the last key, line ends as the program wrote them.
+  std::string sinceLastKey();
+  std::string screen();
+  int exitStatus() { return pty_.wait(); }
+  PtyProcess& pty() { return pty_; }
+
+ private:
+  PtyProcess pty_;
+  size_t mark_ = 0;
+};
+
+}  // namespace qmtest
