@@ -24,6 +24,12 @@ std::string environmentFolder(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// Said once per move, so the student or the examiner can act before the end.
+std::string reportFolderMovedMessage(const std::string& failedPath, const std::string& folder) {
+  return "The report couldn't be saved as \"" + failedPath + "\", so the reports now go to the \"" + folder +
+         "\" folder...\n";
+}
+
 void nameIfEmpty(std::string& path) {
   if (path.empty()) path = examFiles().currentFile + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
 }
@@ -110,11 +116,6 @@ bool saveFinalReport(const std::string& text) {
 
 std::string reportNotSavedMessage(const std::string& path) {
   return "The report couldn't be saved as \"" + path + "\" or \"" + path + ".qm\"...\n";
-}
-
-std::string reportFolderMovedMessage(const std::string& failedPath, const std::string& folder) {
-  return "The report couldn't be saved as \"" + failedPath + "\", so the reports now go to the \"" + folder +
-         "\" folder...\n";
 }
 
 }  // namespace qm

@@ -56,7 +56,4 @@ bool saveFinalReport(const std::string& text);
 /// "The report couldn't be saved as \"<path>\" or \"<path>.qm\"...\n"
 std::string reportNotSavedMessage(const std::string& path);
 
-/// The line that says where the reports go from now on.
-std::string reportFolderMovedMessage(const std::string& failedPath, const std::string& folder);
-
 }  // namespace qm
