@@ -3,6 +3,7 @@
 // input closed. Each test works in a folder of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -22,6 +23,7 @@
 namespace {
 
 using qmtest::PtyProcess;
+using qmtest::runCommand;
 using qmtest::RunOptions;
 using qmtest::runQuizmill;
 using qmtest::StudentAtTerminal;
@@ -39,14 +41,17 @@ std::vector<std::string> withArgs(std::vector<std::string> args, const std::vect
   return args;
 }
 
-// Files in `dir` whose names match `pattern`.
-std::vector<std::string> filesMatching(const TempDir& dir, const std::string& pattern) {
+// Files in `folder` whose names match `pattern`.
+std::vector<std::string> filesMatching(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
   const std::regex re(pattern);
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (std::regex_match(entry.path().filename().string(), re)) names.push_back(entry.path().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+std::vector<std::string> filesMatching(const TempDir& dir, const std::string& pattern) {
+  return filesMatching(dir.path(), pattern);
 }
 
 class ExamSessionTest : public ::testing::Test {
@@ -328,6 +333,91 @@ TEST_F(ExamSessionTest, ClassListTakesTurnsAndShowsHiScores) {
   EXPECT_NE(end.find("\n\nHi-Scores (Right/Done):\n1/2\t- Ana (0 skipped)...\n\n\nEnded at: "), std::string::npos)
       << end;
   EXPECT_EQ(student.exitStatus(), 0);
+}
+
+// Root writes into read-only folders anyway, so under root the program runs
+// as "nobody" (through setpriv); empty when that cannot be done.
+std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv) {
+  if (geteuid() != 0) return argv;
+  const std::vector<std::string> drop = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  if (!qm::fileExists(drop[0]) || runCommand(withArgs(drop, {"/usr/bin/test", "-x", argv[0]})).exitStatus != 0)
+    return {};
+  return withArgs(drop, argv);
+}
+
+TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) {
+  const std::vector<std::string> probe = unprivilegedCommand({qmtest::quizmillBinary()});
+  if (probe.empty()) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    bool homeWritable, temporaryWritable;
+    const char* folder;  // where the reports land; empty: nowhere
+  } cases[] = {
+      {"home", true, true, "home"},
+      {"temporary folder", false, true, "tmp"},
+      {"nowhere", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    fs::permissions(folder.path(), fs::perms::all);
+    for (const char* name : {"exam", "home", "tmp"}) fs::create_directory(folder.file(name));
+    folder.write("exam/exam.txt", "[Q]One?\n[1]yes\n[0]no\n\n[Q]Two?\n[1]yes\n[0]no\n");
+    fs::permissions(folder.file("exam"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.file("home"), fs::perms::all);
+    fs::permissions(folder.file("tmp"), fs::perms::all);
+
+    RunOptions options = StudentAtTerminal::optionsFor(folder);
+    options.workingDirectory = folder.file("exam");
+    options.environment["HOME"] = folder.file(c.homeWritable ? "home" : "no-home");
+    options.environment["TMPDIR"] = folder.file(c.temporaryWritable ? "tmp" : "no-tmp");
+    options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
+    StudentAtTerminal student(
+        unprivilegedCommand(withArgs({qmtest::quizmillBinary(), "exam.txt", "--examMode"}, kInOrder)), options);
+    const std::string landed = *c.folder ? folder.file(c.folder) : "";
+
+    // Said once, after the first question, while the exam goes on.
+    student.press(" ", "2. no");
+    student.press("1", "1/2 done (1/2 right) in ");
+    const std::string moved = "so the reports now go to the \"" + landed + "\" folder...";
+    if (!landed.empty()) student.expect(moved);
+    const std::string first = student.sinceLastKey();
+    student.press(" ", "2. no");
+    student.press("1", "Finito");
+    EXPECT_EQ(student.exitStatus(), 0);
+    const std::string screen = student.screen();
+    if (!landed.empty()) {
+      EXPECT_NE(first.find(" secs...\nThe report couldn't be saved as \"exam.txt.temp.startedAt."), std::string::npos)
+          << first;
+      EXPECT_EQ(screen.find(moved), screen.rfind(moved)) << screen;
+    }
+    EXPECT_EQ(screen.find("so the reports now go to"), landed.empty() ? std::string::npos : screen.find(moved));
+
+    // Nothing was left in the exam's folder; the last lines name where the
+    // report went, and only a report in both forms is to be sent.
+    EXPECT_EQ(filesMatching(folder.file("exam"), ".*"), std::vector<std::string>{folder.file("exam/exam.txt")});
+    const std::string reminder =
+        "\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n";
+    if (landed.empty()) {
+      EXPECT_NE(screen.find("Finito\nThe report couldn't be saved as \"exam.txt."), std::string::npos) << screen;
+      EXPECT_TRUE(screen.ends_with(".report.qm\"...\n")) << screen;
+      EXPECT_EQ(screen.find("Don't forget"), std::string::npos) << screen;
+      continue;
+    }
+    const auto finals = filesMatching(landed, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_TRUE(screen.ends_with("Finito\nReport saved as \"" + finals[0] + "\" and the encrypted as \"" + finals[0] +
+                                 ".qm\"...\n\n" + reminder))
+        << screen;
+    const std::string report = qm::readFileToString(finals[0]);
+    EXPECT_TRUE(report.ends_with("Bye Bye!!!\nFinito\n"));
+    EXPECT_EQ(decipheredReport(finals[0] + ".qm"), report);
+    const auto temps = filesMatching(landed, R"(exam\.txt\.temp\.startedAt\..*\.report\.qm)");
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(report.starts_with(decipheredReport(temps[0])));
+  }
 }
 
 // A question file as the teacher hands it out: plain, enciphered under

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,12 +52,13 @@ class GuiExamEndToEnd : public ::testing::Test {
     SDL_FreeSurface(picture);
   }
 
-  void start(std::vector<std::string> args) {
+  void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     args.insert(args.begin(), quizmillBinary());
     RunOptions options;
     options.workingDirectory = dir.path();
+    options.environment = environment;
     options.environment["DISPLAY"] = display.name();
-    options.environment["HOME"] = dir.path();
+    options.environment.try_emplace("HOME", dir.path());
     options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
     // The software rasteriser behind the window's OpenGL renderer: one thread,
     // so that runs side by side do not starve each other.
@@ -308,7 +310,9 @@ TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
 TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   std::filesystem::create_directory(dir.file("course"));
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");
-  start({"course/exam.txt", "--writeReport", "--retryOff", "--shuffleOptionsOff"});
+  // No home or temporary folder to take the reports either.
+  start({"course/exam.txt", "--examMode", "--shuffleOptionsOff"},
+        {{"HOME", dir.file("no-home")}, {"TMPDIR", dir.file("no-tmp")}});
   clickAt(500, 400);
   chooseOption(0);
   clickButton();
@@ -319,8 +323,38 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   EXPECT_EQ(finish(), 0) << program->output();
   const std::string& out = program->output();
   EXPECT_EQ(out.find("Report saved as"), std::string::npos) << out;
+  EXPECT_EQ(out.find("the reports now go to"), std::string::npos) << out;
   EXPECT_NE(out.find("The report couldn't be saved as \"course/exam.txt."), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Don't forget to send"), std::string::npos) << out;
+}
+
+TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSaysSoOnce) {
+  std::filesystem::create_directory(dir.file("course"));
+  dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+  start({"course/exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  clickAt(500, 400);
+  chooseOption(0);
+  clickButton();
+  std::filesystem::remove_all(dir.file("course"));
+  clickButton();  // NEXT!: the first temporary report
+  const std::string moved = "\", so the reports now go to the \"" + dir.path() + "\" folder...";
+  // Said while the exam goes on.
+  ASSERT_TRUE(program->waitFor(moved).has_value()) << program->output();
+  EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),
+            std::string::npos)
+      << program->output();
+  chooseOption(0);
+  clickButton();
+  clickButton();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string& out = program->output();
+  EXPECT_EQ(out.find(moved), out.rfind(moved)) << out;
+  EXPECT_NE(out.find("Report saved as \"" + dir.path() + "/exam.txt."), std::string::npos) << out;
+  EXPECT_NE(out.find("Don't forget to send both exam report files"), std::string::npos) << out;
+  EXPECT_NE(finalReport().find("2/2 done (2/2 right)"), std::string::npos) << finalReport();
+  EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
 }
 
 TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {

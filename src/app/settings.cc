@@ -3,6 +3,7 @@
 #include "app/color_themes.h"
 #include "app/gui_tables.h"
 #include "app/installation_settings.h"
+#include "security/report_files.h"
 
 namespace qm {
 
@@ -30,6 +31,7 @@ void initGlobalState() {
   runSettings() = RunSettings{};
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
+  reportPlace() = ReportPlace{};
 
   const InstallationSettings installation = loadInstallationSettings();
   ExamFileStrings& files = examFiles();

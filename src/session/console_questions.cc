@@ -7,7 +7,6 @@
 
 #include "app/settings.h"
 #include "questions/question_list.h"
-#include "security/enciphered_files.h"
 #include "security/report_files.h"
 #include "session/answer_line_editor.h"
 #include "session/choice_answers.h"
@@ -62,9 +61,10 @@ std::string formatPointsLine(double totalPoints, double earnedPoints) {
 void saveTemporaryReport(const std::string& runText) {
   const ExamFileStrings& files = examFiles();
   std::string path = files.currentFile + ".temp.startedAt." + sessionTexts().startStamp + ".report";
-  // Failures are not reported: the next question writes it again.
+  // A report that cannot be written here moves to another folder (and says
+  // so); no further failure line, as the next question writes it again.
   if (runSettings().examMode)
-    writeEncryptedFile(path, files.reportPassword, runText, true);
+    saveEncipheredReport(path, runText);
   else
     saveReport(path, runText, false);
 }

@@ -102,14 +102,6 @@ void setReportPassword(const std::string& examText) {
 
 }  // namespace
 
-void writeFinalReport(const std::string& reportText) {
-  std::string path;
-  if (saveReport(path, reportText, true))
-    print("Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
-  else
-    print(reportNotSavedMessage(path));
-}
-
 void cutIndependentTrailer(std::string& text) {
   text.resize(text.size() > kIndependentTrailerSize ? text.size() - kIndependentTrailerSize : 0);
   while (!text.empty() && (static_cast<unsigned char>(text.back()) == 0x7F ||
@@ -201,7 +193,7 @@ void runExamSession(ArgumentMap& args) {
   print(intro);
   intro.clear();
 
-  if (run.writeReport) writeFinalReport(report);
+  if (run.writeReport) saveFinalReport(report);
   std::fflush(stdout);
   startGradeUpload();
   startReportUpload(report);

@@ -26,10 +26,6 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro);
 /// The whole session.
 void runExamSession(ArgumentMap& args);
 
-/// Writes the final report of a terminal run (plain and enciphered) and says
-/// where it went, or that it could not be written.
-void writeFinalReport(const std::string& reportText);
-
 /// The text of a password-independent file once its 128-byte trailer and the
 /// framing bytes (0x7F and 0xFB) before it are cut off.
 void cutIndependentTrailer(std::string& text);

@@ -10,8 +10,6 @@
 #include "security/password_hashes.h"
 #include "session/session_flags.h"
 #include "support/temp_dir.h"
-#include "util/clock.h"
-#include "util/files.h"
 
 namespace qm {
 namespace {
@@ -113,31 +111,6 @@ TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
   EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"b"});
   EXPECT_TRUE(sessionFlags().passwordIndependentInput);
   EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
-}
-
-TEST_F(PrepareExamTest, FinalReportLineOnlyAfterTheReportWasWritten) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  setWallClockForTests([] { return std::time_t{1700000000}; });
-  examFiles().reportPassword = reportPasswordFor(examFiles().defaultPassword);
-  const std::string text = "Loading...\n[Q][E]\nFinito\n";
-
-  examFiles().currentFile = dir.file("exam.txt");
-  const std::string path = dir.file("exam.txt.20231114-221320.report");
-  testing::internal::CaptureStdout();
-  writeFinalReport(text);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
-  EXPECT_EQ(readFileToString(path), text);
-
-  // Nothing can be created there, not even by root.
-  examFiles().currentFile = "/proc/exam.txt";
-  testing::internal::CaptureStdout();
-  writeFinalReport(text);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
-            "\"/proc/exam.txt.20231114-221320.report.qm\"...\n");
-  setWallClockForTests(nullptr);
 }
 
 }  // namespace

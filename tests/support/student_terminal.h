@@ -18,6 +18,8 @@ class StudentAtTerminal {
  public:
   /// Runs the program with `args` in `dir`, which is also its home folder.
   StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args);
+  /// Runs `argv` (the program first) as `options` say.
+  StudentAtTerminal(const std::vector<std::string>& argv, const RunOptions& options) : pty_(argv, options) {}
 
   /// Runs in `dir` as its home folder, with no display.
   static RunOptions optionsFor(const TempDir& dir);

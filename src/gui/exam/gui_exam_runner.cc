@@ -235,11 +235,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
 
   if (settings.writeReport) {
     report += introText;
-    std::string name;
-    if (saveReport(name, report, true))
-      std::printf("Report saved as \"%s\" and the encrypted as \"%s.qm\"...\n\n", name.c_str(), name.c_str());
-    else
-      std::fputs(reportNotSavedMessage(name).c_str(), stdout);
+    saveFinalReport(report);
   }
 
   examGrade() = static_cast<float>(tally.totalPoints);
