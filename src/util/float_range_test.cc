@@ -14,9 +14,17 @@ TEST(FloatRange, ValuesBeyondTheFloatRangeBecomeTheLargestFloat) {
     double value;
     float expected;
   } cases[] = {
-      {0, 0},           {-10, -10},         {100, 100},           {3e38, 3e38f},           {FLT_MAX, FLT_MAX},
-      {-FLT_MAX, -FLT_MAX}, {6e38, FLT_MAX}, {100 - 6e38, -FLT_MAX}, {1e300, FLT_MAX},     {-1e300, -FLT_MAX},
-      {inf, FLT_MAX},   {-inf, -FLT_MAX},
+      {0, 0},
+      {-10, -10},
+      {3e38, 3e38f},
+      {FLT_MAX, FLT_MAX},
+      {-FLT_MAX, -FLT_MAX},
+      {6e38, FLT_MAX},
+      {100 - 6e38, -FLT_MAX},
+      {1e300, FLT_MAX},
+      {-1e300, -FLT_MAX},
+      {inf, FLT_MAX},
+      {-inf, -FLT_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(clampToFloat(c.value), c.expected) << c.value;
   EXPECT_TRUE(std::isnan(clampToFloat(std::numeric_limits<double>::quiet_NaN())));
