@@ -184,9 +184,8 @@ void decryptFile(const std::string& file) {
   if (!decipherAndValidate(text, file, password, true, true)) return;
 
   ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
-  auto decryptable = block.settings.find("decryptable");
-  if (decryptable != block.settings.end() && (decryptable->second == "0" || toLower(decryptable->second) == "false")) {
-    std::printf("You are not allowed to decrypt this file...\n");
+  if (forbidsDeciphering(block.settings)) {
+    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
     return;
   }
   const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;

@@ -114,9 +114,13 @@ std::string folderChallengeOutput(int count) {
   commands += "#First, notice that this is a bash script and not a Python script, so, correct that at the top!...\n";
   commands += "#Then you'll have to put the folders in their correct places, and with their correct names...\n";
   commands += "#You can find at the begining of this file, a list of files that were changed...\n";
-  commands += std::string("#When all is done, a tree GNU-Linux | md5sum would return: ") + kRebuiltTreeDigest + " \n";
-  commands += std::string("#A find GNU-Linux -type d -exec basename {} \\; | sort | md5sum\n#Would return: ") +
-              kRebuiltNamesDigest + "\n";
+  // The listings depend on the locale (tree's line drawing, sort's collation);
+  // the hints name the one the digests were taken in.
+  commands += std::string("#When all is done, LC_ALL=C tree GNU-Linux | md5sum would return: ") +
+              kRebuiltTreeDigest + " \n";
+  commands +=
+      std::string("#A LC_ALL=C find GNU-Linux -type d -exec basename {} \\; | LC_ALL=C sort | md5sum\n#Would return: ") +
+      kRebuiltNamesDigest + "\n";
   return script + "\n" + commands + "\n";
 }
 

@@ -173,26 +173,44 @@ INSTANTIATE_TEST_SUITE_P(ChangeCounts, FolderChallengeScript,
                                   std::to_string(info.param.seed);
                          });
 
+// The text of `output` between `before` and `after` on one line.
+std::string between(const std::string& output, const std::string& before, const std::string& after) {
+  const size_t from = output.find(before);
+  if (from == std::string::npos) return "";
+  const size_t start = from + before.size();
+  const size_t to = output.find(after, start);
+  if (to == std::string::npos || output.find('\n', start) < to) return "";
+  return output.substr(start, to - start);
+}
+
 TEST(FolderChallenge, HintDigestsDescribeTheRebuiltTree) {
   ScriptedDraws draws{};
   const std::string output = folderChallengeOutput(0);
-  EXPECT_NE(output.find(std::string("#When all is done, a tree GNU-Linux | md5sum would return: ") +
+  EXPECT_NE(output.find(std::string("#When all is done, LC_ALL=C tree GNU-Linux | md5sum would return: ") +
                         kRebuiltTreeDigest + " \n"),
             std::string::npos);
-  EXPECT_NE(output.find(std::string("#A find GNU-Linux -type d -exec basename {} \\; | sort | md5sum\n") +
-                        "#Would return: " + kRebuiltNamesDigest + "\n\n"),
+  EXPECT_NE(output.find(std::string("#A LC_ALL=C find GNU-Linux -type d -exec basename {} \\; | LC_ALL=C sort | "
+                                    "md5sum\n#Would return: ") +
+                        kRebuiltNamesDigest + "\n\n"),
             std::string::npos);
+
+  // Exactly the commands the hints print, typed in a UTF-8 terminal, where
+  // tree draws its lines with other characters.
+  const std::string treeCommand = between(output, "#When all is done, ", " would return: ");
+  const std::string namesCommand = between(output, "#A ", "\n#Would return: ");
+  ASSERT_EQ(treeCommand, "LC_ALL=C tree GNU-Linux | md5sum");
+  ASSERT_EQ(namesCommand, "LC_ALL=C find GNU-Linux -type d -exec basename {} \\; | LC_ALL=C sort | md5sum");
 
   qmtest::TempDir dir;
   dir.write("script.sh", repairedScript(output));
   qmtest::RunOptions in;
   in.workingDirectory = dir.path();
-  in.environment["LC_ALL"] = "C";
+  in.environment["LANG"] = "C.UTF-8";
+  in.unsetEnvironment = {"LC_ALL", "LC_CTYPE", "LC_COLLATE"};
   ASSERT_EQ(qmtest::runCommand({"/bin/bash", "script.sh"}, in).exitStatus, 0);
-  const qmtest::RunResult tree = qmtest::runCommand({"/bin/bash", "-c", "tree GNU-Linux | md5sum"}, in);
+  const qmtest::RunResult tree = qmtest::runCommand({"/bin/bash", "-c", treeCommand}, in);
   EXPECT_EQ(tree.out, std::string(kRebuiltTreeDigest) + "  -\n") << "is the tree command installed?";
-  const qmtest::RunResult names =
-      qmtest::runCommand({"/bin/bash", "-c", "find GNU-Linux -type d -exec basename {} \\; | sort | md5sum"}, in);
+  const qmtest::RunResult names = qmtest::runCommand({"/bin/bash", "-c", namesCommand}, in);
   EXPECT_EQ(names.out, std::string(kRebuiltNamesDigest) + "  -\n");
 }
 

@@ -53,6 +53,11 @@ std::unordered_map<std::string, std::string>& loadedConfig() {
   return config;
 }
 
+bool forbidsDeciphering(const std::unordered_map<std::string, std::string>& settings) {
+  auto it = settings.find("decryptable");
+  return it != settings.end() && (it->second == "0" || toLower(it->second) == "false");
+}
+
 void resolveBooleanSetting(const ConfigSection& section, const std::string& key, bool& on, bool& off) {
   auto it = section.settings.find(key);
   if (it == section.settings.end()) return;

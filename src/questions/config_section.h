@@ -43,6 +43,13 @@ struct ConfigSection {
 /// Main thread only.
 std::unordered_map<std::string, std::string>& loadedConfig();
 
+/// Whether a file with these block settings may not be deciphered: its
+/// "decryptable" is "0" or "false" in any mix of cases. Whatever would hand out
+/// the file's text (the decipher command, the CSV export) refuses it then,
+/// with kDecipheringRefused.
+bool forbidsDeciphering(const std::unordered_map<std::string, std::string>& settings);
+inline constexpr std::string_view kDecipheringRefused = "You are not allowed to decrypt this file...\n";
+
 /// For a key the caller found in section.settings: sets `on` when its value is
 /// exactly "1" and `off` when it is exactly "0"; any other value sets neither.
 /// The caller clears both flags first.

@@ -108,5 +108,20 @@ TEST(ConfigSection, BooleanSettingsAreExactlyOneOrZero) {
   }
 }
 
+TEST(ConfigSection, DecryptableZeroOrFalseForbidsDeciphering) {
+  const struct {
+    Settings settings;
+    bool forbidden;
+  } cases[] = {
+      {{{"decryptable", "0"}}, true},       {{{"decryptable", "false"}}, true}, {{{"decryptable", "FaLsE"}}, true},
+      {{{"decryptable", "1"}}, false},      {{{"decryptable", ""}}, false},     {{{"decryptable", " 0"}}, false},
+      {{{"decryptable", "no"}}, false},     {{}, false},                        {{{"notDecryptable", "1"}}, false},
+  };
+  for (const auto& c : cases) {
+    const auto it = c.settings.find("decryptable");
+    EXPECT_EQ(forbidsDeciphering(c.settings), c.forbidden) << (it == c.settings.end() ? "(none)" : it->second);
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/files.h"
@@ -17,6 +18,7 @@ constexpr const char* kEmptyCell = ";\"\"";
 
 struct CsvOptions {
   int32_t padding = 0;
+  bool paddingCut = false;
   int32_t firstColumn = 1;
   int32_t maxOptions = 4;
 };
@@ -25,6 +27,10 @@ CsvOptions readOptions(const ArgumentMap& args) {
   CsvOptions options;
   if (const std::string& value = optionValue(args, "--csvPadding"); !value.empty())
     parseIntIfDigits(value, options.padding);
+  if (options.padding > kMaxCsvPadding) {
+    options.padding = kMaxCsvPadding;
+    options.paddingCut = true;
+  }
   if (const std::string& value = optionValue(args, "--csvOptionsStartOn"); !value.empty())
     parseIntIfDigits(value, options.firstColumn);
   // Only the first character of "-q" counts.
@@ -64,13 +70,23 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const std::s
     for (const std::string& right : question.rightOptions) {
       if (right != option) continue;
       if (!rightColumns.empty()) rightColumns += ",";
-      rightColumns += std::to_string(options.firstColumn + static_cast<int32_t>(position));
+      // Counted in 64 bits: the first column may be the largest int.
+      rightColumns += std::to_string(int64_t{options.firstColumn} + static_cast<int64_t>(position));
       break;
     }
   }
   for (int32_t column = static_cast<int32_t>(order.size()); column < options.padding; ++column) cells += kEmptyCell;
   csv += ";" + cells;
   if (!rightColumns.empty()) csv += ";" + rightColumns;
+}
+
+std::string buildCsv(const CsvOptions& options) {
+  std::string csv;
+  for (const auto& question : questionList()) {
+    appendQuestionRow(csv, *question, question, options);
+    csv += "\n";
+  }
+  return csv;
 }
 
 }  // namespace
@@ -84,21 +100,21 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
   return answer;
 }
 
-std::string buildQuestionsCsv(const ArgumentMap& args) {
-  const CsvOptions options = readOptions(args);
-  std::string csv;
-  for (const auto& question : questionList()) {
-    appendQuestionRow(csv, *question, question, options);
-    csv += "\n";
-  }
-  return csv;
-}
+std::string buildQuestionsCsv(const ArgumentMap& args) { return buildCsv(readOptions(args)); }
 
 bool exportQuestionsToCsv(const ArgumentMap& args) {
   auto it = args.find("--exportToCSV");
   if (it == args.end()) return false;
   if (!questionFileLoaded()) return true;
-  const std::string csv = buildQuestionsCsv(args);
+  // The export hands out the right options, as deciphering would.
+  if (forbidsDeciphering(loadedConfig())) {
+    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
+    return true;
+  }
+  const CsvOptions options = readOptions(args);
+  if (options.paddingCut)
+    std::printf("The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
+  const std::string csv = buildCsv(options);
   const std::string& file = it->second;
   if (file.empty()) {
     std::fwrite(csv.data(), 1, csv.size(), stdout);

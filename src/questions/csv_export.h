@@ -10,6 +10,7 @@
 // row keeps its columns in any importer. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,13 +23,20 @@ namespace qm {
 /// joined by "\n" (a line without alternatives adds nothing of its own).
 std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
 
+/// The most option columns "--csvPadding" gives a row; a larger value is taken
+/// as this one.
+inline constexpr int32_t kMaxCsvPadding = 1000;
+
 /// The CSV text of questionList as the options of `args` ask for it.
 std::string buildQuestionsCsv(const ArgumentMap& args);
 
 /// False when "--exportToCSV" is absent. Otherwise prints the CSV text (empty
 /// value) or writes it to the file the value names and says where it went,
-/// and answers true; a file that was not loaded as plain text or under the
-/// password's derived key (questionFileLoaded) is not exported, silently.
+/// first saying so when the padding had to be cut to kMaxCsvPadding, and
+/// answers true; a file that was not loaded as plain text or under the
+/// password's derived key (questionFileLoaded) is not exported, silently; a
+/// file whose block forbids deciphering is refused as the decipher command
+/// refuses it, and nothing is written.
 bool exportQuestionsToCsv(const ArgumentMap& args);
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/settings.h"
+#include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -42,6 +43,7 @@ class CsvExportTest : public ::testing::Test {
     initGlobalState();
     questionList().clear();
     questionFileLoaded() = true;
+    loadedConfig().clear();
   }
 };
 
@@ -93,6 +95,61 @@ TEST_F(CsvExportTest, PaddingCountsOptionCells) {
   EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "2"}})).size(), 1u + 4u + 1u);
 }
 
+TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
+  const std::string empties999 = [] {
+    std::string cells;
+    for (int i = 0; i < 999; ++i) cells += ";\"\"";
+    return cells;
+  }();
+  const struct {
+    const char* name;
+    std::shared_ptr<Obj_Block> question;
+    ArgumentMap args;
+    std::string row;
+  } cases[] = {
+      {"largest first column", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "2147483647"}},
+       "\"Q\";\"r\";2147483647\n"},
+      {"digits beyond the int range", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "99999999999999999999"}},
+       "\"Q\";\"r\";2147483647\n"},
+      {"largest first column, written", written("W", {{"ls"}}), {{"--csvOptionsStartOn", "2147483647"}},
+       "\"W\";\"ls\";2147483647\n"},
+      {"negative first column is no number", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "-5"}},
+       "\"Q\";\"r\";1\n"},
+      {"largest padding", choice("Q", {"r"}, {}), {{"--csvPadding", "2147483647"}},
+       "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"largest padding, written", written("W", {{"ls"}}), {{"--csvPadding", "2147483647"}},
+       "\"W\";\"ls\"" + empties999 + ";1\n"},
+      {"padding digits beyond the int range", choice("Q", {"r"}, {}), {{"--csvPadding", "99999999999999999999"}},
+       "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1001", choice("Q", {"r"}, {}), {{"--csvPadding", "1001"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1000", choice("Q", {"r"}, {}), {{"--csvPadding", "1000"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"negative padding is no number", choice("Q", {"r"}, {}), {{"--csvPadding", "-5"}}, "\"Q\";\"r\";1\n"},
+  };
+  for (const auto& c : cases) {
+    questionList() = {c.question};
+    EXPECT_EQ(buildQuestionsCsv(c.args), c.row) << c.name;
+  }
+
+  // Every option's column past the largest int, in increasing order.
+  questionList() = {choice("Q", {"a", "b", "c", "d"}, {})};
+  const auto row = cells(buildQuestionsCsv({{"--csvOptionsStartOn", "2147483647"}}));
+  ASSERT_EQ(row.size(), 6u);
+  EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
+}
+
+TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
+  questionList() = {choice("Q", {"r"}, {})};
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1001"}}));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("The CSV padding had to be cut to 1000 columns...\n\"Q\";\"r\";\"\";", 0), 0u) << out;
+  EXPECT_EQ(cells(out.substr(out.find('\n') + 1, out.rfind("\n\n") - out.find('\n'))).size(), 1u + 1000u + 1u);
+
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1000"}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("cut"), std::string::npos);
+}
+
 TEST_F(CsvExportTest, WrittenRows) {
   questionList() = {written("Two lines", {{"ls"}, {"pwd"}})};
   EXPECT_EQ(buildQuestionsCsv({}), "\"Two lines\";\"ls\npwd\";1\n");
@@ -141,6 +198,25 @@ TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", unwritable}}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file...\n");
+}
+
+TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
+  questionList() = {choice("Q", {"r"}, {})};
+  qmtest::TempDir dir;
+  for (const char* value : {"0", "false", "FALSE"}) {
+    loadedConfig()["decryptable"] = value;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}));
+    EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
+        << value;
+    EXPECT_FALSE(fileExists(dir.file("out.csv"))) << value;
+  }
+  loadedConfig()["decryptable"] = "1";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {

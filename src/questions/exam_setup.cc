@@ -154,6 +154,31 @@ ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const Confi
 
 }  // namespace
 
+void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run) {
+  if (decide(config, "examMode").on) {
+    const RunSettings startValues;
+    run.startAt = startValues.startAt;
+    run.stopAt = startValues.stopAt;
+  }
+  auto blockNumber = [&](const std::string& key) -> std::optional<int32_t> {
+    const std::string* value = settingOf(config, key);
+    if (!value) return std::nullopt;
+    const std::optional<int32_t> number = digitsValue(*value);
+    if (!number) return std::nullopt;
+    return std::max(*number, 1);
+  };
+  const std::optional<int32_t> start = blockNumber("startAt");
+  const std::optional<int32_t> stop = blockNumber("stopAt");
+  if (start) run.startAt = *start;
+  if (stop) run.stopAt = *stop;
+  if ((start || stop) && run.startAt > run.stopAt) {
+    if (stop)
+      run.startAt = run.stopAt;
+    else
+      run.stopAt = run.startAt;
+  }
+}
+
 bool& studentsListOn() {
   static bool on = false;
   return on;
@@ -169,8 +194,8 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
                                 std::string_view text, std::string& intro, int32_t count) {
   RunSettings& run = runSettings();
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
-  int64_t start = run.startAt;
-  int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
+  const int64_t start = run.startAt;
+  const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
   const int64_t questionTags = countQuestionTags(text);
 
   intro += "\nProgram Version: ";
@@ -213,17 +238,12 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
   }
   intro += studentsListOn() ? "Students List: On (\"" + studentsFile + "\");\n" : "Students List: Off;\n";
 
-  // The block's numbers change only what the banner shows, never the questions.
-  const std::string* blockStart = settingOf(config, "startAt");
-  if (blockStart)
-    if (const std::optional<int32_t> value = digitsValue(*blockStart)) start = *value;
+  // The block's numbers already chose the questions (applyBlockQuestionRange),
+  // so these are the questions kept.
   appendLine(intro, "Start Question: " + std::to_string(start) + "/" + std::to_string(questionTags),
-             blockStart != nullptr);
-  const std::string* blockStop = settingOf(config, "stopAt");
-  if (blockStop)
-    if (const std::optional<int32_t> value = digitsValue(*blockStop)) finish = *value;
+             config.settings.contains("startAt"));
   appendLine(intro, "Finish Question: " + std::to_string(finish) + "/" + std::to_string(questionTags),
-             blockStop != nullptr);
+             config.settings.contains("stopAt"));
 
   intro += "\nInput File: " + examFiles().currentFile + "\n";
   const std::string& author = sessionTexts().examAuthor;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/argument_map.h"
+#include "app/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_parser.h"
 
@@ -27,6 +28,14 @@ enum class ExamSetupOutcome {
   kWebUserMissing,  // the file demands a web login and no "--webAuthUser" was given
   kWebLoginFailed,  // the login server did not answer exactly "1"
 };
+
+/// The questions the file asks for, applied to `run` before the scan chooses
+/// questions by it: the block's all-digit "startAt" and "stopAt" (values below
+/// 1 taken as 1) replace the command line's, and a block that switches exam
+/// mode on drops the command line's range first, as exam mode on the command
+/// line does. When the two end up crossed, the command line's value gives way
+/// to the block's; with both from the block, the start comes down to the stop.
+void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run);
 
 /// Whether a non-empty class list was named; only the banner reads it.
 bool& studentsListOn();

@@ -265,6 +265,9 @@ TEST_F(ExamSetupTest, BlockSettingsWinOverTheCommandLine) {
 }
 
 TEST_F(ExamSetupTest, StartAndFinishNumbers) {
+  // startAt and stopAt stand for what the command line left in the settings
+  // (in exam mode it leaves the start values, 1 and 99999). The banner's
+  // numbers are always the first and last question kept.
   const struct {
     std::string name;
     std::string block;
@@ -272,17 +275,46 @@ TEST_F(ExamSetupTest, StartAndFinishNumbers) {
     int32_t startAt, stopAt;
     std::string start, finish;
     int32_t kept;
+    std::string first = "";
   } cases[] = {
-      {"start from the command line", "", 20, 18, 99999, "Start Question: 18/20\n", "Finish Question: 20/20\n", 3},
-      {"a range", "", 10, 3, 5, "Start Question: 3/10\n", "Finish Question: 5/10\n", 3},
+      {"start from the command line", "", 20, 18, 99999, "Start Question: 18/20\n", "Finish Question: 20/20\n", 3,
+       "q18"},
+      {"a range", "", 10, 3, 5, "Start Question: 3/10\n", "Finish Question: 5/10\n", 3, "q3"},
       // The command line never leaves it so; no question is kept and the session ends.
       {"start beyond stop", "", 10, 8, 5, "Start Question: 5/10\n", "Finish Question: 4/10\n", 0},
       {"block start", "[CONFIG]startAt=3[/CONFIG]", 10, 1, 99999, "Start Question: 3/10 (Forced)\n",
-       "Finish Question: 10/10\n", 10},
+       "Finish Question: 10/10\n", 8, "q3"},
       {"block stop", "[CONFIG]stopAt=0007[/CONFIG]", 10, 1, 99999, "Start Question: 1/10\n",
-       "Finish Question: 7/10 (Forced)\n", 10},
+       "Finish Question: 7/10 (Forced)\n", 7, "q1"},
+      {"block range", "[CONFIG]startAt=2;stopAt=3[/CONFIG]", 5, 1, 99999, "Start Question: 2/5 (Forced)\n",
+       "Finish Question: 3/5 (Forced)\n", 2, "q2"},
+      {"block stop beyond the questions", "[CONFIG]stopAt=40[/CONFIG]", 5, 1, 99999, "Start Question: 1/5\n",
+       "Finish Question: 5/5 (Forced)\n", 5, "q1"},
       {"block values that are not numbers", "[CONFIG]startAt=x;stopAt=99999999999[/CONFIG]", 4, 1, 99999,
-       "Start Question: 1/4 (Forced)\n", "Finish Question: 4/4 (Forced)\n", 4},
+       "Start Question: 1/4 (Forced)\n", "Finish Question: 4/4 (Forced)\n", 4, "q1"},
+      {"block values that are not numbers leave the command line's", "[CONFIG]startAt=;stopAt=-2[/CONFIG]", 6, 2,
+       4, "Start Question: 2/6 (Forced)\n", "Finish Question: 4/6 (Forced)\n", 3, "q2"},
+      {"block zeros are taken as 1", "[CONFIG]startAt=0;stopAt=0[/CONFIG]", 4, 1, 99999,
+       "Start Question: 1/4 (Forced)\n", "Finish Question: 1/4 (Forced)\n", 1, "q1"},
+      // The block's values win over the command line's.
+      {"block range over the command line's", "[CONFIG]startAt=2;stopAt=3[/CONFIG]", 5, 4, 5,
+       "Start Question: 2/5 (Forced)\n", "Finish Question: 3/5 (Forced)\n", 2, "q2"},
+      {"block start over the command line's", "[CONFIG]startAt=2[/CONFIG]", 5, 4, 5,
+       "Start Question: 2/5 (Forced)\n", "Finish Question: 5/5\n", 4, "q2"},
+      {"block start beyond the command line's stop", "[CONFIG]startAt=4[/CONFIG]", 6, 1, 2,
+       "Start Question: 4/6 (Forced)\n", "Finish Question: 4/6\n", 1, "q4"},
+      {"block stop below the command line's start", "[CONFIG]stopAt=2[/CONFIG]", 6, 5, 99999,
+       "Start Question: 2/6\n", "Finish Question: 2/6 (Forced)\n", 1, "q2"},
+      {"crossed block values", "[CONFIG]startAt=5;stopAt=3[/CONFIG]", 6, 1, 99999,
+       "Start Question: 3/6 (Forced)\n", "Finish Question: 3/6 (Forced)\n", 1, "q3"},
+      // A block that switches exam mode on ignores the command line's range, as
+      // exam mode on the command line does; its own range still holds.
+      {"block exam mode drops the command line's range", "[CONFIG]examMode=1[/CONFIG]", 20, 13, 99999,
+       "Start Question: 1/20\n", "Finish Question: 20/20\n", 20, "q1"},
+      {"block exam mode keeps its own range", "[CONFIG]examMode=1;startAt=3[/CONFIG]", 10, 8, 9,
+       "Start Question: 3/10 (Forced)\n", "Finish Question: 10/10\n", 8, "q3"},
+      {"block exam mode off leaves the command line's range", "[CONFIG]examMode=0[/CONFIG]", 10, 8, 9,
+       "Start Question: 8/10\n", "Finish Question: 9/10\n", 2, "q8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +323,10 @@ TEST_F(ExamSetupTest, StartAndFinishNumbers) {
     runSettings().stopAt = c.stopAt;
     const SetupRun run = load(c.block + numberedQuestions(c.questions));
     EXPECT_EQ(run.count, c.kept);
+    ASSERT_EQ(questionList().size(), static_cast<size_t>(c.kept));
+    if (c.kept > 0) {
+      EXPECT_EQ(questionList().front()->text, c.first);
+    }
     EXPECT_NE(run.intro.find(c.start + c.finish), std::string::npos) << run.intro;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "questions/question_list.h"
+#include "util/float_range.h"
 #include "util/text.h"
 
 namespace qm {
@@ -249,7 +250,8 @@ void shareOutPoints(QuestionList& questions) {
     }
   }
   if (withText == withPoints) return;
-  const float share = static_cast<float>(100.0 - sum) / static_cast<float>(withText - withPoints);
+  // Points near the float limit can leave a rest beyond it; it stays finite.
+  const float share = clampToFloat(100.0 - sum) / static_cast<float>(withText - withPoints);
   for (const auto& question : questions)
     if (!question->text.empty() && question->points <= 0) question->points = share;
 }

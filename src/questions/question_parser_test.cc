@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "app/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_list.h"
@@ -132,6 +134,14 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
       {"points above 100 leave a negative share", "[Q]a[P]60[Q]b[P]50[Q]c",
        {{.text = "a", .points = 60}, {.text = "b", .points = 50}, {.text = "c", .points = -10}},
        "[Q][P][Q][P][Q][E]"},
+      // The rest is beyond the float range: the share is the largest negative float.
+      {"points near the float limit leave a finite share", "[Q]a[P]3e38[Q]b[P]3e38[Q]c",
+       {{.text = "a", .points = 3e38f}, {.text = "b", .points = 3e38f}, {.text = "c", .points = -FLT_MAX}},
+       "[Q][P][Q][P][Q][E]"},
+      {"the largest float shared out", "[Q]a[P]3.4028234e38[Q]b[P]3.4028234e38[Q]c[Q]d",
+       {{.text = "a", .points = FLT_MAX}, {.text = "b", .points = FLT_MAX}, {.text = "c", .points = -FLT_MAX / 2},
+        {.text = "d", .points = -FLT_MAX / 2}},
+       "[Q][P][Q][P][Q][Q][E]"},
       {"empty [P] takes the share", "[Q]a[P][Q]b[P]  50 ",
        {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][P][Q][P][E]"},
       {"every question with its own points", "[Q]a[P]70[Q]b[P]70",

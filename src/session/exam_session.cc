@@ -26,6 +26,7 @@
 #include "util/accents.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
+#include "util/float_range.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/screen.h"
@@ -179,7 +180,7 @@ void runExamSession(ArgumentMap& args) {
     retryQuestions().clear();
     runConsoleQuestions(totalPoints, done, right, questionCount, timing, report);
   }
-  examGrade() = static_cast<float>(totalPoints);
+  examGrade() = clampToFloat(totalPoints);
 
   intro += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   if (!optionValue(args, "--students").empty()) {

@@ -33,6 +33,7 @@
 #include "util/accents.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
+#include "util/float_range.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -238,7 +239,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
     saveFinalReport(report);
   }
 
-  examGrade() = static_cast<float>(tally.totalPoints);
+  examGrade() = clampToFloat(tally.totalPoints);
   startGradeUpload();
   startReportUpload(report);
   showMessageScreen(nullptr, introText, &window, setup.closingColour, "");

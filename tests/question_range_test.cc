@@ -1,0 +1,87 @@
+// The question range as a student meets it: the real binary, run with
+// standard input closed, shows the banner; its CSV export lists the questions
+// that were kept. The banner's numbers must be the questions kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using qmtest::runQuizmill;
+using qmtest::TempDir;
+
+std::string numberedQuestions(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "[Q]q" + std::to_string(i) + "\n[1]a\n";
+  return text;
+}
+
+qmtest::RunOptions in(const TempDir& dir) {
+  qmtest::RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["HOME"] = dir.path();
+  options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+  return options;
+}
+
+std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The first cell of every row of the CSV export, in file order.
+std::string keptQuestions(const TempDir& dir, const std::vector<std::string>& args) {
+  const auto result =
+      runQuizmill(withArgs(args, {"--exportToCSV", "", "--shuffleQuestionsOff", "--terminal"}), in(dir));
+  EXPECT_EQ(result.exitStatus, 0);
+  std::string kept;
+  for (size_t at = result.out.find("\n\"q"); at != std::string::npos; at = result.out.find("\n\"q", at + 1))
+    kept += result.out.substr(at + 2, result.out.find('"', at + 2) - at - 2) + " ";
+  return kept;
+}
+
+std::string banner(const TempDir& dir, const std::vector<std::string>& args) {
+  const auto result = runQuizmill(withArgs(args, {"--terminal", "--retryOff"}), in(dir));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_FALSE(result.timedOut);
+  return result.out;
+}
+
+TEST(QuestionRange, BannerNumbersAreTheQuestionsKept) {
+  const struct {
+    std::string name;
+    std::string block;
+    std::vector<std::string> commandLine;
+    std::string kept;
+    std::string bannerLines;
+  } cases[] = {
+      {"block range", "[CONFIG]startAt=2;stopAt=3[/CONFIG]\n", {}, "q2 q3 ",
+       "Start Question: 2/5 (Forced)\nFinish Question: 3/5 (Forced)\n"},
+      {"block range over the command line's", "[CONFIG]startAt=2;stopAt=3[/CONFIG]\n",
+       {"--startAt", "4", "--stopAt", "5"}, "q2 q3 ", "Start Question: 2/5 (Forced)\nFinish Question: 3/5 (Forced)\n"},
+      {"command line range", "", {"--startAt", "4"}, "q4 q5 ", "Start Question: 4/5\nFinish Question: 5/5\n"},
+      {"block exam mode ignores --startAt", "[CONFIG]examMode=1[/CONFIG]\n", {"--startAt", "4"},
+       "q1 q2 q3 q4 q5 ", "Start Question: 1/5\nFinish Question: 5/5\n"},
+      {"block exam mode keeps its own range", "[CONFIG]examMode=1;stopAt=2[/CONFIG]\n", {"--startAt", "4"},
+       "q1 q2 ", "Start Question: 1/5\nFinish Question: 2/5 (Forced)\n"},
+      {"command-line exam mode keeps the block's range", "[CONFIG]startAt=5[/CONFIG]\n", {"--examMode"}, "q5 ",
+       "Start Question: 5/5 (Forced)\nFinish Question: 5/5\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("exam.txt", c.block + numberedQuestions(5));
+    // "exam.txt" first: after "--examMode" it would be that option's value.
+    const std::vector<std::string> args = withArgs({"exam.txt"}, c.commandLine);
+    EXPECT_EQ(keptQuestions(dir, args), c.kept);
+    const std::string out = banner(dir, args);
+    EXPECT_NE(out.find(c.bannerLines), std::string::npos) << out;
+    const size_t keptCount = static_cast<size_t>(std::count(c.kept.begin(), c.kept.end(), ' '));
+    EXPECT_NE(out.find("Quizz: " + std::to_string(keptCount) + " questions loaded!\n"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
