@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui/font_holder.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
@@ -65,7 +66,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
         dismissed = true;
       }
     }
-    guiDelay(1);
+    paceFrame();
   }
   releaseTexture(texture);
 }

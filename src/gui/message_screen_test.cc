@@ -57,6 +57,21 @@ TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
   EXPECT_GE(gui.delayCount, 40);
 }
 
+TEST(MessageScreenTest, ItsPassesComeSixtyASecond) {
+  GuiHarness gui;
+  uint32_t first = 0, sixtyLater = 0;
+  gui.onDelay = [&](int count) {
+    if (count == 1) first = gui.now;
+    if (count == 61) {
+      sixtyLater = gui.now;
+      pushKeyDown(4);
+    }
+  };
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Waiting", &gui.window(), kBlue, "");
+  EXPECT_EQ(sixtyLater - first, 1000u);
+}
+
 TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {
   GuiHarness gui;
   pushKeyDown(scancode::kEscape);

@@ -8,6 +8,7 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/capture_state.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
@@ -117,7 +118,7 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
   drawToasts(&window, kScreenCharWidth, kScreenLineHeight);
   if (window.scanlinesOn) getOverlayTexture(window.renderer, window.width, window.height, window.scanlineIntensity);
   SDL_RenderPresent(window.renderer);
-  guiDelay(1);
+  paceFrame();
 }
 
 void QuestionFrame::drawHelpOverlay() {

@@ -2,7 +2,7 @@
 // update, the theme keys, the shortcuts and the quit rule, the scanlines, the
 // help overlay, submitting by Return or by the button, the exam-mode
 // window-leave lines, the free-hand canvas, the captures with their toasts,
-// and the present with its 1 ms pause.
+// and the present, paced to about 60 frames per second.
 //
 // Each screen derives from QuestionFrame (no virtual functions) and calls its
 // steps from its own frame loop, in this order: beginFrame (steps 1-4), the

@@ -67,6 +67,29 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST(QuestionFramePacing, AnIdleQuestionScreenDrawsSixtyFramesASecond) {
+  initGlobalState();
+  loadedConfig().clear();
+  resetGuiExamStateForTests();
+  qmtest::GuiHarness gui;
+  {
+    ChoiceScreen screen(gui.window(), smallQuestion());
+    uint32_t first = 0, sixtyLater = 0;
+    gui.onDelay = [&](int count) {
+      if (count == 1) first = gui.now;
+      if (count == 61) {
+        sixtyLater = gui.now;
+        shortcutStates()[3] = true;
+      }
+    };
+    std::string log;
+    screen.run(log);
+    EXPECT_EQ(sixtyLater - first, 1000u);
+    EXPECT_EQ(gui.delayCount, 61);  // one wait per frame
+  }
+  resetGuiExamStateForTests();
+}
+
 class QuestionFrameLeaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
