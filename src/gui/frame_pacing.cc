@@ -1,6 +1,10 @@
 #include "gui/frame_pacing.h"
 
+#include <algorithm>
+
 #include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/toasts.h"
 
 namespace qm {
 
@@ -9,6 +13,29 @@ namespace {
 uint32_t& previousFrameBegan() {
   static uint32_t began = 0;
   return began;
+}
+
+uint64_t& framesEnded() {
+  static uint64_t frames = 0;
+  return frames;
+}
+
+void sleepUntilNextFrame() {
+  const FramePace pace = framePace(previousFrameBegan(), guiTicks());
+  guiDelay(pace.waitMs);
+  previousFrameBegan() = pace.nextFrameBegan;
+}
+
+bool keyOrButtonDown() {
+  const InputState* input = getInputState();
+  if (input->mouseButtons != 0) return true;
+  const uint8_t* keys = input->keyboardState;
+  return keys != nullptr && std::find(keys, keys + SDL_NUM_SCANCODES, 1) != keys + SDL_NUM_SCANCODES;
+}
+
+bool eventPending() {
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 }  // namespace
@@ -21,11 +48,16 @@ FramePace framePace(uint32_t frameBegan, uint32_t nowMs) {
   return FramePace{(static_cast<uint32_t>(left) + 2) / 3, due};
 }
 
-void paceFrame() {
-  const FramePace pace = framePace(previousFrameBegan(), guiTicks());
-  guiDelay(pace.waitMs);
-  previousFrameBegan() = pace.nextFrameBegan;
+bool toolkitStill() { return getInputState()->eventsTaken == 0 && !keyOrButtonDown() && toastMessages().empty(); }
+
+void paceFrame(bool still, const std::function<bool(uint32_t)>& wakeWhen) {
+  ++framesEnded();
+  sleepUntilNextFrame();
+  if (!still) return;
+  while (!eventPending() && !keyOrButtonDown() && !(wakeWhen && wakeWhen(guiTicks()))) sleepUntilNextFrame();
 }
+
+uint64_t pacedFrames() { return framesEnded(); }
 
 void requestVsync(SDL_Renderer* renderer) { SDL_RenderSetVSync(renderer, 1); }
 

@@ -2,17 +2,25 @@
 //
 // Every frame loop of the window (the question screens, the information
 // screen and its cards, the message screen) ends its frame with paceFrame,
-// which sleeps until 1/60 s after the previous frame began. A screen that only
-// waits for the student therefore draws about 60 frames per second, not as
-// many as the machine can. Events that arrive during the sleep are taken by
-// the next frame; the timed rules read their own millisecond clock and keep
-// their times. Sleeps go through guiDelay and the clock through guiTicks, so
-// tests pace with their own clock. Main thread only.
+// which sleeps until 1/60 s after the previous frame began: at most about 60
+// frames per second, not as many as the machine can draw.
+//
+// A frame after which nothing on the screen can change by itself (a still
+// frame: no event came in, no key or mouse button is down, no toast is
+// showing and the screen animates nothing) is followed by rest: paceFrame
+// goes on sleeping in steps of 1/60 s, without drawing, until an event
+// arrives, a key or button is down, or the screen's next timed rule falls
+// due. Events are therefore taken within 1/60 s as before, and a screen that
+// only waits for the student draws a frame only when a timer asks for one.
+//
+// Sleeps go through guiDelay and the clock through guiTicks, so tests pace
+// with their own clock. Main thread only.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace qm {
 
@@ -34,8 +42,18 @@ struct FramePace {
 /// frame begins now.
 FramePace framePace(uint32_t frameBegan, uint32_t nowMs);
 
-/// Ends a frame: one guiDelay (of 0 ms when the frame ran late).
-void paceFrame();
+/// The toolkit's part of a still frame: the last input update took no event,
+/// no key or mouse button is down, and no toast is showing.
+bool toolkitStill();
+
+/// Ends a frame: one guiDelay (of 0 ms when the frame ran late). After a
+/// still frame, further sleeps of 1/60 s each until an event is pending, a
+/// key or button is down, or `wakeWhen` (given the clock) says a timed rule
+/// is due.
+void paceFrame(bool still = false, const std::function<bool(uint32_t)>& wakeWhen = nullptr);
+
+/// Frames ended so far (benchmarks).
+uint64_t pacedFrames();
 
 /// Asks the renderer to present in step with the display where it can; the
 /// pacing keeps the rate where it cannot.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/toasts.h"
 
 namespace qm {
 namespace {
@@ -28,6 +32,31 @@ TEST(FramePace, SleepsWhatIsLeftOfASixtiethOfASecond) {
     EXPECT_EQ(pace.waitMs, c.waitMs) << c.began << " " << c.nowMs;
     EXPECT_EQ(pace.nextFrameBegan, c.nextBegan) << c.began << " " << c.nowMs;
   }
+}
+
+TEST(FramePace, AFrameIsStillWithoutEventsHeldKeysOrButtonsAndToasts) {
+  std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool still;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"an event", [] { getInputState()->eventsTaken = 1; }, false},
+      {"a key down", [&] { keys[SDL_SCANCODE_LCTRL] = 1; }, false},
+      {"a button down", [] { getInputState()->mouseButtons = 1; }, false},
+      {"a toast", [] { toastMessages().emplace_back(0, "saved"); }, false},
+  };
+  for (const auto& c : cases) {
+    resetInputStateForTests();
+    toastMessages().clear();
+    keys.fill(0);
+    getInputState()->keyboardState = keys.data();
+    c.change();
+    EXPECT_EQ(toolkitStill(), c.still) << c.what;
+  }
+  resetInputStateForTests();
+  toastMessages().clear();
 }
 
 class PaceFrameTest : public ::testing::Test {

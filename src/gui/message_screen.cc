@@ -54,7 +54,9 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     SDL_RenderPresent(renderer);
 
     SDL_Event event;
+    bool eventTaken = false;
     while (SDL_PollEvent(&event) != 0) {
+      eventTaken = true;
       guiDelay(1);
       if (event.type == SDL_KEYDOWN) {
         if (event.key.keysym.scancode == scancode::kEscape) {
@@ -66,7 +68,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
         dismissed = true;
       }
     }
-    paceFrame();
+    paceFrame(!eventTaken);
   }
   releaseTexture(texture);
 }

@@ -118,7 +118,9 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
   drawToasts(&window, kScreenCharWidth, kScreenLineHeight);
   if (window.scanlinesOn) getOverlayTexture(window.renderer, window.width, window.height, window.scanlineIntensity);
   SDL_RenderPresent(window.renderer);
-  paceFrame();
+  // A still screen rests until an event, or until a shortcut poll is due: a
+  // chord is only seen at its poll, as on a screen that draws every frame.
+  paceFrame(!animated && toolkitStill(), shortcutPollDue);
 }
 
 void QuestionFrame::drawHelpOverlay() {
