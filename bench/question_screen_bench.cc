@@ -1,24 +1,28 @@
-// A choice screen at 1024x768 for 10 s of wall time: frames per second and
-// the CPU the whole process takes (percent of one core, user + system time),
-// with the frame pacing and the vsync request of the program. Idle: nobody
-// touches it. Moving: a mouse motion arrives every 1/60 s, so every frame is
-// drawn (the cost of a screen that is being used, or that animates).
+// Question screens at 1024x768 for 10 s of wall time each: frames per second
+// and the CPU the whole process takes (percent of one core, user + system
+// time), with the frame pacing and the vsync request of the program.
 //
-// The offscreen video driver and a real X11 window (run the benchmark under
-// `xvfb-run -a` or on a desktop; without a display those runs are skipped),
-// each with the accelerated renderer the program asks for (without a GPU:
-// OpenGL over Mesa's software rasteriser) and with SDL's software renderer.
-// The label names the renderer SDL chose.
+// - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
+//   arrives every 1/60 s, so that every frame is drawn (moving:1).
+// - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
+//
+// Each on the offscreen video driver and in a real X11 window (run the
+// benchmark under `xvfb-run -a` or on a desktop; without a display those runs
+// are skipped), with the accelerated renderer the program asks for (without a
+// GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
+// renderer. The label names the renderer SDL chose.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/gui_tables.h"
 #include "app/startup.h"
+#include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/frame_pacing.h"
@@ -35,10 +39,14 @@ double processCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-qm::GuiQuestion sampleQuestion() {
+qm::GuiQuestion sampleQuestion(bool written) {
   qm::GuiQuestion question;
   question.text =
       "Which system call creates a new process whose memory is a copy of the caller's, and returns twice? ";
+  if (written) {
+    question.checkWritten = true;
+    return question;
+  }
   for (const char* option : {"fork()", "exec()", "wait()", "clone() with CLONE_VM", "spawn()"}) {
     question.options.push_back(option);
     question.rightFlags.push_back(question.options.size() == 1);
@@ -48,10 +56,10 @@ qm::GuiQuestion sampleQuestion() {
   return question;
 }
 
-void BM_IdleChoiceScreen(benchmark::State& state) {
-  const bool x11 = state.range(0) != 0;
-  const bool accelerated = state.range(1) != 0;
-  const bool moving = state.range(2) != 0;
+// Opens the window as the program does, runs `screen` on it for 10 s (quit
+// by the quit shortcut) and reports what that took.
+void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool moving,
+                     const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
@@ -70,7 +78,8 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
   }
   qm::GuiWindow window;
   window.window = SDL_CreateWindow("Quizmill GUI", 100, 100, 1024, 768, SDL_WINDOW_RESIZABLE);
-  window.renderer = window.window == nullptr ? nullptr : SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
+  window.renderer =
+      window.window == nullptr ? nullptr : SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
   if (window.renderer == nullptr) {
     state.SkipWithError(SDL_GetError());
     if (window.window != nullptr) SDL_DestroyWindow(window.window);
@@ -80,7 +89,7 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
   qm::requestVsync(window.renderer);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window.renderer, &info);
-  state.SetLabel(std::string(info.name) + ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " vsync" : ""));
+  state.SetLabel(info.name);
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   window.updateSize();
   window.scanlinesOn = true;
@@ -90,7 +99,7 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
     const uint64_t framesBefore = qm::pacedFrames();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    // The program's own clock and delay; the screen is quit after 10 s.
+    // The program's own clock and delay.
     qm::setGuiClockForTests([] { return SDL_GetTicks(); },
                             [&](uint32_t ms) {
                               SDL_Delay(ms);
@@ -104,11 +113,7 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
                               if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
                                 qm::shortcutStates()[3] = true;  // quit
                             });
-    {
-      qm::ChoiceScreen screen(window, sampleQuestion());
-      std::string log;
-      screen.run(log);
-    }
+    screen(window);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = processCpuSeconds() - cpuStart;
     const auto frames = static_cast<double>(qm::pacedFrames() - framesBefore);
@@ -123,9 +128,31 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
   SDL_DestroyWindow(window.window);
   SDL_Quit();
 }
-BENCHMARK(BM_IdleChoiceScreen)
+
+void BM_ChoiceScreen(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, state.range(2) != 0, [](qm::GuiWindow& window) {
+    qm::ChoiceScreen screen(window, sampleQuestion(false));
+    std::string log;
+    screen.run(log);
+  });
+}
+BENCHMARK(BM_ChoiceScreen)
     ->ArgNames({"x11", "accelerated", "moving"})
     ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_WrittenAnswerScreen(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, false, [](qm::GuiWindow& window) {
+    qm::AnswerScreen screen(window, sampleQuestion(true));
+    std::string log;
+    screen.run(log);
+  });
+}
+BENCHMARK(BM_WrittenAnswerScreen)
+    ->ArgNames({"x11", "accelerated"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
