@@ -1,10 +1,11 @@
 // CPU time that a terminal exam uses while it only waits for a key: the real
 // program in a pseudo-terminal, left for 10 seconds at its first "press any
-// key" wait. The key reader polls every 3 ms, so this shows what that costs;
-// it should stay a small fraction of one core.
+// key" wait. Its key threads block until a key arrives, so this should stay a
+// tiny fraction of one core.
 //
-// Reported counters: the CPU milliseconds of the whole process (all threads)
-// during the wait, and that time as a percentage of one core.
+// Reported counters, for the whole process (all threads) during the wait: the
+// CPU milliseconds, that time as a percentage of one core, and how often per
+// second its threads woke up (context switches).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,22 +31,27 @@ std::string programPath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Quizmill").string();
 }
 
-// User plus system time of every thread of `pid`, in clock ticks.
-long long cpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 14) utime = std::stoll(field);
-    if (i == 15) {
-      stime = std::stoll(field);
-      break;
+struct ThreadTotals {
+  double cpuMs = 0;
+  long long switches = 0;
+};
+
+// CPU time (nanoseconds, from schedstat) and context switches of every thread
+// of `pid`.
+ThreadTotals threadTotals(pid_t pid) {
+  ThreadTotals totals;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    long long runNs = 0;
+    if (std::ifstream(task.path() / "schedstat") >> runNs) totals.cpuMs += static_cast<double>(runNs) / 1e6;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.find("ctxt_switches:") != std::string::npos)
+        totals.switches += std::stoll(line.substr(line.find(':') + 1));
     }
   }
-  return utime + stime;
+  return totals;
 }
 
 void drain(int master) {
@@ -80,21 +85,24 @@ void BM_CpuWhileWaitingForAKey(benchmark::State& state) {
       drain(master);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const long long before = cpuTicks(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the key threads start
+    drain(master);
+    const ThreadTotals before = threadTotals(pid);
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < kWait) {
       drain(master);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const long long ticks = cpuTicks(pid) - before;
+    const ThreadTotals after = threadTotals(pid);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(master);
 
-    const double cpuMs = 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double cpuMs = after.cpuMs - before.cpuMs;
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_percent_of_a_core"] = cpuMs / (10.0 * seconds);
+    state.counters["wakeups_per_second"] = static_cast<double>(after.switches - before.switches) / seconds;
     state.SetIterationTime(seconds);
   }
   std::filesystem::remove_all(folder);

@@ -1,21 +1,31 @@
-// An idle choice screen at 1024x768 for 10 s of wall time: frames per second
-// and the CPU it takes (percent of one core, user + system time of the
-// process). Each frame ends with a 1 ms pause; the "no pause" runs skip it to
-// show what the pause saves. The accelerated runs take the renderer the
-// program asks for (on the offscreen driver: OpenGL ES over the machine's
-// software rasteriser); the software runs take SDL's software renderer.
+// Question screens at 1024x768 for 10 s of wall time each: frames per second
+// and the CPU the whole process takes (percent of one core, user + system
+// time), with the frame pacing and the vsync request of the program.
+//
+// - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
+//   arrives every 1/60 s, so that every frame is drawn (moving:1).
+// - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
+//
+// Each on the offscreen video driver and in a real X11 window (run the
+// benchmark under `xvfb-run -a` or on a desktop; without a display those runs
+// are skipped), with the accelerated renderer the program asks for (without a
+// GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
+// renderer. The label names the renderer SDL chose.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/gui_tables.h"
 #include "app/startup.h"
+#include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/gui_window.h"
 #include "gui/scanline_overlay.h"
@@ -29,10 +39,14 @@ double processCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-qm::GuiQuestion sampleQuestion() {
+qm::GuiQuestion sampleQuestion(bool written) {
   qm::GuiQuestion question;
   question.text =
       "Which system call creates a new process whose memory is a copy of the caller's, and returns twice? ";
+  if (written) {
+    question.checkWritten = true;
+    return question;
+  }
   for (const char* option : {"fork()", "exec()", "wait()", "clone() with CLONE_VM", "spawn()"}) {
     question.options.push_back(option);
     question.rightFlags.push_back(question.options.size() == 1);
@@ -42,51 +56,70 @@ qm::GuiQuestion sampleQuestion() {
   return question;
 }
 
-void BM_IdleChoiceScreen(benchmark::State& state) {
-  const bool accelerated = state.range(0) != 0;
-  const bool pause = state.range(1) != 0;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (!accelerated) {
+// Opens the window as the program does, runs `screen` on it for 10 s (quit
+// by the quit shortcut) and reports what that took.
+void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool moving,
+                     const std::function<void(qm::GuiWindow&)>& screen) {
+  if (x11 && std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no X display (run under xvfb-run -a)");
+    return;
+  }
+  setenv("SDL_VIDEODRIVER", x11 ? "x11" : "offscreen", 1);
+  if (accelerated) {
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  } else {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
-  SDL_Init(SDL_INIT_VIDEO);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
   qm::GuiWindow window;
-  window.window = SDL_CreateWindow("Quizmill GUI", 0, 0, 1024, 768, 0);
-  window.renderer = SDL_CreateRenderer(
-      window.window, -1, accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+  window.window = SDL_CreateWindow("Quizmill GUI", 100, 100, 1024, 768, SDL_WINDOW_RESIZABLE);
+  window.renderer =
+      window.window == nullptr ? nullptr : SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
   if (window.renderer == nullptr) {
     state.SkipWithError(SDL_GetError());
-    SDL_DestroyWindow(window.window);
+    if (window.window != nullptr) SDL_DestroyWindow(window.window);
     SDL_Quit();
     return;
   }
+  qm::requestVsync(window.renderer);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window.renderer, &info);
+  state.SetLabel(info.name);
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   window.updateSize();
   window.scanlinesOn = true;
 
   for (auto _ : state) {
     qm::resetGuiExamStateForTests();
-    int64_t frames = 0;
+    const uint64_t framesBefore = qm::pacedFrames();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
+    // The program's own clock and delay.
     qm::setGuiClockForTests([] { return SDL_GetTicks(); },
                             [&](uint32_t ms) {
-                              ++frames;
-                              if (pause) SDL_Delay(ms);
+                              SDL_Delay(ms);
+                              if (moving) {
+                                SDL_Event motion{};
+                                motion.type = SDL_MOUSEMOTION;
+                                motion.motion.x = 500 + static_cast<int>(SDL_GetTicks() % 2);
+                                motion.motion.y = 700;
+                                SDL_PushEvent(&motion);
+                              }
                               if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
                                 qm::shortcutStates()[3] = true;  // quit
                             });
-    {
-      qm::ChoiceScreen screen(window, sampleQuestion());
-      std::string log;
-      screen.run(log);
-    }
+    screen(window);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = processCpuSeconds() - cpuStart;
-    state.counters["fps"] = static_cast<double>(frames) / wall;
-    state.counters["cpu_percent"] = 100.0 * cpu / wall;
-    state.counters["frames"] = static_cast<double>(frames);
+    const auto frames = static_cast<double>(qm::pacedFrames() - framesBefore);
+    state.counters["fps"] = frames / wall;
+    state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
+    state.counters["frames"] = frames;
     qm::setGuiClockForTests(nullptr, nullptr);
   }
   qm::resetGuiExamStateForTests();
@@ -95,12 +128,31 @@ void BM_IdleChoiceScreen(benchmark::State& state) {
   SDL_DestroyWindow(window.window);
   SDL_Quit();
 }
-BENCHMARK(BM_IdleChoiceScreen)
-    ->ArgNames({"accelerated", "pause"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({0, 0})
+
+void BM_ChoiceScreen(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, state.range(2) != 0, [](qm::GuiWindow& window) {
+    qm::ChoiceScreen screen(window, sampleQuestion(false));
+    std::string log;
+    screen.run(log);
+  });
+}
+BENCHMARK(BM_ChoiceScreen)
+    ->ArgNames({"x11", "accelerated", "moving"})
+    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_WrittenAnswerScreen(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, false, [](qm::GuiWindow& window) {
+    qm::AnswerScreen screen(window, sampleQuestion(true));
+    std::string log;
+    screen.run(log);
+  });
+}
+BENCHMARK(BM_WrittenAnswerScreen)
+    ->ArgNames({"x11", "accelerated"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

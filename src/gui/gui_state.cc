@@ -1,5 +1,6 @@
 #include "gui/gui_state.h"
 
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
@@ -13,6 +14,7 @@ namespace qm {
 
 void resetGuiStateForTests() {
   setGuiClockForTests(nullptr, nullptr);
+  resetFramePacingForTests();
   setKeyboardStateSourceForTests(nullptr);
   resetInputStateForTests();
   resetMouseStateForTests();

@@ -44,8 +44,10 @@ uint8_t buttonBit(uint8_t button) {
 void InputState::update() {
   mouseEvents.clear();
   eventCount = 0;
+  eventsTaken = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    ++eventsTaken;
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -116,6 +118,7 @@ void resetInputStateForTests() {
   InputState* input = getInputState();
   input->eventCount = 0;
   input->mouseEvents.clear();
+  input->eventsTaken = 0;
   input->typedText.clear();
   input->keyboardState = nullptr;
   input->mouseButtons = 0;

@@ -59,6 +59,9 @@ class InputState {
   /// wheel event that rolled more than one step).
   int32_t eventCount = 0;
   std::unordered_map<int, MouseEvent> mouseEvents;
+  /// Events of any type the last update took: none means the frame brought
+  /// nothing new (the frame pacing then lets an idle screen rest).
+  int32_t eventsTaken = 0;
   /// Typed-text fragments in arrival order; the consumer clears the vector.
   std::vector<std::string> typedText;
   /// SDL's keyboard state by scancode (1 = down); null until the first key

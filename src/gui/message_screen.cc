@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui/font_holder.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
@@ -53,7 +54,9 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     SDL_RenderPresent(renderer);
 
     SDL_Event event;
+    bool eventTaken = false;
     while (SDL_PollEvent(&event) != 0) {
+      eventTaken = true;
       guiDelay(1);
       if (event.type == SDL_KEYDOWN) {
         if (event.key.keysym.scancode == scancode::kEscape) {
@@ -65,7 +68,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
         dismissed = true;
       }
     }
-    guiDelay(1);
+    paceFrame(!eventTaken);
   }
   releaseTexture(texture);
 }

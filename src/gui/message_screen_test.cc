@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gui/frame_pacing.h"
 #include "gui/input_state.h"
 #include "support/gui_harness.h"
 #include "support/temp_dir.h"
@@ -55,6 +56,26 @@ TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "Still here", &gui.window(), kBlue, "");
   EXPECT_GE(gui.delayCount, 40);
+}
+
+TEST(MessageScreenTest, ItDrawsOnceAndLooksForEventsSixtyTimesASecond) {
+  GuiHarness gui;
+  const uint64_t before = pacedFrames();
+  uint64_t passes = 0;
+  uint32_t first = 0, sixtyLater = 0;
+  gui.onDelay = [&](int count) {
+    if (count == 1) first = gui.now;
+    if (count == 61) {
+      sixtyLater = gui.now;
+      passes = pacedFrames() - before;
+      pushKeyDown(4);
+    }
+  };
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Waiting", &gui.window(), kBlue, "");
+  EXPECT_EQ(sixtyLater - first, 1000u);
+  EXPECT_EQ(passes, 1u);
+  EXPECT_EQ(gui.delayCount, 63);  // the next pass took the key: its 1 ms, then the end of the pass
 }
 
 TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {

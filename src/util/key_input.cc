@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -17,14 +18,19 @@ namespace {
 
 constexpr long kWindowNanoseconds = 3'000'000;
 
+// Each list has its own lock, held for one append, drain or removal only;
+// no thread holds both. The waiting threads sleep on the list's condition
+// until it has something for them, so an idle exam costs no wake-ups.
 struct KeyQueues {
   std::mutex rawLock;
+  std::condition_variable rawArrived;
   std::deque<int> rawKeyCodes;
+  bool readerEnded = false;  // under rawLock
   std::mutex sequenceLock;
+  std::condition_variable sequenceArrived;
   std::deque<KeySequence> keySequences;
-  std::atomic<bool> readerEnded{false};
-  // Set by the grouper after its last append once the reader has ended.
-  std::atomic<bool> groupingEnded{false};
+  // Set by the grouper with its last append once the reader has ended.
+  bool groupingEnded = false;  // under sequenceLock
   bool grouperStarted = false;  // main thread only
 };
 
@@ -45,6 +51,7 @@ void sleepWindow() {
   }
 }
 
+// Blocks in read until bytes arrive.
 void keyboardReaderThread() {
   KeyQueues& q = queues();
   unsigned char buffer[256];
@@ -52,34 +59,47 @@ void keyboardReaderThread() {
     ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    std::lock_guard<std::mutex> lock(q.rawLock);
-    for (ssize_t i = 0; i < n; ++i) q.rawKeyCodes.push_back(buffer[i]);
+    {
+      std::lock_guard<std::mutex> lock(q.rawLock);
+      for (ssize_t i = 0; i < n; ++i) q.rawKeyCodes.push_back(buffer[i]);
+    }
+    q.rawArrived.notify_one();
   }
-  q.readerEnded = true;
+  {
+    std::lock_guard<std::mutex> lock(q.rawLock);
+    q.readerEnded = true;
+  }
+  q.rawArrived.notify_one();
 }
 
+// Sleeps until the first code of a sequence arrives, lets the rest of the
+// burst come in for one window, then turns everything read so far into one
+// sequence: a window opens with its first code, and a later key starts a
+// later window.
 void keySequenceThread() {
   KeyQueues& q = queues();
   std::thread(keyboardReaderThread).detach();
   while (true) {
-    // Read the flag before draining, so nothing the reader appended before it
-    // ended can be left behind.
-    const bool ended = q.readerEnded.load();
+    {
+      std::unique_lock<std::mutex> lock(q.rawLock);
+      q.rawArrived.wait(lock, [&] { return !q.rawKeyCodes.empty() || q.readerEnded; });
+    }
+    sleepWindow();
     KeySequence sequence;
+    bool ended = false;
     {
       std::lock_guard<std::mutex> lock(q.rawLock);
       sequence.assign(q.rawKeyCodes.begin(), q.rawKeyCodes.end());
       q.rawKeyCodes.clear();
+      ended = q.readerEnded;  // nothing the reader appended before it ended is left behind
     }
-    if (!sequence.empty()) {
+    {
       std::lock_guard<std::mutex> lock(q.sequenceLock);
-      q.keySequences.push_back(std::move(sequence));
+      if (!sequence.empty()) q.keySequences.push_back(std::move(sequence));
+      if (ended) q.groupingEnded = true;
     }
-    if (ended) {
-      q.groupingEnded = true;
-      return;
-    }
-    sleepWindow();
+    q.sequenceArrived.notify_one();
+    if (ended) return;
   }
 }
 
@@ -147,9 +167,8 @@ void restoreTerminalModes() {
 
 bool keyInputEnded() {
   KeyQueues& q = queues();
-  if (!q.groupingEnded) return false;
   std::lock_guard<std::mutex> lock(q.sequenceLock);
-  return q.keySequences.empty();
+  return q.groupingEnded && q.keySequences.empty();
 }
 
 KeySequence readKeySequence(bool hideEcho) {
@@ -164,18 +183,14 @@ KeySequence readKeySequence(bool hideEcho) {
   }
 
   KeySequence sequence;
-  while (true) {
-    const bool ended = q.groupingEnded.load();
-    {
-      std::lock_guard<std::mutex> lock(q.sequenceLock);
-      if (!q.keySequences.empty()) {
-        sequence = std::move(q.keySequences.front());
-        q.keySequences.pop_front();
-        break;
-      }
+  {
+    std::unique_lock<std::mutex> lock(q.sequenceLock);
+    q.sequenceArrived.wait(lock, [&] { return !q.keySequences.empty() || q.groupingEnded; });
+    // At the end of input with nothing left, the empty sequence tells the caller.
+    if (!q.keySequences.empty()) {
+      sequence = std::move(q.keySequences.front());
+      q.keySequences.pop_front();
     }
-    if (ended) break;  // end of input: the empty sequence tells the caller
-    sleepWindow();
   }
 
   setCanonical(true);

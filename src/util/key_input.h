@@ -3,10 +3,12 @@
 // A key sequence is the byte codes one key produces (one code for a letter, 10
 // for Enter, 127 for Backspace, 27 91 65 for Up). Two background threads feed
 // readKeySequence: a reader appends every byte of standard input to a raw
-// queue, and a grouper turns everything that arrived within one 3 ms window
-// into one sequence. Both are started by the first call and run until the
-// process ends; the queues they share are never destroyed, so nothing breaks
-// while the process exits around them.
+// queue, and a grouper turns everything that arrives within one 3 ms window,
+// opened by the first code after the previous sequence, into one sequence.
+// All three block until there is something for them (no polling), so waiting
+// for a key costs nothing. Both threads are started by the first call and run
+// until the process ends; the queues they share are never destroyed, so
+// nothing breaks while the process exits around them.
 //
 // Only the main thread calls readKeySequence.
 #pragma once

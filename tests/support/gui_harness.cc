@@ -34,6 +34,7 @@ GuiHarness::GuiHarness(int width, int height) {
   qm::setGuiClockForTests([this] { return now; },
                           [this](uint32_t ms) {
                             now += ms;
+                            lastDelayMs = ms;
                             ++delayCount;
                             if (onDelay) onDelay(delayCount);
                           });

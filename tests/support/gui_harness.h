@@ -45,6 +45,8 @@ class GuiHarness {
   /// Called after every guiDelay with the number of delays so far.
   std::function<void(int)> onDelay;
   int delayCount = 0;
+  /// The milliseconds the last guiDelay asked for (the clock has moved by them).
+  uint32_t lastDelayMs = 0;
 
   /// Clears the whole window to one colour.
   void clear(uint8_t r, uint8_t g, uint8_t b);

@@ -9,8 +9,10 @@ namespace qmtest {
 ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
     : gui_(gui), msPerFrame_(msPerFrame), frameLimit_(frameLimit) {
   gui_.onDelay = [this](int count) {
-    // The harness already moved the clock by the delay's own milliseconds.
-    if (msPerFrame_ > 1) gui_.advance(msPerFrame_ - 1);
+    // The harness already moved the clock by the delay's own milliseconds;
+    // whatever the delay asked for (a frame's pacing wait included), it takes
+    // msPerFrame in all (unsigned arithmetic wraps back where it must).
+    gui_.advance(msPerFrame_ - gui_.lastDelayMs);
     const auto [first, last] = actions_.equal_range(count);
     for (auto it = first; it != last; ++it) it->second();
     if (count >= frameLimit_ && !timedOut_) {

@@ -47,7 +47,9 @@ AnswerScreen::AnswerScreen(const GuiWindow& window, const GuiQuestion& question)
       layoutQuestion(question),
       questionLabel(makeScreenLabel(window.renderer)),
       statusLabel(makeScreenLabel(window.renderer)),
-      buttonLabel(makeButtonLabel(window.renderer)) {}
+      buttonLabel(makeButtonLabel(window.renderer)) {
+  animated = true;  // the caret pulses
+}
 
 AnswerScreen::~AnswerScreen() {
   if (imageTexture != nullptr) SDL_DestroyTexture(imageTexture);

@@ -9,6 +9,7 @@
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
+#include "gui/frame_pacing.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"
 #include "questions/config_section.h"
@@ -102,6 +103,24 @@ TEST_F(AnswerScreenTest, TypedTextComesBackWithoutTheBarAndTheButtonFollowsIt) {
   ASSERT_EQ(labels.size(), 4u);
   EXPECT_FALSE(answerHasContent(labels[0]));
   EXPECT_TRUE(answerHasContent(labels[2]));
+}
+
+TEST_F(AnswerScreenTest, ItsCaretKeepsItDrawingSixtyFramesASecondWhenIdle) {
+  uint32_t first = 0;
+  uint64_t framesAtFirst = 0;
+  gui.onDelay = [&](int count) {
+    if (count == 1) {
+      first = gui.now;
+      framesAtFirst = pacedFrames();
+    }
+    if (count == 61) {
+      EXPECT_EQ(gui.now - first, 1000u);
+      EXPECT_EQ(pacedFrames() - framesAtFirst, 60u);
+      handIn();
+    }
+  };
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(AnswerScreenTest, CtrlReturnHandsInWithoutALineBreakAtTheCaret) {

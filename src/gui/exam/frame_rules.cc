@@ -48,6 +48,14 @@ void pollShortcuts(const uint8_t* keys, uint32_t now, int initialDelayMs) {
   }
 }
 
+bool shortcutPollDue(uint32_t now) {
+  for (int id : shortcutIds()) {
+    const auto found = shortcutNextTicks().find(id);
+    if (found != shortcutNextTicks().end() && found->second != 0 && tickAfter(now, found->second)) return true;
+  }
+  return false;
+}
+
 bool shortcutOn(int id) {
   const auto found = shortcutStates().find(id);
   return found != shortcutStates().end() && found->second;

@@ -42,6 +42,9 @@ bool shortcutKeyHeld(const uint8_t* keys, int scancode);
 /// keys are held then.
 void pollShortcuts(const uint8_t* keys, uint32_t now, int initialDelayMs);
 
+/// Some shortcut's next poll (once set by a frame) falls due at `now`.
+bool shortcutPollDue(uint32_t now);
+
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(int id);
 

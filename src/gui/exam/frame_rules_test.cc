@@ -81,6 +81,16 @@ TEST_F(FrameRulesTest, ATapBetweenTwoPollsChangesNothing) {
   EXPECT_TRUE(shortcutOn(shortcut::kGrid));
 }
 
+TEST_F(FrameRulesTest, APollIsDueOnlyOnceAFrameHasSetItsTick) {
+  EXPECT_FALSE(shortcutPollDue(5000));  // no frame yet
+  pollShortcuts(keys.data(), 1000, 250);
+  EXPECT_FALSE(shortcutPollDue(1250));
+  EXPECT_TRUE(shortcutPollDue(1251));
+  pollShortcuts(keys.data(), 1251, 250);
+  EXPECT_FALSE(shortcutPollDue(2001));
+  EXPECT_TRUE(shortcutPollDue(2002));
+}
+
 TEST_F(FrameRulesTest, F1AloneTogglesTheHelp) {
   hold(kF1);
   pollShortcuts(keys.data(), 1000, 250);

@@ -19,6 +19,7 @@
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/theme_keys.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/message_screen.h"
@@ -65,6 +66,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
   if (window.window == nullptr) return "Failed to create a window...";
   window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
   if (window.renderer == nullptr) return "Failed to create the renderer...";
+  requestVsync(window.renderer);
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
   if (setup.minWidth > 0 && setup.minHeight > 0)
     SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);

@@ -8,6 +8,7 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/capture_state.h"
+#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
@@ -117,7 +118,9 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
   drawToasts(&window, kScreenCharWidth, kScreenLineHeight);
   if (window.scanlinesOn) getOverlayTexture(window.renderer, window.width, window.height, window.scanlineIntensity);
   SDL_RenderPresent(window.renderer);
-  guiDelay(1);
+  // A still screen rests until an event, or until a shortcut poll is due: a
+  // chord is only seen at its poll, as on a screen that draws every frame.
+  paceFrame(!animated && toolkitStill(), shortcutPollDue);
 }
 
 void QuestionFrame::drawHelpOverlay() {

@@ -2,7 +2,8 @@
 // update, the theme keys, the shortcuts and the quit rule, the scanlines, the
 // help overlay, submitting by Return or by the button, the exam-mode
 // window-leave lines, the free-hand canvas, the captures with their toasts,
-// and the present with its 1 ms pause.
+// and the present, paced to about 60 frames per second (an idle screen rests
+// between its shortcut polls).
 //
 // Each screen derives from QuestionFrame (no virtual functions) and calls its
 // steps from its own frame loop, in this order: beginFrame (steps 1-4), the
@@ -84,6 +85,9 @@ class QuestionFrame {
                                     const std::string& questionText, const std::string& status, int width);
 
   ScreenKind kind;
+  /// Something on the screen moves by itself every frame (the text box's
+  /// caret), so no frame is still and the screen never rests.
+  bool animated = false;
   /// Theme fields 0 and 1 at construction: clear colour and pen.
   Rgba clearColour;
   Rgba penColour;

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/frame_pacing.h"
 #include "questions/config_section.h"
 #include "session/session_flags.h"
 #include "support/capture_fixture.h"
@@ -65,6 +66,61 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
   std::string log;
   screen.run(log);
   EXPECT_TRUE(files().empty());
+}
+
+class QuestionFramePacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+  }
+  void TearDown() override { resetGuiExamStateForTests(); }
+
+  qmtest::GuiHarness gui;
+};
+
+TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  uint32_t first = 0, sixtyLater = 0;
+  uint64_t framesAtFirst = 0, framesSixtyLater = 0;
+  gui.onDelay = [&](int count) {
+    gui.pushMotion(300, 100 + count % 2);  // the student moves the mouse
+    if (count == 1) {
+      first = gui.now;
+      framesAtFirst = pacedFrames();
+    }
+    if (count == 61) {
+      sixtyLater = gui.now;
+      framesSixtyLater = pacedFrames();
+      shortcutStates()[3] = true;
+    }
+  };
+  std::string log;
+  screen.run(log);
+  EXPECT_EQ(sixtyLater - first, 1000u);
+  EXPECT_EQ(framesSixtyLater - framesAtFirst, 60u);
+}
+
+TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyForItsShortcutPollsAndWakesForAnEvent) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  const uint32_t start = gui.now;
+  const uint64_t framesAtStart = pacedFrames();
+  uint64_t framesInThreeSeconds = 0;
+  int eventAt = 0;
+  gui.onDelay = [&](int count) {
+    if (eventAt == 0 && gui.now - start >= 3000) {
+      framesInThreeSeconds = pacedFrames() - framesAtStart;
+      eventAt = count;
+      gui.press(SDL_SCANCODE_A);  // a key, and the screen is to quit
+      shortcutStates()[3] = true;
+    }
+  };
+  std::string log;
+  screen.run(log);
+  // The first frame, the first poll 250 ms after it, then one every 750 ms.
+  EXPECT_EQ(framesInThreeSeconds, 5u);
+  EXPECT_EQ(gui.delayCount, eventAt);  // the next frame took the key (and quit)
 }
 
 class QuestionFrameLeaveTest : public ::testing::Test {

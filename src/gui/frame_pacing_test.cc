@@ -1,0 +1,106 @@
+#include "gui/frame_pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "gui/gui_clock.h"
+#include "gui/input_state.h"
+#include "gui/toasts.h"
+
+namespace qm {
+namespace {
+
+TEST(FramePace, SleepsWhatIsLeftOfASixtiethOfASecond) {
+  const struct {
+    uint32_t began, nowMs;  // began in thirds of a millisecond
+    uint32_t waitMs, nextBegan;
+  } cases[] = {
+      {3000, 1000, 17, 3050},        // nothing done yet: 16.67 ms, rounded up
+      {3000, 1005, 12, 3050},        // 5 ms of drawing
+      {3000, 1016, 1, 3050},         // a third of a millisecond left
+      {3001, 1017, 0, 3051},         // due exactly: no sleep, begins now
+      {3000, 1030, 0, 3090},         // ran late: begins now
+      {3000, 999, 0, 2997},          // a clock that reads earlier than the frame began
+      {0, 100000, 0, 300000},        // the first frame of the process
+      {4294967290u, 0, 15, 44},      // across the wrap of the clock
+  };
+  for (const auto& c : cases) {
+    const FramePace pace = framePace(c.began, c.nowMs);
+    EXPECT_EQ(pace.waitMs, c.waitMs) << c.began << " " << c.nowMs;
+    EXPECT_EQ(pace.nextFrameBegan, c.nextBegan) << c.began << " " << c.nowMs;
+  }
+}
+
+TEST(FramePace, AFrameIsStillWithoutEventsHeldKeysOrButtonsAndToasts) {
+  std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool still;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"an event", [] { getInputState()->eventsTaken = 1; }, false},
+      {"a key down", [&] { keys[SDL_SCANCODE_LCTRL] = 1; }, false},
+      {"a button down", [] { getInputState()->mouseButtons = 1; }, false},
+      {"a toast", [] { toastMessages().emplace_back(0, "saved"); }, false},
+  };
+  for (const auto& c : cases) {
+    resetInputStateForTests();
+    toastMessages().clear();
+    keys.fill(0);
+    getInputState()->keyboardState = keys.data();
+    c.change();
+    EXPECT_EQ(toolkitStill(), c.still) << c.what;
+  }
+  resetInputStateForTests();
+  toastMessages().clear();
+}
+
+class PaceFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetFramePacingForTests();
+    setGuiClockForTests([this] { return now; },
+                        [this](uint32_t ms) {
+                          waits.push_back(ms);
+                          now += ms;
+                        });
+  }
+  void TearDown() override {
+    setGuiClockForTests(nullptr, nullptr);
+    resetFramePacingForTests();
+  }
+
+  uint32_t now = 50000;
+  std::vector<uint32_t> waits;
+};
+
+TEST_F(PaceFrameTest, IdleFramesComeSixtyASecond) {
+  paceFrame();  // the first frame only starts the count
+  const uint32_t start = now;
+  for (int frame = 0; frame < 60; ++frame) paceFrame();
+  EXPECT_EQ(now - start, 1000u);
+  EXPECT_EQ(waits.size(), 61u);
+  for (size_t i = 1; i < waits.size(); ++i) {
+    EXPECT_GE(waits[i], 16u);
+    EXPECT_LE(waits[i], 17u);
+  }
+}
+
+TEST_F(PaceFrameTest, DrawingTimeCountsAndALateFrameIsNotMadeLater) {
+  paceFrame();
+  waits.clear();
+  now += 10;  // a frame that took 10 ms
+  paceFrame();
+  now += 40;  // one that took 40 ms
+  paceFrame();
+  now += 5;
+  paceFrame();
+  EXPECT_EQ(waits, (std::vector<uint32_t>{7, 0, 12}));
+}
+
+}  // namespace
+}  // namespace qm
