@@ -8,7 +8,8 @@
 // ends trimmed (written_line_matching.h); the screen and the report show the
 // typed lines as they were typed. An expected line without alternatives (a
 // blank line of the answer) asks for nothing: it is left out of the matching,
-// the count of expected lines and the answer key. Typing ":q!" as the first two lines ends the run instead.
+// the count of expected lines and the answer key. Typing ":q!" as the first
+// two lines ends the run instead.
 // Nothing here keeps state except that ":q!" switches retries off. Main
 // thread only (reads the run settings and loadedConfig).
 #pragma once
