@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "gui/gif_animation.h"
 #include "gui/gif_writer.h"
 #include "gui/input_state.h"
@@ -143,11 +142,3 @@ BENCHMARK(BM_PngStill1280x720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Png256Still1280x720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifAnimation120Frames640x480)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifWriterOnly120Frames640x480)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/startup.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
@@ -91,10 +90,3 @@ BENCHMARK(BM_LoadEncipheredQuestionFile)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_OpensslEncDecipher)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -13,7 +13,6 @@ const char* const kExercises[] = {"for-loops-simple", "for-loops-odds", "precede
                                   "decimals-simple"};
 
 void BM_GenerateTwoHundredQuestions(benchmark::State& state) {
-  qm::initProgrammingExerciseTables();
   const char* exercise = kExercises[state.range(0)];
   state.SetLabel(exercise);
   std::srand(1);
@@ -25,5 +24,3 @@ void BM_GenerateTwoHundredQuestions(benchmark::State& state) {
 BENCHMARK(BM_GenerateTwoHundredQuestions)->DenseRange(0, 4);
 
 }  // namespace
-
-BENCHMARK_MAIN();

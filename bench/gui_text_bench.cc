@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/color_themes.h"
-#include "app/startup.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 #include "gui/mouse_state.h"
@@ -92,10 +91,3 @@ BENCHMARK(BM_TextAreaFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -111,5 +111,3 @@ void BM_CpuWhileWaitingForAKey(benchmark::State& state) {
 BENCHMARK(BM_CpuWhileWaitingForAKey)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

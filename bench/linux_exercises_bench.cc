@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/startup.h"
 #include "commands/folder_challenge.h"
 #include "commands/moving_folders.h"
 #include "exercises/linux/file_permissions.h"
@@ -30,10 +29,3 @@ void BM_FolderChallenge(benchmark::State& state) {
 BENCHMARK(BM_FolderChallenge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

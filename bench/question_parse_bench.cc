@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/settings.h"
-#include "app/startup.h"
 #include "questions/config_section.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
@@ -113,10 +112,3 @@ BENCHMARK(BM_FoldAndParseWarm)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldAndParseCold)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

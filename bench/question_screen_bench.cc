@@ -21,7 +21,6 @@
 #include <string>
 
 #include "app/gui_tables.h"
-#include "app/startup.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
@@ -158,11 +157,3 @@ BENCHMARK(BM_WrittenAnswerScreen)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

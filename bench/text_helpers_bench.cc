@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/startup.h"
 #include "util/accents.h"
 #include "util/text.h"
 
@@ -50,10 +49,3 @@ BENCHMARK(BM_NormaliseLineEnds)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReplaceAllCollapsingBlanks)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

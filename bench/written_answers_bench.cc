@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "app/startup.h"
 #include "session/written_answers.h"
 
 namespace {
@@ -70,10 +69,3 @@ BENCHMARK(BM_CheckWrittenAnswerAllWrong)->Arg(200)->Arg(400)->Arg(800)->Arg(1600
 BENCHMARK(BM_CheckWrittenAnswerPaste)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qm::runStartupInitialisers();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
