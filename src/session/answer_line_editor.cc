@@ -1,5 +1,8 @@
 #include "session/answer_line_editor.h"
 
+#include <locale.h>
+#include <wchar.h>
+
 #include <cstdio>
 
 #include "gui/utf8.h"
@@ -40,6 +43,23 @@ bool continuesCharacter(const std::string& begun, unsigned char byte) {
     default: return true;
   }
 }
+
+// Columns a terminal gives the character, by the C library's UTF-8 tables:
+// 2 for wide East Asian characters and most emoji, else 1, so that erasing
+// the character takes back every column its echo took.
+int columnsOf(uint32_t codePoint) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (utf8 == static_cast<locale_t>(0)) return 1;
+  const locale_t previous = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(codePoint));
+  uselocale(previous);
+  return width == 2 ? 2 : 1;
+}
+
+void echoErase(int columns) {
+  const std::string back(columns, '\b');
+  echo(back + std::string(columns, ' ') + back);
+}
 }  // namespace
 
 bool AnswerLineEditor::takeCode(int code) {
@@ -65,8 +85,11 @@ bool AnswerLineEditor::takeCode(int code) {
     current_.clear();
     echo("\n");
   } else if (code == eraseKeySequence().front()) {
-    current_.erase(utf8PreviousStart(current_, current_.size()));
-    echo("\b \b");
+    const size_t start = utf8PreviousStart(current_, current_.size());
+    size_t at = start;
+    const int columns = start < current_.size() ? columnsOf(decodeUtf8(current_, at)) : 1;
+    current_.erase(start);
+    echoErase(columns);
   } else if (code >= 32 && code <= 126) {
     current_ += static_cast<char>(code);
     echo(std::string(1, static_cast<char>(code)));
