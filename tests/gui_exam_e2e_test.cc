@@ -339,11 +339,16 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   std::filesystem::remove_all(dir.file("course"));
   clickButton();  // NEXT!: the first temporary report
   const std::string moved = "\", so the reports now go to the \"" + dir.path() + "\" folder...";
-  // Said while the exam goes on.
+  // Said while the exam goes on, in the window too, until a key is pressed.
   ASSERT_TRUE(program->waitFor(moved).has_value()) << program->output();
   EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),
             std::string::npos)
       << program->output();
+  settle();
+  const std::string notice = display.screen();
+  ASSERT_FALSE(notice.empty());
+  tap("space");
+  EXPECT_NE(display.screen(), notice) << "the notice was not on the screen";
   chooseOption(0);
   clickButton();
   clickButton();

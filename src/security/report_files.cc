@@ -62,7 +62,8 @@ bool writeReportFiles(std::string& path, const std::string& text, bool plain) {
     if (failed.empty()) {
       if (folder != place.folder) {
         place.folder = folder;
-        print(reportFolderMovedMessage(firstFailure, folder));
+        place.movedNotice = reportFolderMovedMessage(firstFailure, folder);
+        print(place.movedNotice);
       }
       path = target;
       return true;

@@ -26,6 +26,9 @@ struct ReportPlace {
   /// Empty while the reports go beside the question file; else the folder
   /// they moved to.
   std::string folder;
+  /// What the run was told when its reports last moved; empty while they
+  /// never did.
+  std::string movedNotice;
   /// The final report was written in both forms.
   bool finalReportSaved = false;
 };

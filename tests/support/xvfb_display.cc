@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "util/files.h"
+
 namespace qmtest {
 
 bool programOnPath(const std::string& program) {
@@ -48,7 +50,7 @@ XvfbDisplay::XvfbDisplay() {
     close(numberPipe[0]);
     const std::string fd = std::to_string(numberPipe[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+           "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(numberPipe[1]);
@@ -107,5 +109,7 @@ std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const
   }
   return {};
 }
+
+std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffer_.file("Xvfb_screen0")); }
 
 }  // namespace qmtest

@@ -1,8 +1,9 @@
 // A private X server for end-to-end tests of the graphical mode: Xvfb on a
 // free display number that the server chooses, with xdotool to find the program's window and to
 // press real keys and buttons on it (SDL sees the keys in its keyboard
-// state, as with a real keyboard). The server is stopped when the object
-// goes. Tests skip when Xvfb or xdotool is not installed.
+// state, as with a real keyboard). The screen's pixels are kept in a file, so
+// a test can tell whether what is shown changed. The server is stopped when
+// the object goes. Tests skip when Xvfb or xdotool is not installed.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/temp_dir.h"
 
 namespace qmtest {
 
@@ -30,8 +32,12 @@ class XvfbDisplay {
   RunResult xdotool(const std::vector<std::string>& args) const;
   /// Waits (at most `seconds`) for a window titled `title`; its id, or empty.
   std::string findWindow(const std::string& title, int seconds = 20) const;
+  /// The whole screen as the server keeps it (an XWD image); equal bytes
+  /// mean an unchanged picture.
+  std::string screen() const;
 
  private:
+  TempDir framebuffer_;
   std::string missing_;
   std::string name_;
   pid_t server_ = -1;

@@ -221,7 +221,15 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
     else
       keyOrder.push_back(key);
     keyOrder.pop_front();
-    if (settings.writeReport) saveTemporaryReport(report);
+    if (settings.writeReport) {
+      const std::string reportFolder = reportPlace().folder;
+      saveTemporaryReport(report);
+      // The student at the window has to see it, not only the terminal behind.
+      if (reportPlace().folder != reportFolder) {
+        settleInput();
+        showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
+      }
+    }
 
     if (setup.questions.empty()) break;
     settleInput();
