@@ -676,10 +676,11 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos);
 
-    // A wrong or empty password removes nothing, and the exam still stops.
+    // A wrong or empty password removes nothing, and the exam still stops;
+    // the refusal shows in the exit status.
     for (const char* password : {"wrong", ""}) {
       result = run({exam.name, "--removeRunOnlyOnceProtections", exam.name, "--password", password, "--runOnlyOnce"});
-      EXPECT_EQ(result.exitStatus, 0);
+      EXPECT_EQ(result.exitStatus, 1);
       EXPECT_NE(result.out.find(kWrongPassword), std::string::npos) << kindName(kind) << result.out;
       EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
       EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
@@ -690,12 +691,51 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "secret", "--runOnlyOnce"});
     EXPECT_NE(result.out.find(kRemoved), std::string::npos) << kindName(kind) << result.out;
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+    EXPECT_EQ(result.exitStatus, 0) << kindName(kind);
     // The markers are gone, and this run did not make them again.
     result = run(once);
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
     result = run(once);
     EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind);
   }
+}
+
+TEST_F(RunOnlyOnceTest, AMarkerThatStaysIsNamedAndFailsTheExitStatus) {
+  const ExamFile exam = makeExamFile(dir, Kind::kEnciphered, base, "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  // Something no removal can take away: a folder that is not empty.
+  const std::string marker = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam.name)[2];
+  ASSERT_TRUE(std::filesystem::create_directory(marker));
+  ASSERT_TRUE(qm::writeStringToFile(marker + "/inside", ""));
+  const auto result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "secret"});
+  std::filesystem::remove_all(marker);
+  EXPECT_NE(result.out.find("The protection file \"" + marker + "\" couldn't be removed...\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find(kRemoved), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;  // the exam still runs
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
+// Any user can make files where the /tmp and /run markers go; another user's
+// file there blocks nobody else, while the user's own or root's does.
+TEST_F(RunOnlyOnceTest, AnotherUsersMarkerInASharedFolderDoesNotStopTheExam) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
+  const ExamFile exam = makeExamFile(dir, Kind::kPlain, base, "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  const auto markers = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam.name);
+  for (const std::string& shared : {markers[1], markers[2]}) {
+    ASSERT_TRUE(qm::writeStringToFile(shared, ""));
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  }
+  auto result = run(withArgs(exam.args, {"--runOnlyOnce"}));
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitStatus, 0);
+
+  // Without the home marker this run made, root's /tmp marker still stops it.
+  std::filesystem::remove(markers[0]);
+  ASSERT_EQ(::chown(markers[2].c_str(), 0, 0), 0);
+  result = run(withArgs(exam.args, {"--runOnlyOnce"}));
+  EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
 }
 
 TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
