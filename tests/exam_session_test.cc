@@ -5,8 +5,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <regex>
+#include <set>
+#include <thread>
 
 #include "app/settings.h"
 #include "security/enciphered_files.h"
@@ -386,7 +393,8 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
     const std::string first = student.sinceLastKey();
     student.press(" ", "2. no");
     student.press("1", "Finito");
-    EXPECT_EQ(student.exitStatus(), 0);
+    // A run whose report went nowhere tells scripts so.
+    EXPECT_EQ(student.exitStatus(), landed.empty() ? 1 : 0);
     const std::string screen = student.screen();
     if (!landed.empty()) {
       EXPECT_NE(first.find(" secs...\nThe report couldn't be saved as \"exam.txt.temp.startedAt."), std::string::npos)
@@ -401,8 +409,18 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
     const std::string reminder =
         "\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n";
     if (landed.empty()) {
-      EXPECT_NE(screen.find("Finito\nThe report couldn't be saved as \"exam.txt."), std::string::npos) << screen;
-      EXPECT_TRUE(screen.ends_with(".report.qm\"...\n")) << screen;
+      // Every place tried, in order.
+      const std::string start = "Finito\nThe report couldn't be saved as \"";
+      const size_t name = screen.find(start + "exam.txt.");
+      ASSERT_NE(name, std::string::npos) << screen;
+      const std::string report = screen.substr(name + start.size(), screen.find('"', name + start.size()) - name -
+                                                                        start.size());
+      std::string places = report + "\" or \"" + report + ".qm\"";
+      for (const char* other : {"no-home", "no-tmp"}) {
+        const std::string there = folder.file(other) + "/" + report;
+        places += ", nor as \"" + there + "\" or \"" + there + ".qm\"";
+      }
+      EXPECT_TRUE(screen.ends_with(start + places + "...\n")) << screen;
       EXPECT_EQ(screen.find("Don't forget"), std::string::npos) << screen;
       continue;
     }
@@ -417,7 +435,131 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
     const auto temps = filesMatching(landed, R"(exam\.txt\.temp\.startedAt\..*\.report\.qm)");
     ASSERT_EQ(temps.size(), 1u);
     EXPECT_TRUE(report.starts_with(decipheredReport(temps[0])));
+    // Out of the exam's folder, for their owner's eyes only.
+    for (const std::string& file : {finals[0], finals[0] + ".qm", temps[0]})
+      EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
   }
+}
+
+// The name of the plain report that a run's last line says it saved; empty
+// when it says none.
+std::string savedReport(const std::string& out) {
+  const std::string start = "Report saved as \"";
+  const size_t at = out.rfind(start);
+  if (at == std::string::npos) return "";
+  const size_t from = at + start.size();
+  return out.substr(from, out.find('"', from) - from);
+}
+
+// A local time stamp as the reports' names carry it.
+std::string localStamp(std::time_t when, const char* format) {
+  char text[32];
+  std::tm local{};
+  localtime_r(&when, &local);
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+// Three students run one exam in one folder at once. Started together at the
+// top of a second, and answering at once, their runs start and end within it,
+// so their temporary and final reports are named alike (tried again, in a new
+// folder, on a machine too slow for that).
+TEST_F(ExamSessionTest, RunsEndingInOneSecondKeepAReportEach) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    TempDir folder;
+    folder.write("exam.txt", "[Q]One?\n[1]yes\n[0]no\n");
+    std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(std::time(nullptr) + 1));
+    std::vector<std::unique_ptr<StudentAtTerminal>> students;
+    for (int i = 0; i < 3; ++i)
+      students.push_back(std::make_unique<StudentAtTerminal>(
+          folder, withArgs({"exam.txt", "--writeReport", "--retryOff"}, kInOrder)));
+    for (auto& student : students) student->press(" ", "2. no");
+    for (auto& student : students) student->press("1", "Finito");
+    std::vector<std::string> saved;
+    for (auto& student : students) {
+      EXPECT_EQ(student->exitStatus(), 0);
+      saved.push_back(folder.file(savedReport(student->screen())));
+    }
+    std::sort(saved.begin(), saved.end());
+    const auto finals = filesMatching(folder, R"(exam\.txt\.\d{8}-\d{6}(-\d+)?\.report)");
+    const auto temps = filesMatching(folder, R"(exam\.txt\.temp\.startedAt\.\d{8}_\d{6}(-\d+)?\.report)");
+    // The names up to their seconds ("<date>-<time>" is 15 characters).
+    std::set<std::string> seconds;
+    for (const auto& name : finals) seconds.insert(name.substr(0, folder.file("exam.txt.").size() + 15));
+    for (const auto& name : temps) seconds.insert(name.substr(0, folder.file("exam.txt.temp.startedAt.").size() + 15));
+    if (seconds.size() > 2) continue;  // not all in one second
+    ASSERT_EQ(seconds.size(), 2u);
+
+    const std::string stem = *seconds.begin();  // "exam.txt.<end>" sorts before "exam.txt.temp..."
+    EXPECT_EQ(finals, (std::vector<std::string>{stem + "-2.report", stem + "-3.report", stem + ".report"}));
+    EXPECT_EQ(saved, finals);
+    for (const std::string& report : finals) EXPECT_EQ(decipheredReport(report + ".qm"), qm::readFileToString(report));
+    const std::string temp = *seconds.rbegin();
+    EXPECT_EQ(temps, (std::vector<std::string>{temp + "-2.report", temp + "-3.report", temp + ".report"}));
+    for (const std::string& report : temps) EXPECT_EQ(decipheredReport(report + ".qm"), qm::readFileToString(report));
+    return;
+  }
+  FAIL() << "three runs never ended in one second";
+}
+
+// Another user can take the predictable names in the shared temporary folder
+// in advance. The reports still land there, under free names, for their
+// owner's eyes only; that user's files and links stay as they were.
+TEST_F(ExamSessionTest, NamesTakenInTheTemporaryFolderByAnotherUserAreLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
+  namespace fs = std::filesystem;
+  constexpr uid_t kOther = 65534;
+  fs::create_directory(dir.file("course"));
+  dir.write("course/exam.txt", "[Q]One?\n[1]yes\n[0]no\n");
+  const std::string shared = dir.file("tmp");
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+
+  // Every name that the run could want in the next minute.
+  std::vector<std::string> theirFiles, theirLinks;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now - 1; t <= now + 60; ++t) {
+    theirFiles.push_back(shared + "/exam.txt." + localStamp(t, "%Y%m%d-%H%M%S") + ".report");
+    theirFiles.push_back(shared + "/exam.txt.temp.startedAt." + localStamp(t, "%Y%m%d_%H%M%S") + ".report.qm");
+    theirLinks.push_back(shared + "/exam.txt." + localStamp(t, "%Y%m%d-%H%M%S") + "-2.report.qm");
+  }
+  for (const std::string& file : theirFiles) {
+    ASSERT_TRUE(qm::writeStringToFile(file, "theirs"));
+    ASSERT_EQ(::chown(file.c_str(), kOther, kOther), 0);
+  }
+  for (const std::string& link : theirLinks) {
+    ASSERT_EQ(::symlink(dir.file("target").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+  }
+
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  options.environment["HOME"] = dir.file("no-home");
+  options.environment["TMPDIR"] = shared;
+  StudentAtTerminal student(withArgs({qmtest::quizmillBinary(), "course/exam.txt", "--examMode"}, kInOrder),
+                            options);
+  student.expect("Ready!");
+  fs::remove_all(dir.file("course"));  // nor beside the exam: the temporary folder it is
+  student.press(" ", "2. no");
+  student.press("1", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0) << student.screen();
+
+  const auto finals = filesMatching(shared, R"(exam\.txt\.\d{8}-\d{6}-3\.report)");
+  ASSERT_EQ(finals.size(), 1u) << student.screen();
+  EXPECT_EQ(savedReport(student.screen()), finals[0]);
+  const auto temps = filesMatching(shared, R"(exam\.txt\.temp\.startedAt\.\d{8}_\d{6}-2\.report\.qm)");
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_TRUE(decipheredReport(finals[0] + ".qm").starts_with(decipheredReport(temps[0])));
+  for (const std::string& ours : {finals[0], finals[0] + ".qm", temps[0]})
+    EXPECT_EQ(fs::status(ours).permissions(), fs::perms::owner_read | fs::perms::owner_write) << ours;
+
+  for (const std::string& file : theirFiles) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_uid, kOther) << file;
+    EXPECT_EQ(qm::readFileToString(file), "theirs") << file;
+  }
+  for (const std::string& link : theirLinks) EXPECT_TRUE(fs::is_symlink(link)) << link;
+  EXPECT_FALSE(fs::exists(dir.file("target")));
 }
 
 // A question file as the teacher hands it out: plain, enciphered under
@@ -534,10 +676,11 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos);
 
-    // A wrong or empty password removes nothing, and the exam still stops.
+    // A wrong or empty password removes nothing, and the exam still stops;
+    // the refusal shows in the exit status.
     for (const char* password : {"wrong", ""}) {
       result = run({exam.name, "--removeRunOnlyOnceProtections", exam.name, "--password", password, "--runOnlyOnce"});
-      EXPECT_EQ(result.exitStatus, 0);
+      EXPECT_EQ(result.exitStatus, 1);
       EXPECT_NE(result.out.find(kWrongPassword), std::string::npos) << kindName(kind) << result.out;
       EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
       EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
@@ -548,12 +691,51 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "secret", "--runOnlyOnce"});
     EXPECT_NE(result.out.find(kRemoved), std::string::npos) << kindName(kind) << result.out;
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+    EXPECT_EQ(result.exitStatus, 0) << kindName(kind);
     // The markers are gone, and this run did not make them again.
     result = run(once);
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
     result = run(once);
     EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind);
   }
+}
+
+TEST_F(RunOnlyOnceTest, AMarkerThatStaysIsNamedAndFailsTheExitStatus) {
+  const ExamFile exam = makeExamFile(dir, Kind::kEnciphered, base, "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  // Something no removal can take away: a folder that is not empty.
+  const std::string marker = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam.name)[2];
+  ASSERT_TRUE(std::filesystem::create_directory(marker));
+  ASSERT_TRUE(qm::writeStringToFile(marker + "/inside", ""));
+  const auto result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "secret"});
+  std::filesystem::remove_all(marker);
+  EXPECT_NE(result.out.find("The protection file \"" + marker + "\" couldn't be removed...\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find(kRemoved), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;  // the exam still runs
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
+// Any user can make files where the /tmp and /run markers go; another user's
+// file there blocks nobody else, while the user's own or root's does.
+TEST_F(RunOnlyOnceTest, AnotherUsersMarkerInASharedFolderDoesNotStopTheExam) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
+  const ExamFile exam = makeExamFile(dir, Kind::kPlain, base, "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  const auto markers = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam.name);
+  for (const std::string& shared : {markers[1], markers[2]}) {
+    ASSERT_TRUE(qm::writeStringToFile(shared, ""));
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  }
+  auto result = run(withArgs(exam.args, {"--runOnlyOnce"}));
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitStatus, 0);
+
+  // Without the home marker this run made, root's /tmp marker still stops it.
+  std::filesystem::remove(markers[0]);
+  ASSERT_EQ(::chown(markers[2].c_str(), 0, 0), 0);
+  result = run(withArgs(exam.args, {"--runOnlyOnce"}));
+  EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
 }
 
 TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {

@@ -320,11 +320,23 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   std::filesystem::remove_all(dir.file("course"));
   clickButton();
   tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  // A run whose report went nowhere tells scripts so.
+  EXPECT_EQ(finish(), 1) << program->output();
   const std::string& out = program->output();
   EXPECT_EQ(out.find("Report saved as"), std::string::npos) << out;
   EXPECT_EQ(out.find("the reports now go to"), std::string::npos) << out;
-  EXPECT_NE(out.find("The report couldn't be saved as \"course/exam.txt."), std::string::npos) << out;
+  // Every place tried, in order.
+  const std::string start = "The report couldn't be saved as \"course/";
+  const size_t at = out.find(start + "exam.txt.");
+  ASSERT_NE(at, std::string::npos) << out;
+  const size_t from = at + start.size();
+  const std::string report = out.substr(from, out.find('"', from) - from);
+  std::string places = start + report + "\" or \"course/" + report + ".qm\"";
+  for (const char* other : {"no-home", "no-tmp"}) {
+    const std::string there = dir.file(other) + "/" + report;
+    places += ", nor as \"" + there + "\" or \"" + there + ".qm\"";
+  }
+  EXPECT_NE(out.find(places + "...\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
   EXPECT_EQ(out.find("Don't forget to send"), std::string::npos) << out;
 }

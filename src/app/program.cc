@@ -15,6 +15,7 @@
 #include "session/students.h"
 #include "util/files.h"
 #include "util/interrupt.h"
+#include "util/process_exit.h"
 #include "util/text.h"
 
 namespace qm {
@@ -128,7 +129,7 @@ int runProgram(int argc, char** argv) {
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && reportPlace().finalReportSaved)
     std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");
-  return 0;
+  return runExitStatus();
 }
 
 }  // namespace qm

@@ -386,13 +386,14 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
     initGlobalState();
     if (!password.empty()) examFiles().currentPassword = password;
     examFiles().reportPassword = reportPasswordFor(examFiles().currentPassword);
-    std::string path = dir.file("run.report");
+    std::string path = dir.file("run" + password + ".report");
     ASSERT_TRUE(saveReport(path, report, true));
-    std::vector<std::string> args = {"--decryptFile", "run.report.qm"};
+    const std::string twin = "run" + password + ".report.qm";
+    std::vector<std::string> args = {"--decryptFile", twin};
     if (!password.empty()) args.insert(args.end(), {"--password", password});
     auto result = run(args);
-    EXPECT_NE(result.out.find("Decrypted file saved as run.report.qm.txt...\n"), std::string::npos) << password;
-    EXPECT_EQ(read("run.report.qm.txt"), report) << password;
+    EXPECT_NE(result.out.find("Decrypted file saved as " + twin + ".txt...\n"), std::string::npos) << password;
+    EXPECT_EQ(read(twin + ".txt"), report) << password;
   }
 
   initGlobalState();

@@ -1,13 +1,17 @@
 #include "security/report_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/settings.h"
-#include "security/enciphered_files.h"
-#include "util/files.h"
+#include "security/cipher.h"
+#include "util/process_exit.h"
 #include "util/time_format.h"
 
 namespace qm {
@@ -34,16 +38,102 @@ void nameIfEmpty(std::string& path) {
   if (path.empty()) path = examFiles().currentFile + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
 }
 
-// Writes the asked forms at `path`, the twin even when the plain copy failed;
-// the first file that failed, or empty.
-std::string writeForms(const std::string& path, const std::string& text, bool plain) {
-  std::string failed;
-  if (plain && !replaceFileContents(path, text)) failed = path;
-  if (!writeEncryptedFile(path, examFiles().reportPassword, text, true) && failed.empty()) failed = path + ".qm";
-  return failed;
+// Enough for any number of runs that end in one second, and a bound on what
+// names planted in a shared folder can cost.
+constexpr int kMaxSuffix = 1000;
+
+// "exam.txt.20261214-220941.report" and 2: "exam.txt.20261214-220941-2.report".
+std::string suffixedName(const std::string& path, int n) {
+  if (n == 1) return path;
+  static const std::string kExtension = ".report";
+  const std::string tag = "-" + std::to_string(n);
+  if (!path.ends_with(kExtension)) return path + tag;
+  return path.substr(0, path.size() - kExtension.size()) + tag + kExtension;
 }
 
-bool writeReportFiles(std::string& path, const std::string& text, bool plain) {
+// One file of a report: "" for the plain copy, ".qm" for the twin.
+struct Form {
+  std::string suffix;
+  std::string bytes;
+};
+
+// A twin written alone still needs its plain name free, so that it never
+// pairs with a file of someone else's.
+bool unwrittenFormFree(const std::string& name, const std::vector<Form>& forms) {
+  for (const char* suffix : {"", ".qm"}) {
+    struct stat st {};
+    const bool written =
+        std::any_of(forms.begin(), forms.end(), [&](const Form& form) { return form.suffix == suffix; });
+    if (!written && ::lstat((name + suffix).c_str(), &st) == 0) return false;
+  }
+  return true;
+}
+
+// Writes the forms of one report under `target`'s name, or the next free one,
+// in `target`'s folder; `written` receives the name. Answers the first file
+// that could not be written, or empty. With `rewritten`, the run's own files
+// at the name it got before are replaced, and the record is kept up to date.
+std::string writeInFolder(const std::string& target, const std::vector<Form>& forms, mode_t mode,
+                          RewrittenReport* rewritten, std::string& written) {
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  for (const Form& form : forms) {
+    staged.push_back(std::make_unique<StagedFile>(target + form.suffix, form.bytes, mode));
+    if (!staged.back()->ok()) return target + form.suffix;
+  }
+
+  if (rewritten && rewritten->target == target && rewritten->files.size() == forms.size()) {
+    bool allOwn = true;
+    for (size_t i = 0; i < forms.size(); ++i) {
+      FileIdentity there;
+      allOwn = allOwn && regularFileIdentity(rewritten->path + forms[i].suffix, there) && there == rewritten->files[i];
+    }
+    if (allOwn) {
+      for (size_t i = 0; i < forms.size(); ++i) {
+        if (!staged[i]->replaceOwn(rewritten->path + forms[i].suffix, rewritten->files[i]))
+          return rewritten->path + forms[i].suffix;
+        rewritten->files[i] = staged[i]->identity();
+      }
+      written = rewritten->path;
+      return "";
+    }
+  }
+
+  for (int n = 1; n <= kMaxSuffix; ++n) {
+    const std::string name = suffixedName(target, n);
+    if (!unwrittenFormFree(name, forms)) continue;
+    size_t claimed = 0;
+    StagedFile::Claim claim = StagedFile::Claim::kDone;
+    while (claimed < forms.size() &&
+           (claim = staged[claimed]->claim(name + forms[claimed].suffix)) == StagedFile::Claim::kDone)
+      ++claimed;
+    if (claimed < forms.size()) {
+      for (size_t i = 0; i < claimed; ++i) staged[i]->release();
+      if (claim == StagedFile::Claim::kFailed) return name + forms[claimed].suffix;
+      continue;  // taken: the next name, for every form
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+      if (staged[i]->finish()) continue;
+      for (size_t j = 0; j < i; ++j) ::unlink((name + forms[j].suffix).c_str());
+      return name + forms[i].suffix;
+    }
+    written = name;
+    if (rewritten) {
+      rewritten->target = target;
+      rewritten->path = name;
+      rewritten->files.clear();
+      for (const auto& file : staged) rewritten->files.push_back(file->identity());
+    }
+    return "";
+  }
+  return target + forms.front().suffix;
+}
+
+struct WriteOutcome {
+  bool saved = false;
+  std::vector<std::string> tried;  // the name in every folder tried, in order
+};
+
+WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool plain, bool rewrites) {
   ReportPlace& place = reportPlace();
   // Where the reports go now, then the fallbacks after it; a folder that
   // failed before is not tried again.
@@ -53,27 +143,51 @@ bool writeReportFiles(std::string& path, const std::string& text, bool plain) {
   for (auto it = current == fallbacks.end() ? fallbacks.begin() : current + 1; it != fallbacks.end(); ++it)
     if (std::find(folders.begin(), folders.end(), *it) == folders.end()) folders.push_back(*it);
 
+  std::vector<Form> forms;
+  if (plain) forms.push_back({"", text});
+  std::string data = text;
+  forms.push_back({".qm", ""});
+  const bool enciphered = aesEncryptBytes(data, examFiles().reportPassword, forms.back().bytes, true);
+
+  RewrittenReport* rewritten = nullptr;
+  if (rewrites) {
+    auto it = std::find_if(place.rewritten.begin(), place.rewritten.end(),
+                           [&](const RewrittenReport& report) { return report.asked == path; });
+    if (it == place.rewritten.end() || it->plain != plain) {
+      if (it != place.rewritten.end()) place.rewritten.erase(it);
+      place.rewritten.push_back({path, "", "", plain, {}});
+      it = place.rewritten.end() - 1;
+    }
+    rewritten = &*it;
+  }
+
   const std::string beside = path;
+  WriteOutcome outcome;
   std::string firstFailure;
   for (const std::string& folder : folders) {
     const std::string target =
         folder.empty() ? beside : (std::filesystem::path(folder) / std::filesystem::path(beside).filename()).string();
-    const std::string failed = writeForms(target, text, plain);
+    outcome.tried.push_back(target);
+    const mode_t mode = folder.empty() ? 0666 : 0600;
+    std::string written;
+    const std::string failed =
+        enciphered ? writeInFolder(target, forms, mode, rewritten, written) : target + forms.back().suffix;
     if (failed.empty()) {
       if (folder != place.folder) {
         place.folder = folder;
         place.movedNotice = reportFolderMovedMessage(firstFailure, folder);
         print(place.movedNotice);
       }
-      path = target;
-      return true;
+      path = written;
+      outcome.saved = true;
+      return outcome;
     }
     if (firstFailure.empty()) {
       firstFailure = failed;
       path = target;
     }
   }
-  return false;
+  return outcome;
 }
 
 }  // namespace
@@ -95,28 +209,36 @@ std::vector<std::string> reportFallbackFolders() {
 bool saveReport(std::string& path, const std::string& text, bool plain) {
   const ExamFileStrings& files = examFiles();
   if (files.currentPassword.empty() || files.currentPassword == files.defaultPassword) plain = true;
+  const bool rewrites = !path.empty();
   nameIfEmpty(path);
-  return writeReportFiles(path, text, plain);
+  return writeReportFiles(path, text, plain, rewrites).saved;
 }
 
 bool saveEncipheredReport(std::string& path, const std::string& text) {
+  const bool rewrites = !path.empty();
   nameIfEmpty(path);
-  return writeReportFiles(path, text, false);
+  return writeReportFiles(path, text, false, rewrites).saved;
 }
 
 bool saveFinalReport(const std::string& text) {
   std::string path;
-  const bool saved = saveReport(path, text, true);
-  if (saved)
+  nameIfEmpty(path);
+  const WriteOutcome outcome = writeReportFiles(path, text, true, false);
+  if (outcome.saved) {
     print("Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
-  else
-    print(reportNotSavedMessage(path));
-  reportPlace().finalReportSaved = saved;
-  return saved;
+  } else {
+    print(reportNotSavedMessage(outcome.tried));
+    noteRunFailure();
+  }
+  reportPlace().finalReportSaved = outcome.saved;
+  return outcome.saved;
 }
 
-std::string reportNotSavedMessage(const std::string& path) {
-  return "The report couldn't be saved as \"" + path + "\" or \"" + path + ".qm\"...\n";
+std::string reportNotSavedMessage(const std::vector<std::string>& places) {
+  std::string message = "The report couldn't be saved as ";
+  for (size_t i = 0; i < places.size(); ++i)
+    message += (i == 0 ? "\"" : ", nor as \"") + places[i] + "\" or \"" + places[i] + ".qm\"";
+  return message + "...\n";
 }
 
 }  // namespace qm

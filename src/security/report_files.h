@@ -6,19 +6,37 @@
 // runner for both. Main thread only (reads the settings, HOME, TMPDIR and the
 // clock; prints on standard output).
 //
-// Each file is written to a temporary file and renamed over the old one, so a
-// crash or a full disk mid-write never destroys the previous copy.
+// A report never replaces a file it did not write: each file is written in
+// full under a temporary name and only then takes its real name, and only
+// when nothing is there. When the name is taken the report takes the next
+// free one, "-2", "-3"... before ".report", the same for both forms, so a
+// plain report and its twin always share one stem. Two runs that end in the
+// same second therefore keep two reports.
 //
 // Reports go beside the question file. When they cannot be written there they
 // go, under the same file name, to the home folder, and when that fails too to
 // the temporary folder; the run is told once, when it happens, where its
-// reports now go, and its later reports go straight there.
+// reports now go, and its later reports go straight there. Reports in those
+// shared folders are readable by their owner only (0600); beside the exam
+// they get the usual mode (0666 less the umask), for the teacher to collect.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "util/staged_file.h"
+
 namespace qm {
+
+/// A report that the run rewrites (its temporary report): the files it put
+/// at its name are the only ones its later writes may replace.
+struct RewrittenReport {
+  std::string asked;   // the name the caller gives on every write
+  std::string target;  // that name in the folder it went to
+  std::string path;    // the name it got there (the twin adds ".qm")
+  bool plain = false;  // the plain form is among the files
+  std::vector<FileIdentity> files;  // plain first when written, then the twin
+};
 
 /// Where this run's reports go, and how its final report fared. Reset by
 /// initGlobalState.
@@ -31,6 +49,8 @@ struct ReportPlace {
   std::string movedNotice;
   /// The final report was written in both forms.
   bool finalReportSaved = false;
+  /// The reports written so far that the run writes again.
+  std::vector<RewrittenReport> rewritten;
 };
 ReportPlace& reportPlace();
 
@@ -41,22 +61,30 @@ std::vector<std::string> reportFallbackFolders();
 
 /// Writes `text` to `path` when `plain` is set or the password in use is empty
 /// or the default one, and always enciphered to `path` + ".qm". An empty
-/// `path` is first set to currentFile + "." + local time "%Y%m%d-%H%M%S" +
-/// ".report". The caller's `path` receives the name actually written (in the
-/// folder the reports moved to, if they did), or, when no folder took it, its
-/// name where the run's reports go (beside the question file unless they
-/// moved). True when every file it meant to write was written in one place.
+/// `path` names a new report: currentFile + "." + local time
+/// "%Y%m%d-%H%M%S" + ".report". A given `path` names a report that the run
+/// rewrites: its first write takes a free name as every report does, and
+/// later writes replace only the files that it wrote there (or take a free
+/// name again when those are gone). The caller's `path` receives the name
+/// actually written (in the folder the reports moved to, if they did), or,
+/// when no folder took it, its name where the run's reports go (beside the
+/// question file unless they moved). True when every file it meant to write
+/// was written in one place.
 bool saveReport(std::string& path, const std::string& text, bool plain);
 
 /// As saveReport, but only the enciphered form is written.
 bool saveEncipheredReport(std::string& path, const std::string& text);
 
-/// Writes the final report in both forms and prints "Report saved as ..."
-/// with its name, or reportNotSavedMessage; records the outcome in
-/// reportPlace().finalReportSaved and answers it.
+/// Writes the final report in both forms under a new name and prints "Report
+/// saved as ..." with that name; when no folder took it, prints
+/// reportNotSavedMessage with every place tried and marks the run failed
+/// (process_exit.h). Records the outcome in reportPlace().finalReportSaved and
+/// answers it.
 bool saveFinalReport(const std::string& text);
 
-/// "The report couldn't be saved as \"<path>\" or \"<path>.qm\"...\n"
-std::string reportNotSavedMessage(const std::string& path);
+/// "The report couldn't be saved as \"<first>\" or \"<first>.qm\", nor as
+/// \"<second>\" or \"<second>.qm\"...\n", one ", nor as" for every further
+/// place. REQUIRES: at least one place.
+std::string reportNotSavedMessage(const std::vector<std::string>& places);
 
 }  // namespace qm

@@ -1,9 +1,12 @@
 #include "security/report_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +36,39 @@ void setEnvironment(const char* name, const std::optional<std::string>& value) {
   else
     unsetenv(name);
 }
+
+// Names in a folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A limit on the size of files written stands in for a full disk: root is held
+// to it too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 class ReportFilesTest : public ::testing::Test {
  protected:
@@ -116,20 +152,27 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   std::string path = dir.file("exam.report");
   ASSERT_TRUE(saveReport(path, kReport, true));
   const std::string previous = readFileToString(path + ".qm");
-  // Something in the way of the temporary files: both writes fail.
-  const std::string pid = std::to_string(::getpid());
-  ASSERT_EQ(::mkdir((path + ".tmp" + pid).c_str(), 0700), 0);
-  ASSERT_EQ(::mkdir((path + ".qm.tmp" + pid).c_str(), 0700), 0);
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(saveReport(path, "[Q]Other text", true));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  {
+    // A full disk: both writes fail, whoever runs the test.
+    FileSizeLimit full(16);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(saveReport(path, kReport + "[Q]Other text", true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  }
   EXPECT_EQ(path, dir.file("exam.report"));
   EXPECT_EQ(readFileToString(path), kReport);
   EXPECT_EQ(readFileToString(path + ".qm"), previous);
+  EXPECT_EQ(filesIn(dir.path()).size(), 4u) << "no temporary file left";  // and the two folders
 
   std::string missing = dir.file("no/such/folder/r.report");
   EXPECT_FALSE(saveReport(missing, kReport, true));
-  EXPECT_EQ(reportNotSavedMessage("r.report"), "The report couldn't be saved as \"r.report\" or \"r.report.qm\"...\n");
+}
+
+TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlace) {
+  EXPECT_EQ(reportNotSavedMessage({"r.report"}), "The report couldn't be saved as \"r.report\" or \"r.report.qm\"...\n");
+  EXPECT_EQ(reportNotSavedMessage({"r.report", "/home/ana/r.report", "/tmp/r.report"}),
+            "The report couldn't be saved as \"r.report\" or \"r.report.qm\", nor as \"/home/ana/r.report\" or "
+            "\"/home/ana/r.report.qm\", nor as \"/tmp/r.report\" or \"/tmp/r.report.qm\"...\n");
 }
 
 TEST_F(ReportFilesTest, FallbackFoldersAreHomeThenTheTemporaryFolder) {
@@ -263,8 +306,151 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   EXPECT_FALSE(saveFinalReport(kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
-            "\"/proc/exam.txt.20231114-221320.report.qm\"...\n");
+            "\"/proc/exam.txt.20231114-221320.report.qm\", nor as \"" + gone + "/exam.txt.20231114-221320.report\" or \"" +
+                gone + "/exam.txt.20231114-221320.report.qm\"...\n");
   EXPECT_FALSE(reportPlace().finalReportSaved);
+}
+
+// What another user or run left at a report's names, in advance.
+enum class Planted { kFile, kFolder, kDanglingLink, kLinkToTheirs };
+
+TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
+  const struct {
+    const char* name;
+    bool twinOnly;  // a temporary report during an exam
+    std::vector<std::pair<std::string, Planted>> planted;  // name endings after the stem
+    std::string stem;                                      // what the report gets after "exam.txt.<stamp>"
+  } cases[] = {
+      {"free", false, {}, ""},
+      {"plain name taken", false, {{".report", Planted::kFile}}, "-2"},
+      {"twin name taken", false, {{".report.qm", Planted::kLinkToTheirs}}, "-2"},
+      {"two stems taken",
+       false,
+       {{".report", Planted::kFolder}, {"-2.report.qm", Planted::kDanglingLink}},
+       "-3"},
+      {"twin alone, plain name taken", true, {{".report", Planted::kFile}}, "-2"},
+      {"twin alone, twin name taken", true, {{".report.qm", Planted::kDanglingLink}}, "-2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.file(c.name);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    examFiles().currentFile = folder + "/exam.txt";
+    const std::string stem = folder + "/exam.txt." + kStamp;
+    const std::string theirs = dir.write("theirs", "their text");
+    for (const auto& [ending, kind] : c.planted) {
+      const std::string at = stem + ending;
+      const bool made = kind == Planted::kFile     ? writeStringToFile(at, "their text")
+                        : kind == Planted::kFolder ? ::mkdir(at.c_str(), 0700) == 0
+                        : ::symlink((kind == Planted::kDanglingLink ? dir.file("nothing") : theirs).c_str(),
+                                    at.c_str()) == 0;
+      ASSERT_TRUE(made) << at;
+    }
+    const std::vector<std::string> before = filesIn(folder);
+
+    testing::internal::CaptureStdout();
+    std::string path = stem + ".report";
+    const bool saved = c.twinOnly ? saveEncipheredReport(path, kReport) : saveFinalReport(kReport);
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saved);
+    const std::string written = stem + c.stem + ".report";
+    if (!c.twinOnly) {
+      path = written;
+      EXPECT_EQ(said, "Report saved as \"" + written + "\" and the encrypted as \"" + written + ".qm\"...\n\n");
+      EXPECT_EQ(readFileToString(written), kReport);
+    }
+    EXPECT_EQ(path, written);
+    EXPECT_EQ(decipheredReport(written + ".qm"), kReport);
+
+    // Exactly the report's files are new; what was there is as it was.
+    std::vector<std::string> expected = before;
+    if (!c.twinOnly) expected.push_back(std::filesystem::path(written).filename());
+    expected.push_back(std::filesystem::path(written + ".qm").filename());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(folder), expected);
+    for (const auto& [ending, kind] : c.planted) {
+      if (kind == Planted::kFile) {
+        EXPECT_EQ(readFileToString(stem + ending), "their text");
+      }
+    }
+    EXPECT_EQ(readFileToString(theirs), "their text");
+    EXPECT_FALSE(fileExists(dir.file("nothing")));
+  }
+}
+
+TEST_F(ReportFilesTest, ThreeRunsEndingInOneSecondKeepThreePairs) {
+  examFiles().currentFile = dir.file("exam.txt");
+  for (const char* text : {"first", "second", "third"}) {
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(saveFinalReport(kReport + text));
+    testing::internal::GetCapturedStdout();
+  }
+  const std::string stem = dir.file("exam.txt." + kStamp);
+  const struct {
+    std::string name, text;
+  } reports[] = {{stem + ".report", "first"}, {stem + "-2.report", "second"}, {stem + "-3.report", "third"}};
+  for (const auto& report : reports) {
+    EXPECT_EQ(readFileToString(report.name), kReport + report.text) << report.name;
+    EXPECT_EQ(decipheredReport(report.name + ".qm"), kReport + report.text) << report.name;
+  }
+}
+
+TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles) {
+  const std::string asked = dir.file("exam.txt.temp.startedAt.20231114_221320.report");
+  const std::string stem = dir.file("exam.txt.temp.startedAt.20231114_221320");
+  ASSERT_TRUE(writeStringToFile(asked, "their text"));
+
+  // The first write takes a free name, and later ones keep it.
+  for (const char* text : {"one", "one two"}) {
+    std::string path = asked;
+    ASSERT_TRUE(saveReport(path, kReport + text, false));
+    EXPECT_EQ(path, stem + "-2.report");
+    EXPECT_EQ(readFileToString(stem + "-2.report"), kReport + text);
+    EXPECT_EQ(decipheredReport(stem + "-2.report.qm"), kReport + text);
+  }
+
+  // Its files gone and another file in their place: that file stays, and the
+  // report takes the next free name, where it goes on.
+  std::filesystem::remove(stem + "-2.report");
+  std::filesystem::remove(stem + "-2.report.qm");
+  ASSERT_TRUE(writeStringToFile(stem + "-2.report.qm", "their text"));
+  for (const char* text : {"one two three", "one two three four"}) {
+    std::string path = asked;
+    ASSERT_TRUE(saveReport(path, kReport + text, false));
+    EXPECT_EQ(path, stem + "-3.report");
+    EXPECT_EQ(readFileToString(stem + "-3.report"), kReport + text);
+  }
+  EXPECT_EQ(readFileToString(asked), "their text");
+  EXPECT_EQ(readFileToString(stem + "-2.report.qm"), "their text");
+  EXPECT_FALSE(fileExists(stem + "-2.report"));
+}
+
+TEST_F(ReportFilesTest, ReportsOutsideTheExamsFolderAreForTheirOwnerOnly) {
+  const mode_t savedMask = ::umask(022);
+  const struct {
+    const char* name;
+    std::string examFolder;  // gone: the reports go home
+    mode_t mode;
+  } cases[] = {
+      {"beside the exam", dir.path(), 0644},
+      {"home", gone, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    initGlobalState();
+    examFiles().reportPassword = reportPasswordFor(examFiles().defaultPassword);
+    examFiles().currentFile = c.examFolder + "/exam.txt";
+    std::string temporary = c.examFolder + "/exam.txt.temp.report";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(saveReport(temporary, kReport, false));
+    ASSERT_TRUE(saveReport(temporary, kReport + "more", false));
+    ASSERT_TRUE(saveFinalReport(kReport));
+    testing::internal::GetCapturedStdout();
+    const std::string final = std::filesystem::path(temporary).parent_path() / ("exam.txt." + kStamp + ".report");
+    for (const std::string& file : {temporary, temporary + ".qm", final, final + ".qm"})
+      EXPECT_EQ(modeOf(file), c.mode) << file;
+  }
+  ::umask(savedMask);
 }
 
 }  // namespace

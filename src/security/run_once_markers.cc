@@ -20,9 +20,23 @@ std::optional<MarkerFolders>& testFolders() {
   return folders;
 }
 
-bool pathExists(const std::string& path) {
+struct Marker {
+  std::string path;
+  bool shared;  // in a folder where every user may create files
+};
+
+std::vector<Marker> markersOf(const std::string& file) {
+  const MarkerFolders folders = markerFolders();
+  std::vector<Marker> markers;
+  for (const std::string& path : runOnlyOnceMarkerPaths(folders, file))
+    markers.push_back({path, !folders.home || !markers.empty()});
+  return markers;
+}
+
+bool counts(const Marker& marker) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  if (::lstat(marker.path.c_str(), &st) != 0) return false;
+  return !marker.shared || st.st_uid == ::geteuid() || st.st_uid == 0;
 }
 
 void ensureFolder(const std::string& path) {
@@ -60,22 +74,29 @@ std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, co
 }
 
 bool checkRunOnlyOnce() {
-  const MarkerFolders folders = markerFolders();
-  if (folders.home) {
+  if (const MarkerFolders folders = markerFolders(); folders.home) {
     ensureFolder(*folders.home + "/.config/");
     ensureFolder(*folders.home + "/.config/.qm/");
   }
-  for (const std::string& marker : runOnlyOnceMarkerPaths(folders, examFiles().currentFile)) {
-    if (pathExists(marker)) return true;
-    createMarker(marker);
+  for (const Marker& marker : markersOf(examFiles().currentFile)) {
+    if (counts(marker)) return true;
+    createMarker(marker.path);
   }
   return false;
 }
 
-bool removeRunOnlyOnceMarkers() {
+bool removeRunOnlyOnceMarkers(std::vector<std::string>* left) {
   bool removed = true;
-  for (const std::string& marker : runOnlyOnceMarkerPaths(markerFolders(), examFiles().currentFile))
-    if (pathExists(marker) && std::remove(marker.c_str()) != 0) removed = false;
+  // Another user's file in a shared place blocks nobody but its owner; it
+  // goes when it can (root), and stays quietly when it cannot.
+  for (const Marker& marker : markersOf(examFiles().currentFile)) {
+    struct stat st {};
+    if (::lstat(marker.path.c_str(), &st) != 0) continue;
+    const bool blocks = counts(marker);
+    if (std::remove(marker.path.c_str()) == 0 || !blocks) continue;
+    removed = false;
+    if (left) left->push_back(marker.path);
+  }
   return removed;
 }
 

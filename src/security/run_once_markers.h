@@ -5,7 +5,11 @@
 //
 // Markers are looked at with lstat (anything at the path counts, a dangling
 // link included) and created with O_CREAT|O_EXCL|O_NOFOLLOW, so a link
-// planted in a shared folder never redirects a write. Nothing here prints;
+// planted in a shared folder never redirects a write. Anyone may create files
+// in /run's and /tmp's place, so a marker there counts only when it belongs to
+// the user running the exam or to root; another user's file is passed over
+// (and, being in the way, leaves that place without our marker). The home
+// marker is the user's own and counts whoever owns it. Nothing here prints;
 // the session driver reports. Main thread only.
 #pragma once
 
@@ -31,13 +35,15 @@ void setMarkerFoldersForTests(std::optional<MarkerFolders> folders);
 /// (the home marker only when there is a home folder).
 std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file);
 
-/// True when a marker of currentFile already exists (the later ones are then
-/// neither looked at nor created); otherwise creates every marker it can
-/// (and the home marker's two folders, mode 0744) and answers false.
+/// True when a marker of currentFile that counts already exists (the later
+/// ones are then neither looked at nor created); otherwise creates every
+/// marker it can (and the home marker's two folders, mode 0744) and answers
+/// false.
 bool checkRunOnlyOnce();
 
-/// Removes the markers of currentFile; true unless a present marker could not
-/// be removed (the others are still tried).
-bool removeRunOnlyOnceMarkers();
+/// Removes the markers of currentFile; true unless a marker that counts could
+/// not be removed (the others are still tried). `left`, when given, receives
+/// those that stayed.
+bool removeRunOnlyOnceMarkers(std::vector<std::string>* left = nullptr);
 
 }  // namespace qm

@@ -127,9 +127,63 @@ TEST_F(RunOnceMarkersTest, RemovalGoesOnAfterAFailure) {
   ASSERT_TRUE(writeStringToFile(paths[1] + "/inside", ""));
   ASSERT_TRUE(writeStringToFile(paths[2], ""));
   EXPECT_TRUE(checkRunOnlyOnce());  // a folder counts as a marker
-  EXPECT_FALSE(removeRunOnlyOnceMarkers());
+  std::vector<std::string> left;
+  EXPECT_FALSE(removeRunOnlyOnceMarkers(&left));
+  EXPECT_EQ(left, std::vector<std::string>{paths[1]});
   EXPECT_FALSE(fileExists(paths[0]));
   EXPECT_FALSE(fileExists(paths[2]));
+}
+
+// Anyone may create files where the /run and /tmp markers go: there only the
+// user's own markers and root's count. The home marker counts whoever owns it.
+TEST_F(RunOnceMarkersTest, InSharedFoldersOnlyTheUsersOwnAndRootsMarkersCount) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
+  constexpr uid_t kOther = 65534;
+  const auto paths = markers();
+  const std::string target = dir.file("target");
+  const struct {
+    const char* name;
+    size_t marker;
+    bool link;
+    uid_t owner;
+    bool counts;
+  } cases[] = {
+      {"another user's file in /tmp", 2, false, kOther, false},
+      {"another user's file in /run", 1, false, kOther, false},
+      {"another user's link in /tmp", 2, true, kOther, false},
+      {"root's file in /tmp", 2, false, 0, true},
+      {"root's link in /run", 1, true, 0, true},
+      {"another user's file at home", 0, false, kOther, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(removeRunOnlyOnceMarkers());
+    const std::string& planted = paths[c.marker];
+    if (c.link) {
+      ASSERT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
+    } else {
+      ::mkdir(dir.file("home/.config").c_str(), 0700);
+      ::mkdir(dir.file("home/.config/.qm").c_str(), 0700);
+      ASSERT_TRUE(writeStringToFile(planted, ""));
+    }
+    ASSERT_EQ(::lchown(planted.c_str(), c.owner, c.owner), 0);
+
+    EXPECT_EQ(checkRunOnlyOnce(), c.counts);
+    struct stat st {};
+    ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);  // never replaced by ours
+    EXPECT_FALSE(fileExists(target));
+    if (!c.counts) {
+      // The exam runs, with every marker that could be made.
+      for (size_t i = 0; i < paths.size(); ++i) {
+        if (i != c.marker) {
+          EXPECT_TRUE(isRegularFile(paths[i])) << paths[i];
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(removeRunOnlyOnceMarkers());
+  for (const std::string& marker : paths) EXPECT_FALSE(fileExists(marker)) << marker;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "exercises/programming/exercise_questions.h"
@@ -52,7 +54,8 @@ void stopIfAlreadyRun() {
 
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
 // exam's password. A wrong password removes nothing and the markers are
-// checked as on any run, so the option never opens an exam that was run.
+// checked as on any run, so the option never opens an exam that was run. A
+// refusal or a marker that stays fails the run's exit status, for scripts.
 void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
   if (!args.contains("--removeRunOnlyOnceProtections")) {
     stopIfAlreadyRun();
@@ -69,10 +72,17 @@ void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
   }
   if (!accepted) {
     print("The protection files can't be removed as the password is wrong...\n");
+    noteRunFailure();
     stopIfAlreadyRun();
     return;
   }
-  if (removeRunOnlyOnceMarkers()) print("The run only once file protections were removed...\n");
+  std::vector<std::string> left;
+  if (removeRunOnlyOnceMarkers(&left)) {
+    print("The run only once file protections were removed...\n");
+    return;
+  }
+  for (const std::string& marker : left) print("The protection file \"" + marker + "\" couldn't be removed...\n");
+  noteRunFailure();
 }
 
 // The exam text of the current file; empty or unparsable when it failed to

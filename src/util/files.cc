@@ -49,6 +49,8 @@ bool readRegularFile(const std::string& path, Buffer& out) {
   return true;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
@@ -61,8 +63,6 @@ bool writeAll(int fd, std::string_view text) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string readFileToString(const std::string& path) {
   std::string text;

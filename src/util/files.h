@@ -28,6 +28,10 @@ bool writeStringToFile(const std::string& path, std::string_view text);
 /// Returns false (and leaves no temporary file) when any step failed.
 bool replaceFileContents(const std::string& path, std::string_view text);
 
+/// Writes every byte of `text` to the open descriptor `fd`; false when a
+/// write failed.
+bool writeAll(int fd, std::string_view text);
+
 /// True when the path names anything at all (file, folder, device...).
 bool fileExists(const std::string& path);
 

@@ -7,11 +7,22 @@
 
 namespace qm {
 
+namespace {
+bool& runFailed() {
+  static bool failed = false;
+  return failed;
+}
+}  // namespace
+
+void noteRunFailure() { runFailed() = true; }
+
+int runExitStatus() { return runFailed() ? 1 : 0; }
+
 void endProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   restoreTerminalModes();
-  std::exit(status);
+  std::exit(status == 0 ? runExitStatus() : status);
 }
 
 }  // namespace qm

@@ -1,0 +1,120 @@
+#include "util/staged_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "util/files.h"
+
+namespace qm {
+
+namespace {
+
+// Unguessable, so nobody can take the temporary name in advance in a shared
+// folder; a name that is taken all the same is simply drawn again.
+std::string randomEnding() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> pick(0, 35);
+  std::string ending = ".tmp";
+  for (int i = 0; i < 8; ++i) ending += kDigits[pick(generator)];
+  return ending;
+}
+
+bool& pretendNoHardLinks() {
+  static bool pretend = false;
+  return pretend;
+}
+
+// link() fails so on file systems that have no hard links.
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+int linkName(const std::string& from, const std::string& to) {
+  if (!pretendNoHardLinks()) return ::link(from.c_str(), to.c_str());
+  errno = EPERM;
+  return -1;
+}
+
+}  // namespace
+
+void setNoHardLinksForTests(bool noHardLinks) { pretendNoHardLinks() = noHardLinks; }
+
+bool regularFileIdentity(const std::string& path, FileIdentity& identity) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  identity = {st.st_dev, st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  return true;
+}
+
+StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t mode) : mode_(mode) {
+  int fd = -1;
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    const std::string name = near + randomEnding();
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      temporary_ = name;
+    } else if (errno != EEXIST) {
+      return;
+    }
+  }
+  if (fd < 0) return;
+  ok_ = writeAll(fd, content) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok_ = false;
+  if (!ok_) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+StagedFile::~StagedFile() {
+  if (!claimed_.empty()) release();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+StagedFile::Claim StagedFile::claim(const std::string& path) {
+  if (linkName(temporary_, path) == 0) {
+    claimed_ = path;
+    claimedByPlaceholder_ = false;
+    return Claim::kDone;
+  }
+  if (errno == EEXIST) return Claim::kTaken;
+  if (!noHardLinks(errno)) return Claim::kFailed;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_);
+  if (fd < 0) return errno == EEXIST ? Claim::kTaken : Claim::kFailed;
+  ::close(fd);
+  claimed_ = path;
+  claimedByPlaceholder_ = true;
+  return Claim::kDone;
+}
+
+void StagedFile::release() {
+  ::unlink(claimed_.c_str());
+  claimed_.clear();
+}
+
+bool StagedFile::finish() {
+  if (claimedByPlaceholder_ ? ::rename(temporary_.c_str(), claimed_.c_str()) != 0
+                            : ::unlink(temporary_.c_str()) != 0) {
+    release();
+    return false;
+  }
+  temporary_.clear();
+  regularFileIdentity(claimed_, identity_);
+  claimed_.clear();
+  claimedByPlaceholder_ = false;
+  return true;
+}
+
+bool StagedFile::replaceOwn(const std::string& path, const FileIdentity& own) {
+  FileIdentity there;
+  if (!regularFileIdentity(path, there) || !(there == own)) return false;
+  if (::rename(temporary_.c_str(), path.c_str()) != 0) return false;
+  temporary_.clear();
+  regularFileIdentity(path, identity_);
+  return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,81 @@
+// A file written in full under a temporary name of its own before it takes a
+// real name, so that the real name never shows a half-written file.
+//
+// The real name is taken only when nothing is there (no file, no folder, no
+// link, dangling or not): a hard link gives the whole content the name in one
+// step. Where the file system has no hard links (FAT sticks, some shares), the
+// name is held by an empty file made exclusively and the content renamed onto
+// it by finish(). Other files are never written, followed or replaced, except
+// the file this program itself put at a name (replaceOwn).
+//
+// Not thread-safe; one owner. The temporary name goes with the object.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+/// Tells one file from every other on the machine, whatever its name: a file
+/// made later in its place may get the same inode, never the same change time
+/// (which no user can set).
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  time_t changedSeconds = 0;
+  long changedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+class StagedFile {
+ public:
+  enum class Claim { kDone, kTaken, kFailed };
+
+  /// Writes `content` to a new file named `near` plus a random ending, in
+  /// `near`'s folder, created with `mode` (less the umask) and synced.
+  StagedFile(const std::string& near, std::string_view content, mode_t mode);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  /// Every byte reached the disk.
+  bool ok() const { return ok_; }
+
+  /// Gives the content the name `path` when nothing is there: kTaken when
+  /// something is, kFailed when the folder refuses. REQUIRES: ok(), and no
+  /// other claim held.
+  Claim claim(const std::string& path);
+  /// Gives a claimed name back (removes it). REQUIRES: a claim held.
+  void release();
+  /// Completes the claim; the file at the claimed name then holds the whole
+  /// content and the temporary name is gone. False when the content could not
+  /// be moved there (the name is then released).
+  bool finish();
+
+  /// Puts the content in place of the file at `path` when that is still the
+  /// file `own` (a regular file, not a link), in one step. False, touching
+  /// nothing, when anything else or nothing is there, or the move failed.
+  bool replaceOwn(const std::string& path, const FileIdentity& own);
+
+  /// The file at its name, once finish() or replaceOwn() put it there.
+  FileIdentity identity() const { return identity_; }
+
+ private:
+  std::string temporary_;  // empty once renamed away or never made
+  std::string claimed_;
+  bool claimedByPlaceholder_ = false;
+  bool ok_ = false;
+  mode_t mode_;
+  FileIdentity identity_;
+};
+
+/// Tests take the way of file systems without hard links on any file system.
+void setNoHardLinksForTests(bool noHardLinks);
+
+/// The identity of what is at `path` itself (a link is not followed), when it
+/// is a regular file owned by this process's user.
+bool regularFileIdentity(const std::string& path, FileIdentity& identity);
+
+}  // namespace qm
