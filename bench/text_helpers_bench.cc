@@ -87,12 +87,13 @@ void BM_NormaliseLineEndsCold(benchmark::State& state) { measure(state, true, no
 void BM_ReplaceAllCollapsingBlanksWarm(benchmark::State& state) { measure(state, false, collapseBlanks); }
 void BM_ReplaceAllCollapsingBlanksCold(benchmark::State& state) { measure(state, true, collapseBlanks); }
 
-#define TEXT_SIZES Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_StripAccentsWarm)->TEXT_SIZES;
-BENCHMARK(BM_StripAccentsCold)->TEXT_SIZES;
-BENCHMARK(BM_NormaliseLineEndsWarm)->TEXT_SIZES;
-BENCHMARK(BM_NormaliseLineEndsCold)->TEXT_SIZES;
-BENCHMARK(BM_ReplaceAllCollapsingBlanksWarm)->TEXT_SIZES;
-BENCHMARK(BM_ReplaceAllCollapsingBlanksCold)->TEXT_SIZES;
+void textSizes(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond); }
+
+BENCHMARK(BM_StripAccentsWarm)->Apply(textSizes);
+BENCHMARK(BM_StripAccentsCold)->Apply(textSizes);
+BENCHMARK(BM_NormaliseLineEndsWarm)->Apply(textSizes);
+BENCHMARK(BM_NormaliseLineEndsCold)->Apply(textSizes);
+BENCHMARK(BM_ReplaceAllCollapsingBlanksWarm)->Apply(textSizes);
+BENCHMARK(BM_ReplaceAllCollapsingBlanksCold)->Apply(textSizes);
 
 }  // namespace
