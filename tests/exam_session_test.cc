@@ -237,6 +237,26 @@ TEST_F(ExamSessionTest, AccentedAnswersTypedInAUtf8Terminal) {
     EXPECT_NE(report.find(typed), std::string::npos) << typed << "\n" << report;
 }
 
+TEST_F(ExamSessionTest, BackspaceAfterZeroWidthCharactersInAUtf8Terminal) {
+  dir.write("exam.txt", "[Q]Type it\n[W]cafe 日\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));
+
+  // A combining accent and a zero-width space take no column: Backspace
+  // writes the character they sat on again instead of wiping it.
+  student.press(" ", "Type it");
+  for (const std::string key : {"c", "a", "f", "e", "\u0301"}) student.press(key, key);
+  student.press("\x7f", "\be");
+  for (const std::string key : {" ", "日", "\u200b"}) student.press(key, key);
+  student.press("\x7f", "\b\b日");
+  student.press("\x7f", "\b\b  \b\b");
+  EXPECT_NE(student.screen().find("cafe\u0301\be 日\u200b\b\b日\b\b  \b\b"), std::string::npos) << student.screen();
+  student.press("日", "日");
+  student.press("\r", "\n");
+  student.press("\r", "1/1 done (1/1 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+      << student.sinceLastKey();
+}
+
 TEST_F(ExamSessionTest, OutsideExamsCtrlCEndsTheRun) {
   dir.write("exam.txt", kThreeQuestions);
   StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));

@@ -45,20 +45,40 @@ bool continuesCharacter(const std::string& begun, unsigned char byte) {
 }
 
 // Columns a terminal gives the character, by the C library's UTF-8 tables:
-// 2 for wide East Asian characters and most emoji, else 1, so that erasing
-// the character takes back every column its echo took.
+// 2 for wide East Asian characters and most emoji, 0 for combining marks and
+// other zero-width characters (U+200B), else 1, so that erasing the character
+// takes back every column its echo took and no more.
 int columnsOf(uint32_t codePoint) {
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   if (utf8 == static_cast<locale_t>(0)) return 1;
   const locale_t previous = uselocale(utf8);
   const int width = wcwidth(static_cast<wchar_t>(codePoint));
   uselocale(previous);
-  return width == 2 ? 2 : 1;
+  return width == 0 || width == 2 ? width : 1;
 }
 
-void echoErase(int columns) {
-  const std::string back(columns, '\b');
-  echo(back + std::string(columns, ' ') + back);
+int columnsOfCharacterAt(const std::string& text, size_t at) { return columnsOf(decodeUtf8(text, at)); }
+
+// What Backspace echoes for the last character of `line`, which it removes.
+// A character that takes columns has them wiped. A zero-width one sits in the
+// cell of the character before it, so that cell is written again without it;
+// the cursor ends where it was.
+std::string eraseLastCharacter(std::string& line) {
+  if (line.empty()) return "\b \b";
+  const size_t start = utf8PreviousStart(line, line.size());
+  const int columns = columnsOfCharacterAt(line, start);
+  line.erase(start);
+  if (columns > 0) {
+    const std::string back(columns, '\b');
+    return back + std::string(columns, ' ') + back;
+  }
+  // The cell begins at the last character that takes columns.
+  for (size_t cell = line.size(); cell > 0;) {
+    cell = utf8PreviousStart(line, cell);
+    const int cellColumns = columnsOfCharacterAt(line, cell);
+    if (cellColumns > 0) return std::string(cellColumns, '\b') + line.substr(cell);
+  }
+  return "";
 }
 }  // namespace
 
@@ -85,11 +105,7 @@ bool AnswerLineEditor::takeCode(int code) {
     current_.clear();
     echo("\n");
   } else if (code == eraseKeySequence().front()) {
-    const size_t start = utf8PreviousStart(current_, current_.size());
-    size_t at = start;
-    const int columns = start < current_.size() ? columnsOf(decodeUtf8(current_, at)) : 1;
-    current_.erase(start);
-    echoErase(columns);
+    echo(eraseLastCharacter(current_));
   } else if (code >= 32 && code <= 126) {
     current_ += static_cast<char>(code);
     echo(std::string(1, static_cast<char>(code)));

@@ -4,10 +4,11 @@
 //
 // Characters are ASCII 32 to 126 and UTF-8 characters, whose bytes may arrive
 // in one key sequence or spread over several; a character is added and echoed
-// once all its bytes are in, and Backspace removes it whole (both columns of
-// a wide character). Bytes that form no well-formed character (a stray
-// continuation byte, a character cut short by another key, an overlong form,
-// a C1 control) are dropped.
+// once all its bytes are in, and Backspace removes it whole: both columns of
+// a wide character, none of a zero-width one (a combining accent, U+200B),
+// whose erasure redraws the character it sat on. Bytes that form no
+// well-formed character (a stray continuation byte, a character cut short by
+// another key, an overlong form, a C1 control) are dropped.
 //
 // Keys arrive as key sequences. A sequence of several codes that is not an
 // escape sequence (a paste, or keys typed within one grouping window) is

@@ -115,6 +115,40 @@ TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
   }
 }
 
+// What one Backspace echoes after the typed text: a character's columns are
+// wiped, and a zero-width character, which the terminal drew into the cell of
+// the character before it, has that cell written again without it.
+TEST_F(AnswerLineEditorTest, BackspaceTakesBackTheColumnsTheCharacterTook) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string kept;
+    std::string erased;
+  };
+  const Case cases[] = {
+      {"a plain letter", "ea", "e", "\b \b"},
+      {"an accented letter", "eç", "e", "\b \b"},
+      {"a wide CJK character", "e日", "e", "\b\b  \b\b"},
+      {"an emoji", "e😀", "e", "\b\b  \b\b"},
+      {"a combining acute accent", "e\u0301", "e", "\be"},
+      {"a zero-width space", "e\u200b", "e", "\be"},
+      {"a combining accent on a wide character", "x日\u0301", "x日", "\b\b日"},
+      {"the second of two combining marks", "e\u0301\u0323", "e\u0301", "\be\u0301"},
+      {"a zero-width space after a combining accent", "e\u0301\u200b", "e\u0301", "\be\u0301"},
+      {"a combining accent with nothing before it", "\u0301", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeySequence> keys = keysOf(c.typed);
+    keys.push_back({127});
+    keys.push_back({'!'});
+    keys.push_back({10});
+    keys.push_back({10});
+    const auto [lines, echoed] = edit(keys);
+    EXPECT_EQ(lines, Lines{c.kept + "!"}) << c.name;
+    EXPECT_EQ(echoed, c.typed + c.erased + "!\n") << c.name;
+  }
+}
+
 TEST_F(AnswerLineEditorTest, BytesThatFormNoCharacterAreDropped) {
   struct Case {
     const char* name;

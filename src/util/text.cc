@@ -1,37 +1,83 @@
 #include "util/text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace qm {
 
 namespace {
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::string_view(text).substr(text.size() - suffix.size()) == suffix;
-}
+// Writes the result of replaceAll into `out` from its start. Its bytes may be
+// the very input being read when the replacement is no longer than the
+// pattern: every occurrence then gives way to fewer bytes, so the output never
+// overtakes the input.
+class Rewriter {
+ public:
+  Rewriter(std::string& out, std::string_view pattern, std::string_view replacement)
+      : out_(out), pattern_(pattern), replacement_(replacement) {}
 
-// Appends bytes to `out`, which never holds an occurrence of the pattern, and
-// replaces any occurrence a byte completes. The replacement's bytes are pushed
-// the same way, which finds exactly the occurrences that a restart from the
-// beginning of the text would find, leftmost first. Returns whether anything
-// was replaced.
-bool pushBytes(std::string& out, std::string_view bytes, std::string_view pattern,
-               std::string_view replacement, std::vector<char>& pending) {
-  bool replaced = false;
-  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) pending.push_back(*it);
-  while (!pending.empty()) {
-    out.push_back(pending.back());
-    pending.pop_back();
-    if (out.back() == pattern.back() && endsWith(out, pattern)) {
-      out.resize(out.size() - pattern.size());
-      for (auto it = replacement.rbegin(); it != replacement.rend(); ++it) pending.push_back(*it);
-      replaced = true;
+  // Bytes that hold no occurrence and begin none with the output's end.
+  void copy(std::string_view bytes) {
+    const size_t over = std::min(bytes.size(), out_.size() - size_);
+    char* to = out_.data() + size_;
+    if (over > 0 && bytes.data() != to) std::memmove(to, bytes.data(), over);
+    out_.append(bytes.substr(over));
+    size_ += bytes.size();
+  }
+
+  // How many of the last bytes written begin an occurrence of the pattern
+  // that `rest`, the input still to come, completes; 0 when none does. The
+  // longest such start is the leftmost occurrence.
+  size_t occurrenceBegun(std::string_view rest) const {
+    for (size_t k = std::min(pattern_.size() - 1, size_); k > 0; --k) {
+      if (rest.size() >= pattern_.size() - k && endsWith(pattern_.substr(0, k)) &&
+          rest.substr(0, pattern_.size() - k) == pattern_.substr(k))
+        return k;
+    }
+    return 0;
+  }
+
+  // Drops the last `count` bytes written.
+  void drop(size_t count) { size_ -= count; }
+
+  // Writes bytes one by one and replaces any occurrence a byte completes; the
+  // replacement's bytes are written the same way, which finds exactly the
+  // occurrences that a restart from the beginning of the text would find,
+  // leftmost first.
+  void push(std::string_view bytes) {
+    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) pending_.push_back(*it);
+    while (!pending_.empty()) {
+      put(pending_.back());
+      pending_.pop_back();
+      if (out_[size_ - 1] == pattern_.back() && endsWith(pattern_)) {
+        size_ -= pattern_.size();
+        for (auto it = replacement_.rbegin(); it != replacement_.rend(); ++it) pending_.push_back(*it);
+      }
     }
   }
-  return replaced;
-}
+
+  void finish() { out_.resize(size_); }
+
+ private:
+  void put(char c) {
+    if (size_ < out_.size())
+      out_[size_] = c;
+    else
+      out_.push_back(c);
+    ++size_;
+  }
+
+  bool endsWith(std::string_view bytes) const {
+    return size_ >= bytes.size() && std::string_view(out_.data() + size_ - bytes.size(), bytes.size()) == bytes;
+  }
+
+  std::string& out_;
+  size_t size_ = 0;
+  std::string_view pattern_, replacement_;
+  std::vector<char> pending_;
+};
 
 }  // namespace
 
@@ -49,40 +95,40 @@ void replaceAll(std::string& text, std::string_view pattern, std::string_view re
     text = std::move(out);
     return;
   }
-  // Long stretches without the pattern are copied whole. Only right after a
-  // replacement can the output's tail combine with the next bytes, so the
-  // next pattern-length-minus-one bytes are pushed one by one; after them the
-  // output ends in untouched text and a plain search (backed up over that
-  // tail) finds the next leftmost occurrence.
-  const size_t n = text.size();
-  const size_t tail = pattern.size() - 1;
-  std::string out;
-  out.reserve(n);
-  std::vector<char> pending;
-  size_t pos = 0;
-  size_t careful = 0;  // bytes still to push one by one
-  while (pos < n) {
-    if (careful > 0) {
-      careful = pushBytes(out, std::string_view(text).substr(pos, 1), pattern, replacement, pending) ? tail
-                                                                                                     : careful - 1;
-      ++pos;
-      continue;
-    }
-    const size_t from = pos >= tail ? pos - tail : 0;
-    const size_t at = text.find(pattern, from);
-    if (at == std::string::npos) {
-      out.append(text, pos);
-      break;
-    }
-    if (at >= pos)
-      out.append(text, pos, at - pos);
-    else
-      out.resize(out.size() - (pos - at));  // those bytes start the occurrence
-    pushBytes(out, replacement, pattern, replacement, pending);
-    pos = at + pattern.size();
-    careful = tail;
+  // A replacement no longer than the pattern (collapsing blanks, line ends)
+  // is made in place, without a second copy of the text; a longer one reads
+  // the old text and writes a new one.
+  std::string old;
+  if (replacement.size() > pattern.size()) {
+    old = std::move(text);
+    text.clear();
+    text.reserve(old.size());
   }
-  text = std::move(out);
+  const std::string_view in = replacement.size() > pattern.size() ? std::string_view(old) : std::string_view(text);
+  Rewriter out(text, pattern, replacement);
+
+  // The output never holds an occurrence, so the leftmost occurrence of the
+  // text (the output followed by the input still to come) either begins in
+  // the output's last bytes or lies in the input, where a plain search finds
+  // it. Long stretches without the pattern are copied whole.
+  size_t pos = 0;
+  while (true) {
+    const std::string_view rest = in.substr(pos);
+    if (const size_t begun = out.occurrenceBegun(rest)) {
+      out.drop(begun);
+      pos += pattern.size() - begun;
+    } else {
+      const size_t at = rest.find(pattern);
+      if (at == std::string_view::npos) {
+        out.copy(rest);
+        break;
+      }
+      out.copy(rest.substr(0, at));
+      pos += at + pattern.size();
+    }
+    out.push(replacement);
+  }
+  out.finish();
 }
 
 void replaceAllIfNotEmpty(std::string& text, std::string_view pattern, std::string_view replacement) {

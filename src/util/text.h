@@ -16,9 +16,10 @@ namespace qm {
 /// Replaces every occurrence of `pattern`, searching again from the start of the
 /// text after each replacement, so occurrences that a replacement forms with
 /// the text around it are replaced too ("  " -> " " collapses any run of
-/// blanks). Runs in linear time. An empty pattern leaves the text as it is; a
-/// replacement that contains the pattern is applied in a single pass, since
-/// repeating it would never end.
+/// blanks). Runs in linear time, in the text's own buffer when the
+/// replacement is no longer than the pattern. An empty pattern leaves the text
+/// as it is; a replacement that contains the pattern is applied in a single
+/// pass, since repeating it would never end.
 void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
 
 /// replaceAll, but only when both the text and the pattern are non-empty.

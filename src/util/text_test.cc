@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace qm {
 namespace {
 
@@ -39,6 +41,52 @@ TEST(ReplaceAll, LargeRunsStayLinear) {
   std::string text(4'000'000, ' ');
   replaceAll(text, "  ", " ");
   EXPECT_EQ(text, " ");
+}
+
+// replaceAll read literally: find the first occurrence from the start,
+// replace it, and search again from the start. Nothing when it has not ended
+// within `limit` replacements.
+std::optional<std::string> replacedLiterally(std::string text, const std::string& pattern,
+                                             const std::string& replacement, int limit = 1000) {
+  for (size_t at; (at = text.find(pattern)) != std::string::npos;) {
+    if (--limit < 0) return std::nullopt;
+    text.replace(at, pattern.size(), replacement);
+  }
+  return text;
+}
+
+std::string randomText(std::mt19937& random, std::string_view alphabet, size_t maxLength) {
+  std::string text(std::uniform_int_distribution<size_t>(0, maxLength)(random), ' ');
+  for (char& c : text) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+  return text;
+}
+
+TEST(ReplaceAll, SameAsReadingTheRuleLiterallyOnRandomTexts) {
+  std::mt19937 random(20261214);
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = randomText(random, "ab \r\n", 24);
+    const std::string pattern = randomText(random, "ab \r\n", 3);
+    const std::string replacement = randomText(random, "ab \r\n", 4);
+    if (pattern.empty() || replacement.find(pattern) != std::string::npos) continue;
+    const std::optional<std::string> expected = replacedLiterally(text, pattern, replacement);
+    if (!expected) continue;  // a replacement that keeps growing the text
+    std::string got = text;
+    replaceAll(got, pattern, replacement);
+    ASSERT_EQ(got, *expected) << "text \"" << text << "\" pattern \"" << pattern << "\" replacement \""
+                              << replacement << "\"";
+    ++compared;
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+TEST(ReplaceAll, NoLongerReplacementWorksInThePlaceOfTheText) {
+  std::string text = "a  b   c\r\r\nd" + std::string(100'000, ' ') + "e";
+  const char* const buffer = text.data();
+  replaceAll(text, "  ", " ");
+  replaceAll(text, "\r\n", "\n");
+  EXPECT_EQ(text, "a b c\nd e");
+  EXPECT_EQ(text.data(), buffer);
 }
 
 TEST(Split, EmptyTextAndAdjacentDelimiters) {
@@ -128,6 +176,17 @@ TEST(NormaliseLineEnds, MatchesTheThreeReplacements) {
   replaceAll(viaReplaceAll, "\r\n", "\n");
   replaceAll(viaReplaceAll, "\r", "\n");
   EXPECT_EQ(normaliseLineEnds("x\r\r\r\ny\r\rz\n", "\n"), viaReplaceAll);
+
+  // Through the rule read literally, on random texts and separators.
+  std::mt19937 random(1214);
+  const std::string separators[] = {"\n", ";", "", "\r", "\r\n", "<br>"};
+  for (int i = 0; i < 5000; ++i) {
+    const std::string text = randomText(random, "a\r\n", 16);
+    const std::string& separator = separators[i % std::size(separators)];
+    std::string expected = *replacedLiterally(*replacedLiterally(text, "\r\n", "\n"), "\r", "\n");
+    if (separator != "\n") expected = replaceCharWithString(expected, '\n', separator);
+    ASSERT_EQ(normaliseLineEnds(text, separator), expected) << "text \"" << text << "\" separator \"" << separator << "\"";
+  }
 }
 
 TEST(ReplaceCharWithString, OnePass) {
