@@ -173,7 +173,7 @@ class TagScanner {
     if (!current_) return;
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
-      storeWrittenAnswer(question, text);
+      appendWrittenAnswerLines(question.writtenAnswers, text);
       return;
     }
     const std::string_view value = trimmed(text);
@@ -193,35 +193,6 @@ class TagScanner {
       case kPointsTag: question.points = readPointsText(value); break;
       case kAuthorTag: sessionTexts().examAuthor = value; break;
       default: break;
-    }
-  }
-
-  // Each line of the text is one expected line; "[||]" separates its accepted
-  // alternatives. Blank lines stay, as lines without any alternative.
-  static void storeWrittenAnswer(Obj_Block& question, std::string_view text) {
-    if (trimmed(text).empty()) return;
-    // Exact sizes, so that an answer of many lines costs one allocation per line.
-    auto& lines = question.writtenAnswers;
-    lines.reserve(lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::vector<std::string_view> pieces;
-    size_t lineStart = 0;
-    while (true) {
-      const size_t lineEnd = text.find('\n', lineStart);
-      const std::string_view line =
-          text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
-      pieces.clear();
-      size_t pieceStart = 0;
-      while (true) {
-        const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
-        const std::string_view piece = trimmed(line.substr(
-            pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
-        if (!piece.empty()) pieces.push_back(piece);
-        if (pieceEnd == std::string_view::npos) break;
-        pieceStart = pieceEnd + kAlternativeSeparator.size();
-      }
-      lines.emplace_back(pieces.begin(), pieces.end());
-      if (lineEnd == std::string_view::npos) break;
-      lineStart = lineEnd + 1;
     }
   }
 
@@ -257,6 +228,35 @@ void shareOutPoints(QuestionList& questions) {
 }
 
 }  // namespace
+
+void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text) {
+  if (trimmed(text).empty()) return;
+  // Room for the whole text at once, so that an answer of many lines costs one
+  // allocation; the room at least doubles, so that a question of many "[W]"
+  // tags does not copy its lines again for each of them.
+  const size_t needed = lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (needed > lines.capacity()) lines.reserve(std::max(needed, 2 * lines.capacity()));
+  std::vector<std::string_view> pieces;
+  size_t lineStart = 0;
+  while (true) {
+    const size_t lineEnd = text.find('\n', lineStart);
+    const std::string_view line =
+        text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    pieces.clear();
+    size_t pieceStart = 0;
+    while (true) {
+      const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
+      const std::string_view piece = trimmed(line.substr(
+          pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
+      if (!piece.empty()) pieces.push_back(piece);
+      if (pieceEnd == std::string_view::npos) break;
+      pieceStart = pieceEnd + kAlternativeSeparator.size();
+    }
+    lines.emplace_back(pieces.begin(), pieces.end());
+    if (lineEnd == std::string_view::npos) break;
+    lineStart = lineEnd + 1;
+  }
+}
 
 float readPointsText(std::string_view text) {
   size_t i = 0;

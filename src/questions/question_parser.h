@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/argument_map.h"
 
@@ -36,6 +37,13 @@ struct ParseRecord {
 /// points out among the questions without "[P]" points and appends the
 /// "Quizz: " line.
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
+
+/// Appends the lines of one "[W]" text to `lines` (a question's
+/// writtenAnswers): each line is one expected line, "[||]" separates its
+/// accepted alternatives (trimmed, empty ones dropped), and a blank line stays
+/// as a line without any alternative. A blank text appends nothing. Linear in
+/// the text, amortised over the texts appended to the same lines.
+void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text);
 
 /// The points of a "[P]" text: the decimal number at its start (optional sign,
 /// fraction and exponent; the rest ignored), whatever the locale. A text that

@@ -223,6 +223,38 @@ TEST(QuestionParser, ConfigBlockIsLeadingText) {
   EXPECT_TRUE(loadedConfig().empty());  // the block is the caller's to read
 }
 
+// A question of many "[W]" tags: each appends its lines to the same list,
+// which must not be copied again for every tag.
+TEST(QuestionParser, ManyWrittenTagsGrowTheLinesGeometrically) {
+  constexpr int kTags = 40000;
+  Lines lines;
+  int reallocations = 0;
+  for (int i = 0; i < kTags; ++i) {
+    const size_t before = lines.capacity();
+    appendWrittenAnswerLines(lines, "b\n");
+    if (lines.capacity() != before && ++reallocations > 32) break;  // about log2 of the lines
+  }
+  ASSERT_LE(reallocations, 32);
+  EXPECT_EQ(lines.size(), 2u * kTags);
+
+  // One text of many lines takes its room at once.
+  Lines one;
+  appendWrittenAnswerLines(one, "a\nb[||]c\n\nd");
+  EXPECT_EQ(one, (Lines{{"a"}, {"b", "c"}, {}, {"d"}}));
+  EXPECT_EQ(one.capacity(), 4u);
+
+  // The same through the scan: every tag's lines, the last one's line break dropped.
+  startClean();
+  std::string text = "[Q]q\n";
+  for (int i = 0; i < kTags; ++i) text += "[W]b\n";
+  parse(text);
+  ASSERT_EQ(questionList().size(), 1u);
+  const Lines& read = questionList()[0]->writtenAnswers;
+  ASSERT_EQ(read.size(), 2u * kTags - 1);
+  for (size_t i = 0; i < read.size(); ++i)
+    if (read[i] != (i % 2 ? Texts{} : Texts{"b"})) FAIL() << "line " << i;
+}
+
 TEST(QuestionParser, PointsTextsReadTheLeadingNumber) {
   const struct {
     std::string text;
