@@ -208,23 +208,41 @@ class TagScanner {
 };
 
 // Questions with a text and no points of their own share what the others left
-// of 100; questions without a text keep their points.
-void shareOutPoints(QuestionList& questions) {
+// of 100, and nothing when the others took 100 or more, so that a right answer
+// never lowers the grade; questions without a text keep their points.
+struct PointsShare {
+  double given = 0;        // the points the questions gave themselves
+  bool sharedOut = false;  // some question took a share
+};
+
+PointsShare shareOutPoints(QuestionList& questions) {
+  PointsShare result;
   int64_t withText = 0, withPoints = 0;
-  double sum = 0;
   for (const auto& question : questions) {
     if (question->text.empty()) continue;
     ++withText;
     if (question->points > 0) {
       ++withPoints;
-      sum += question->points;
+      result.given += question->points;
     }
   }
-  if (withText == withPoints) return;
+  if (withText == withPoints) return result;
+  result.sharedOut = true;
   // Points near the float limit can leave a rest beyond it; it stays finite.
-  const float share = clampToFloat(100.0 - sum) / static_cast<float>(withText - withPoints);
+  const float rest = clampToFloat(100.0 - result.given);
+  const float share = std::max(0.0f, rest / static_cast<float>(withText - withPoints));
   for (const auto& question : questions)
     if (!question->text.empty() && question->points <= 0) question->points = share;
+  return result;
+}
+
+// One line after the "Quizz: " line when the points go beyond the whole exam.
+std::string pointsBeyondTheWholeLine(const PointsShare& share) {
+  if (!(share.given > 100)) return {};
+  std::string line = "Attention!!! The points of the questions add up to " + formatDecimal(share.given, 2) +
+                     "%, more than 100%";
+  line += share.sharedOut ? ", so the questions without points are worth 0%...\n" : "...\n";
+  return line;
 }
 
 }  // namespace
@@ -274,11 +292,12 @@ float readPointsText(std::string_view text) {
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
   TagScanner(record, intro, count).scan(text);
   QuestionList& questions = questionList();
-  if (!questions.empty()) shareOutPoints(questions);
+  const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
   intro += "\n\nQuizz: ";
   intro += sessionTexts().sectionTitle;
   intro += std::to_string(count);
   intro += " questions loaded!\n";
+  intro += pointsBeyondTheWholeLine(share);
 }
 
 }  // namespace qm

@@ -34,8 +34,9 @@ struct ParseRecord {
 /// last tag's text is kept), choosing questions by runSettings().startAt and
 /// stopAt. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
 /// graphical mode), increments `count` once per question kept, shares the
-/// points out among the questions without "[P]" points and appends the
-/// "Quizz: " line.
+/// points out among the questions without "[P]" points (what the others left
+/// of 100, never less than 0) and appends the "Quizz: " line, followed by an
+/// "Attention!!!" line when the "[P]" points add up to more than 100.
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
 
 /// Appends the lines of one "[W]" text to `lines` (a question's
