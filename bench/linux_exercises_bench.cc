@@ -1,11 +1,13 @@
 // The Linux exercises at their largest: permission questions that list all
-// 512 values (the option loop's bound), and the folder commands at their caps
+// 512 values (the option loop's bound), the permission command at its cap
+// (10,000 questions of 9 options), and the folder commands at their caps
 // (637 move questions; 90 moves and renames, with the check for a move left
 // before each draw).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "commands/exercise_commands.h"
 #include "commands/folder_challenge.h"
 #include "commands/moving_folders.h"
 #include "exercises/linux/file_permissions.h"
@@ -17,6 +19,12 @@ void BM_PermissionQuestions(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qm::createFilePermissions(30, options, true, true));
 }
 BENCHMARK(BM_PermissionQuestions)->Arg(4)->Arg(9)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+void BM_PermissionQuestionsAtTheCap(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qm::createFilePermissions(qm::kMaxPermissionQuestions, 9, true, false));
+}
+BENCHMARK(BM_PermissionQuestionsAtTheCap)->Unit(benchmark::kMillisecond);
 
 void BM_MovingFolders(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qm::movingFoldersOutput(637));

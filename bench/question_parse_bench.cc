@@ -107,6 +107,27 @@ void BM_ParseOddTexts(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// One question with many "[W]b" lines, each its own tag: the time per tag
+// should not grow with their number.
+void BM_ParseManyWrittenTags(benchmark::State& state) {
+  std::string text = "[Q]q\n";
+  for (int64_t i = 0; i < state.range(0); ++i) text += "[W]b\n";
+  text += "[E]";
+  for (auto _ : state) {
+    state.PauseTiming();
+    qm::questionList().clear();
+    qm::initGlobalState();
+    state.ResumeTiming();
+    qm::ParseRecord record;
+    std::string intro;
+    int32_t questions = 0;
+    qm::readQuestions(record, text, intro, questions);
+    benchmark::DoNotOptimize(intro.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ParseManyWrittenTags)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOddTexts)->ArgsProduct({{0, 1, 2, 3, 4}, {10, 20}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldAndParseWarm)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldAndParseCold)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -50,6 +50,19 @@ TEST(LinuxExercisesCommandLine, PermissionQuestions) {
   }
 }
 
+TEST(LinuxExercisesCommandLine, PermissionQuestionsAreCapped) {
+  qmtest::TempDir dir;
+  const qmtest::RunResult run = runIn(dir, {"--createFilePermissions", "-q", "2147483647", "-o", "9"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.out.rfind("You asked 2147483647 permission questions, but their number had to be cut to 10000 to "
+                          "keep the file to a usable size...\n\n[S]Permissions...\n\n[Q]Convert ",
+                          0),
+            0u);
+  EXPECT_EQ(occurrences(run.out, "[Q]"), 10000u);
+  EXPECT_EQ(occurrences(run.out, "\n[0]"), 10000u * 8);
+}
+
 TEST(LinuxExercisesCommandLine, MovingFolders) {
   qmtest::TempDir dir;
   qmtest::RunResult run = runIn(dir, {"--movingFolders", "-q", "0"});

@@ -64,13 +64,27 @@ std::vector<double> totalPoints(const std::string& shown) {
 
 TEST(QuestionPoints, ShareBeyondTheFloatRangeStaysFinite) {
   TempDir dir;
-  // The third question's share, 100 - 6e38, is beyond the float range.
+  // What the first two leave for the third, 100 - 6e38, is beyond the float
+  // range; the third gets nothing.
   dir.write("exam.txt", "[Q]q1\n[P]3e38\n[1]a\n\n[Q]q2\n[P]3e38\n[1]a\n\n[Q]q3\n[1]a\n");
   const std::vector<double> totals = totalPoints(answerAllRight(dir, {"exam.txt"}, 3));
   ASSERT_EQ(totals.size(), 3u);
   for (double total : totals) EXPECT_TRUE(std::isfinite(total)) << total;
-  // 3e38 twice, then the largest negative float.
-  EXPECT_DOUBLE_EQ(totals[2], 2.0 * double{3e38f} - double{FLT_MAX});
+  EXPECT_DOUBLE_EQ(totals[2], 2.0 * double{3e38f});
+}
+
+// Points beyond 100%: a right answer to the question without points never
+// lowers the total, and the loading says once what happened.
+TEST(QuestionPoints, PointsBeyondTheWholeExamLeaveNothingToShare) {
+  TempDir dir;
+  dir.write("exam.txt", "[Q]q1\n[P]80\n[1]a\n\n[Q]q2\n[P]60\n[1]a\n\n[Q]q3\n[1]a\n");
+  const std::string shown = answerAllRight(dir, {"exam.txt"}, 3);
+  EXPECT_EQ(totalPoints(shown), (std::vector<double>{80, 140, 140}));
+  const std::string line =
+      "Quizz: 3 questions loaded!\r\nAttention!!! The points of the questions add up to 140.0%, more than 100%, so "
+      "the questions without points are worth 0%...\r\n";
+  EXPECT_NE(shown.find(line), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Attention!!!"), shown.rfind("Attention!!!"));
 }
 
 TEST(QuestionPoints, GradeBeyondTheFloatRangeIsSentAsTheLargestFloat) {

@@ -34,8 +34,14 @@ void print(const std::string& text) {
 }  // namespace
 
 void runCreateFilePermissionsCommand(ArgumentMap& args) {
-  const int count = std::max(countOption(args, "-q", 30), 1);
+  int count = std::max(countOption(args, "-q", 30), 1);
   const int options = std::clamp(countOption(args, "-o", 4), 2, 9);
+  // Text before the first tag is no part of the question file.
+  if (count > kMaxPermissionQuestions) {
+    print("You asked " + std::to_string(count) + " permission questions, but their number had to be cut to " +
+          std::to_string(kMaxPermissionQuestions) + " to keep the file to a usable size...\n\n");
+    count = kMaxPermissionQuestions;
+  }
   print(createFilePermissions(count, options, args.contains("--hardQuestions"), args.contains("--askMasks")) +
         "\n");
 }

@@ -6,7 +6,13 @@
 
 namespace qm {
 
+/// The most permission questions one command prints: enough for any class,
+/// and still printed in a fraction of a second.
+constexpr int kMaxPermissionQuestions = 10000;
+
 /// "--createFilePermissions" with "-q", "-o", "--askMasks", "--hardQuestions".
+/// A "-q" above kMaxPermissionQuestions is cut to it, and a line before the
+/// questions says so.
 void runCreateFilePermissionsCommand(ArgumentMap& args);
 /// "--movingFolders" with "-q".
 void runMovingFoldersCommand(ArgumentMap& args);

@@ -48,6 +48,27 @@ TEST(ExerciseCommands, PermissionQuestionAndOptionCounts) {
   }
 }
 
+TEST(ExerciseCommands, PermissionQuestionsAreCapped) {
+  const std::string cut = "You asked 10001 permission questions, but their number had to be cut to 10000 to keep the "
+                          "file to a usable size...\n\n[S]Permissions...\n\n[Q]";
+  const struct {
+    std::string count;
+    std::string start;
+  } cases[] = {
+      {"10000", "[S]Permissions...\n\n[Q]"},
+      {"10001", cut},
+      {"2147483647", "You asked 2147483647 permission questions, but their number had to be cut to 10000 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    SeededDraws draws(4);
+    const std::string out = printedBy(runCreateFilePermissionsCommand, {{"-q", c.count}, {"-o", "9"}});
+    EXPECT_EQ(out.rfind(c.start, 0), 0u) << out.substr(0, 200);
+    EXPECT_EQ(occurrences(out, "[Q]"), static_cast<size_t>(kMaxPermissionQuestions));
+    EXPECT_EQ(occurrences(out, "\n[1]"), static_cast<size_t>(kMaxPermissionQuestions));
+  }
+}
+
 TEST(ExerciseCommands, PermissionFlagsChooseTheTemplates) {
   SeededDraws draws(2);
   const std::string hard = printedBy(runCreateFilePermissionsCommand, {{"--hardQuestions", ""}, {"-q", "1"}});

@@ -179,6 +179,12 @@ void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run) {
   }
 }
 
+void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run) {
+  if (!decide(config, "examMode").on || !run.mentalMode) return;
+  run.mentalMode = false;
+  run.retryMode = !isOptionOn(args, "--retryOff");
+}
+
 bool& studentsListOn() {
   static bool on = false;
   return on;

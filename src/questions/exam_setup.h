@@ -37,6 +37,12 @@ enum class ExamSetupOutcome {
 /// to the block's; with both from the block, the start comes down to the stop.
 void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run);
 
+/// A block that switches exam mode on does, before the questions are read,
+/// what exam mode on the command line does to mental mode: it is off, so
+/// written answers are checked and no answer is shown, and the retries that
+/// only mental mode had switched off are back unless `args` has "--retryOff".
+void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run);
+
 /// Whether a non-empty class list was named; only the banner reads it.
 bool& studentsListOn();
 

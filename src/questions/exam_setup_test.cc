@@ -394,6 +394,40 @@ TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
   EXPECT_EQ(loadedConfig()["other"], "kept");
 }
 
+// Mental mode from the command line (which also switched retries off) meets a
+// file that forces exam mode: the questions are read and run as in any exam.
+TEST_F(ExamSetupTest, ForcedExamModeEndsMentalModeBeforeTheScan) {
+  const struct {
+    std::string name;
+    std::string block;
+    ArgumentMap args;
+    bool mentalMode;
+    bool retryMode;
+  } cases[] = {
+      {"exam mode forced", "[CONFIG]examMode=1[/CONFIG]", {{"--mentalMode", ""}}, false, true},
+      {"exam mode forced, --retryOff given", "[CONFIG]examMode=1[/CONFIG]",
+       {{"--mentalMode", ""}, {"--retryOff", ""}}, false, false},
+      {"exam mode forced off", "[CONFIG]examMode=0[/CONFIG]", {{"--mentalMode", ""}}, true, false},
+      {"no block", "", {{"--mentalMode", ""}}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    runSettings().mentalMode = true;
+    runSettings().retryMode = false;
+    const SetupRun run = load(c.block + "[Q]one[W]a[Q]two[1]b", c.args);
+    EXPECT_EQ(runSettings().mentalMode, c.mentalMode);
+    EXPECT_EQ(runSettings().retryMode, c.retryMode);
+    ASSERT_EQ(questionList().size(), 2u);
+    EXPECT_EQ(questionList()[0]->checkWritten, !c.mentalMode);
+    const std::string mentalLine =
+        c.mentalMode ? "Mental Mode: On (no points);\n" : "Mental Mode: Off (with points);\n";
+    EXPECT_NE(run.intro.find(")" + std::string(c.block.empty() ? ";" : "; (Forced)") + "\n" + mentalLine),
+              std::string::npos)
+        << run.intro;
+  }
+}
+
 // --- Web login, against a real server on 127.0.0.1 -------------------------
 
 std::string webBlock(const HttpServer& server, const std::string& loginPath) {

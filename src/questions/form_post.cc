@@ -74,8 +74,15 @@ std::string encodeFormFields(const FormFields& fields) {
 }
 
 size_t appendCurlResponse(char* data, size_t size, size_t count, void* reply) {
-  static_cast<std::string*>(reply)->append(data, size * count);
-  return size * count;
+  auto& text = *static_cast<std::string*>(reply);
+  const size_t bytes = size * count;
+  if (bytes > kFormReplyLimit - text.size()) {
+    // Whatever came first, "1" included, is no answer.
+    text.clear();
+    return 0;
+  }
+  text.append(data, bytes);
+  return bytes;
 }
 
 FormPostTimeLimits formPostTimeLimits() {

@@ -20,15 +20,22 @@ namespace qm {
 
 using FormFields = std::unordered_map<std::string, std::string>;
 
+/// The longest reply a post reads. Every caller waits for "1", so a longer
+/// reply is a refusal, and its transfer stops as soon as it is too long.
+constexpr size_t kFormReplyLimit = 4096;
+
 /// Posts `fields` to `url` and returns the reply body byte for byte, whatever
 /// the HTTP status; empty when nothing arrived. A failed transfer (no server,
-/// refused, cut, timed out, a scheme other than http or https) writes "Error
-/// contacting the server to send data...\n" to standard error and returns what
-/// arrived before the failure.
+/// refused, cut, timed out, a scheme other than http or https, a reply longer
+/// than kFormReplyLimit) writes "Error contacting the server to send
+/// data...\n" to standard error and returns what arrived before the failure,
+/// which for a reply too long is nothing.
 std::string postForm(const std::string& url, const FormFields& fields);
 
 /// libcurl's write callback for postForm: appends size * count bytes to the
-/// std::string at `reply` and takes them all.
+/// std::string at `reply` and takes them all, unless the reply would grow
+/// beyond kFormReplyLimit: then it empties the reply and takes none, which
+/// stops the transfer.
 size_t appendCurlResponse(char* data, size_t size, size_t count, void* reply);
 
 /// The request body: "name=value" pairs joined by "&", in the map's order.

@@ -1,10 +1,12 @@
 #include "questions/form_post.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "support/http_server.h"
 #include "support/process.h"
@@ -91,6 +93,7 @@ TEST(FormPost, ReturnsTheReplyBodyAsItIs) {
       {"/failing", {.status = 500, .body = ""}, ""},
       {"/bytes", {.body = std::string("a\0b\xff", 4)}, std::string("a\0b\xff", 4)},
       {"/slow", {.body = "1", .delay = std::chrono::milliseconds(200)}, "1"},
+      {"/longest", {.body = std::string(kFormReplyLimit, '1')}, std::string(kFormReplyLimit, '1')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -107,6 +110,39 @@ TEST(FormPost, RefusedConnectionIsAFailedTransfer) {
   EXPECT_EQ(reply, "");
   EXPECT_EQ(errors, kPostError);
   EXPECT_EQ(kPostError.size(), 44u);
+}
+
+long peakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Every caller waits for "1": a longer reply is a refusal, read no further.
+TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
+  HttpServer server;
+  const std::string block = "1" + std::string(64 * 1024 - 1, 'x');
+  constexpr uint64_t kBlocks = 1600;  // 100 MB
+  server.setReply("/one-byte-too-many", {.body = std::string(kFormReplyLimit + 1, '1')});
+  server.setReply("/huge", {.body = block, .bodyRepeats = kBlocks});
+  server.setReply("/endless", {.body = block, .bodyRepeats = 0});
+  const long peakBefore = peakResidentKilobytes();
+
+  auto [reply, errors] = post(server.url("/one-byte-too-many"), {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+
+  std::tie(reply, errors) = post(server.url("/huge"), {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+  // Only what the connection buffered before the client hung up was sent.
+  ASSERT_LT(server.bodyBytesSent(), kBlocks * block.size() / 4);
+
+  std::tie(reply, errors) = post(server.url("/endless"), {{"u", "ana"}});
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(errors, kPostError);
+  EXPECT_LT(server.bodyBytesSent(), kBlocks * block.size() / 2);
+  EXPECT_LT(peakResidentKilobytes() - peakBefore, 32 * 1024);
 }
 
 TEST(FormPost, SilentServerRunsOutOfTime) {

@@ -25,6 +25,7 @@ ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const
                                    std::string& intro, int32_t& count) {
   const ConfigSection config(leadingBlock(text));
   for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
+  applyBlockExamMode(config, args, runSettings());
   applyBlockQuestionRange(config, runSettings());
   readQuestions(record, text, intro, count);
   return applyExamSetup(record, args, config, text, intro, count);

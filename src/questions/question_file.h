@@ -18,8 +18,9 @@
 
 namespace qm {
 
-/// Copies the block's settings into loadedConfig(), lets the block's question
-/// range choose the questions (applyBlockQuestionRange), reads the questions
+/// Copies the block's settings into loadedConfig(), lets the block's exam mode
+/// and question range rule the scan (applyBlockExamMode,
+/// applyBlockQuestionRange), reads the questions
 /// into questionList() (question_parser.h) and applies the exam set-up
 /// (exam_setup.h). `intro` receives the loading trace and the banner; `count`
 /// grows by the number of questions kept.

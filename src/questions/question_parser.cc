@@ -173,7 +173,7 @@ class TagScanner {
     if (!current_) return;
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
-      storeWrittenAnswer(question, text);
+      appendWrittenAnswerLines(question.writtenAnswers, text);
       return;
     }
     const std::string_view value = trimmed(text);
@@ -196,35 +196,6 @@ class TagScanner {
     }
   }
 
-  // Each line of the text is one expected line; "[||]" separates its accepted
-  // alternatives. Blank lines stay, as lines without any alternative.
-  static void storeWrittenAnswer(Obj_Block& question, std::string_view text) {
-    if (trimmed(text).empty()) return;
-    // Exact sizes, so that an answer of many lines costs one allocation per line.
-    auto& lines = question.writtenAnswers;
-    lines.reserve(lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::vector<std::string_view> pieces;
-    size_t lineStart = 0;
-    while (true) {
-      const size_t lineEnd = text.find('\n', lineStart);
-      const std::string_view line =
-          text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
-      pieces.clear();
-      size_t pieceStart = 0;
-      while (true) {
-        const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
-        const std::string_view piece = trimmed(line.substr(
-            pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
-        if (!piece.empty()) pieces.push_back(piece);
-        if (pieceEnd == std::string_view::npos) break;
-        pieceStart = pieceEnd + kAlternativeSeparator.size();
-      }
-      lines.emplace_back(pieces.begin(), pieces.end());
-      if (lineEnd == std::string_view::npos) break;
-      lineStart = lineEnd + 1;
-    }
-  }
-
   std::string& buffer_;
   std::string& intro_;
   int32_t& count_;
@@ -237,26 +208,73 @@ class TagScanner {
 };
 
 // Questions with a text and no points of their own share what the others left
-// of 100; questions without a text keep their points.
-void shareOutPoints(QuestionList& questions) {
+// of 100, and nothing when the others took 100 or more, so that a right answer
+// never lowers the grade; questions without a text keep their points.
+struct PointsShare {
+  double given = 0;        // the points the questions gave themselves
+  bool sharedOut = false;  // some question took a share
+};
+
+PointsShare shareOutPoints(QuestionList& questions) {
+  PointsShare result;
   int64_t withText = 0, withPoints = 0;
-  double sum = 0;
   for (const auto& question : questions) {
     if (question->text.empty()) continue;
     ++withText;
     if (question->points > 0) {
       ++withPoints;
-      sum += question->points;
+      result.given += question->points;
     }
   }
-  if (withText == withPoints) return;
+  if (withText == withPoints) return result;
+  result.sharedOut = true;
   // Points near the float limit can leave a rest beyond it; it stays finite.
-  const float share = clampToFloat(100.0 - sum) / static_cast<float>(withText - withPoints);
+  const float rest = clampToFloat(100.0 - result.given);
+  const float share = std::max(0.0f, rest / static_cast<float>(withText - withPoints));
   for (const auto& question : questions)
     if (!question->text.empty() && question->points <= 0) question->points = share;
+  return result;
+}
+
+// One line after the "Quizz: " line when the points go beyond the whole exam.
+std::string pointsBeyondTheWholeLine(const PointsShare& share) {
+  if (!(share.given > 100)) return {};
+  std::string line = "Attention!!! The points of the questions add up to " + formatDecimal(share.given, 2) +
+                     "%, more than 100%";
+  line += share.sharedOut ? ", so the questions without points are worth 0%...\n" : "...\n";
+  return line;
 }
 
 }  // namespace
+
+void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text) {
+  if (trimmed(text).empty()) return;
+  // Room for the whole text at once, so that an answer of many lines costs one
+  // allocation; the room at least doubles, so that a question of many "[W]"
+  // tags does not copy its lines again for each of them.
+  const size_t needed = lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (needed > lines.capacity()) lines.reserve(std::max(needed, 2 * lines.capacity()));
+  std::vector<std::string_view> pieces;
+  size_t lineStart = 0;
+  while (true) {
+    const size_t lineEnd = text.find('\n', lineStart);
+    const std::string_view line =
+        text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    pieces.clear();
+    size_t pieceStart = 0;
+    while (true) {
+      const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
+      const std::string_view piece = trimmed(line.substr(
+          pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
+      if (!piece.empty()) pieces.push_back(piece);
+      if (pieceEnd == std::string_view::npos) break;
+      pieceStart = pieceEnd + kAlternativeSeparator.size();
+    }
+    lines.emplace_back(pieces.begin(), pieces.end());
+    if (lineEnd == std::string_view::npos) break;
+    lineStart = lineEnd + 1;
+  }
+}
 
 float readPointsText(std::string_view text) {
   size_t i = 0;
@@ -274,11 +292,12 @@ float readPointsText(std::string_view text) {
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
   TagScanner(record, intro, count).scan(text);
   QuestionList& questions = questionList();
-  if (!questions.empty()) shareOutPoints(questions);
+  const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
   intro += "\n\nQuizz: ";
   intro += sessionTexts().sectionTitle;
   intro += std::to_string(count);
   intro += " questions loaded!\n";
+  intro += pointsBeyondTheWholeLine(share);
 }
 
 }  // namespace qm

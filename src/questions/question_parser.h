@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/argument_map.h"
 
@@ -33,9 +34,17 @@ struct ParseRecord {
 /// last tag's text is kept), choosing questions by runSettings().startAt and
 /// stopAt. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
 /// graphical mode), increments `count` once per question kept, shares the
-/// points out among the questions without "[P]" points and appends the
-/// "Quizz: " line.
+/// points out among the questions without "[P]" points (what the others left
+/// of 100, never less than 0) and appends the "Quizz: " line, followed by an
+/// "Attention!!!" line when the "[P]" points add up to more than 100.
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
+
+/// Appends the lines of one "[W]" text to `lines` (a question's
+/// writtenAnswers): each line is one expected line, "[||]" separates its
+/// accepted alternatives (trimmed, empty ones dropped), and a blank line stays
+/// as a line without any alternative. A blank text appends nothing. Linear in
+/// the text, amortised over the texts appended to the same lines.
+void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text);
 
 /// The points of a "[P]" text: the decimal number at its start (optional sign,
 /// fraction and exponent; the rest ignored), whatever the locale. A text that

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_list.h"
+#include "util/text.h"
 
 namespace qm {
 namespace {
@@ -41,6 +42,7 @@ struct ParserCase {
     int32_t startAt = 1;
     int32_t stopAt = 99999;
     bool mentalMode = false;
+    std::string pointsLine = "";  // follows the "Quizz: " line
   } more = {};
 };
 
@@ -131,21 +133,31 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
        {{.text = "a", .points = 40}, {.text = "b", .points = 15}, {.text = "c", .points = 15},
         {.text = "d", .points = 15}, {.text = "e", .points = 15}},
        "[Q][P][Q][Q][Q][Q][E]"},
-      {"points above 100 leave a negative share", "[Q]a[P]60[Q]b[P]50[Q]c",
-       {{.text = "a", .points = 60}, {.text = "b", .points = 50}, {.text = "c", .points = -10}},
+      {"points above 100 leave no share", "[Q]a[P]60[Q]b[P]50[Q]c",
+       {{.text = "a", .points = 60}, {.text = "b", .points = 50}, {.text = "c", .points = 0}},
+       "[Q][P][Q][P][Q][E]",
+       {.pointsLine = "Attention!!! The points of the questions add up to 110.0%, more than 100%, so the questions "
+                      "without points are worth 0%...\n"}},
+      {"points of exactly 100 leave no share, and say nothing", "[Q]a[P]60[Q]b[P]40[Q]c",
+       {{.text = "a", .points = 60}, {.text = "b", .points = 40}, {.text = "c", .points = 0}},
        "[Q][P][Q][P][Q][E]"},
-      // The rest is beyond the float range: the share is the largest negative float.
-      {"points near the float limit leave a finite share", "[Q]a[P]3e38[Q]b[P]3e38[Q]c",
-       {{.text = "a", .points = 3e38f}, {.text = "b", .points = 3e38f}, {.text = "c", .points = -FLT_MAX}},
-       "[Q][P][Q][P][Q][E]"},
+      // The rest is beyond the float range.
+      {"points near the float limit leave no share", "[Q]a[P]3e38[Q]b[P]3e38[Q]c",
+       {{.text = "a", .points = 3e38f}, {.text = "b", .points = 3e38f}, {.text = "c", .points = 0}},
+       "[Q][P][Q][P][Q][E]",
+       {.pointsLine = "Attention!!! The points of the questions add up to " + formatDecimal(2.0 * double{3e38f}, 2) +
+                      "%, more than 100%, so the questions without points are worth 0%...\n"}},
       {"the largest float shared out", "[Q]a[P]3.4028234e38[Q]b[P]3.4028234e38[Q]c[Q]d",
-       {{.text = "a", .points = FLT_MAX}, {.text = "b", .points = FLT_MAX}, {.text = "c", .points = -FLT_MAX / 2},
-        {.text = "d", .points = -FLT_MAX / 2}},
-       "[Q][P][Q][P][Q][Q][E]"},
+       {{.text = "a", .points = FLT_MAX}, {.text = "b", .points = FLT_MAX}, {.text = "c", .points = 0},
+        {.text = "d", .points = 0}},
+       "[Q][P][Q][P][Q][Q][E]",
+       {.pointsLine = "Attention!!! The points of the questions add up to " + formatDecimal(2.0 * double{FLT_MAX}, 2) +
+                      "%, more than 100%, so the questions without points are worth 0%...\n"}},
       {"empty [P] takes the share", "[Q]a[P][Q]b[P]  50 ",
        {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][P][Q][P][E]"},
       {"every question with its own points", "[Q]a[P]70[Q]b[P]70",
-       {{.text = "a", .points = 70}, {.text = "b", .points = 70}}, "[Q][P][Q][P][E]"},
+       {{.text = "a", .points = 70}, {.text = "b", .points = 70}}, "[Q][P][Q][P][E]",
+       {.pointsLine = "Attention!!! The points of the questions add up to 140.0%, more than 100%...\n"}},
       {"[P] texts", "[Q]a[P]12.5 points[Q]b[P]inf[Q]c[P]1,5[Q]d[P]-10[Q]e[P]x",
        {{.text = "a", .points = 12.5f}, {.text = "b", .points = 86.5f / 3}, {.text = "c", .points = 1},
         {.text = "d", .points = 86.5f / 3}, {.text = "e", .points = 86.5f / 3}},
@@ -181,7 +193,7 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
     EXPECT_EQ(sessionTexts().sectionTitle, c.more.sectionTitle);
     EXPECT_EQ(sessionTexts().examAuthor, c.more.examAuthor);
     EXPECT_EQ(intro, "Loading...\n" + c.trace + "\n\nQuizz: " + c.more.sectionTitle + std::to_string(count) +
-                         " questions loaded!\n");
+                         " questions loaded!\n" + c.more.pointsLine);
   }
 }
 
@@ -221,6 +233,38 @@ TEST(QuestionParser, ConfigBlockIsLeadingText) {
   ASSERT_EQ(questionList().size(), 1u);
   EXPECT_EQ(questionList()[0]->text, "a");
   EXPECT_TRUE(loadedConfig().empty());  // the block is the caller's to read
+}
+
+// A question of many "[W]" tags: each appends its lines to the same list,
+// which must not be copied again for every tag.
+TEST(QuestionParser, ManyWrittenTagsGrowTheLinesGeometrically) {
+  constexpr int kTags = 40000;
+  Lines lines;
+  int reallocations = 0;
+  for (int i = 0; i < kTags; ++i) {
+    const size_t before = lines.capacity();
+    appendWrittenAnswerLines(lines, "b\n");
+    if (lines.capacity() != before && ++reallocations > 32) break;  // about log2 of the lines
+  }
+  ASSERT_LE(reallocations, 32);
+  EXPECT_EQ(lines.size(), 2u * kTags);
+
+  // One text of many lines takes its room at once.
+  Lines one;
+  appendWrittenAnswerLines(one, "a\nb[||]c\n\nd");
+  EXPECT_EQ(one, (Lines{{"a"}, {"b", "c"}, {}, {"d"}}));
+  EXPECT_EQ(one.capacity(), 4u);
+
+  // The same through the scan: every tag's lines, the last one's line break dropped.
+  startClean();
+  std::string text = "[Q]q\n";
+  for (int i = 0; i < kTags; ++i) text += "[W]b\n";
+  parse(text);
+  ASSERT_EQ(questionList().size(), 1u);
+  const Lines& read = questionList()[0]->writtenAnswers;
+  ASSERT_EQ(read.size(), 2u * kTags - 1);
+  for (size_t i = 0; i < read.size(); ++i)
+    if (read[i] != (i % 2 ? Texts{} : Texts{"b"})) FAIL() << "line " << i;
 }
 
 TEST(QuestionParser, PointsTextsReadTheLeadingNumber) {

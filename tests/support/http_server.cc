@@ -54,13 +54,15 @@ int listenOnLoopback(int& port) {
   return fd;
 }
 
-void sendAll(int fd, std::string_view bytes) {
+// False when the peer left before taking every byte.
+bool sendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
 
 }  // namespace
@@ -206,13 +208,21 @@ void HttpServer::serve(int connection) {
     int ready = wait == 0 ? 0 : poll(&stop, 1, wait);
     while (ready < 0 && errno == EINTR) ready = poll(&stop, 1, wait);
     if (ready == 0) {
-      std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) +
-                             "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                             "\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+      std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+      if (reply.bodyRepeats > 0)
+        response += "Content-Length: " + std::to_string(reply.body.size() * reply.bodyRepeats) + "\r\n";
+      response += "Content-Type: text/plain\r\nConnection: close\r\n";
       for (const auto& [name, value] : reply.headers) response += name + ": " + value + "\r\n";
       response += "\r\n";
-      response += reply.body;
-      sendAll(connection, response);
+      if (sendAll(connection, response)) {
+        // An endless body stops when the client hangs up or the server stops.
+        pollfd stopped = {stopPipe_[0], POLLIN, 0};
+        for (uint64_t sent = 0; reply.bodyRepeats == 0 || sent < reply.bodyRepeats; ++sent) {
+          if (reply.bodyRepeats == 0 && poll(&stopped, 1, 0) != 0) break;
+          if (!sendAll(connection, reply.body)) break;
+          bodyBytesSent_ += reply.body.size();
+        }
+      }
     }
   }
   close(connection);

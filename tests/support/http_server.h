@@ -12,7 +12,9 @@
 // through a proxy.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -40,6 +42,9 @@ struct HttpReply {
   std::vector<std::pair<std::string, std::string>> headers = {};
   std::chrono::milliseconds delay{0};
   bool neverAnswer = false;
+  /// The body is sent this many times over, from one copy; 0 sends it again
+  /// and again, without a length, until the client hangs up or the server stops.
+  uint64_t bodyRepeats = 1;
 };
 
 class HttpServer {
@@ -58,6 +63,8 @@ class HttpServer {
 
   /// Every request read so far, in the order they were read.
   std::vector<HttpRequest> requests() const;
+  /// Bytes of reply bodies sent so far, over every connection.
+  uint64_t bodyBytesSent() const { return bodyBytesSent_.load(); }
   /// Waits until at least `count` requests have been read; false at the time-out.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
@@ -75,6 +82,7 @@ class HttpServer {
   std::map<std::string, HttpReply> replies_;
   std::vector<HttpRequest> requests_;
   std::vector<std::thread> connections_;
+  std::atomic<uint64_t> bodyBytesSent_{0};
   std::thread acceptor_;
 };
 
