@@ -5,12 +5,17 @@
 // - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
 //   arrives every 1/60 s, so that every frame is drawn (moving:1).
 // - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
+// - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
+//   second, which is what any screen that draws every frame costs at least.
 //
 // Each on the offscreen video driver and in a real X11 window (run the
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
 // are skipped), with the accelerated renderer the program asks for (without a
 // GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
-// renderer. The label names the renderer SDL chose.
+// renderer. The software renderer presents either through the window system
+// (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
+// by default, through an OpenGL texture (framebuffer_acceleration:1). The
+// label names the renderer SDL chose.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -57,8 +62,8 @@ qm::GuiQuestion sampleQuestion(bool written) {
 
 // Opens the window as the program does, runs `screen` on it for 10 s (quit
 // by the quit shortcut) and reports what that took.
-void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool moving,
-                     const std::function<void(qm::GuiWindow&)>& screen) {
+void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool framebufferAcceleration,
+                     bool moving, const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
@@ -66,11 +71,10 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool m
   setenv("SDL_VIDEODRIVER", x11 ? "x11" : "offscreen", 1);
   if (accelerated) {
     unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   } else {
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", framebufferAcceleration ? "1" : "0", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -128,30 +132,60 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool m
   SDL_Quit();
 }
 
+// The renderer cases: accelerated; software through the window system;
+// software through an OpenGL texture (SDL's default for a software window).
+constexpr int kAccelerated = 0;
+constexpr int kSoftware = 1;
+constexpr int kSoftwareThroughGl = 2;
+
+bool isAccelerated(const benchmark::State& state) { return state.range(1) == kAccelerated; }
+bool framebufferAccelerated(const benchmark::State& state) { return state.range(1) != kSoftware; }
+
 void BM_ChoiceScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, state.range(2) != 0, [](qm::GuiWindow& window) {
-    qm::ChoiceScreen screen(window, sampleQuestion(false));
-    std::string log;
-    screen.run(log);
-  });
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state),
+                  state.range(2) != 0, [](qm::GuiWindow& window) {
+                    qm::ChoiceScreen screen(window, sampleQuestion(false));
+                    std::string log;
+                    screen.run(log);
+                  });
 }
 BENCHMARK(BM_ChoiceScreen)
-    ->ArgNames({"x11", "accelerated", "moving"})
-    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->ArgNames({"x11", "renderer", "moving"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, false, [](qm::GuiWindow& window) {
-    qm::AnswerScreen screen(window, sampleQuestion(true));
-    std::string log;
-    screen.run(log);
-  });
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [](qm::GuiWindow& window) {
+                    qm::AnswerScreen screen(window, sampleQuestion(true));
+                    std::string log;
+                    screen.run(log);
+                  });
 }
 BENCHMARK(BM_WrittenAnswerScreen)
-    ->ArgNames({"x11", "accelerated"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"x11", "renderer"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_BlankWindow(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [](qm::GuiWindow& window) {
+                    while (!qm::shortcutStates()[3]) {
+                      SDL_PumpEvents();
+                      SDL_SetRenderDrawColor(window.renderer, 24, 25, 26, 255);
+                      SDL_RenderClear(window.renderer);
+                      SDL_RenderPresent(window.renderer);
+                      qm::paceFrame();
+                    }
+                  });
+}
+BENCHMARK(BM_BlankWindow)
+    ->ArgNames({"x11", "renderer"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# CPU of the real program while an exam waits on its first choice question,
-# in a real window on a private X server (Xvfb): the whole process (every
-# thread, the GL rasteriser's included) over 10 s, as a percentage of one core.
-# Once with SDL's software renderer, once with the accelerated renderer the
+# CPU of the real program while an exam waits on its first question, in a real
+# window on a private X server (Xvfb): the whole process (every thread, the GL
+# rasteriser's included) over 10 s, as a percentage of one core.
+#
+# Cases: a choice question left alone; a choice question under a mouse that
+# keeps moving over its options (about 60 motions a second); a written
+# question, whose caret pulses every frame. Each with SDL's software renderer
+# presenting as SDL does by default (through an OpenGL texture), with the
+# software renderer presenting straight through the window system
+# (SDL_FRAMEBUFFER_ACCELERATION=0), and with the accelerated renderer the
 # program asks for (on a machine without a GPU: OpenGL over Mesa's software
 # rasteriser).
 #
@@ -13,7 +19,9 @@ binary=$(realpath "${1:-build/bin/Quizmill}")
 work=$(mktemp -d)
 server=""
 program=""
+mover=""
 cleanup() {
+  [ -n "$mover" ] && kill "$mover" 2>/dev/null || true
   [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
   rm -rf "$work"
@@ -21,7 +29,9 @@ cleanup() {
 trap cleanup EXIT
 
 printf '[Q]Which system call creates a copy of the calling process?\n[1]fork()\n[0]exec()\n[0]wait()\n[0]clone()\n[0]spawn()\n' \
-  >"$work/exam.txt"
+  >"$work/choice.txt"
+printf '[Q]Which command lists the files of the working folder, one per line, with their permissions?\n[W]ls -l\n' \
+  >"$work/written.txt"
 
 exec {numbers}<> <(:)
 Xvfb -displayfd "$numbers" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -40,9 +50,26 @@ cpu_ns() {
   echo "$total"
 }
 
+# One xdotool run that sweeps the pointer up and down over the options, one
+# step every 1/60 s, for longer than a measurement lasts.
+move_mouse() {
+  local window=$1 chain=() y
+  for _ in $(seq 12); do
+    for y in $(seq 60 3 240) $(seq 240 -3 60); do chain+=(mousemove --window "$window" 300 "$y" sleep 0.016); done
+  done
+  xdotool "${chain[@]}" >/dev/null 2>&1 &
+  mover=$!
+}
+
+# measure <case> <exam file> <renderer: software or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
 measure() {
-  local renderer=$1 window
-  (cd "$work" && HOME="$work" SDL_RENDER_DRIVER="$renderer" exec "$binary" exam.txt >/dev/null 2>&1) &
+  local name=$1 exam=$2 renderer=$3 framebuffer=$4 mouse=$5 window
+  (
+    cd "$work"
+    export HOME="$work" SDL_RENDER_DRIVER="$renderer"
+    if [ -n "$framebuffer" ]; then export SDL_FRAMEBUFFER_ACCELERATION="$framebuffer"; fi
+    exec "$binary" "$exam" >/dev/null 2>&1
+  ) &
   program=$!
   for _ in $(seq 100); do
     window=$(xdotool search --name '^Quizmill GUI$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
@@ -51,19 +78,33 @@ measure() {
   xdotool mousemove --window "$window" 500 400
   sleep 1
   xdotool key --window "$window" space  # past the introduction, to the question
-  sleep 2
+  sleep 4  # the written answer's hover highlight has faded by then
+  [ "$mouse" = moving ] && move_mouse "$window" && sleep 1
   local before after start end
   before=$(cpu_ns "$program")
   start=$(date +%s%N)
   sleep 10
   after=$(cpu_ns "$program")
   end=$(date +%s%N)
+  if [ -n "$mover" ]; then
+    kill "$mover" 2>/dev/null || true
+    wait "$mover" 2>/dev/null || true
+    mover=""
+  fi
   kill -KILL "$program"  # SDL turns SIGTERM into a quit request, which the exam ignores
   wait "$program" 2>/dev/null || true
   program=""
-  awk -v r="${renderer:-accelerated}" -v cpu=$((after - before)) -v wall=$((end - start)) \
-    'BEGIN { printf "%-12s %6.2f%% of a core\n", r, 100 * cpu / wall }'
+  awk -v c="$name" -v r="${renderer:-accelerated}${framebuffer:+, SDL_FRAMEBUFFER_ACCELERATION=$framebuffer}" \
+    -v cpu=$((after - before)) -v wall=$((end - start)) \
+    'BEGIN { printf "%-36s %-44s %6.2f%% of a core\n", c, r, 100 * cpu / wall }'
 }
 
-measure software
-measure ""
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for setup in "software|" "software|0" "|"; do
+  renderer=${setup%|*}
+  framebuffer=${setup#*|}
+  measure "choice question, left alone" choice.txt "$renderer" "$framebuffer" still
+  measure "choice question, mouse moving" choice.txt "$renderer" "$framebuffer" moving
+  measure "written question, caret pulsing" written.txt "$renderer" "$framebuffer" still
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
