@@ -30,9 +30,13 @@ FontHolder::FontHolder(SDL_Renderer* renderer, int x, int y, int width, int heig
 }
 
 void FontHolder::draw(const std::string& text) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
-  SDL_RenderFillRect(renderer, &box);
+  // A fully transparent background changes no pixel: the whole box's blend
+  // would be wasted work.
+  if (background.a != 0) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
+    SDL_RenderFillRect(renderer, &box);
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
   SDL_RenderSetClipRect(renderer, &box);

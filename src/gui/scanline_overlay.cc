@@ -58,6 +58,8 @@ void forgetOverlayTexturesForTests() { dropCache(); }
 
 void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha) {
   if (renderer == nullptr || width <= 0 || height <= 0) return;
+  // Rows of alpha 0 change no pixel.
+  if ((alpha & 0xFF) == 0) return;
   OverlayTextureCache& cache = overlayTextureCache();
   SDL_Texture* texture = nullptr;
   if (overlayRenderer() == renderer) {

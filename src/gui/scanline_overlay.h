@@ -22,7 +22,8 @@ OverlayTextureCache& overlayTextureCache();
 void initOverlayTextureCache();
 
 /// Draws the overlay of width x height at the window's top-left corner:
-/// odd pixel rows (27, 27, 27, alpha), even rows transparent.
+/// odd pixel rows (27, 27, 27, alpha), even rows transparent. Alpha 0 draws
+/// nothing (it would change no pixel).
 void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha);
 
 /// Destroys the cached texture and empties the cache.

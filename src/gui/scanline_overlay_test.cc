@@ -42,6 +42,14 @@ TEST(ScanlineOverlayTest, TheIntensityIsTheRowsAlpha) {
   EXPECT_EQ(gui.pixel(100, 100).r, 255);
 }
 
+TEST(ScanlineOverlayTest, IntensityZeroDrawsAndKeepsNothing) {
+  GuiHarness gui;
+  gui.clear(255, 255, 255);
+  getOverlayTexture(gui.renderer(), 640, 480, 0);
+  EXPECT_EQ(cachedTextures(), 0u);
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 640, 480}, SDL_Color{255, 255, 255, 255}));
+}
+
 TEST(ScanlineOverlayTest, OnlyTheCurrentSizeAndIntensityAreKept) {
   GuiHarness gui;
   for (int round = 0; round < 3; ++round) {

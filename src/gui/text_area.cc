@@ -249,6 +249,9 @@ void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
 
 void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box) {
   if (cells.window == nullptr || cells.window->renderer == nullptr) return;
+  // A fill at alpha 0 changes no pixel (the caret at the bottom of its pulse,
+  // a hover highlight that has faded).
+  if ((alpha & 0xFF) == 0) return;
   const bool caret = !fullCell && cells.insertMode;
   int width = caret ? cells.caretWidth : cells.fillWidth;
   int height = caret ? cells.caretHeight : cells.fillHeight;

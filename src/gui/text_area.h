@@ -120,7 +120,7 @@ class TextArea {
   void handleEraseKeys(std::string& text, bool& changed);
 
   /// Fills one cell (or the insert caret) with the highlight colour at alpha,
-  /// cut at the box's right and bottom edges.
+  /// cut at the box's right and bottom edges; nothing at alpha 0.
   void fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box);
   /// Whether the point (box x + dx, box y + dy) must not be drawn.
   bool isPointOutside(const SDL_Rect& box, int dx, int dy) const;

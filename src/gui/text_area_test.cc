@@ -422,6 +422,22 @@ TEST_F(TextAreaTest, FillsAreCutAtTheBoxEdges) {
   EXPECT_FALSE(gui.anyPixelDiffers({100, 230, 60, 20}, {0, 0, 0, 255}));
 }
 
+TEST_F(TextAreaTest, AFillAtAlphaZeroIsNotDrawn) {
+  text = "|";
+  frame();
+  const auto textures = [this] {
+    size_t count = 0;
+    for (const auto& [width, byHeight] : area.grid.fillTextures) count += byHeight.size();
+    return count;
+  };
+  const size_t before = textures();
+  gui.clear(0, 0, 0);
+  area.fillRect(area.grid, 2, 1, true, 0, box);
+  area.fillRect(area.grid, 2, 1, false, 256, box);  // the low 8 bits, as the fill takes them
+  EXPECT_EQ(textures(), before);
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 800, 600}, {0, 0, 0, 255}));
+}
+
 TEST_F(TextAreaTest, DraggingSelectsFromThePressToThePointer) {
   text = "abcdefghij|";
   frame();
