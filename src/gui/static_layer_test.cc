@@ -49,7 +49,7 @@ class LayerScene : public testing::Test {
     key.clear();
     key.add(question).add(static_cast<int64_t>(scanlines)).add(static_cast<int64_t>(intensity));
     area.addStillKey(key);
-    moving.clear();
+    moving = alsoDrawn;
     area.appendMovingRects(moving);
     layer.drawFrame(gui.renderer(), gui.window().width, gui.window().height, key, moving,
                     [this](bool withMoving) { drawScene(withMoving); });
@@ -79,6 +79,8 @@ class LayerScene : public testing::Test {
   Rgba frameColour{255, 255, 255, 132}, gridColour{255, 255, 255, 64}, highlight{160, 160, 255, 255};
   StaticLayer layer;
   LayerKey key;
+  /// Rectangles drawn as patches besides the text area's moving parts.
+  std::vector<SDL_Rect> alsoDrawn;
   std::vector<SDL_Rect> moving;
 };
 
@@ -102,6 +104,21 @@ TEST_F(LayerScene, CachedFramesAreTheFramesDrawnDirectly) {
                                      << ", grid " << c.grid << ": " << difference.describe();
       ASSERT_TRUE(layer.lastFrameCached());
     }
+  }
+}
+
+// A patch is the frame drawn directly there, whatever it covers: the box's
+// corners, edges and grid lines, labels, the button, the window's edges.
+TEST_F(LayerScene, APatchAnywhereIsTheFrameDrawnDirectlyThere) {
+  const SDL_Rect corner{box.x + box.w - 5, box.y + box.h - 5, 20, 20};
+  alsoDrawn = {corner,         {box.x - 3, 200, 10, 30},  {300, box.y - 2, 40, 5},      {0, 0, 640, 5},
+               {20, 12, 77, 30}, {470, 0, 170, 60},       {box.x, box.y, box.w, 1},     {box.x + 33, 120, 1, 300},
+               {-50, 400, 80, 200}, {100, 130, 300, 100}};
+  for (int frame = 0; frame < 30; ++frame) {
+    if (frame == 10) gui.pushMotion(box.x + 50, box.y + 50);
+    step();
+    const FrameDifference difference = drawBothWays();
+    ASSERT_EQ(difference.count, 0) << "frame " << frame << ": " << difference.describe();
   }
 }
 

@@ -251,25 +251,45 @@ void TextArea::paint(FontHolder& label, bool moving) {
   drawSelection(box);
   label.draw(displayText);
 
-  if (frame.showGrid && window != nullptr) {
-    SDL_Renderer* renderer = window->renderer;
-    const Rgba& frameColour = frame.frameColour;
-    const Rgba& gridColour = frame.gridColour;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
-    SDL_RenderDrawRect(renderer, &box);
-    SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
-    SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
-    if (lineHeight > 0 && lineHeight <= box.h) {
-      for (int y = box.y + lineHeight; y <= box.y + box.h; y += lineHeight) {
-        SDL_RenderDrawLine(renderer, box.x + 1, y, box.x + box.w - 1, y);
-      }
+  if (frame.showGrid && window != nullptr) drawGrid(window->renderer, box, frame.frameColour, frame.gridColour);
+}
+
+void TextArea::drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour,
+                        const Rgba& gridColour) const {
+  // SDL draws a line as one point per pixel, each clipped on its own. Inside a
+  // clip rectangle (a patch of a frame) only the lines that cross it are
+  // handed over, cut to it: the same pixels, a fraction of the points.
+  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_Rect clip{0, 0, 0, 0};
+  if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+  const int clipRight = clip.x + clip.w - 1;
+  const int clipBottom = clip.y + clip.h - 1;
+  const auto line = [&](int x1, int y1, int x2, int y2) {
+    if (clipped) {
+      // Lines are horizontal or vertical; both ends are drawn.
+      int fromX = std::max(std::min(x1, x2), clip.x), toX = std::min(std::max(x1, x2), clipRight);
+      int fromY = std::max(std::min(y1, y2), clip.y), toY = std::min(std::max(y1, y2), clipBottom);
+      if (fromX > toX || fromY > toY) return;
+      x1 = fromX, x2 = toX, y1 = fromY, y2 = toY;
     }
-    if (charWidth > 0 && box.w >= 0) {
-      for (int x = box.x; x <= box.x + box.w; x += charWidth) {
-        SDL_RenderDrawLine(renderer, x, box.y + 1, x, box.y + box.h - 1);
-      }
-    }
+    SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  };
+
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
+  const SDL_Rect inside{box.x + 1, box.y + 1, box.w - 2, box.h - 2};
+  SDL_Rect within{0, 0, 0, 0};
+  const bool clipInside =
+      clipped && (SDL_HasIntersection(&clip, &box) == SDL_FALSE ||
+                  (SDL_IntersectRect(&clip, &inside, &within) == SDL_TRUE && SDL_RectEquals(&within, &clip) == SDL_TRUE));
+  if (!clipInside) SDL_RenderDrawRect(renderer, &box);
+  SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
+  SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
+  if (lineHeight > 0 && lineHeight <= box.h) {
+    for (int y = box.y + lineHeight; y <= box.y + box.h; y += lineHeight) line(box.x + 1, y, box.x + box.w - 1, y);
+  }
+  if (charWidth > 0 && box.w >= 0) {
+    for (int x = box.x; x <= box.x + box.w; x += charWidth) line(x, box.y + 1, x, box.y + box.h - 1);
   }
 }
 

@@ -196,6 +196,8 @@ class TextArea {
   int selectionStart = 0, selectionEnd = 0;
 
  private:
+  /// The box's frame and its character grid.
+  void drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour, const Rgba& gridColour) const;
   bool keyDown(int scancode) const;
   bool ctrlDown() const;
   bool shiftDown() const;
