@@ -7,6 +7,12 @@
 // - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
 // - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
 //   second, which is what any screen that draws every frame costs at least.
+// - BM_WrittenAnswerLikeFrame: a frame like the written-answer screen's put
+//   together from the toolkit's pieces (question and status labels, a text box
+//   holding a five-line answer with its grid and pulsing caret, a button, the
+//   scanlines), drawn directly every frame (cached:0) or through a static
+//   layer, whose still part is drawn once and whose caret is drawn over its
+//   own cell (cached:1).
 //
 // Each on the offscreen video driver and in a real X11 window (run the
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
@@ -24,15 +30,21 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/gui_tables.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/gui_window.h"
+#include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
+#include "gui/static_layer.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
 
 namespace {
 
@@ -186,6 +198,68 @@ void BM_BlankWindow(benchmark::State& state) {
 BENCHMARK(BM_BlankWindow)
     ->ArgNames({"x11", "renderer"})
     ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
+  const bool cached = state.range(2) != 0;
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [&](qm::GuiWindow& window) {
+    SDL_Renderer* renderer = window.renderer;
+    const SDL_Rect box{10, 62, 1004, 696};
+    qm::FontHolder question(renderer, 10, 10, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
+                            0x801a1918, 0);
+    qm::FontHolder status(renderer, 10, 31, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
+                          0x801a1918, 0);
+    qm::FontHolder button(renderer, 864, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0, 0xd0bb331b,
+                          0);
+    qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
+                           0, 0);
+    qm::TextArea area(&window, 35, 16, 16, 27, 4, 35, 50, 0, 96, 0, 10, 10, 48);
+    Fn::Text::TextJustifier justifier;
+    std::string text =
+        "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
+        "find . -name '*.c' -newer Makefile|";
+    int fontSize = 27, charWidth = 16, lineHeight = 35;
+    const qm::Rgba frame{255, 255, 255, 132}, grid{255, 255, 255, 64}, accent{160, 160, 255, 255};
+    const std::string questionText = "Which commands do what the five lines of the exercise ask for? ";
+    qm::StaticLayer layer;
+    qm::LayerKey key;
+    std::vector<SDL_Rect> moving;
+    const auto draw = [&](bool withMoving) {
+      SDL_SetRenderDrawColor(renderer, 24, 25, 26, 255);
+      qm::clearFrame(renderer);
+      question.draw(questionText);
+      status.draw(" ");
+      area.paint(boxFont, withMoving);
+      button.draw("SUBMIT!");
+      qm::getOverlayTexture(renderer, window.width, window.height, 64);
+    };
+    while (!qm::shortcutStates()[3]) {
+      window.updateSize();
+      qm::getMouseState()->update();
+      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, 4, box.w,
+                         box.h, true, frame, grid, accent);
+      if (cached) {
+        key.clear();
+        key.add(questionText).add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
+        area.addStillKey(key);
+        moving.clear();
+        area.appendMovingRects(moving);
+        layer.drawFrame(renderer, window.width, window.height, key, moving, draw);
+      } else {
+        draw(true);
+      }
+      SDL_RenderPresent(renderer);
+      qm::paceFrame();
+    }
+    state.counters["layer_rebuilds"] = static_cast<double>(layer.rebuilds());
+  });
+}
+BENCHMARK(BM_WrittenAnswerLikeFrame)
+    ->ArgNames({"x11", "renderer", "cached"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kAccelerated}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

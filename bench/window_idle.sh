@@ -12,10 +12,15 @@
 # program asks for (on a machine without a GPU: OpenGL over Mesa's software
 # rasteriser).
 #
-#   bench/window_idle.sh [Quizmill binary]     (default build/bin/Quizmill)
+# With several binaries, each case runs with each of them in turn, one column
+# per binary, so that a before and an after are measured under the same load.
+#
+#   bench/window_idle.sh [Quizmill binary...]     (default build/bin/Quizmill)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-binary=$(realpath "${1:-build/bin/Quizmill}")
+labels=("${@:-build/bin/Quizmill}")
+binaries=()
+for binary in "${labels[@]}"; do binaries+=("$(realpath "$binary")"); done
 work=$(mktemp -d)
 server=""
 program=""
@@ -61,9 +66,10 @@ move_mouse() {
   mover=$!
 }
 
-# measure <case> <exam file> <renderer: software or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
+# measure <binary> <exam file> <renderer: software or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
+# sets result to the share of a core.
 measure() {
-  local name=$1 exam=$2 renderer=$3 framebuffer=$4 mouse=$5 window
+  local binary=$1 exam=$2 renderer=$3 framebuffer=$4 mouse=$5 window
   (
     cd "$work"
     export HOME="$work" SDL_RENDER_DRIVER="$renderer"
@@ -94,17 +100,38 @@ measure() {
   kill -KILL "$program"  # SDL turns SIGTERM into a quit request, which the exam ignores
   wait "$program" 2>/dev/null || true
   program=""
-  awk -v c="$name" -v r="${renderer:-accelerated}${framebuffer:+, SDL_FRAMEBUFFER_ACCELERATION=$framebuffer}" \
-    -v cpu=$((after - before)) -v wall=$((end - start)) \
-    'BEGIN { printf "%-36s %-44s %6.2f%% of a core\n", c, r, 100 * cpu / wall }'
+  result=$(awk -v cpu=$((after - before)) -v wall=$((end - start)) 'BEGIN { printf "%6.2f%%", 100 * cpu / wall }')
+}
+
+# The width of column i: its label's, at least a measurement's.
+width() {
+  local length=${#labels[$1]}
+  echo $((length > 8 ? length : 8))
+}
+
+# row <case> <exam file> <renderer> <SDL_FRAMEBUFFER_ACCELERATION> <still|moving>
+row() {
+  local name=$1 setup
+  shift
+  setup="${2:-accelerated}${3:+, SDL_FRAMEBUFFER_ACCELERATION=$3}"
+  printf '%-32s %-42s' "$name" "$setup"
+  local i
+  for i in "${!binaries[@]}"; do
+    measure "${binaries[$i]}" "$@"
+    printf ' %*s' "$(width "$i")" "$result"
+  done
+  printf '\n'
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-32s %-42s' "share of one core" "renderer"
+for i in "${!labels[@]}"; do printf ' %*s' "$(width "$i")" "${labels[$i]}"; done
+printf '\n'
 for setup in "software|" "software|0" "|"; do
   renderer=${setup%|*}
   framebuffer=${setup#*|}
-  measure "choice question, left alone" choice.txt "$renderer" "$framebuffer" still
-  measure "choice question, mouse moving" choice.txt "$renderer" "$framebuffer" moving
-  measure "written question, caret pulsing" written.txt "$renderer" "$framebuffer" still
+  row "choice question, left alone" choice.txt "$renderer" "$framebuffer" still
+  row "choice question, mouse moving" choice.txt "$renderer" "$framebuffer" moving
+  row "written question, caret pulsing" written.txt "$renderer" "$framebuffer" still
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
