@@ -171,6 +171,13 @@ void clearFrame(SDL_Renderer* renderer) {
   SDL_SetRenderDrawBlendMode(renderer, mode);
 }
 
+bool clipReaches(SDL_Renderer* renderer, const SDL_Rect& area) {
+  if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) return true;
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer, &clip);
+  return SDL_HasIntersection(&clip, &area) == SDL_TRUE;
+}
+
 uint64_t renderTargetResets() { return resetCount(); }
 
 }  // namespace qm

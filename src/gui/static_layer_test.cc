@@ -232,6 +232,22 @@ TEST(StaticLayerTest, KeysDifferWhenAnyPartDiffers) {
   EXPECT_NE(rect.bytes(), colour.bytes());
 }
 
+TEST(StaticLayerTest, TheClipReachesWhatItMeets) {
+  GuiHarness gui(100, 80);
+  const SDL_Rect image{10, 10, 30, 20};
+  EXPECT_TRUE(clipReaches(gui.renderer(), image));  // no clip: everything
+  const struct {
+    SDL_Rect clip;
+    bool reaches;
+  } cases[] = {{{0, 0, 100, 80}, true}, {{39, 29, 5, 5}, true}, {{40, 10, 5, 5}, false}, {{10, 30, 30, 9}, false},
+               {{0, 0, 11, 11}, true}};
+  for (const auto& c : cases) {
+    SDL_RenderSetClipRect(gui.renderer(), &c.clip);
+    EXPECT_EQ(clipReaches(gui.renderer(), image), c.reaches) << c.clip.x << "," << c.clip.y;
+  }
+  SDL_RenderSetClipRect(gui.renderer(), nullptr);
+}
+
 TEST(StaticLayerTest, ClearFrameClearsOnlyTheClipWhileOneIsSet) {
   GuiHarness gui(100, 80);
   gui.clear(0, 0, 0);
