@@ -267,22 +267,25 @@ void TextArea::drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba&
   const auto line = [&](int x1, int y1, int x2, int y2) {
     if (clipped) {
       // Lines are horizontal or vertical; both ends are drawn.
-      int fromX = std::max(std::min(x1, x2), clip.x), toX = std::min(std::max(x1, x2), clipRight);
-      int fromY = std::max(std::min(y1, y2), clip.y), toY = std::min(std::max(y1, y2), clipBottom);
+      const int fromX = std::max(std::min(x1, x2), clip.x), toX = std::min(std::max(x1, x2), clipRight);
+      const int fromY = std::max(std::min(y1, y2), clip.y), toY = std::min(std::max(y1, y2), clipBottom);
       if (fromX > toX || fromY > toY) return;
-      x1 = fromX, x2 = toX, y1 = fromY, y2 = toY;
+      SDL_RenderDrawLine(renderer, fromX, fromY, toX, toY);
+      return;
     }
     SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
   };
 
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
+  // The outline is out of the clip's reach when the clip misses the box or
+  // lies wholly inside the outline.
   const SDL_Rect inside{box.x + 1, box.y + 1, box.w - 2, box.h - 2};
   SDL_Rect within{0, 0, 0, 0};
-  const bool clipInside =
+  const bool outlineOutOfReach =
       clipped && (SDL_HasIntersection(&clip, &box) == SDL_FALSE ||
                   (SDL_IntersectRect(&clip, &inside, &within) == SDL_TRUE && SDL_RectEquals(&within, &clip) == SDL_TRUE));
-  if (!clipInside) SDL_RenderDrawRect(renderer, &box);
+  if (!outlineOutOfReach) SDL_RenderDrawRect(renderer, &box);
   SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
   SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
   if (lineHeight > 0 && lineHeight <= box.h) {
