@@ -5,12 +5,23 @@
 // - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
 //   arrives every 1/60 s, so that every frame is drawn (moving:1).
 // - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
+// - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
+//   second, which is what any screen that draws every frame costs at least.
+// - BM_WrittenAnswerLikeFrame: a frame like the written-answer screen's put
+//   together from the toolkit's pieces (question and status labels, a text box
+//   holding a five-line answer with its grid and pulsing caret, a button, the
+//   scanlines), drawn directly every frame (cached:0) or through a static
+//   layer, whose still part is drawn once and whose caret is drawn over its
+//   own cell (cached:1).
 //
 // Each on the offscreen video driver and in a real X11 window (run the
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
 // are skipped), with the accelerated renderer the program asks for (without a
 // GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
-// renderer. The label names the renderer SDL chose.
+// renderer. The software renderer presents either through the window system
+// (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
+// by default, through an OpenGL texture (framebuffer_acceleration:1). The
+// label names the renderer SDL chose.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,15 +30,21 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/gui_tables.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/gui_window.h"
+#include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
+#include "gui/static_layer.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
 
 namespace {
 
@@ -57,8 +74,8 @@ qm::GuiQuestion sampleQuestion(bool written) {
 
 // Opens the window as the program does, runs `screen` on it for 10 s (quit
 // by the quit shortcut) and reports what that took.
-void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool moving,
-                     const std::function<void(qm::GuiWindow&)>& screen) {
+void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool framebufferAcceleration,
+                     bool moving, const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
@@ -66,11 +83,10 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool m
   setenv("SDL_VIDEODRIVER", x11 ? "x11" : "offscreen", 1);
   if (accelerated) {
     unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
   } else {
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", framebufferAcceleration ? "1" : "0", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -128,30 +144,122 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool m
   SDL_Quit();
 }
 
+// The renderer cases: accelerated; software through the window system;
+// software through an OpenGL texture (SDL's default for a software window).
+constexpr int kAccelerated = 0;
+constexpr int kSoftware = 1;
+constexpr int kSoftwareThroughGl = 2;
+
+bool isAccelerated(const benchmark::State& state) { return state.range(1) == kAccelerated; }
+bool framebufferAccelerated(const benchmark::State& state) { return state.range(1) != kSoftware; }
+
 void BM_ChoiceScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, state.range(2) != 0, [](qm::GuiWindow& window) {
-    qm::ChoiceScreen screen(window, sampleQuestion(false));
-    std::string log;
-    screen.run(log);
-  });
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state),
+                  state.range(2) != 0, [](qm::GuiWindow& window) {
+                    qm::ChoiceScreen screen(window, sampleQuestion(false));
+                    std::string log;
+                    screen.run(log);
+                  });
 }
 BENCHMARK(BM_ChoiceScreen)
-    ->ArgNames({"x11", "accelerated", "moving"})
-    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->ArgNames({"x11", "renderer", "moving"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, state.range(1) != 0, false, [](qm::GuiWindow& window) {
-    qm::AnswerScreen screen(window, sampleQuestion(true));
-    std::string log;
-    screen.run(log);
-  });
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [](qm::GuiWindow& window) {
+                    qm::AnswerScreen screen(window, sampleQuestion(true));
+                    std::string log;
+                    screen.run(log);
+                  });
 }
 BENCHMARK(BM_WrittenAnswerScreen)
-    ->ArgNames({"x11", "accelerated"})
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"x11", "renderer"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_BlankWindow(benchmark::State& state) {
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [](qm::GuiWindow& window) {
+                    while (!qm::shortcutStates()[3]) {
+                      SDL_PumpEvents();
+                      SDL_SetRenderDrawColor(window.renderer, 24, 25, 26, 255);
+                      SDL_RenderClear(window.renderer);
+                      SDL_RenderPresent(window.renderer);
+                      qm::paceFrame();
+                    }
+                  });
+}
+BENCHMARK(BM_BlankWindow)
+    ->ArgNames({"x11", "renderer"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
+  const bool cached = state.range(2) != 0;
+  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+                  [&](qm::GuiWindow& window) {
+    SDL_Renderer* renderer = window.renderer;
+    const SDL_Rect box{10, 62, 1004, 696};
+    qm::FontHolder question(renderer, 10, 10, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
+                            0x801a1918, 0);
+    qm::FontHolder status(renderer, 10, 31, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
+                          0x801a1918, 0);
+    qm::FontHolder button(renderer, 864, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0, 0xd0bb331b,
+                          0);
+    qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
+                           0, 0);
+    qm::TextArea area(&window, 35, 16, 16, 27, 4, 35, 50, 0, 96, 0, 10, 10, 48);
+    Fn::Text::TextJustifier justifier;
+    std::string text =
+        "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
+        "find . -name '*.c' -newer Makefile|";
+    int fontSize = 27, charWidth = 16, lineHeight = 35;
+    const qm::Rgba frame{255, 255, 255, 132}, grid{255, 255, 255, 64}, accent{160, 160, 255, 255};
+    const std::string questionText = "Which commands do what the five lines of the exercise ask for? ";
+    qm::StaticLayer layer;
+    qm::LayerKey key;
+    std::vector<SDL_Rect> moving;
+    const auto draw = [&](bool withMoving) {
+      SDL_SetRenderDrawColor(renderer, 24, 25, 26, 255);
+      qm::clearFrame(renderer);
+      question.draw(questionText);
+      status.draw(" ");
+      area.paint(boxFont, withMoving);
+      button.draw("SUBMIT!");
+      qm::getOverlayTexture(renderer, window.width, window.height, 64);
+    };
+    while (!qm::shortcutStates()[3]) {
+      window.updateSize();
+      qm::getMouseState()->update();
+      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, 4, box.w,
+                         box.h, true, frame, grid, accent);
+      if (cached) {
+        key.clear();
+        key.add(questionText).add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
+        area.addStillKey(key);
+        moving.clear();
+        area.appendMovingRects(moving);
+        layer.drawFrame(renderer, window.width, window.height, key, moving, draw);
+      } else {
+        draw(true);
+      }
+      SDL_RenderPresent(renderer);
+      qm::paceFrame();
+    }
+    state.counters["layer_rebuilds"] = static_cast<double>(layer.rebuilds());
+  });
+}
+BENCHMARK(BM_WrittenAnswerLikeFrame)
+    ->ArgNames({"x11", "renderer", "cached"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kAccelerated}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

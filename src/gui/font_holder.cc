@@ -30,14 +30,25 @@ FontHolder::FontHolder(SDL_Renderer* renderer, int x, int y, int width, int heig
 }
 
 void FontHolder::draw(const std::string& text) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
-  SDL_RenderFillRect(renderer, &box);
+  // A fully transparent background changes no pixel: the whole box's blend
+  // would be wasted work.
+  if (background.a != 0) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
+    SDL_RenderFillRect(renderer, &box);
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-  SDL_RenderSetClipRect(renderer, &box);
+  // Inside a clip that the caller set (a frame drawn only over a rectangle),
+  // the text stays within both.
+  const bool outerClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_Rect outer{0, 0, 0, 0};
+  if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
+  SDL_Rect clip = box;
+  if (outerClip && SDL_IntersectRect(&box, &outer, &clip) == SDL_FALSE) return;
+  SDL_RenderSetClipRect(renderer, &clip);
   if (font) font->drawBox(box, alignment, text);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
 }
 
 void FontHolder::setPointSize(int pointSize) {

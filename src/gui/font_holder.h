@@ -36,9 +36,10 @@ class FontHolder {
   FontHolder& operator=(FontHolder&&) noexcept = default;
   ~FontHolder() = default;
 
-  /// Fills the box with the background (blended), then draws the text in it,
-  /// clipped to the box. Leaves the renderer with blending off, draw colour
-  /// white and no clip rectangle.
+  /// Fills the box with the background (blended; skipped when the background
+  /// is fully transparent), then draws the text in it, clipped to the box and
+  /// to the renderer's clip rectangle when one is set. Leaves the renderer
+  /// with blending off, draw colour white and its clip rectangle as it was.
   void draw(const std::string& text);
 
   /// Reloads the same font at another size with the current colour and style.

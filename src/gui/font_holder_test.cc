@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gui/embedded_fonts.h"
+#include "support/frame_comparison.h"
 #include "support/gui_harness.h"
 
 namespace qm {
@@ -73,6 +75,38 @@ TEST(FontHolderTest, TheBackgroundIsBlendedOverTheBox) {
   EXPECT_NEAR(p.r, 227, 2);  // half white over red
   EXPECT_NEAR(p.g, 127, 2);
   EXPECT_EQ(gui.pixel(60, 25).r, 200);
+}
+
+// A label drawn while the caller has a clip rectangle (a patch of a frame)
+// gives there the pixels of the whole label, changes nothing outside it and
+// leaves that clip in place.
+TEST(FontHolderTest, ALabelKeepsWithinTheCallersClip) {
+  GuiHarness gui(320, 200);
+  FontHolder label(gui.renderer(), 5, 5, 300, 120, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0, 0x80402010, 0);
+  const std::string text = "A label long enough to wrap over a few lines of its box, 100% of them.";
+  gui.clear(30, 40, 50);
+  const std::vector<uint32_t> background = qmtest::readFrame(gui.renderer(), 320, 200);
+  label.draw(text);
+  const std::vector<uint32_t> whole = qmtest::readFrame(gui.renderer(), 320, 200);
+
+  for (const SDL_Rect clip : {SDL_Rect{0, 0, 320, 200}, SDL_Rect{17, 9, 40, 21}, SDL_Rect{100, 30, 1, 1},
+                              SDL_Rect{250, 101, 100, 100}, SDL_Rect{0, 150, 320, 50}}) {
+    gui.clear(30, 40, 50);
+    SDL_RenderSetClipRect(gui.renderer(), &clip);
+    label.draw(text);
+    SDL_Rect after{0, 0, 0, 0};
+    SDL_RenderGetClipRect(gui.renderer(), &after);
+    EXPECT_TRUE(SDL_RenderIsClipEnabled(gui.renderer()) && SDL_RectEquals(&after, &clip));
+    SDL_RenderSetClipRect(gui.renderer(), nullptr);
+    std::vector<uint32_t> expected = background;
+    for (int y = clip.y; y < std::min(clip.y + clip.h, 200); ++y) {
+      for (int x = clip.x; x < std::min(clip.x + clip.w, 320); ++x) expected[y * 320 + x] = whole[y * 320 + x];
+    }
+    const qmtest::FrameDifference difference =
+        qmtest::compareFrames(expected, qmtest::readFrame(gui.renderer(), 320, 200), 320);
+    EXPECT_EQ(difference.count, 0) << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h << ": "
+                                   << difference.describe();
+  }
 }
 
 TEST(FontHolderTest, PercentSignsAreDrawnLiterally) {

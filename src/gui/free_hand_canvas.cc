@@ -29,6 +29,15 @@ void FreeHandCanvas::addBrushPoint(int size, int x, int y) {
 }
 
 void FreeHandCanvas::update(GuiWindow* window) {
+  step(window);
+  draw(window->renderer);
+}
+
+void FreeHandCanvas::draw(SDL_Renderer* renderer) const {
+  if (!strokePoints.empty()) SDL_RenderDrawPoints(renderer, strokePoints.data(), static_cast<int>(strokePoints.size()));
+}
+
+void FreeHandCanvas::step(GuiWindow* window) {
   MouseState* mouse = getMouseState();
   const Vector2D& pointer = *mouse->position;
   const float px = pointer.getX();
@@ -56,13 +65,7 @@ void FreeHandCanvas::update(GuiWindow* window) {
   }
 
   currentPosition = Vector2D(px, py);
-  SDL_Renderer* renderer = window->renderer;
-  const auto drawPoints = [&] {
-    if (!strokePoints.empty()) SDL_RenderDrawPoints(renderer, strokePoints.data(), static_cast<int>(strokePoints.size()));
-  };
-
   if (!mouse->leftHeld) {
-    drawPoints();
     wasDrawing = false;
     return;
   }
@@ -95,7 +98,6 @@ void FreeHandCanvas::update(GuiWindow* window) {
   }
   wasDrawing = true;
   lastPosition = currentPosition;
-  drawPoints();
 }
 
 }  // namespace qm

@@ -26,8 +26,13 @@ class FreeHandCanvas {
   /// at (x, y) (a single pixel below size 2), skipping those already painted.
   void addBrushPoint(int size, int x, int y);
   /// Once per frame, after MouseState::update: window leave and re-entry,
-  /// painting, and drawing of every point.
+  /// painting, and drawing of every point (step, then draw).
   void update(GuiWindow* window);
+  /// The update without the drawing, for a screen that draws apart from its
+  /// frame's state.
+  void step(GuiWindow* window);
+  /// Draws every point painted so far in the renderer's draw colour.
+  void draw(SDL_Renderer* renderer) const;
 
   std::vector<SDL_Point> strokePoints;
   std::map<int, std::map<int, bool>> pointSet;

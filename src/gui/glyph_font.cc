@@ -212,17 +212,24 @@ void GlyphFont::drawLine(std::string_view line, int x, int y, const SDL_Rect& cl
 
 void GlyphFont::drawBox(const SDL_Rect& box, int alignment, std::string_view text) {
   if (font_ == nullptr || box.w <= 0 || box.h <= 0) return;
+  // Glyphs outside the renderer's clip rectangle are not even handed to SDL.
+  SDL_Rect cut = box;
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_IntersectRect(&box, &clip, &cut) == SDL_FALSE) return;
+  }
   const int step = std::max(1, lineStep());
   int y = box.y;
   for (std::string_view line : wrapLines(text, box.w)) {
-    if (y >= box.y + box.h) break;
+    if (y >= cut.y + cut.h) break;
     int x = box.x;
     if (alignment == kAlignCentre || alignment == kAlignRight) {
       const size_t last = line.find_last_not_of(' ');
       const int width = textWidth(last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1));
       x += alignment == kAlignRight ? box.w - width : (box.w - width) / 2;
     }
-    drawLine(line, x, y, box);
+    drawLine(line, x, y, cut);
     y += step;
   }
 }

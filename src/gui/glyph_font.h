@@ -58,7 +58,8 @@ class GlyphFont {
   int pointSize() const { return pointSize_; }
   int lineStep() const { return lineStepFor(pointSize_); }
 
-  /// Draws the text in the box with the alignment (see above).
+  /// Draws the text in the box with the alignment (see above), cut at the
+  /// renderer's clip rectangle too when one is set.
   void drawBox(const SDL_Rect& box, int alignment, std::string_view text);
 
   /// The lines drawBox would draw for a box of this width, as views into text.

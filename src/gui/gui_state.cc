@@ -6,6 +6,7 @@
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
+#include "gui/static_layer.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
 #include "gui/toasts.h"
@@ -22,6 +23,7 @@ void resetGuiStateForTests() {
   toastMessages().clear();
   resetImageCacheForTests();
   forgetOverlayTexturesForTests();
+  setStaticLayersEnabled(true);
   Fn::Text::initWrapBreakMaps();
 }
 

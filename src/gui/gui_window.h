@@ -14,6 +14,14 @@ struct SDL_Renderer;
 
 namespace qm {
 
+/// Makes the renderer of a graphical window: the accelerated one, or the one
+/// SDL_RENDER_DRIVER names, asked to present in step with the display. SDL's
+/// software renderer then presents straight through the window system, not
+/// through an OpenGL texture (SDL's default), which on a machine without a
+/// GPU costs more than all the drawing; SDL_FRAMEBUFFER_ACCELERATION in the
+/// environment still decides. Null when SDL cannot make a renderer.
+SDL_Renderer* createWindowRenderer(SDL_Window* window);
+
 struct GuiWindow {
   /// Diagnostics switch: resize lines and other toolkit messages.
   bool verbose = false;

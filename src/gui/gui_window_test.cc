@@ -1,6 +1,9 @@
 #include "gui/gui_window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "support/gui_harness.h"
 
@@ -36,6 +39,40 @@ TEST(GuiWindowTest, VerboseContextsPrintTheNewSize) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     EXPECT_EQ(context.previousWidth, 320);
   }
+}
+
+// SDL presents a software renderer's pixels through an OpenGL texture unless
+// told otherwise; the window's renderer tells it otherwise, and a value from
+// the environment still wins.
+TEST(GuiWindowTest, TheSoftwareRendererPresentsStraightThroughTheWindowSystem) {
+  const struct {
+    const char* environment;  // SDL_FRAMEBUFFER_ACCELERATION, or none
+    const char* hint;         // what SDL reads when it makes the framebuffer
+  } cases[] = {{nullptr, "0"}, {"1", "1"}};
+  for (const auto& c : cases) {
+    // The dummy driver never presents through OpenGL, so no GL library loads.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (c.environment != nullptr) {
+      setenv("SDL_FRAMEBUFFER_ACCELERATION", c.environment, 1);
+    } else {
+      unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Quizmill test", 0, 0, 64, 48, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = createWindowRenderer(window);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    EXPECT_STREQ(info.name, "software");
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_STREQ(hint != nullptr ? hint : "(none)", c.hint);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 }  // namespace

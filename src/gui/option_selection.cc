@@ -40,7 +40,8 @@ void fillFlaggedCells(GuiWindow* window, const std::vector<FontHolder>& labels, 
     if (!flags[i]) continue;
     SDL_SetRenderDrawBlendMode(window->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(window->renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(window->renderer, &labels[i].box);
+    // A blend at alpha 0 changes no pixel.
+    if (colour.a != 0) SDL_RenderFillRect(window->renderer, &labels[i].box);
   }
 }
 

@@ -57,7 +57,19 @@ void releaseOverlayTextures() {
 void forgetOverlayTexturesForTests() { dropCache(); }
 
 void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha) {
+  SDL_Rect area{0, 0, width, height};
+  // Inside a clip rectangle only that part of the window can change.
+  if (renderer != nullptr && SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) SDL_RenderGetClipRect(renderer, &area);
+  drawOverlayOver(renderer, width, height, alpha, area);
+}
+
+void drawOverlayOver(SDL_Renderer* renderer, int width, int height, int alpha, const SDL_Rect& area) {
   if (renderer == nullptr || width <= 0 || height <= 0) return;
+  // Rows of alpha 0 change no pixel.
+  if ((alpha & 0xFF) == 0) return;
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_Rect part{0, 0, 0, 0};
+  if (SDL_IntersectRect(&whole, &area, &part) == SDL_FALSE) return;
   OverlayTextureCache& cache = overlayTextureCache();
   SDL_Texture* texture = nullptr;
   if (overlayRenderer() == renderer) {
@@ -83,8 +95,9 @@ void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha)
     cache[alpha][width][height] = texture;
     overlayRenderer() = renderer;
   }
-  const SDL_Rect area{0, 0, width, height};
-  SDL_RenderCopy(renderer, texture, &area, &area);
+  // The same part of the texture as of the window, so that the rows keep
+  // their parity: the pixels are those of the whole overlay.
+  SDL_RenderCopy(renderer, texture, &part, &part);
 }
 
 }  // namespace qm

@@ -22,8 +22,14 @@ OverlayTextureCache& overlayTextureCache();
 void initOverlayTextureCache();
 
 /// Draws the overlay of width x height at the window's top-left corner:
-/// odd pixel rows (27, 27, 27, alpha), even rows transparent.
+/// odd pixel rows (27, 27, 27, alpha), even rows transparent. While the
+/// renderer has a clip rectangle, only over that rectangle.
 void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha);
+
+/// The part of that overlay that lies over `area` (window pixels): exactly
+/// the pixels the whole overlay gives there, the rows counted from the
+/// window's top. Alpha 0 draws nothing (it would change no pixel).
+void drawOverlayOver(SDL_Renderer* renderer, int width, int height, int alpha, const SDL_Rect& area);
 
 /// Destroys the cached texture and empties the cache.
 void releaseOverlayTextures();

@@ -87,6 +87,15 @@ TextArea::~TextArea() {
 }
 
 void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
+                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight, int unused,
+                    int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
+                    const Rgba& highlightColour) {
+  step(window, area, justifier, label, text, box, fontSize, charWidth, lineHeight, unused, labelWidth, labelHeight,
+       showGrid, frameColour, gridColour, highlightColour);
+  area.paint(label, true);
+}
+
+void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
                     std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
                     int /*unused*/, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
                     const Rgba& gridColour, const Rgba& highlightColour) {
@@ -193,9 +202,10 @@ void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     grid.caretAlphaDirection = -grid.caretAlphaDirection;
   }
 
-  if (!area.isPointOutside(box, grid.caretColumn * area.charWidth, grid.caretLine * area.lineHeight)) {
-    area.fillRect(grid, grid.caretColumn, grid.caretLine, false, static_cast<int>(grid.caretAlpha), box);
-  }
+  TextAreaFrame& frame = area.frame_;
+  frame.box = box;
+  frame.caretShown = !area.isPointOutside(box, grid.caretColumn * area.charWidth, grid.caretLine * area.lineHeight);
+  frame.caretAlpha = static_cast<int>(grid.caretAlpha);
 
   // Hover highlight: restarts when the mouse moves, then fades.
   Vector2D* pointer = mouse->position;
@@ -207,11 +217,13 @@ void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   } else if (hoverHighlightAlpha() > 0.0f) {
     hoverHighlightAlpha() -= area.hoverAlphaStep;
   }
+  frame.hoverShown = false;
   if (!area.isPointOutside(box, static_cast<int>(pointer->getX()) - box.x, static_cast<int>(pointer->getY()) - box.y)) {
     const int cell = area.cellUnderMouse();
     if (cell != -1) {
-      const auto [column, line] = area.positions[cell];
-      area.fillRect(grid, column, line, true, static_cast<int>(std::lround(hoverHighlightAlpha())), box);
+      frame.hoverShown = true;
+      frame.hoverCell = area.positions[cell];
+      frame.hoverAlpha = static_cast<int>(std::lround(hoverHighlightAlpha()));
     }
   }
 
@@ -220,35 +232,99 @@ void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     area.history.resize(static_cast<size_t>(area.historyIndex) + 1);
   }
 
-  area.drawSelection(box);
   // Characters the accent table keeps take one cell per byte, as in the layout.
   if (label.font) label.font->setByteCells(true);
-  label.draw(display);
-
-  if (showGrid && area.window != nullptr) {
-    SDL_Renderer* renderer = area.window->renderer;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
-    SDL_RenderDrawRect(renderer, &box);
-    SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
-    SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
-    if (lineHeight > 0 && lineHeight <= box.h) {
-      for (int y = box.y + lineHeight; y <= box.y + box.h; y += lineHeight) {
-        SDL_RenderDrawLine(renderer, box.x + 1, y, box.x + box.w - 1, y);
-      }
-    }
-    if (charWidth > 0 && box.w >= 0) {
-      for (int x = box.x; x <= box.x + box.w; x += charWidth) {
-        SDL_RenderDrawLine(renderer, x, box.y + 1, x, box.y + box.h - 1);
-      }
-    }
-  }
-
+  frame.labelBox = label.box;
+  frame.showGrid = showGrid;
+  frame.frameColour = frameColour;
+  frame.gridColour = gridColour;
   area.displayText = std::move(display);
 }
 
-void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box) {
-  if (cells.window == nullptr || cells.window->renderer == nullptr) return;
+void TextArea::paint(FontHolder& label, bool moving) {
+  const TextAreaFrame& frame = frame_;
+  const SDL_Rect& box = frame.box;
+  if (moving) {
+    if (frame.caretShown) fillRect(grid, grid.caretColumn, grid.caretLine, false, frame.caretAlpha, box);
+    if (frame.hoverShown) fillRect(grid, frame.hoverCell.first, frame.hoverCell.second, true, frame.hoverAlpha, box);
+  }
+  drawSelection(box);
+  label.draw(displayText);
+
+  if (frame.showGrid && window != nullptr) drawGrid(window->renderer, box, frame.frameColour, frame.gridColour);
+}
+
+void TextArea::drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour,
+                        const Rgba& gridColour) const {
+  // SDL draws a line as one point per pixel, each clipped on its own. Inside a
+  // clip rectangle (a patch of a frame) only the lines that cross it are
+  // handed over, cut to it: the same pixels, a fraction of the points.
+  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_Rect clip{0, 0, 0, 0};
+  if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+  const int clipRight = clip.x + clip.w - 1;
+  const int clipBottom = clip.y + clip.h - 1;
+  const auto line = [&](int x1, int y1, int x2, int y2) {
+    if (clipped) {
+      // Lines are horizontal or vertical; both ends are drawn.
+      const int fromX = std::max(std::min(x1, x2), clip.x), toX = std::min(std::max(x1, x2), clipRight);
+      const int fromY = std::max(std::min(y1, y2), clip.y), toY = std::min(std::max(y1, y2), clipBottom);
+      if (fromX > toX || fromY > toY) return;
+      SDL_RenderDrawLine(renderer, fromX, fromY, toX, toY);
+      return;
+    }
+    SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+  };
+
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, frameColour.r, frameColour.g, frameColour.b, frameColour.a);
+  // The outline is out of the clip's reach when the clip misses the box or
+  // lies wholly inside the outline.
+  const SDL_Rect inside{box.x + 1, box.y + 1, box.w - 2, box.h - 2};
+  SDL_Rect within{0, 0, 0, 0};
+  const bool outlineOutOfReach =
+      clipped && (SDL_HasIntersection(&clip, &box) == SDL_FALSE ||
+                  (SDL_IntersectRect(&clip, &inside, &within) == SDL_TRUE && SDL_RectEquals(&within, &clip) == SDL_TRUE));
+  if (!outlineOutOfReach) SDL_RenderDrawRect(renderer, &box);
+  SDL_RenderDrawPoint(renderer, box.x + box.w - 1, box.y + box.h - 1);
+  SDL_SetRenderDrawColor(renderer, gridColour.r, gridColour.g, gridColour.b, gridColour.a);
+  if (lineHeight > 0 && lineHeight <= box.h) {
+    for (int y = box.y + lineHeight; y <= box.y + box.h; y += lineHeight) line(box.x + 1, y, box.x + box.w - 1, y);
+  }
+  if (charWidth > 0 && box.w >= 0) {
+    for (int x = box.x; x <= box.x + box.w; x += charWidth) line(x, box.y + 1, x, box.y + box.h - 1);
+  }
+}
+
+void TextArea::appendMovingRects(std::vector<SDL_Rect>& rects) const {
+  const TextAreaFrame& frame = frame_;
+  SDL_Rect rect{0, 0, 0, 0};
+  if (frame.caretShown && (frame.caretAlpha & 0xFF) != 0 &&
+      cellRect(grid, grid.caretColumn, grid.caretLine, false, frame.box, rect)) {
+    rects.push_back(rect);
+  }
+  if (frame.hoverShown && (frame.hoverAlpha & 0xFF) != 0 &&
+      cellRect(grid, frame.hoverCell.first, frame.hoverCell.second, true, frame.box, rect)) {
+    rects.push_back(rect);
+  }
+}
+
+void TextArea::addStillKey(LayerKey& key) const {
+  const TextAreaFrame& frame = frame_;
+  key.add(displayText).add(frame.box).add(frame.labelBox);
+  for (const int value : {grid.fontSize, grid.cellWidth, grid.lineGap, lineHeight, charWidth, frame.showGrid ? 1 : 0,
+                          window != nullptr ? window->width : 0, window != nullptr ? window->height : 0}) {
+    key.add(static_cast<int64_t>(value));
+  }
+  for (const Rgba& colour : {frame.frameColour, frame.gridColour, grid.highlightColour}) {
+    key.add(SDL_Color{colour.r, colour.g, colour.b, colour.a});
+  }
+  key.add(static_cast<int64_t>(selectedCells.size()));
+  for (const auto& [column, line] : selectedCells) key.add(static_cast<int64_t>(column)).add(static_cast<int64_t>(line));
+}
+
+bool TextArea::cellRect(const CellGrid& cells, int column, int line, bool fullCell, const SDL_Rect& box,
+                        SDL_Rect& rect) {
   const bool caret = !fullCell && cells.insertMode;
   int width = caret ? cells.caretWidth : cells.fillWidth;
   int height = caret ? cells.caretHeight : cells.fillHeight;
@@ -256,7 +332,19 @@ void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, in
   const int y = (cells.fontSize + cells.lineGap) * line + cells.originY + cells.topOffset;
   width -= std::max(0, x + width - (box.x + box.w));
   height -= std::max(0, y + height - (box.y + box.h));
-  if (width <= 0 || height <= 0) return;
+  rect = SDL_Rect{x, y, width, height};
+  return width > 0 && height > 0;
+}
+
+void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box) {
+  if (cells.window == nullptr || cells.window->renderer == nullptr) return;
+  // A fill at alpha 0 changes no pixel (the caret at the bottom of its pulse,
+  // a hover highlight that has faded).
+  if ((alpha & 0xFF) == 0) return;
+  SDL_Rect target{0, 0, 0, 0};
+  if (!cellRect(cells, column, line, fullCell, box, target)) return;
+  const int width = target.w;
+  const int height = target.h;
 
   SDL_Renderer* renderer = cells.window->renderer;
   SDL_Texture*& texture = cells.fillTextures[width][height];
@@ -272,7 +360,6 @@ void TextArea::fillRect(CellGrid& cells, int column, int line, bool fullCell, in
   }
   SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(alpha & 0xFF));
   const SDL_Rect source{0, 0, width, height};
-  const SDL_Rect target{x, y, width, height};
   SDL_RenderCopy(renderer, texture, &source, &target);
 }
 

@@ -11,6 +11,12 @@
 // and the sentinel's index and on character boundaries; cells are found
 // through the layout's map between text and display indices.
 //
+// TextArea::draw is TextArea::step (this frame's state: keys, layout,
+// editing, caret pulse, hover fade) followed by TextArea::paint (the
+// drawing). A screen that keeps its still part in a StaticLayer calls the two
+// apart: paint without the moving parts (caret and hover highlight) for the
+// layer, with them for the rectangles appendMovingRects gives.
+//
 // The text area owns its cached fill textures and destroys them with itself
 // (before the renderer goes). Keys come from the InputState's keyboard state,
 // the mouse from MouseState and times from guiTicks(). Main thread only; the
@@ -30,6 +36,7 @@
 #include "app/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/static_layer.h"
 #include "gui/text_layout.h"
 #include "gui/vector2d.h"
 
@@ -87,6 +94,20 @@ struct CellGrid {
   Rgba highlightColour{175, 175, 255, 255};
 };
 
+/// What the last TextArea::step left for TextArea::paint to draw.
+struct TextAreaFrame {
+  SDL_Rect box{0, 0, 0, 0};
+  SDL_Rect labelBox{0, 0, 0, 0};
+  bool caretShown = false;
+  int caretAlpha = 0;
+  bool hoverShown = false;
+  std::pair<int, int> hoverCell{0, 0};
+  int hoverAlpha = 0;
+  bool showGrid = false;
+  Rgba frameColour{0, 0, 0, 0};
+  Rgba gridColour{0, 0, 0, 0};
+};
+
 class TextArea {
  public:
   /// The last int is accepted for callers that pass it and read by nothing.
@@ -97,13 +118,30 @@ class TextArea {
   TextArea(const TextArea&) = delete;
   TextArea& operator=(const TextArea&) = delete;
 
-  /// One frame of the text area (see the header comment). fontSize,
-  /// charWidth and lineHeight are read and updated (zoom keys); the label
-  /// draws the text in a box of labelWidth x labelHeight at its own x, y.
+  /// One frame of the text area (see the header comment): step, then paint
+  /// with the moving parts. fontSize, charWidth and lineHeight are read and
+  /// updated (zoom keys); the label draws the text in a box of labelWidth x
+  /// labelHeight at its own x, y.
   static void draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
                    int unused, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
                    const Rgba& gridColour, const Rgba& highlightColour);
+  /// The state of one frame, as draw changes it, without drawing anything.
+  static void step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
+                   std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
+                   int unused, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
+                   const Rgba& gridColour, const Rgba& highlightColour);
+  /// Draws what the last step prepared, in draw's order: with `moving`, the
+  /// caret and the hover highlight first, then the selection, the text
+  /// (through `label`, the label step was given) and the grid. Paint may
+  /// run several times per step (a layer and its patches).
+  void paint(FontHolder& label, bool moving);
+  /// The rectangles the caret and the hover highlight cover in the frame that
+  /// step prepared (none for one that draws nothing: hidden or at alpha 0).
+  void appendMovingRects(std::vector<SDL_Rect>& rects) const;
+  /// Everything paint without the moving parts shows that can change, for a
+  /// StaticLayer's key (the label's font and colour excepted).
+  void addStillKey(LayerKey& key) const;
 
   /// This frame's editing; changed is set when the text or the cursor
   /// changed in a way that ends the selection.
@@ -120,8 +158,11 @@ class TextArea {
   void handleEraseKeys(std::string& text, bool& changed);
 
   /// Fills one cell (or the insert caret) with the highlight colour at alpha,
-  /// cut at the box's right and bottom edges.
+  /// cut at the box's right and bottom edges; nothing at alpha 0.
   void fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box);
+  /// The rectangle such a fill covers; false when it is empty.
+  static bool cellRect(const CellGrid& cells, int column, int line, bool fullCell, const SDL_Rect& box,
+                       SDL_Rect& rect);
   /// Whether the point (box x + dx, box y + dy) must not be drawn.
   bool isPointOutside(const SDL_Rect& box, int dx, int dy) const;
   /// Display index of the character whose cell holds the mouse, or -1.
@@ -155,6 +196,8 @@ class TextArea {
   int selectionStart = 0, selectionEnd = 0;
 
  private:
+  /// The box's frame and its character grid.
+  void drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour, const Rgba& gridColour) const;
   bool keyDown(int scancode) const;
   bool ctrlDown() const;
   bool shiftDown() const;
@@ -174,6 +217,7 @@ class TextArea {
   void selectCells(const Fn::Text::TextJustifier& justifier);
 
   uint32_t now_ = 0;
+  TextAreaFrame frame_;
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,22 @@ TEST_F(TextAreaTest, FillsAreCutAtTheBoxEdges) {
   EXPECT_FALSE(gui.anyPixelDiffers({100, 230, 60, 20}, {0, 0, 0, 255}));
 }
 
+TEST_F(TextAreaTest, AFillAtAlphaZeroIsNotDrawn) {
+  text = "|";
+  frame();
+  const auto textures = [this] {
+    size_t count = 0;
+    for (const auto& [width, byHeight] : area.grid.fillTextures) count += byHeight.size();
+    return count;
+  };
+  const size_t before = textures();
+  gui.clear(0, 0, 0);
+  area.fillRect(area.grid, 2, 1, true, 0, box);
+  area.fillRect(area.grid, 2, 1, false, 256, box);  // the low 8 bits, as the fill takes them
+  EXPECT_EQ(textures(), before);
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 800, 600}, {0, 0, 0, 255}));
+}
+
 TEST_F(TextAreaTest, DraggingSelectsFromThePressToThePointer) {
   text = "abcdefghij|";
   frame();
@@ -498,6 +515,34 @@ TEST_F(TextAreaTest, TheHoverHighlightFadesOutIn192Frames) {
     ++frames;
   }
   EXPECT_EQ(frames, 192);
+}
+
+TEST_F(TextAreaTest, TheMovingPartsAreTheCaretAndTheHoverCellWhileTheyShow) {
+  text = "abc|";
+  setCursor(1);
+  gui.pushMotion(box.x + 25, box.y + 5);  // over "c"
+  frame();
+  std::vector<SDL_Rect> rects;
+  area.appendMovingRects(rects);
+  ASSERT_EQ(rects.size(), 2u);
+  const SDL_Rect caret{box.x + 10, box.y, 3, 21};
+  const SDL_Rect hover{box.x + 20, box.y, 10, 21};
+  EXPECT_TRUE(SDL_RectEquals(&rects[0], &caret));
+  EXPECT_TRUE(SDL_RectEquals(&rects[1], &hover));
+
+  // The highlight fades out and the caret pulses down to alpha 0: a part at
+  // alpha 0 draws nothing and moves nothing.
+  int caretGone = 0;
+  for (int i = 0; i < 400; ++i) {
+    frame(16);
+    rects.clear();
+    area.appendMovingRects(rects);
+    const bool caretAtZero = static_cast<int>(area.grid.caretAlpha) == 0;
+    const size_t expected = (caretAtZero ? 0u : 1u) + (std::lround(hoverHighlightAlpha()) != 0 ? 1u : 0u);
+    ASSERT_EQ(rects.size(), expected) << "frame " << i;
+    caretGone += caretAtZero ? 1 : 0;
+  }
+  EXPECT_GT(caretGone, 0);
 }
 
 TEST_F(TextAreaTest, AnOutOfRangeCursorIsClamped) {

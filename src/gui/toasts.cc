@@ -1,5 +1,7 @@
 #include "gui/toasts.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "gui/embedded_fonts.h"
@@ -13,23 +15,34 @@ std::vector<std::pair<uint32_t, std::string>>& toastMessages() {
   return toasts;
 }
 
-void drawToasts(GuiWindow* window, int charWidth, int lineHeight) {
-  auto& toasts = toastMessages();
-  if (toasts.empty()) return;
-  const uint32_t now = guiTicks();
+void expireToasts(uint32_t now) {
   // Elapsed time, so that a toast near the tick counter's wrap-around lives
   // its full time too.
-  std::erase_if(toasts, [now](const auto& toast) { return now - toast.first >= kToastLifetimeMs; });
+  std::erase_if(toastMessages(), [now](const auto& toast) { return now - toast.first >= kToastLifetimeMs; });
+}
 
+void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
+  const auto& toasts = toastMessages();
+  SDL_Rect clip{0, 0, window->width, window->height};
+  if (SDL_RenderIsClipEnabled(window->renderer) == SDL_TRUE) SDL_RenderGetClipRect(window->renderer, &clip);
   const int count = static_cast<int>(toasts.size());
   for (int i = 0; i < count; ++i) {
     const std::string& text = toasts[static_cast<size_t>(i)].second;
     const int width = static_cast<int>(0.7 * charWidth * static_cast<double>(text.size()));
     const int y = 10 + window->height - count * (lineHeight + 2) + i * (lineHeight + 2);
-    FontHolder label(window->renderer, window->width - width, y, width, lineHeight, kDefaultLabelFont, 12,
-                     0xc0ffffff, 2, 0x40000000, 0x60000000, 0);
+    const SDL_Rect box{window->width - width, y, width, lineHeight};
+    // A label loads its font: not for a toast that cannot show.
+    if (SDL_HasIntersection(&box, &clip) == SDL_FALSE) continue;
+    FontHolder label(window->renderer, box.x, box.y, box.w, box.h, kDefaultLabelFont, 12, 0xc0ffffff, 2, 0x40000000,
+                     0x60000000, 0);
     label.draw(text);
   }
+}
+
+void drawToasts(GuiWindow* window, int charWidth, int lineHeight) {
+  if (toastMessages().empty()) return;
+  expireToasts(guiTicks());
+  paintToasts(window, charWidth, lineHeight);
 }
 
 }  // namespace qm

@@ -22,7 +22,13 @@ std::vector<std::pair<uint32_t, std::string>>& toastMessages();
 inline constexpr uint32_t kToastLifetimeMs = 1500;
 
 /// Removes expired toasts and draws the others; charWidth and lineHeight
-/// size the boxes.
+/// size the boxes. expireToasts and paintToasts are its two halves, for a
+/// screen that keeps its drawing apart from its frame's state.
 void drawToasts(GuiWindow* window, int charWidth, int lineHeight);
+/// Removes the toasts that have expired at `now`.
+void expireToasts(uint32_t now);
+/// Draws the toasts as they are (those that can show inside the renderer's
+/// clip rectangle, when one is set).
+void paintToasts(GuiWindow* window, int charWidth, int lineHeight);
 
 }  // namespace qm

@@ -1,0 +1,183 @@
+#include "gui/static_layer.h"
+
+#include <atomic>
+
+namespace qm {
+
+namespace {
+
+bool& layersOn() {
+  static bool on = true;
+  return on;
+}
+
+std::atomic<uint64_t>& resetCount() {
+  static std::atomic<uint64_t> count{0};
+  return count;
+}
+
+// SDL may report the loss from whichever thread pushes the event.
+int SDLCALL countRenderResets(void* /*unused*/, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) ++resetCount();
+  return 0;
+}
+
+// SDL forgets its event watches when it quits, so the watch is set again
+// (never twice) with every texture a layer makes.
+void watchRenderResets() {
+  SDL_DelEventWatch(countRenderResets, nullptr);
+  SDL_AddEventWatch(countRenderResets, nullptr);
+}
+
+// The window's own format where the renderer can draw into it: the copy to
+// the window is then a plain copy, and blending gives the window's values.
+uint32_t layerFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const uint32_t windowFormat =
+      window != nullptr ? SDL_GetWindowPixelFormat(window) : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+  for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+    if (info.texture_formats[i] == windowFormat) return windowFormat;
+  }
+  return info.num_texture_formats > 0 ? info.texture_formats[0] : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+void appendBytes(std::string& bytes, const void* data, size_t size) {
+  bytes.append(static_cast<const char*>(data), size);
+}
+
+}  // namespace
+
+LayerKey& LayerKey::add(std::string_view text) {
+  add(static_cast<int64_t>(text.size()));
+  bytes_.append(text);
+  return *this;
+}
+
+LayerKey& LayerKey::add(int64_t value) {
+  appendBytes(bytes_, &value, sizeof value);
+  return *this;
+}
+
+LayerKey& LayerKey::add(const SDL_Rect& rect) {
+  for (const int value : {rect.x, rect.y, rect.w, rect.h}) add(static_cast<int64_t>(value));
+  return *this;
+}
+
+LayerKey& LayerKey::add(const SDL_Color& colour) {
+  const uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};
+  appendBytes(bytes_, bytes, sizeof bytes);
+  return *this;
+}
+
+StaticLayer::~StaticLayer() { release(); }
+
+void StaticLayer::release() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  valid_ = false;
+  key_.clear();
+}
+
+bool StaticLayer::ensureTexture(SDL_Renderer* renderer, int width, int height) {
+  if (resetsSeen_ != resetCount()) {
+    release();
+    resetsSeen_ = resetCount();
+  }
+  if (renderer != renderer_) {
+    // The texture went with its renderer (or will): never touch it again.
+    texture_ = nullptr;
+    valid_ = false;
+    refused_ = false;
+    renderer_ = renderer;
+  }
+  if (width != width_ || height != height_) {
+    release();
+    refused_ = false;
+    width_ = width;
+    height_ = height;
+  }
+  if (refused_) return false;
+  if (texture_ != nullptr) return true;
+  watchRenderResets();
+  texture_ = SDL_CreateTexture(renderer, layerFormat(renderer), SDL_TEXTUREACCESS_TARGET, width, height);
+  if (texture_ == nullptr) {
+    refused_ = true;
+    return false;
+  }
+  // The layer replaces the window's pixels; it is not blended over them.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  valid_ = false;
+  return true;
+}
+
+bool StaticLayer::rebuild(SDL_Renderer* renderer, const LayerKey& key, const std::function<void(bool moving)>& draw) {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, texture_) != 0) {
+    release();
+    refused_ = true;
+    return false;
+  }
+  draw(false);
+  SDL_SetRenderTarget(renderer, previous);
+  key_ = key.bytes();
+  valid_ = true;
+  ++rebuilds_;
+  return true;
+}
+
+void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const LayerKey& key,
+                            const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw) {
+  lastFrameCached_ = false;
+  const bool usable = staticLayersEnabled() && renderer != nullptr && width > 0 && height > 0 &&
+                      SDL_RenderTargetSupported(renderer) == SDL_TRUE && ensureTexture(renderer, width, height);
+  if (!usable || ((!valid_ || key_ != key.bytes()) && !rebuild(renderer, key, draw))) {
+    draw(true);
+    return;
+  }
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_RenderCopy(renderer, texture_, &whole, &whole);
+
+  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_Rect clip{0, 0, 0, 0};
+  if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+  for (const SDL_Rect& rect : moving) {
+    SDL_Rect patch{0, 0, 0, 0};
+    if (SDL_IntersectRect(&whole, &rect, &patch) == SDL_FALSE) continue;
+    SDL_RenderSetClipRect(renderer, &patch);
+    draw(true);
+  }
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  lastFrameCached_ = true;
+}
+
+bool staticLayersEnabled() { return layersOn(); }
+
+void setStaticLayersEnabled(bool on) { layersOn() = on; }
+
+void clearFrame(SDL_Renderer* renderer) {
+  if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) {
+    SDL_RenderClear(renderer);
+    return;
+  }
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer, &clip);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &mode);
+  // As a clear: the colour replaces the pixels.
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer, &clip);
+  SDL_SetRenderDrawBlendMode(renderer, mode);
+}
+
+bool clipReaches(SDL_Renderer* renderer, const SDL_Rect& area) {
+  if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) return true;
+  SDL_Rect clip{0, 0, 0, 0};
+  SDL_RenderGetClipRect(renderer, &clip);
+  return SDL_HasIntersection(&clip, &area) == SDL_TRUE;
+}
+
+uint64_t renderTargetResets() { return resetCount(); }
+
+}  // namespace qm

@@ -1,0 +1,116 @@
+// The still part of a frame, kept in a texture.
+//
+// Most of what a screen draws is the same from one frame to the next; only a
+// few small things move by themselves (the text box's caret, a hover
+// highlight). A StaticLayer keeps the still part in a render-target texture
+// and draws it again only when what it depends on (its key) changes. Each
+// frame then copies it to the window once and draws the moving parts'
+// rectangles: every such patch is drawn by the screen's own drawing code,
+// clipped to the rectangle, from the clear up to the scanline overlay, so
+// that the frame is pixel for pixel the frame drawn directly.
+//
+// The screen's drawing code is one function of a bool `moving`: false draws
+// the still part only, true draws everything. Both must make the same calls
+// in the same order apart from the moving parts, start with clearFrame and
+// keep within the renderer's clip rectangle (the toolkit's labels, text area,
+// overlay and fills do; SDL's own drawing does, SDL_RenderClear aside). SDL's
+// software renderer does not give a scaled texture copy the same pixels when
+// it is clipped: skip such a copy where clipReaches says no, and keep moving
+// parts off scaled images. The key must hold everything the still part shows
+// that can change (texts, layout, colours, the window's size, the scanline
+// switch and intensity...).
+//
+// Without render-target support, after the renderer lost its targets' content
+// or when layers are switched off, the frame is simply drawn directly. The
+// layer owns its texture: destroy it (or release it) before the renderer.
+// Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+/// What a still part depends on, as bytes compared whole (never a hash, so
+/// that two different keys can never pass for one).
+class LayerKey {
+ public:
+  void clear() { bytes_.clear(); }
+  LayerKey& add(std::string_view text);
+  LayerKey& add(int64_t value);
+  LayerKey& add(const SDL_Rect& rect);
+  LayerKey& add(const SDL_Color& colour);
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class StaticLayer {
+ public:
+  StaticLayer() = default;
+  ~StaticLayer();
+  StaticLayer(const StaticLayer&) = delete;
+  StaticLayer& operator=(const StaticLayer&) = delete;
+
+  /// Draws one frame of width x height: the still part from the texture
+  /// (drawn into it first when the key, the size or the renderer changed),
+  /// then `draw(true)` clipped to each rectangle of `moving` (window pixels;
+  /// overlapping ones are fine). Directly, `draw(true)` once, when the layer
+  /// cannot be used. Leaves the renderer's target and clip rectangle as they
+  /// were.
+  void drawFrame(SDL_Renderer* renderer, int width, int height, const LayerKey& key,
+                 const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw);
+
+  /// Destroys the texture; the next frame makes a new one.
+  void release();
+
+  /// How often the still part has been drawn into the texture.
+  uint64_t rebuilds() const { return rebuilds_; }
+  /// Whether the last frame went through the texture (not drawn directly).
+  bool lastFrameCached() const { return lastFrameCached_; }
+
+ private:
+  /// A texture of the window's size for the renderer, or false.
+  bool ensureTexture(SDL_Renderer* renderer, int width, int height);
+  bool rebuild(SDL_Renderer* renderer, const LayerKey& key, const std::function<void(bool moving)>& draw);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  /// The key of the texture's content; empty with valid_ false when none.
+  std::string key_;
+  bool valid_ = false;
+  /// The renderer refused this texture as a target: draw directly until the
+  /// size or the renderer changes.
+  bool refused_ = false;
+  uint64_t resetsSeen_ = 0;
+  uint64_t rebuilds_ = 0;
+  bool lastFrameCached_ = false;
+};
+
+/// Whether screens draw through their layers (on by default). Off, every
+/// frame is drawn directly: tests compare the two.
+bool staticLayersEnabled();
+void setStaticLayersEnabled(bool on);
+
+/// Clears the frame to the renderer's draw colour: the whole target, or only
+/// the clip rectangle while one is set (SDL_RenderClear ignores the clip).
+void clearFrame(SDL_Renderer* renderer);
+
+/// Whether drawing over `area` can change a pixel: no clip rectangle is set,
+/// or `area` meets it.
+bool clipReaches(SDL_Renderer* renderer, const SDL_Rect& area);
+
+/// How many times SDL has reported render targets or the render device lost
+/// since the first layer was made (their content then has to be drawn again).
+uint64_t renderTargetResets();
+
+}  // namespace qm

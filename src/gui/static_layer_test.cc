@@ -1,0 +1,271 @@
+#include "gui/static_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/font_holder.h"
+#include "gui/mouse_state.h"
+#include "gui/scanline_overlay.h"
+#include "gui/text_area.h"
+#include "gui/text_layout.h"
+#include "support/frame_comparison.h"
+#include "support/gui_harness.h"
+
+namespace qm {
+namespace {
+
+using qmtest::FrameDifference;
+using qmtest::GuiHarness;
+using qmtest::renderBothWays;
+
+// A frame put together like the written-answer screen's from toolkit pieces: a
+// clear, a question label on a translucent background, a text box with its
+// caret, hover highlight, selection and grid, a button and the scanlines.
+class LayerScene : public testing::Test {
+ protected:
+  /// One frame's state, as the screen's frame loop steps it.
+  void step(uint32_t ms = 16) {
+    gui.advance(ms);
+    getMouseState()->update();
+    TextArea::step(&gui.window(), area, justifier, boxLabel, text, box, fontSize, charWidth, lineHeight, 0, box.w,
+                   box.h, showGrid, frameColour, gridColour, highlight);
+  }
+
+  void drawScene(bool moving) {
+    SDL_Renderer* renderer = gui.renderer();
+    SDL_SetRenderDrawColor(renderer, 24, 25, 26, 255);
+    clearFrame(renderer);
+    questionLabel.draw(question);
+    area.paint(boxLabel, moving);
+    buttonLabel.draw("SUBMIT!");
+    if (scanlines) getOverlayTexture(renderer, gui.window().width, gui.window().height, intensity);
+  }
+
+  void drawFrame(bool throughLayer) {
+    setStaticLayersEnabled(throughLayer);
+    key.clear();
+    key.add(question).add(static_cast<int64_t>(scanlines)).add(static_cast<int64_t>(intensity));
+    area.addStillKey(key);
+    moving = alsoDrawn;
+    area.appendMovingRects(moving);
+    layer.drawFrame(gui.renderer(), gui.window().width, gui.window().height, key, moving,
+                    [this](bool withMoving) { drawScene(withMoving); });
+  }
+
+  FrameDifference drawBothWays() {
+    return renderBothWays(gui, [this] { drawFrame(false); }, [this] { drawFrame(true); });
+  }
+
+  GuiHarness gui{640, 480};
+  SDL_Rect box{10, 97, 620, 373};
+  FontHolder questionLabel{gui.renderer(), 10, 10, 620, 42, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0,
+                           0xc0ffffff, 0x801a1918, 0};
+  FontHolder buttonLabel{gui.renderer(), 480, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0,
+                         0xd0bb331b, 0};
+  FontHolder boxLabel{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0,
+                      0xc0ffffff, 0, 0};
+  TextArea area{&gui.window(), 35, 16, 16, 27, 4, 35, 50, 0, 96, 0, 10, 10, 48};
+  Fn::Text::TextJustifier justifier;
+  std::string question = "Which command lists the files of the working folder, one per line, with their "
+                         "permissions and owners?";
+  std::string text = "ls -l\nls -la /tmp|";
+  int fontSize = 27, charWidth = 16, lineHeight = 35;
+  bool showGrid = true;
+  bool scanlines = true;
+  int intensity = 64;
+  Rgba frameColour{255, 255, 255, 132}, gridColour{255, 255, 255, 64}, highlight{160, 160, 255, 255};
+  StaticLayer layer;
+  LayerKey key;
+  /// Rectangles drawn as patches besides the text area's moving parts.
+  std::vector<SDL_Rect> alsoDrawn;
+  std::vector<SDL_Rect> moving;
+};
+
+TEST_F(LayerScene, CachedFramesAreTheFramesDrawnDirectly) {
+  const struct {
+    bool scanlines;
+    int intensity;
+    bool grid;
+  } cases[] = {{true, 64, true}, {false, 64, true}, {true, 192, false}, {true, 0, true}};
+  for (const auto& c : cases) {
+    scanlines = c.scanlines;
+    intensity = c.intensity;
+    showGrid = c.grid;
+    // The caret pulses through every alpha (0 included), the pointer moves
+    // over the box now and then and the highlight fades between moves.
+    for (int frame = 0; frame < 200; ++frame) {
+      if (frame % 50 == 0) gui.pushMotion(box.x + 40 + frame, box.y + 20 + frame / 2);
+      step();
+      const FrameDifference difference = drawBothWays();
+      ASSERT_EQ(difference.count, 0) << "frame " << frame << ", scanlines " << c.scanlines << " at " << c.intensity
+                                     << ", grid " << c.grid << ": " << difference.describe();
+      ASSERT_TRUE(layer.lastFrameCached());
+    }
+  }
+}
+
+// A patch is the frame drawn directly there, whatever it covers: the box's
+// corners, edges and grid lines, labels, the button, the window's edges.
+TEST_F(LayerScene, APatchAnywhereIsTheFrameDrawnDirectlyThere) {
+  const SDL_Rect corner{box.x + box.w - 5, box.y + box.h - 5, 20, 20};
+  alsoDrawn = {corner,         {box.x - 3, 200, 10, 30},  {300, box.y - 2, 40, 5},      {0, 0, 640, 5},
+               {20, 12, 77, 30}, {470, 0, 170, 60},       {box.x, box.y, box.w, 1},     {box.x + 33, 120, 1, 300},
+               {-50, 400, 80, 200}, {100, 130, 300, 100}};
+  for (int frame = 0; frame < 30; ++frame) {
+    if (frame == 10) gui.pushMotion(box.x + 50, box.y + 50);
+    step();
+    const FrameDifference difference = drawBothWays();
+    ASSERT_EQ(difference.count, 0) << "frame " << frame << ": " << difference.describe();
+  }
+}
+
+TEST_F(LayerScene, TheLayerIsDrawnAgainOnlyWhenItsStillPartChanges) {
+  step();
+  drawFrame(true);
+  EXPECT_EQ(layer.rebuilds(), 1u);
+  // The caret pulses and the highlight follows the pointer: the still part
+  // stays as it was.
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame % 10 == 0) gui.pushMotion(box.x + 30 + 3 * frame, box.y + 40);
+    step();
+    drawFrame(true);
+  }
+  EXPECT_EQ(layer.rebuilds(), 1u);
+
+  // Typing, a selection, the grid, the scanlines and their intensity are all
+  // in the still part.
+  uint64_t expected = 1;
+  const auto changes = [&](const std::function<void()>& change) {
+    change();
+    step();
+    drawFrame(true);
+    EXPECT_EQ(layer.rebuilds(), ++expected);
+    step();
+    drawFrame(true);
+    EXPECT_EQ(layer.rebuilds(), expected);
+  };
+  changes([&] { gui.pushText("x"); });
+  changes([&] {
+    area.selectionStart = 0;
+    area.selectionEnd = 3;
+  });
+  changes([&] { showGrid = false; });
+  changes([&] { intensity = 65; });
+  changes([&] { scanlines = false; });
+  changes([&] { question += "?"; });
+  const FrameDifference difference = drawBothWays();
+  EXPECT_EQ(difference.count, 0) << difference.describe();
+}
+
+TEST_F(LayerScene, ALostRenderTargetIsDrawnAgain) {
+  for (const SDL_EventType lost : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+    step();
+    drawFrame(true);
+    const uint64_t before = layer.rebuilds();
+    const uint64_t resets = renderTargetResets();
+    SDL_Event event{};
+    event.type = lost;
+    SDL_PushEvent(&event);
+    EXPECT_EQ(renderTargetResets(), resets + 1);
+    step();
+    const FrameDifference difference = drawBothWays();
+    EXPECT_EQ(difference.count, 0) << difference.describe();
+    EXPECT_EQ(layer.rebuilds(), before + 1);
+  }
+}
+
+TEST_F(LayerScene, SwitchedOffLayersDrawDirectly) {
+  step();
+  drawFrame(false);
+  EXPECT_FALSE(layer.lastFrameCached());
+  EXPECT_EQ(layer.rebuilds(), 0u);
+  drawFrame(true);
+  EXPECT_TRUE(layer.lastFrameCached());
+  EXPECT_EQ(layer.rebuilds(), 1u);
+}
+
+TEST_F(LayerScene, ANewSizeMakesANewLayer) {
+  step();
+  drawFrame(true);
+  const auto frameOf = [this](int width, int height) {
+    layer.drawFrame(gui.renderer(), width, height, key, {}, [this](bool withMoving) { drawScene(withMoving); });
+  };
+  frameOf(320, 240);
+  EXPECT_EQ(layer.rebuilds(), 2u);
+  frameOf(320, 240);
+  EXPECT_EQ(layer.rebuilds(), 2u);
+  frameOf(640, 480);
+  EXPECT_EQ(layer.rebuilds(), 3u);
+}
+
+TEST(StaticLayerTest, PatchesOutsideTheWindowAreCutAtItsEdges) {
+  GuiHarness gui(200, 100);
+  StaticLayer layer;
+  LayerKey key;
+  int moving = 0;
+  const auto draw = [&](bool withMoving) {
+    SDL_SetRenderDrawColor(gui.renderer(), 10, 20, 30, 255);
+    clearFrame(gui.renderer());
+    if (withMoving) ++moving;
+  };
+  layer.drawFrame(gui.renderer(), 200, 100, key, {{-20, -20, 10, 10}, {190, 90, 40, 40}, {50, 50, 0, 5}}, draw);
+  EXPECT_EQ(moving, 1);  // only the patch that reaches into the window
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 200, 100}, SDL_Color{10, 20, 30, 255}));
+  EXPECT_EQ(SDL_RenderIsClipEnabled(gui.renderer()), SDL_FALSE);
+}
+
+TEST(StaticLayerTest, KeysDifferWhenAnyPartDiffers) {
+  const auto keyOf = [](std::string_view a, std::string_view b, int64_t n) {
+    LayerKey key;
+    key.add(a).add(b).add(n);
+    return key.bytes();
+  };
+  EXPECT_EQ(keyOf("ab", "c", 1), keyOf("ab", "c", 1));
+  EXPECT_NE(keyOf("ab", "c", 1), keyOf("a", "bc", 1));  // the pieces keep their bounds
+  EXPECT_NE(keyOf("ab", "c", 1), keyOf("ab", "c", 2));
+  LayerKey rect, colour;
+  rect.add(SDL_Rect{1, 2, 3, 4});
+  colour.add(SDL_Rect{1, 2, 3, 5});
+  EXPECT_NE(rect.bytes(), colour.bytes());
+}
+
+TEST(StaticLayerTest, TheClipReachesWhatItMeets) {
+  GuiHarness gui(100, 80);
+  const SDL_Rect image{10, 10, 30, 20};
+  EXPECT_TRUE(clipReaches(gui.renderer(), image));  // no clip: everything
+  const struct {
+    SDL_Rect clip;
+    bool reaches;
+  } cases[] = {{{0, 0, 100, 80}, true}, {{39, 29, 5, 5}, true}, {{40, 10, 5, 5}, false}, {{10, 30, 30, 9}, false},
+               {{0, 0, 11, 11}, true}};
+  for (const auto& c : cases) {
+    SDL_RenderSetClipRect(gui.renderer(), &c.clip);
+    EXPECT_EQ(clipReaches(gui.renderer(), image), c.reaches) << c.clip.x << "," << c.clip.y;
+  }
+  SDL_RenderSetClipRect(gui.renderer(), nullptr);
+}
+
+TEST(StaticLayerTest, ClearFrameClearsOnlyTheClipWhileOneIsSet) {
+  GuiHarness gui(100, 80);
+  gui.clear(0, 0, 0);
+  SDL_SetRenderDrawBlendMode(gui.renderer(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(gui.renderer(), 200, 100, 50, 255);
+  const SDL_Rect clip{10, 20, 30, 15};
+  SDL_RenderSetClipRect(gui.renderer(), &clip);
+  clearFrame(gui.renderer());
+  SDL_RenderSetClipRect(gui.renderer(), nullptr);
+  EXPECT_FALSE(gui.anyPixelDiffers(clip, SDL_Color{200, 100, 50, 255}));
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 100, 20}, SDL_Color{0, 0, 0, 255}));
+  EXPECT_FALSE(gui.anyPixelDiffers({40, 20, 60, 60}, SDL_Color{0, 0, 0, 255}));
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(gui.renderer(), &mode);
+  EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+  clearFrame(gui.renderer());
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 100, 80}, SDL_Color{200, 100, 50, 255}));
+}
+
+}  // namespace
+}  // namespace qm
