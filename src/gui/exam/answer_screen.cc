@@ -109,9 +109,10 @@ void AnswerScreen::run(std::string& windowLog) {
 
     const uint8_t* keys = getInputState()->keyboardState;
     if (isKeyDown(keys, kF11) || isKeyDown(keys, kF12)) settleCaret(area);
-    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn);
-    if (handInChord) {
-      // The Return of the hand-in chord is not a line break of the answer.
+    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn) && !returnHeldFromBefore();
+    if (handInChord || returnHeldFromBefore()) {
+      // Neither the Return of the hand-in chord nor one held from the screen
+      // before is a line break of the answer.
       std::vector<std::string>& typed = getInputState()->typedText;
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }

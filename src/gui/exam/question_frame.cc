@@ -61,8 +61,14 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
 FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true); }
 
 bool QuestionFrame::beginFrame() {
+  if (!appeared) {
+    // The keys as the screen appears, before its first events.
+    returnFromBefore.arm(getInputState()->keyboardState);
+    appeared = true;
+  }
   window.updateSize();
   getMouseState()->update();
+  returnFromBefore.stillHeld(getInputState()->keyboardState);
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
     if (themeSwitched) return false;
@@ -85,7 +91,9 @@ bool QuestionFrame::runShortcuts() {
   return true;
 }
 
-bool QuestionFrame::returnSubmits() { return returnSubmitDue(getInputState()->keyboardState, guiTicks()); }
+bool QuestionFrame::returnSubmits() {
+  return !returnFromBefore.held && returnSubmitDue(getInputState()->keyboardState, guiTicks());
+}
 
 bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
   const MouseState* mouse = getMouseState();

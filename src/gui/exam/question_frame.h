@@ -70,8 +70,11 @@ class QuestionFrame {
   /// Steps 5-7: shortcuts, quit, scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
   bool runShortcuts();
-  /// Step 8 for Return: held, with its timer due.
+  /// Step 8 for Return: held, with its timer due, and pressed on this
+  /// screen.
   bool returnSubmits();
+  /// The Return that was down when the screen appeared is still down.
+  bool returnHeldFromBefore() const { return returnFromBefore.held; }
   /// The left button released this frame inside `box`.
   bool buttonReleasedIn(const SDL_Rect& box) const;
   /// Steps 9-15. `windowLog` receives the window-leave lines; null for a
@@ -94,6 +97,8 @@ class QuestionFrame {
   FontHolder helpLabel;
 
  private:
+  bool appeared = false;
+  ReturnFromBefore returnFromBefore;
   void drawHelpOverlay();
   void runCaptures();
 };
