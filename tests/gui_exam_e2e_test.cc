@@ -105,16 +105,28 @@ class GuiExamEndToEnd : public ::testing::Test {
     settle();
   }
 
-  // Synchronises on the temporary report, rewritten after every question.
-  bool waitForTemporaryReport(const std::string& text) {
+  // Ctrl+Return as hands often press it: Ctrl let go a moment before Return.
+  void handInWithCtrlReturn() {
+    display.xdotool({"keydown", "ctrl", "keydown", "Return", "sleep", "0.3", "keyup", "ctrl", "sleep", "0.3",
+                     "keyup", "Return"});
+    settle();
+  }
+
+  // The temporary report is rewritten after every question, once its
+  // information page has been left.
+  bool temporaryReportHolds(const std::string& text) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
+          qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+  bool waitForTemporaryReport(const std::string& text) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
-            qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
-          return true;
-      }
+      if (temporaryReportHolds(text)) return true;
       std::this_thread::sleep_for(milliseconds(50));
     }
     return false;
@@ -195,6 +207,31 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("exam.txt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("ScreenShot_", ".png"));
+}
+
+TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked) {
+  writeExam("[Q]Print the folder[W]pwd\n[Q]List the files[W]ls\n[Q]Go home[W]cd\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--retryOff"});
+  clickAt(500, 400);
+  const std::vector<std::string> answers = {"pwd", "ls", "cd"};
+  for (size_t question = 0; question < answers.size(); ++question) {
+    const std::string done = std::to_string(question + 1) + "/3 done";
+    type(answers[question]);
+    handInWithCtrlReturn();
+    settle(2000);
+    // Still the verdict page: it has not been left (the temporary report is
+    // written once it is), and nothing moves on it (the answer box's caret
+    // would).
+    EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
+    const std::string page = display.screen();
+    settle(300);
+    EXPECT_TRUE(display.screen() == page) << "the screen of question " << question + 1 << " moved";
+    clickButton();  // NEXT!
+    ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
+  }
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) {
