@@ -36,6 +36,10 @@ constexpr int kFirstOptionTop = 62;
 constexpr int kFirstOptionTopUnderImage = 62 + 150;
 // A failed image adds its message, one line, to the status line instead.
 constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
+// A question too long for the window keeps as many lines as leave room for
+// the status line and two one-line options: (768 - 10 - 21 - 5 - 5 - 42) / 21
+// = 32 lines, so the first option starts at 10 + 32 x 21 + 21 + 5 + 5.
+constexpr int kFirstOptionTopUnderLongQuestion = 10 + 32 * 21 + 21 + 5 + 5;
 
 class GuiExamEndToEnd : public ::testing::Test {
  protected:
@@ -232,6 +236,39 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
   tap("space");
   EXPECT_EQ(finish(), 0) << program->output();
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
+}
+
+TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
+  std::string text;
+  for (int sentence = 0; text.size() < 22000; ++sentence)
+    text += "Sentence " + std::to_string(sentence) + " of a very long question text. ";
+  writeExam("[Q]" + text + "Which is right?[1]This one[0]That one\n");
+  start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
+  clickAt(500, 400);
+
+  // The text moves under the wheel and with the page keys.
+  display.xdotool({"mousemove", "--window", window, "500", "300"});
+  settle();
+  const std::string top = display.screen();
+  display.xdotool({"click", "5"});  // the wheel, towards the student
+  settle();
+  const std::string wheeled = display.screen();
+  EXPECT_FALSE(wheeled == top) << "the wheel did not move the question";
+  tap("Next");  // Page Down
+  EXPECT_FALSE(display.screen() == wheeled) << "Page Down did not move the question";
+  tap("Prior");  // Page Up
+  tap("Prior");
+  display.xdotool({"click", "4"});
+  settle();
+  EXPECT_TRUE(display.screen() == top) << "the question did not scroll back to its start";
+
+  chooseOption(0, kFirstOptionTopUnderLongQuestion);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) {

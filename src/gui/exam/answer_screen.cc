@@ -86,15 +86,18 @@ void AnswerScreen::run(std::string& windowLog) {
 
     wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
 
-    questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
-    questionLabel.draw(layoutQuestion.text);
-    statusLabel.box = SDL_Rect{10, questionLabel.box.y + questionLabel.box.h, width - 20,
-                               kScreenLineHeight * layoutQuestion.feedbackLines};
+    const float imageHeight =
+        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+    // The answer box stays on screen; a question too long for the rest scrolls.
+    const int questionBottom = drawQuestion(
+        questionLabel, layoutQuestion,
+        answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)));
+    statusLabel.box =
+        SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
     statusLabel.draw(layoutQuestion.feedback);
     int y = statusLabel.box.y + statusLabel.box.h + 5;
 
     if (imageTexture != nullptr) {
-      const float imageHeight = questionImageHeight(true, width, window.height, layoutQuestion.feedbackWidth);
       const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
                             static_cast<int>(imageHeight)};
       SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &target);
@@ -102,6 +105,7 @@ void AnswerScreen::run(std::string& windowLog) {
     }
 
     const SDL_Rect box = answerBox(width, window.height, y + 5);
+    textBox = box;
     boxFont.box.x = box.x;
     boxFont.box.y = box.y;
 

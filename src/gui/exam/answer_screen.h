@@ -47,6 +47,8 @@ class AnswerScreen : public QuestionFrame {
   std::string editText;
   GuiQuestion question;
   GuiQuestion layoutQuestion;
+  /// Where the last frame put the answer box.
+  SDL_Rect textBox{0, 0, 0, 0};
 
  private:
   FontHolder questionLabel;
