@@ -136,6 +136,40 @@ class GuiExamEndToEnd : public ::testing::Test {
     return false;
   }
 
+  // The program gives no sign that a frame is done, so these watch the
+  // screen itself. A picture once the window has stopped changing, or empty
+  // when it keeps changing for 5 s (as the answer box's pulsing caret makes
+  // it do).
+  std::string stillScreen() const {
+    std::string last = display.screen();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(200));
+      std::string now = display.screen();
+      if (now == last) return now;
+      last = std::move(now);
+    }
+    return {};
+  }
+  // Waits (at most 10 s) for the screen to show something else than `before`.
+  bool waitForScreenChange(const std::string& before) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (display.screen() != before) return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+
+  // Clicks the introduction away and waits for the screen after it: a frame
+  // of the introduction that is slow to come (a loaded machine, the
+  // sanitizers) would otherwise take the next click along with this one.
+  void dismissIntroduction() {
+    const std::string introduction = stillScreen();
+    clickAt(500, 400);
+    ASSERT_TRUE(waitForScreenChange(introduction)) << "the introduction stayed";
+  }
+
   // The plain final report (exam.txt.<stamp>.report).
   std::string finalReport() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -173,7 +207,7 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
       "[Q]List the files, long format[W]ls -l[||]ls -la\n"
       "[Q]What colour is the picture?[F]pic.png[1]Green[0]Red\n");
   start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
-  clickAt(500, 400);  // the introduction
+  dismissIntroduction();
 
   chooseOption(0);
   clickButton();  // SUBMIT!
@@ -216,9 +250,13 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
 TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked) {
   writeExam("[Q]Print the folder[W]pwd\n[Q]List the files[W]ls\n[Q]Go home[W]cd\n");
   start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   const std::vector<std::string> answers = {"pwd", "ls", "cd"};
+  std::string before;  // the verdict page before
   for (size_t question = 0; question < answers.size(); ++question) {
+    if (!before.empty()) {
+      ASSERT_TRUE(waitForScreenChange(before)) << "no question " << question + 1;
+    }
     const std::string done = std::to_string(question + 1) + "/3 done";
     type(answers[question]);
     handInWithCtrlReturn();
@@ -227,9 +265,8 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
     // written once it is), and nothing moves on it (the answer box's caret
     // would).
     EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
-    const std::string page = display.screen();
-    settle(300);
-    EXPECT_TRUE(display.screen() == page) << "the screen of question " << question + 1 << " moved";
+    before = stillScreen();
+    EXPECT_FALSE(before.empty()) << "question " << question + 1 << " is not on its verdict page";
     clickButton();  // NEXT!
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
   }
@@ -244,23 +281,22 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
     text += "Sentence " + std::to_string(sentence) + " of a very long question text. ";
   writeExam("[Q]" + text + "Which is right?[1]This one[0]That one\n");
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
 
   // The text moves under the wheel and with the page keys.
   display.xdotool({"mousemove", "--window", window, "500", "300"});
-  settle();
-  const std::string top = display.screen();
+  const std::string top = stillScreen();
   display.xdotool({"click", "5"});  // the wheel, towards the student
   settle();
-  const std::string wheeled = display.screen();
+  const std::string wheeled = stillScreen();
   EXPECT_FALSE(wheeled == top) << "the wheel did not move the question";
   tap("Next");  // Page Down
-  EXPECT_FALSE(display.screen() == wheeled) << "Page Down did not move the question";
+  EXPECT_FALSE(stillScreen() == wheeled) << "Page Down did not move the question";
   tap("Prior");  // Page Up
   tap("Prior");
   display.xdotool({"click", "4"});
   settle();
-  EXPECT_TRUE(display.screen() == top) << "the question did not scroll back to its start";
+  EXPECT_TRUE(stillScreen() == top) << "the question did not scroll back to its start";
 
   chooseOption(0, kFirstOptionTopUnderLongQuestion);
   clickButton();  // SUBMIT!
@@ -274,7 +310,7 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
 TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) {
   writeExam("[Q]2+2?[1]4[0]5[I]Arithmetic\n[Q]3+3?[1]6[0]7\n");
   start({"exam.txt", "--examMode", "--cheaterReports", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
 
   chord("ctrl", "w", "1.0");  // refused: the question stays
   ASSERT_TRUE(windowStillOpen());
@@ -307,7 +343,7 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
 TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0, kFirstOptionTopUnderImageMessage);
   clickButton();
   clickButton();
@@ -322,7 +358,7 @@ TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
 TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswer) {
   writeExam("[Q]Capital of France?[1]Paris[0]Rome\n");
   start({"exam.txt", "--mentalMode", "--retryOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   // Return held well past the wait and the key repeat closes the question
   // card only.
   hold("Return", "1.4");
@@ -340,7 +376,7 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
   start({"exam.txt", "--mentalMode", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chord("ctrl", "w", "1.0");
   EXPECT_EQ(finish(), 0) << program->output();
   const std::string& out = program->output();
@@ -353,7 +389,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
   // refused, so a question that can only be skipped must not come back.
   writeExam("[Q]Nothing to choose here\n[Q]2+2?[1]4[0]5\n");
   start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   clickButton();  // SKIP!
   clickButton();  // NEXT!
   chooseOption(0);
@@ -367,7 +403,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
 TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
   writeExam("[Q]Pick the letter[1]a[0]b\n[Q]Pick the letter[1]b[0]a\n");
   start({"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   for (int question = 0; question < 2; ++question) {
     chooseOption(0);
     clickButton();
@@ -387,7 +423,7 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   // No home or temporary folder to take the reports either.
   start({"course/exam.txt", "--examMode", "--shuffleOptionsOff"},
         {{"HOME", dir.file("no-home")}, {"TMPDIR", dir.file("no-tmp")}});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   // The folder of the exam, where the reports go, disappears mid-run.
@@ -407,7 +443,7 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   std::filesystem::create_directory(dir.file("course"));
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
   start({"course/exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   std::filesystem::remove_all(dir.file("course"));
@@ -444,7 +480,7 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
             ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
   start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   clickButton();
