@@ -36,6 +36,10 @@ constexpr int kFirstOptionTop = 62;
 constexpr int kFirstOptionTopUnderImage = 62 + 150;
 // A failed image adds its message, one line, to the status line instead.
 constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
+// A question too long for the window keeps as many lines as leave room for
+// the status line and two one-line options: (768 - 10 - 21 - 5 - 5 - 42) / 21
+// = 32 lines, so the first option starts at 10 + 32 x 21 + 21 + 5 + 5.
+constexpr int kFirstOptionTopUnderLongQuestion = 10 + 32 * 21 + 21 + 5 + 5;
 
 class GuiExamEndToEnd : public ::testing::Test {
  protected:
@@ -105,19 +109,65 @@ class GuiExamEndToEnd : public ::testing::Test {
     settle();
   }
 
-  // Synchronises on the temporary report, rewritten after every question.
-  bool waitForTemporaryReport(const std::string& text) {
+  // Ctrl+Return as hands often press it: Ctrl let go a moment before Return.
+  void handInWithCtrlReturn() {
+    display.xdotool({"keydown", "ctrl", "keydown", "Return", "sleep", "0.3", "keyup", "ctrl", "sleep", "0.3",
+                     "keyup", "Return"});
+    settle();
+  }
+
+  // The temporary report is rewritten after every question, once its
+  // information page has been left.
+  bool temporaryReportHolds(const std::string& text) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
+          qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+  bool waitForTemporaryReport(const std::string& text) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
-            qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
-          return true;
-      }
+      if (temporaryReportHolds(text)) return true;
       std::this_thread::sleep_for(milliseconds(50));
     }
     return false;
+  }
+
+  // The program gives no sign that a frame is done, so these watch the
+  // screen itself. A picture once the window has stopped changing, or empty
+  // when it keeps changing for 5 s (as the answer box's pulsing caret makes
+  // it do).
+  std::string stillScreen() const {
+    std::string last = display.screen();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(200));
+      std::string now = display.screen();
+      if (now == last) return now;
+      last = std::move(now);
+    }
+    return {};
+  }
+  // Waits (at most 10 s) for the screen to show something else than `before`.
+  bool waitForScreenChange(const std::string& before) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (display.screen() != before) return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+
+  // Clicks the introduction away and waits for the screen after it: a frame
+  // of the introduction that is slow to come (a loaded machine, the
+  // sanitizers) would otherwise take the next click along with this one.
+  void dismissIntroduction() {
+    const std::string introduction = stillScreen();
+    clickAt(500, 400);
+    ASSERT_TRUE(waitForScreenChange(introduction)) << "the introduction stayed";
   }
 
   // The plain final report (exam.txt.<stamp>.report).
@@ -157,7 +207,7 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
       "[Q]List the files, long format[W]ls -l[||]ls -la\n"
       "[Q]What colour is the picture?[F]pic.png[1]Green[0]Red\n");
   start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
-  clickAt(500, 400);  // the introduction
+  dismissIntroduction();
 
   chooseOption(0);
   clickButton();  // SUBMIT!
@@ -197,10 +247,70 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   EXPECT_TRUE(fileNamed("ScreenShot_", ".png"));
 }
 
+TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked) {
+  writeExam("[Q]Print the folder[W]pwd\n[Q]List the files[W]ls\n[Q]Go home[W]cd\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--retryOff"});
+  dismissIntroduction();
+  const std::vector<std::string> answers = {"pwd", "ls", "cd"};
+  std::string before;  // the verdict page before
+  for (size_t question = 0; question < answers.size(); ++question) {
+    if (!before.empty()) {
+      ASSERT_TRUE(waitForScreenChange(before)) << "no question " << question + 1;
+    }
+    const std::string done = std::to_string(question + 1) + "/3 done";
+    type(answers[question]);
+    handInWithCtrlReturn();
+    settle(2000);
+    // Still the verdict page: it has not been left (the temporary report is
+    // written once it is), and nothing moves on it (the answer box's caret
+    // would).
+    EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
+    before = stillScreen();
+    EXPECT_FALSE(before.empty()) << "question " << question + 1 << " is not on its verdict page";
+    clickButton();  // NEXT!
+    ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
+  }
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
+}
+
+TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
+  std::string text;
+  for (int sentence = 0; text.size() < 22000; ++sentence)
+    text += "Sentence " + std::to_string(sentence) + " of a very long question text. ";
+  writeExam("[Q]" + text + "Which is right?[1]This one[0]That one\n");
+  start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+
+  // The text moves under the wheel and with the page keys.
+  display.xdotool({"mousemove", "--window", window, "500", "300"});
+  const std::string top = stillScreen();
+  display.xdotool({"click", "5"});  // the wheel, towards the student
+  settle();
+  const std::string wheeled = stillScreen();
+  EXPECT_FALSE(wheeled == top) << "the wheel did not move the question";
+  tap("Next");  // Page Down
+  EXPECT_FALSE(stillScreen() == wheeled) << "Page Down did not move the question";
+  tap("Prior");  // Page Up
+  tap("Prior");
+  display.xdotool({"click", "4"});
+  settle();
+  EXPECT_TRUE(stillScreen() == top) << "the question did not scroll back to its start";
+
+  chooseOption(0, kFirstOptionTopUnderLongQuestion);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
+}
+
 TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) {
   writeExam("[Q]2+2?[1]4[0]5[I]Arithmetic\n[Q]3+3?[1]6[0]7\n");
   start({"exam.txt", "--examMode", "--cheaterReports", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
 
   chord("ctrl", "w", "1.0");  // refused: the question stays
   ASSERT_TRUE(windowStillOpen());
@@ -233,7 +343,7 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
 TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0, kFirstOptionTopUnderImageMessage);
   clickButton();
   clickButton();
@@ -248,7 +358,7 @@ TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
 TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswer) {
   writeExam("[Q]Capital of France?[1]Paris[0]Rome\n");
   start({"exam.txt", "--mentalMode", "--retryOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   // Return held well past the wait and the key repeat closes the question
   // card only.
   hold("Return", "1.4");
@@ -266,7 +376,7 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
   start({"exam.txt", "--mentalMode", "--retryOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chord("ctrl", "w", "1.0");
   EXPECT_EQ(finish(), 0) << program->output();
   const std::string& out = program->output();
@@ -279,7 +389,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
   // refused, so a question that can only be skipped must not come back.
   writeExam("[Q]Nothing to choose here\n[Q]2+2?[1]4[0]5\n");
   start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   clickButton();  // SKIP!
   clickButton();  // NEXT!
   chooseOption(0);
@@ -293,7 +403,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
 TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
   writeExam("[Q]Pick the letter[1]a[0]b\n[Q]Pick the letter[1]b[0]a\n");
   start({"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   for (int question = 0; question < 2; ++question) {
     chooseOption(0);
     clickButton();
@@ -313,7 +423,7 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   // No home or temporary folder to take the reports either.
   start({"course/exam.txt", "--examMode", "--shuffleOptionsOff"},
         {{"HOME", dir.file("no-home")}, {"TMPDIR", dir.file("no-tmp")}});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   // The folder of the exam, where the reports go, disappears mid-run.
@@ -345,7 +455,7 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   std::filesystem::create_directory(dir.file("course"));
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
   start({"course/exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   std::filesystem::remove_all(dir.file("course"));
@@ -382,7 +492,7 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
             ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
   start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
-  clickAt(500, 400);
+  dismissIntroduction();
   chooseOption(0);
   clickButton();
   clickButton();

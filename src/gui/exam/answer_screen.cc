@@ -86,15 +86,18 @@ void AnswerScreen::run(std::string& windowLog) {
 
     wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
 
-    questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
-    questionLabel.draw(layoutQuestion.text);
-    statusLabel.box = SDL_Rect{10, questionLabel.box.y + questionLabel.box.h, width - 20,
-                               kScreenLineHeight * layoutQuestion.feedbackLines};
+    const float imageHeight =
+        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+    // The answer box stays on screen; a question too long for the rest scrolls.
+    const int questionBottom = drawQuestion(
+        questionLabel, layoutQuestion,
+        answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)));
+    statusLabel.box =
+        SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
     statusLabel.draw(layoutQuestion.feedback);
     int y = statusLabel.box.y + statusLabel.box.h + 5;
 
     if (imageTexture != nullptr) {
-      const float imageHeight = questionImageHeight(true, width, window.height, layoutQuestion.feedbackWidth);
       const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
                             static_cast<int>(imageHeight)};
       SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &target);
@@ -102,6 +105,7 @@ void AnswerScreen::run(std::string& windowLog) {
     }
 
     const SDL_Rect box = answerBox(width, window.height, y + 5);
+    textBox = box;
     boxFont.box.x = box.x;
     boxFont.box.y = box.y;
 
@@ -109,9 +113,10 @@ void AnswerScreen::run(std::string& windowLog) {
 
     const uint8_t* keys = getInputState()->keyboardState;
     if (isKeyDown(keys, kF11) || isKeyDown(keys, kF12)) settleCaret(area);
-    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn);
-    if (handInChord) {
-      // The Return of the hand-in chord is not a line break of the answer.
+    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn) && !returnHeldFromBefore();
+    if (handInChord || returnHeldFromBefore()) {
+      // Neither the Return of the hand-in chord nor one held from the screen
+      // before is a line break of the answer.
       std::vector<std::string>& typed = getInputState()->typedText;
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }

@@ -5,8 +5,9 @@
 // a text box filling the rest of the window, with a button that reads
 // "SKIP!" while the answer is blank and "SUBMIT!" once it holds anything
 // else. Return starts a new line; Ctrl+Return or the button hands the answer
-// in. The text being edited always ends with a closing bar "|" that the text
-// box never shows and never types past; promptWrittenAnswerGui removes it.
+// in (a Return still held from the screen before does neither). The text
+// being edited always ends with a closing bar "|" that the text box never
+// shows and never types past; promptWrittenAnswerGui removes it.
 // One screen serves one run; after a theme switch the prompt builds a new
 // screen in the new colours and carries the typed text over. The screen owns
 // its labels and image texture; destroy it before the renderer. Main thread
@@ -46,6 +47,8 @@ class AnswerScreen : public QuestionFrame {
   std::string editText;
   GuiQuestion question;
   GuiQuestion layoutQuestion;
+  /// Where the last frame put the answer box.
+  SDL_Rect textBox{0, 0, 0, 0};
 
  private:
   FontHolder questionLabel;

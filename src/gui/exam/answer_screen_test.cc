@@ -226,5 +226,35 @@ TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
   EXPECT_TRUE(script.timedOut());  // only the test's own limit ended it
 }
 
+TEST_F(AnswerScreenTest, ALongQuestionScrollsAboveABoxThatStaysOnScreen) {
+  question.text.clear();
+  while (question.text.size() < 5000) question.text += "A rather long written question. ";
+  question.text += " ";
+  ScreenScript script(gui, 10);
+  SDL_Rect box{}, area{};
+  int firstLine = -1;
+  script.at(1, [&] {
+    box = slot->textBox;
+    area = slot->questionArea;
+    gui.pushMotion(300, 100);  // over the question
+    gui.pushWheel(-1);
+  });
+  script.at(2, [&] {
+    firstLine = slot->questionFirstLine;
+    gui.pushText("ok");
+  });
+  script.at(4, [&] { handIn(); });
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(answer, "ok");
+  EXPECT_EQ(firstLine, 3);
+  // 480 - 10 leaves 208 pixels over two status lines, the gaps, the box of
+  // 200 and its margin: 9 lines of the question.
+  EXPECT_EQ(area.h, 9 * 21);
+  EXPECT_EQ(box.y, 10 + 9 * 21 + 2 * 21 + 5 + 5);
+  EXPECT_GE(box.h, 200);
+  EXPECT_EQ(box.y + box.h, 480 - 10);
+}
+
 }  // namespace
 }  // namespace qm

@@ -72,15 +72,16 @@ void ChoiceScreen::run(std::string& windowLog) {
       layoutQuestion.optionWidths[i] = justifier.longestLine;
     }
 
-    questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
-    questionLabel.draw(layoutQuestion.text);
-    int y = 10 + kScreenLineHeight * layoutQuestion.textLines;
+    const float imageHeight =
+        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+    // The options stay on screen; a question too long for the rest scrolls.
+    int y = drawQuestion(questionLabel, layoutQuestion,
+                         choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
+                                                   layoutQuestion.optionLines));
     statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
     statusLabel.draw(layoutQuestion.feedback);
     y = statusLabel.box.y + statusLabel.box.h + 5;
 
-    const float imageHeight =
-        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
     if (imageTexture != nullptr) {
       const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
                             static_cast<int>(imageHeight)};

@@ -12,6 +12,7 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
+#include "gui/text_layout.h"
 #include "questions/config_section.h"
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
@@ -34,6 +35,12 @@ GuiQuestion choiceQuestion(int options) {
     question.optionWidths.push_back(0);
   }
   return question;
+}
+
+std::string longText(size_t size) {
+  std::string text;
+  while (text.size() < size) text += "A rather long question. ";
+  return text + " ";
 }
 
 class ChoiceScreenTest : public ::testing::Test {
@@ -224,6 +231,84 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   EXPECT_EQ(missingLog, "(Failed to read the image " + dir.file("missing.png") + " from disk...)\n");
   // No image height; the status line grew by the message's line.
   EXPECT_LT(missingOptionTop, imageTop + 150);
+}
+
+TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
+  GuiQuestion question = choiceQuestion(3);
+  question.text = longText(5000);
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10);
+  std::vector<int> firstLines;
+  SDL_Rect area{}, lastOption{};
+  const auto note = [&] { firstLines.push_back(screen.questionFirstLine); };
+  script.at(1, [&] {
+    area = screen.questionArea;
+    lastOption = screen.optionCells.back();
+    gui.pushMotion(300, 100);  // over the question
+    gui.pushWheel(-1);         // a notch towards the student
+  });
+  script.at(2, [&] {
+    note();
+    gui.pushWheel(1);
+    gui.pushWheel(1);
+  });
+  script.at(3, [&] {
+    note();
+    gui.pushMotion(centreOf(screen.optionCells[0]).x, centreOf(screen.optionCells[0]).y);
+    gui.pushWheel(-1);  // over the options: the question stays
+  });
+  script.at(4, [&] {
+    note();
+    gui.press(SDL_SCANCODE_PAGEDOWN);
+  });
+  script.at(6, [&] {
+    note();
+    gui.release(SDL_SCANCODE_PAGEDOWN);
+    script.click(centreOf(screen.optionCells[1]).x, centreOf(screen.optionCells[1]).y);
+  });
+  script.at(7, [&] {
+    const SDL_Point at = centreOf(buttonBox(gui.window().width));
+    script.click(at.x, at.y);
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(chosenOption(screen.selection), 1);
+  // 480 - 10 leaves 376 pixels over the status line, the gaps and three
+  // options: 17 lines of the question's many.
+  ASSERT_GT(screen.layoutQuestion.textLines, 17);
+  EXPECT_EQ(area.h, 17 * 21);
+  EXPECT_EQ(lastOption.y + lastOption.h, 10 + 17 * 21 + 21 + 5 + 5 + 3 * 21);
+  EXPECT_LE(lastOption.y + lastOption.h, 480);
+  EXPECT_EQ(firstLines, (std::vector<int>{3, 0, 0, 16}));
+}
+
+TEST_F(ChoiceScreenTest, AQuestionThatFitsKeepsItsLayoutAndNeverScrolls) {
+  // The longest question that fits: one line more would push the last of
+  // three options past the bottom (10 + 18 x 21 + 94 > 480).
+  Fn::Text::TextJustifier justifier;
+  const auto linesOf = [&](const std::string& text) {
+    justifier.justify(text, questionColumns(640));
+    return justifier.lineCount;
+  };
+  GuiQuestion question = choiceQuestion(3);
+  question.text = " ";
+  while (linesOf("More words here. " + question.text) <= 17) question.text = "More words here. " + question.text;
+  ASSERT_EQ(linesOf(question.text), 17);
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  script.at(1, [&] {
+    gui.pushMotion(300, 100);
+    gui.pushWheel(-1);
+    gui.press(SDL_SCANCODE_PAGEDOWN);
+  });
+  script.at(3, [&] { shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  EXPECT_EQ(screen.questionFirstLine, 0);
+  const SDL_Rect& area = screen.questionArea;
+  EXPECT_EQ((std::vector<int>{area.x, area.y, area.w, area.h}), (std::vector<int>{10, 10, 620, 17 * 21}));
+  EXPECT_EQ(screen.optionCells[0].y, 10 + 17 * 21 + 21 + 5 + 5);
 }
 
 }  // namespace

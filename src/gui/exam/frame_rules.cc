@@ -86,6 +86,10 @@ bool returnSubmitDue(const uint8_t* keys, uint32_t now) {
   return true;
 }
 
+bool returnKeyDown(const uint8_t* keys) {
+  return isKeyDown(keys, scancode::kReturn) || isKeyDown(keys, scancode::kReturn2);
+}
+
 bool pointInBox(float x, float y, const SDL_Rect& box) {
   return x >= static_cast<float>(box.x) && x <= static_cast<float>(box.x + box.w) &&
          y >= static_cast<float>(box.y) && y <= static_cast<float>(box.y + box.h);

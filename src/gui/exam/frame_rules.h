@@ -59,6 +59,25 @@ void stepScanlineIntensity(const uint8_t* keys);
 /// armed, not due, on the first look of the process).
 bool returnSubmitDue(const uint8_t* keys, uint32_t now);
 
+/// Either Return key is down.
+bool returnKeyDown(const uint8_t* keys);
+
+/// A Return that was already down when a screen appeared belongs to the
+/// screen before (the chord that handed an answer in, the press that left a
+/// page): the screen neither submits nor types a line break on it, and waits
+/// for the key to be let go and pressed again.
+struct ReturnFromBefore {
+  bool held = false;
+  /// With the keys as the screen appears.
+  void arm(const uint8_t* keys) { held = returnKeyDown(keys); }
+  /// Each frame, after the input update: true while that Return is still
+  /// down.
+  bool stillHeld(const uint8_t* keys) {
+    held = held && returnKeyDown(keys);
+    return held;
+  }
+};
+
 /// A point inside a box, its edges (x + w, y + h) included.
 bool pointInBox(float x, float y, const SDL_Rect& box);
 

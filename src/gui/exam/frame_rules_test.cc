@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "app/gui_tables.h"
 #include "app/settings.h"
@@ -174,6 +175,38 @@ TEST_F(FrameRulesTest, AHeldReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   EXPECT_TRUE(returnSubmitDue(keys.data(), 2502));
   // A press long after the last one submits at once.
   EXPECT_TRUE(returnSubmitDue(keys.data(), 60000));
+}
+
+TEST_F(FrameRulesTest, AReturnDownAsAScreenAppearsCountsOnlyOnceLetGoAndPressedAgain) {
+  // Each step: the Return keys down in that frame, and whether the Return
+  // from before is still held after it.
+  const struct {
+    const char* what;
+    int keyAtStart;  // 0: none
+    std::vector<int> framesDown;
+    std::vector<bool> stillHeld;
+  } cases[] = {
+      {"up as the screen appears", 0, {scancode::kReturn, scancode::kReturn}, {false, false}},
+      {"held on", scancode::kReturn, {scancode::kReturn, scancode::kReturn, scancode::kReturn}, {true, true, true}},
+      {"let go, pressed again", scancode::kReturn, {scancode::kReturn, 0, scancode::kReturn}, {true, false, false}},
+      {"the second Return key", scancode::kReturn2, {scancode::kReturn2, 0, scancode::kReturn}, {true, false, false}},
+      {"one key for the other", scancode::kReturn, {scancode::kReturn2, scancode::kReturn2}, {true, true}},
+  };
+  for (const auto& c : cases) {
+    keys.fill(0);
+    if (c.keyAtStart != 0) hold(c.keyAtStart);
+    ReturnFromBefore fromBefore;
+    fromBefore.arm(keys.data());
+    for (size_t frame = 0; frame < c.framesDown.size(); ++frame) {
+      keys.fill(0);
+      if (c.framesDown[frame] != 0) hold(c.framesDown[frame]);
+      EXPECT_EQ(fromBefore.stillHeld(keys.data()), c.stillHeld[frame]) << c.what << ", frame " << frame;
+    }
+  }
+  // Before the first key event there is no keyboard state: nothing is held.
+  ReturnFromBefore fromBefore;
+  fromBefore.arm(nullptr);
+  EXPECT_FALSE(fromBefore.stillHeld(nullptr));
 }
 
 TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {

@@ -22,10 +22,6 @@ FontHolder makeBlockLabel(SDL_Renderer* renderer, const Rgba& text, const Rgba& 
                     packRgba(text), packRgba(background), 0);
 }
 
-bool returnHeld(const uint8_t* keys) {
-  return isKeyDown(keys, scancode::kReturn) || isKeyDown(keys, scancode::kReturn2);
-}
-
 }  // namespace
 
 bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks) {
@@ -59,8 +55,6 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
   resultText += errorText;
   SDL_RenderClear(window.renderer);
-  // A Return still held from the page before must not leave this one.
-  bool heldReturnFromBefore = anyKeyMode && returnHeld(getInputState()->keyboardState);
 
   for (;;) {
     if (!beginFrame()) return;
@@ -116,12 +110,11 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     bool leave = false;
     if (anyKeyMode) {
       InputState* input = getInputState();
-      if (heldReturnFromBefore && !returnHeld(input->keyboardState)) heldReturnFromBefore = false;
       MouseState* mouse = getMouseState();
       // A press counts even when its release came in the same frame.
       const bool button = mouse->leftHeld || mouse->middleHeld || mouse->rightHeld || mouse->leftPressed ||
                           mouse->middlePressed || mouse->rightPressed;
-      if (takeAnyKey(input->typedText, heldReturnFromBefore) || button) {
+      if (takeAnyKey(input->typedText, returnHeldFromBefore()) || button) {
         while (mouse->leftHeld) {
           mouse->update();
           guiDelay(5);
@@ -130,7 +123,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
         leave = true;
       }
     }
-    if (!leave) leave = (!heldReturnFromBefore && returnSubmits()) || buttonReleasedIn(button);
+    if (!leave) leave = returnSubmits() || buttonReleasedIn(button);
 
     finishFrame(canvas, nullptr);
     if (leave) return;

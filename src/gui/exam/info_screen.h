@@ -31,9 +31,9 @@ class InfoScreen : public QuestionFrame {
 
   /// The frame loop, until the page is left, a quit is honoured or a theme
   /// key is pressed. The image loader's message is appended to resultText.
-  /// In anyKeyMode any typed key or mouse button leaves the page (a Return
-  /// still held from before the page opened does not); otherwise only the
-  /// button or Return does.
+  /// In anyKeyMode any typed key or mouse button leaves the page; otherwise
+  /// only the button or Return does. A Return still held from before the
+  /// page opened does neither.
   void run(std::string& resultText, const std::string& buttonText, const std::string& footerText, bool anyKeyMode);
 
   GuiQuestion question;

@@ -5,6 +5,7 @@
 
 #include "app/gui_tables.h"
 #include "app/settings.h"
+#include "gui/exam/question_scroll.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/capture_state.h"
@@ -56,13 +57,20 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
       helpLabel(window.renderer, helpBox(window.width, window.height).x, helpBox(window.width, window.height).y,
                 helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
                 kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
-                packRgba(currentTheme().helpSpareColor), packRgba(Rgba{250, 250, 255, 255}), 0) {}
+                packRgba(currentTheme().helpSpareColor), packRgba(Rgba{250, 250, 255, 255}), 0),
+      scrollBarColour(currentTheme().buttonBackgroundColor) {}
 
 FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true); }
 
 bool QuestionFrame::beginFrame() {
+  if (!appeared) {
+    // The keys as the screen appears, before its first events.
+    returnFromBefore.arm(getInputState()->keyboardState);
+    appeared = true;
+  }
   window.updateSize();
   getMouseState()->update();
+  returnFromBefore.stillHeld(getInputState()->keyboardState);
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
     if (themeSwitched) return false;
@@ -85,7 +93,35 @@ bool QuestionFrame::runShortcuts() {
   return true;
 }
 
-bool QuestionFrame::returnSubmits() { return returnSubmitDue(getInputState()->keyboardState, guiTicks()); }
+bool QuestionFrame::returnSubmits() {
+  return !returnFromBefore.held && returnSubmitDue(getInputState()->keyboardState, guiTicks());
+}
+
+int QuestionFrame::drawQuestion(FontHolder& label, const GuiQuestion& layout, int heightBelow) {
+  const int lines = layout.textLines;
+  const int shown = visibleQuestionLines(lines, window.height, heightBelow);
+  questionArea = SDL_Rect{10, 10, window.width - 20, kScreenLineHeight * shown};
+  label.box = questionArea;
+  if (shown == lines) {
+    questionFirstLine = 0;
+    label.draw(layout.text);
+    return questionArea.y + questionArea.h;
+  }
+
+  // Too long for the room left: a window on its lines, clipped to the area.
+  const InputState* input = getInputState();
+  const MouseState* mouse = getMouseState();
+  int by = pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown);
+  if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
+    by += wheelScrollLines(input->mouseEvents, input->eventCount);
+  questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
+  label.draw(wrappedLines(layout.text, questionFirstLine, shown));
+  const SDL_Rect thumb = scrollThumb(window.width, questionArea.y, lines, shown, questionFirstLine);
+  SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(window.renderer, scrollBarColour.r, scrollBarColour.g, scrollBarColour.b, scrollBarColour.a);
+  SDL_RenderFillRect(window.renderer, &thumb);
+  return questionArea.y + questionArea.h;
+}
 
 bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
   const MouseState* mouse = getMouseState();

@@ -7,8 +7,9 @@
 //
 // Each screen derives from QuestionFrame (no virtual functions) and calls its
 // steps from its own frame loop, in this order: beginFrame (steps 1-4), the
-// screen's own drawing, runShortcuts (5-7), the screen's button and keys,
-// finishFrame (9-15). The frame keeps its own copy of the runner's window
+// screen's own drawing (the choice and written-answer screens start it with
+// drawQuestion, which scrolls a question too long for the room left),
+// runShortcuts (5-7), the screen's button and keys, finishFrame (9-15). The frame keeps its own copy of the runner's window
 // context and owns the help label (destroy the screen before the renderer).
 // Main thread only.
 #pragma once
@@ -62,6 +63,10 @@ class QuestionFrame {
   std::vector<std::string> messages;
   bool captureVerbose = true;
   bool captureMessages = true;
+  /// Where the last frame put the question text, and the first of its
+  /// wrapped lines it showed (0 unless the question scrolls).
+  SDL_Rect questionArea{0, 0, 0, 0};
+  int questionFirstLine = 0;
 
  protected:
   /// Steps 1-4: size, input, theme keys, clear. False when a theme key
@@ -70,13 +75,22 @@ class QuestionFrame {
   /// Steps 5-7: shortcuts, quit, scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
   bool runShortcuts();
-  /// Step 8 for Return: held, with its timer due.
+  /// Step 8 for Return: held, with its timer due, and pressed on this
+  /// screen.
   bool returnSubmits();
+  /// The Return that was down when the screen appeared is still down.
+  bool returnHeldFromBefore() const { return returnFromBefore.held; }
   /// The left button released this frame inside `box`.
   bool buttonReleasedIn(const SDL_Rect& box) const;
   /// Steps 9-15. `windowLog` receives the window-leave lines; null for a
   /// screen that only covers itself and writes none.
   void finishFrame(FreeHandCanvas& canvas, std::string* windowLog);
+  /// Draws the wrapped question (layout.text, layout.textLines) in `label`
+  /// at the top of the window and returns the bottom of its area: the whole
+  /// text when it fits above `heightBelow` pixels that must stay on screen,
+  /// else the lines the scroll position shows (moved this frame by the wheel
+  /// over the area and the page keys) with a scroll bar beside them.
+  int drawQuestion(FontHolder& label, const GuiQuestion& layout, int heightBelow);
   /// The free-hand canvas a run starts with.
   static FreeHandCanvas makeCanvas();
   /// Wraps the question text (beside the button) and the status text (the
@@ -96,6 +110,11 @@ class QuestionFrame {
  private:
   void drawHelpOverlay();
   void runCaptures();
+
+  bool appeared = false;
+  ReturnFromBefore returnFromBefore;
+  uint32_t lastPageStep = 0;
+  Rgba scrollBarColour;
 };
 
 /// Per-kind capture bookkeeping back to its start (tests).

@@ -4,9 +4,14 @@
 
 #include "app/gui_tables.h"
 #include "app/settings.h"
+#include "gui/exam/answer_screen.h"
+#include "gui/exam/choice_rules.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/exam/info_screen.h"
+#include "gui/exam/screen_layout.h"
 #include "gui/frame_pacing.h"
+#include "gui/input_state.h"
 #include "questions/config_section.h"
 #include "session/session_flags.h"
 #include "support/capture_fixture.h"
@@ -121,6 +126,83 @@ TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyForItsShortcutPollsAndWakes
   // The first frame, the first poll 250 ms after it, then one every 750 ms.
   EXPECT_EQ(framesInThreeSeconds, 5u);
   EXPECT_EQ(gui.delayCount, eventAt);  // the next frame took the key (and quit)
+}
+
+// The Return that handed one screen in, or left it, still down as the next
+// appears: no screen acts on it until it is let go and pressed again, however
+// long ago the last Return was.
+class QuestionFrameReturnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+    gui.press(scancode::kReturn);
+    shortcutNextTicks()[shortcut::kReturnTimer] = gui.now - 1000;
+  }
+  void TearDown() override {
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  // Held for 30 frames of 10 ms (key repeat and mouse motion type a line
+  // break per event meanwhile), let go, and pressed again at frame 40.
+  void scriptReturn(ScreenScript& script) {
+    for (int frame = 2; frame < 30; frame += 3) {
+      script.at(frame, [this, frame] {
+        gui.pushText("\n");
+        gui.pushMotion(300, 300 + frame % 2);
+      });
+    }
+    script.at(30, [&] { gui.release(scancode::kReturn); });
+    script.at(40, [&] { gui.press(scancode::kReturn); });
+  }
+
+  qmtest::GuiHarness gui{640, 480};
+};
+
+TEST_F(QuestionFrameReturnTest, AChoiceScreenIsNotSubmittedByIt) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  ScreenScript script(gui, 10, 400);
+  scriptReturn(script);
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_FALSE(screen.quitRequested);
+  EXPECT_GT(script.frames(), 40);  // only the press of frame 40
+}
+
+TEST_F(QuestionFrameReturnTest, AVerdictPageIsNotLeftByIt) {
+  GuiQuestion question;
+  question.text = "2+2? ";
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10, 400);
+  scriptReturn(script);
+  std::string result = "Right Answer!!!\n";
+  screen.run(result, "NEXT!", "100.0%", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_FALSE(screen.quitRequested);
+  EXPECT_GT(script.frames(), 40);  // only the press of frame 40
+}
+
+TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHandedInByIt) {
+  GuiQuestion question;
+  question.text = "Type it ";
+  question.checkWritten = true;
+  ScreenScript script(gui, 10, 400);
+  scriptReturn(script);
+  script.at(10, [&] { gui.press(scancode::kLeftCtrl); });  // with Ctrl: the hand-in chord
+  script.at(20, [&] { gui.release(scancode::kLeftCtrl); });
+  script.at(32, [&] { gui.pushText("ls"); });
+  script.at(39, [&] { gui.press(scancode::kLeftCtrl); });
+  std::unique_ptr<AnswerScreen> slot;
+  std::string answer, log;
+  bool quit = false, done = false;
+  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_FALSE(quit);
+  EXPECT_GT(script.frames(), 40);  // only the press of frame 40
+  EXPECT_EQ(answer, "ls");
 }
 
 class QuestionFrameLeaveTest : public ::testing::Test {

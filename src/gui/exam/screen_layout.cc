@@ -9,6 +9,10 @@ namespace {
 
 constexpr float kReferenceArea = 1024.0f * 768.0f;
 constexpr float kImageScale = 200.0f;
+constexpr int kQuestionTop = 10;
+constexpr int kGap = 5;
+constexpr int kMinimumAnswerBox = 200;
+constexpr int kAnswerBoxMargin = 10;
 
 }  // namespace
 
@@ -69,7 +73,25 @@ std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, in
 SDL_Rect optionCell(const SDL_Rect& label) { return SDL_Rect{5, label.y, label.w + 10, label.h}; }
 
 SDL_Rect answerBox(int windowWidth, int windowHeight, int y) {
-  return SDL_Rect{10, y, std::max(200, windowWidth - 20), std::max(200, windowHeight - y - 10)};
+  return SDL_Rect{10, y, std::max(kMinimumAnswerBox, windowWidth - 20),
+                  std::max(kMinimumAnswerBox, windowHeight - y - kAnswerBoxMargin)};
+}
+
+int visibleQuestionLines(int textLines, int windowHeight, int heightBelow) {
+  const int room = windowHeight - kQuestionTop - heightBelow;
+  if (kScreenLineHeight * textLines <= room) return textLines;
+  return std::min(textLines, std::max(1, room / kScreenLineHeight));
+}
+
+int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines) {
+  int lines = 0;
+  for (const int n : optionLines) lines += n;
+  return kScreenLineHeight * statusLines + kGap + imageHeight + kGap + kScreenLineHeight * lines;
+}
+
+int answerHeightBelowQuestion(int statusLines, int imageHeight) {
+  const int image = imageHeight > 0 ? imageHeight + 10 : 0;
+  return kScreenLineHeight * statusLines + kGap + image + kGap + kMinimumAnswerBox + kAnswerBoxMargin;
 }
 
 AnswerFontMetrics answerFontMetrics(int fontSize) {

@@ -62,6 +62,19 @@ SDL_Rect optionCell(const SDL_Rect& label);
 /// 10 pixels above the bottom.
 SDL_Rect answerBox(int windowWidth, int windowHeight, int y);
 
+/// The lines a question of `textLines` wrapped lines shows at the top of a
+/// window `windowHeight` high when `heightBelow` pixels under it must stay on
+/// screen: every line when they fit (the layout of any question that fits),
+/// else as many whole lines as fit, at least one.
+int visibleQuestionLines(int textLines, int windowHeight, int heightBelow);
+/// What the choice screen keeps under its question: the status line, the
+/// image (0 for none) and the options, with the gaps between them.
+int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines);
+/// What the written-answer screen keeps under its question: the status line,
+/// the image (0 for none) and the smallest answer box, with their gaps and
+/// the margin under the box.
+int answerHeightBelowQuestion(int statusLines, int imageHeight);
+
 /// Metrics of the written-answer box's font of `fontSize` points.
 struct AnswerFontMetrics {
   int charWidth = 0;

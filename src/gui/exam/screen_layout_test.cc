@@ -77,6 +77,38 @@ TEST(ScreenLayoutTest, TheAnswerBoxFillsTheRestButNeverShrinksBelow200) {
   EXPECT_TRUE(sameRect(answerBox(150, 300, 250), SDL_Rect{10, 250, 200, 200}));
 }
 
+TEST(ScreenLayoutTest, WhatStaysUnderTheQuestionAddsUpAsTheScreensDrawIt) {
+  // Status line, gap, image, gap, options.
+  EXPECT_EQ(choiceHeightBelowQuestion(1, 0, {1, 1}), 21 + 5 + 5 + 42);
+  EXPECT_EQ(choiceHeightBelowQuestion(1, 150, {2, 1, 3}), 21 + 5 + 150 + 5 + 126);
+  EXPECT_EQ(choiceHeightBelowQuestion(2, 0, {}), 42 + 5 + 5);
+  // Status lines, gap, image and its gap of 10, gap, the smallest box, margin.
+  EXPECT_EQ(answerHeightBelowQuestion(2, 0), 42 + 5 + 5 + 200 + 10);
+  EXPECT_EQ(answerHeightBelowQuestion(2, 150), 42 + 5 + 160 + 5 + 200 + 10);
+  // The answer box of a one-line question in 1024 x 768 starts at 83 (above).
+  EXPECT_EQ(10 + 21 + answerHeightBelowQuestion(2, 0), 83 + 200 + 10);
+}
+
+TEST(ScreenLayoutTest, AQuestionShowsEveryLineWhenItFitsElseTheWholeLinesThatDo) {
+  const int options = choiceHeightBelowQuestion(1, 0, {1, 1});  // 73
+  const struct {
+    int textLines, windowHeight, heightBelow, shown;
+  } cases[] = {
+      {1, 768, options, 1},
+      {32, 768, options, 32},   // 10 + 672 + 73 = 755: fits
+      {33, 768, options, 32},   // one line more: 32 shown
+      {260, 768, options, 32},  // 22,000 characters at 87 columns
+      {10, 10 + 210 + options, options, 10},      // fits to the last pixel
+      {10, 10 + 210 + options - 1, options, 9},   // one pixel short
+      {50, 480, 600, 1},  // the rest is taller than the window: one line still shows
+      {0, 480, 600, 0},
+      {40, 768, answerHeightBelowQuestion(2, 0), 23},  // (768 - 10 - 262) / 21
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(visibleQuestionLines(c.textLines, c.windowHeight, c.heightBelow), c.shown)
+        << c.textLines << " lines, " << c.windowHeight << " high, " << c.heightBelow << " below";
+}
+
 TEST(ScreenLayoutTest, AnswerFontMetricsFollowThePointSize) {
   const struct {
     int size, charWidth, lineHeight, cursorWidth;
