@@ -53,12 +53,18 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     label.draw(wrapped);
     SDL_RenderPresent(renderer);
 
+    // The event that dismisses the screen is the last one it takes: what the
+    // student does next (a click on the first option) belongs to the screen
+    // after it.
     SDL_Event event;
     bool eventTaken = false;
-    while (SDL_PollEvent(&event) != 0) {
+    while (!dismissed && SDL_PollEvent(&event) != 0) {
       eventTaken = true;
       guiDelay(1);
       if (event.type == SDL_KEYDOWN) {
+        // A key held down from the screen before only repeats; it must be let
+        // go and pressed again.
+        if (event.key.repeat != 0) continue;
         if (event.key.keysym.scancode == scancode::kEscape) {
           releaseTexture(texture);
           return;

@@ -1,8 +1,10 @@
 // A modal full-window message with an optional image above it.
 //
 // showMessageScreen runs its own frame loop on the window of the context
-// until the user presses a key (Escape closes at once) or releases a mouse
-// button. It owns, for the duration of the call, its label and the texture
+// until the user presses a key (Escape closes at once; a key held down from
+// before does not count until it is pressed again) or releases a mouse
+// button. Events after the one that dismissed it are left for the next
+// screen. It owns, for the duration of the call, its label and the texture
 // it loads into *texture, which it releases (and sets to null) before it
 // returns. Main thread only.
 #pragma once

@@ -17,10 +17,11 @@ using qmtest::GuiHarness;
 
 constexpr Rgba kBlue{0, 0, 200, 255};
 
-void pushKeyDown(int code) {
+void pushKeyDown(int code, bool repeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.scancode = static_cast<SDL_Scancode>(code);
+  event.key.repeat = repeat ? 1 : 0;
   SDL_PushEvent(&event);
 }
 
@@ -87,11 +88,44 @@ TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {
   showMessageScreen(&texture, "Escape", &gui.window(), kBlue, "");
   EXPECT_EQ(pendingEvents(), 2);
 
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  pushKeyDown(4);
-  pushKeyDown(5);
-  showMessageScreen(&texture, "Other keys", &gui.window(), kBlue, "");
-  EXPECT_EQ(pendingEvents(), 0);  // the dismissing pass takes every event
+}
+
+TEST(MessageScreenTest, WhatFollowsTheDismissingEventIsLeftForTheNextScreen) {
+  const struct {
+    const char* what;
+    std::function<void(GuiHarness&)> push;
+  } cases[] = {
+      {"key, then a click", [](GuiHarness& gui) {
+         pushKeyDown(4);
+         gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
+         gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
+       }},
+      {"click, then a click", [](GuiHarness& gui) {
+         gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+         gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
+         gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
+       }},
+  };
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    c.push(gui);
+    SDL_Texture* texture = nullptr;
+    showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
+    EXPECT_EQ(pendingEvents(), 2) << c.what;
+  }
+}
+
+TEST(MessageScreenTest, AKeyHeldFromBeforeMustBePressedAgain) {
+  GuiHarness gui;
+  pushKeyDown(scancode::kReturn, true);
+  pushKeyDown(scancode::kReturn, true);
+  gui.onDelay = [](int count) {
+    if (count == 30) pushKeyDown(scancode::kReturn, true);
+    if (count == 40) pushKeyDown(scancode::kReturn);
+  };
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "The reports now go home", &gui.window(), kBlue, "");
+  EXPECT_GE(gui.delayCount, 40);
 }
 
 TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {
