@@ -16,11 +16,12 @@ using qmtest::TempDir;
 const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]List files\n[W]ls\n";
 const std::string kRefused = "You are not allowed to decrypt this file...\n";
 
-qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args) {
+// A refused export ends with status 1.
+qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args, int status = 0) {
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   auto result = runQuizmill(args, options);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.err, "");
   return result;
@@ -36,14 +37,15 @@ TEST(CsvExportCommandLine, FileMarkedNotDecryptableIsNotExported) {
     run(dir, encipher);
     std::filesystem::remove(dir.file("key.csv"));
 
-    const std::string decipherOut = run(dir, {"--decryptFile", "exam.txt.qm"}).out;
-    auto result = run(dir, {"exam.txt.qm", "--exportToCSV", "key.csv"});
+    const int refused = notDecryptable ? 1 : 0;
+    const std::string decipherOut = run(dir, {"--decryptFile", "exam.txt.qm"}, refused).out;
+    auto result = run(dir, {"exam.txt.qm", "--exportToCSV", "key.csv"}, refused);
     if (notDecryptable) {
       // The same refusal as the decipher command's, and nothing written.
       EXPECT_TRUE(decipherOut.ends_with(kRefused)) << decipherOut;
       EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
       EXPECT_FALSE(qm::fileExists(dir.file("key.csv")));
-      result = run(dir, {"exam.txt.qm", "--exportToCSV", ""});
+      result = run(dir, {"exam.txt.qm", "--exportToCSV", ""}, 1);
       EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
       EXPECT_EQ(result.out.find("Paris"), std::string::npos);
     } else {

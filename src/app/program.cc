@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,7 @@ int runProgram(int argc, char** argv) {
   applyRunOptions(args);
   if (!optionValue(args, "--students").empty()) loadStudents(studentsList(), args);
 
-  bool handled = false;
-  runFileActions(args, handled);
-  if (handled) return 0;
+  if (const std::optional<int> status = runFileActions(args)) return *status;
 
   if (args.contains("--help")) {
     printHelp();

@@ -26,11 +26,13 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { initGlobalState(); }
 
-  qmtest::RunResult run(const std::vector<std::string>& args) {
+  // Runs the program in the folder; a command that fails or refuses ends
+  // with status 1.
+  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0) {
     qmtest::RunOptions options;
     options.workingDirectory = dir.path();
     auto result = qmtest::runQuizmill(args, options);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
     EXPECT_EQ(result.err, "");
     return result;
   }
@@ -87,7 +89,7 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
             "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
 
-  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"});
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the password \"*****\"...\n"
             "The file provided isn't a valid file, or the password is wrong...\n");
@@ -158,7 +160,7 @@ TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPass
                                                                           {"reportPassword", reportPasswordFor("teacher")}}));
   EXPECT_EQ(block.remainder, "\n" + kExam);
 
-  result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"});
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the password \"*******\"...\n"
             "You are not allowed to decrypt this file...\n");
@@ -169,7 +171,7 @@ TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
   dir.write("exam.txt", kExam);
   for (const std::string value : {"http://127.0.0.1/login.php?exam=1", "http://a/b;c", "http://a/\nb",
                                   "http://a/b\r", "x[/CONFIG][Q]injected"}) {
-    auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value});
+    auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value}, 1);
     EXPECT_EQ(result.out,
               "Operation failed: The value of --webReportUrl can't hold \";\", \"=\", a line break or "
               "\"[/CONFIG]\", nothing was written...\n")
@@ -199,7 +201,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       const std::string label = command + " " + ::testing::PrintToString(c.block);
       dir.write("exam.txt", c.block + kExam);
       dir.write("exam.txt.qm", "earlier");
-      auto result = run({command, "exam.txt"});
+      auto result = run({command, "exam.txt"}, c.refused.empty() ? 0 : 1);
       if (!c.refused.empty()) {
         EXPECT_EQ(result.out, std::string(command == "--encryptFile" ? "Encryption" : "Operation") +
                                   " failed: The [CONFIG] setting \"" + c.refused +
@@ -236,7 +238,7 @@ TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
   for (size_t cut : {size_t{1}, size_t{15}, size_t{16}, size_t{32}, whole.size() - 10}) {
     dir.write("cut.qm", whole.substr(0, whole.size() - cut));
     for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
-      auto result = run({command, "cut.qm"});
+      auto result = run({command, "cut.qm"}, 1);
       EXPECT_NE(result.out.find("The file provided isn't a valid file, or the password is wrong...\n"),
                 std::string::npos)
           << command << cut;
@@ -257,7 +259,7 @@ TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
   result = run({"--encryptFile", "exam.txt", "--forceArguments", "exam.txt", "--makePasswordIndependent", "x"});
   EXPECT_EQ(result.out.rfind("The arguments were forced", 0), 0u);
 
-  result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"});
+  result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"}, 1);
   EXPECT_EQ(result.out,
             "This file isn't encrypted, it is already a decrypted file!\n"
             "Failed to make this file password-independent...\n");
@@ -267,16 +269,17 @@ TEST_F(FileCommandsTest, ExerciseCommandsAreDispatchedAndEndTheRun) {
   const struct {
     std::vector<std::string> args;
     std::string start;
+    int status = 0;
   } cases[] = {
       {{"--createFilePermissions", "-q", "1", "--help"}, "[S]Permissions...\n\n[Q]"},
       {{"--movingFolders", "-q", "0", "--cisco"}, "\n"},
       {{"--folderChallenge", "-n", "0", "exam.txt"}, "#!/bin/python\nquit()\n\n"},
       // File commands come first.
-      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name"},
+      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name", 1},
   };
   dir.write("exam.txt", kExam);
   for (const auto& c : cases) {
-    auto result = run(c.args);
+    auto result = run(c.args, c.status);
     EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << ::testing::PrintToString(c.args) << result.out.substr(0, 80);
     EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
   }
@@ -298,7 +301,7 @@ TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefused) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{c.command}, {c.command, "missing.txt"}, {c.command, "folder"},
           {c.command, "/dev/null"}, {c.command, "big.qm"}, {c.command, "--examMode"}}) {
-      auto result = run(args);
+      auto result = run(args, 1);
       EXPECT_EQ(result.out, c.failure) << ::testing::PrintToString(args);
     }
   }
@@ -313,10 +316,10 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
     ::mkdir(dir.file(output).c_str(), 0700);
     dir.write(std::string(output) + "/keep", "");
   }
-  auto result = run({"--encryptFile", "exam.txt"});
+  auto result = run({"--encryptFile", "exam.txt"}, 1);
   EXPECT_NE(result.out.find("\nEncryption failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
   EXPECT_EQ(result.out.find("saved as"), std::string::npos);
-  result = run({"--forceArguments", "exam.txt"});
+  result = run({"--forceArguments", "exam.txt"}, 1);
   EXPECT_NE(result.out.find("\nOperation failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
   EXPECT_EQ(result.out.find("saved as"), std::string::npos);
 
@@ -325,12 +328,12 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   std::remove(dir.file("exam.txt.qm/keep").c_str());
   std::remove(dir.file("exam.txt.qm").c_str());
   ::rename(dir.file("exam.txt.qm.tmp").c_str(), dir.file("exam.txt.qm").c_str());
-  result = run({"--decryptFile", "exam.txt.qm"});
+  result = run({"--decryptFile", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
             "Decryption failed: The file exam.txt.qm.txt couldn't be written...\n");
-  result = run({"--makePasswordIndependent", "exam.txt.qm"});
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
             "The password will remain as " + std::string(examFiles().defaultPassword.size(), '*') +
                 ", although you won't need it to start the exams...\n"
@@ -347,7 +350,7 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
             "New password independent file saved as: exam.txt.qm.ind.qm\n");
   EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
 
-  result = run({"--makePasswordIndependent", "exam.txt.qm"});  // the default password does not open it
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);  // the default password does not open it
   EXPECT_EQ(result.out,
             "The file provided isn't a valid file, or the password is wrong...\n"
             "Failed to make this file password-independent...\n");
@@ -398,13 +401,13 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   initGlobalState();
   ASSERT_TRUE(writeEncryptedFile(dir.file("locked"), examFiles().defaultPassword,
                                  "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
-  auto result = run({"--decryptFile", "locked.qm"});
+  auto result = run({"--decryptFile", "locked.qm"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "You are not allowed to decrypt this file...\n");
 
   dir.write("plain.txt", kExam);
-  result = run({"--decryptFile", "plain.txt"});
+  result = run({"--decryptFile", "plain.txt"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "This file isn't encrypted, it is already a decrypted file!\n");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/settings.h"
 #include "exercises/programming/exercise_questions.h"
@@ -38,10 +39,13 @@ namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void printPromptAndEnd() {
+// A CSV export that stops before it exports has failed.
+int stopStatus(const ArgumentMap& args) { return args.contains("--exportToCSV") ? EXIT_FAILURE : EXIT_SUCCESS; }
+
+void printPromptAndEnd(const ArgumentMap& args) {
   print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
   print("Type Quizmill --help for more info...\n");
-  endProgram(0);
+  endProgram(stopStatus(args));
 }
 
 void stopIfAlreadyRun() {
@@ -77,9 +81,9 @@ void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
 
 // The exam text of the current file; empty or unparsable when it failed to
 // load (the loader has said why).
-std::string loadExamText() {
+std::string loadExamText(const ArgumentMap& args) {
   const ExamFileStrings& files = examFiles();
-  if (files.currentFile.empty()) printPromptAndEnd();
+  if (files.currentFile.empty()) printPromptAndEnd(args);
   std::string text;
   if (!loadQuestionFileContent(text)) return text;
   SessionFlags& flags = sessionFlags();
@@ -122,7 +126,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.examMode) run.mentalMode = false;
   if (run.retryMode) run.mentalMode = false;
 
-  std::string examText = generated.text.empty() ? loadExamText() : generated.text;
+  std::string examText = generated.text.empty() ? loadExamText(args) : generated.text;
   intro += "Loading...\n";
   stripAccents(examText);
   examText += "[E]";
@@ -138,7 +142,7 @@ void runExamSession(ArgumentMap& args) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro);
-  if (questionCount == 0) endProgram(0);
+  if (questionCount == 0) endProgram(stopStatus(args));
   std::string report = intro;
 
   RunSettings& run = runSettings();
@@ -149,7 +153,7 @@ void runExamSession(ArgumentMap& args) {
 
   auto cheater = args.find("--cheaterReports");
   sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
-  if (exportQuestionsToCsv(args)) endProgram(0);
+  if (const std::optional<int> status = exportQuestionsToCsv(args)) endProgram(*status);
 
   bool guiFailed = false;
   if (run.guiMode) {
