@@ -121,7 +121,7 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
     std::fputs("\n", stdout);
     return EXIT_SUCCESS;
   }
-  if (!writeStringToFile(file, csv)) {
+  if (!replaceFileContents(file, csv)) {
     std::printf("The CSV data couldn't be saved on the \"%s\" file...\n", file.c_str());
     return EXIT_FAILURE;
   }

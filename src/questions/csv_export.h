@@ -32,7 +32,9 @@ inline constexpr int32_t kMaxCsvPadding = 1000;
 std::string buildQuestionsCsv(const ArgumentMap& args);
 
 /// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text
-/// (empty value) or writes it to the file the value names and says where it went,
+/// (empty value) or puts it in place of the file the value names (a temporary
+/// file beside it, then a rename: a failure leaves the old file as it was,
+/// and a link there is replaced, never followed) and says where it went,
 /// first saying so when the padding had to be cut to kMaxCsvPadding; it then
 /// answers the exit status the program ends with, EXIT_SUCCESS when the rows
 /// went where they were asked to. EXIT_FAILURE when the file could not be
