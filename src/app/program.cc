@@ -17,6 +17,7 @@
 #include "util/files.h"
 #include "util/interrupt.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -99,7 +100,8 @@ void pickQuestionFile(const ArgumentMap& args) {
 
 int runProgram(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  const std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
   BuiltArguments built = buildArgumentMap(words, optionsText);
   ArgumentMap& args = built.map;
 

@@ -19,6 +19,7 @@
 #include "security/password_hashes.h"
 #include "util/files.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -120,15 +121,29 @@ void printNotDecryptable(bool notDecryptable) {
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
 }
 
+// The text of a plain question file to encipher: a UTF-16 file is refused,
+// and a UTF-8 byte-order mark dropped so that a block after it stays a block.
+std::optional<std::string> readPlainQuestionText(const std::string& file) {
+  std::string text = readFileBuffer(file);
+  if (isUtf16QuestionFile(text)) {
+    printUtf16FileRefused(file);
+    return std::nullopt;
+  }
+  dropUtf8ByteOrderMark(text);
+  return text;
+}
+
 bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
 
 // Each command answers whether it did its work; a failure or a refusal has
 // printed its line by then.
 bool forceArguments(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
+  const std::optional<std::string> text = readPlainQuestionText(file);
+  if (!text) return false;
   const auto forced = forcedSettings(args);
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(readFileBuffer(file), forced, notDecryptable);
+  const ConfigSection block = rewrittenBlock(*text, forced, notDecryptable);
   if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
   const bool saved =
       writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
@@ -154,8 +169,10 @@ bool makeFilePasswordIndependent(const std::string& file) {
 
 bool encryptFile(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return false;
+  const std::optional<std::string> text = readPlainQuestionText(file);
+  if (!text) return false;
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(readFileBuffer(file), {}, notDecryptable);
+  const ConfigSection block = rewrittenBlock(*text, {}, notDecryptable);
   if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
   const bool saved = writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
 

@@ -17,6 +17,7 @@
 #include "security/cipher.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -58,7 +59,24 @@ void printInvalidFile(const char* ending) {
   std::printf("%s", ending);
 }
 
+// A file that opened under no key: a UTF-16 one is named as such rather
+// than blamed on the password.
+void printNotOpened(const std::string& name, std::string_view bytes) {
+  if (isUtf16QuestionFile(bytes))
+    printUtf16FileRefused(name);
+  else
+    printInvalidFile(", or the password is wrong...\n");
+}
+
 }  // namespace
+
+bool isUtf16QuestionFile(std::string_view bytes) {
+  return startsWithUtf16Units(bytes) || (startsWithUtf16ByteOrderMark(bytes) && bytes.size() % kAesBlockSize != 0);
+}
+
+void printUtf16FileRefused(const std::string& name) {
+  std::printf("The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n", name.c_str());
+}
 
 std::string readFileBuffer(const std::string& name) {
   // Look before opening: opening a pipe would wait for a writer.
@@ -148,7 +166,7 @@ bool decipherAndValidate(std::string& out, const std::string& name, const std::s
       return true;
     }
   }
-  if (verbose) printInvalidFile(", or the password is wrong...\n");
+  if (verbose) printNotOpened(name, bytes);
   return false;
 }
 
@@ -159,25 +177,30 @@ bool loadQuestionFileContent(std::string& text) {
     printInvalidFile("...\n");
     return false;
   }
+  bool opened = false, throughPassword = false;
   if (mayBePlainText(text)) {
     if (containsQuestionTag(text)) {
-      questionFileLoaded() = true;
-      return true;
-    }
-    std::string unshifted = text;
-    unshiftBytes(unshifted);
-    if (containsQuestionTag(unshifted)) {
-      text = std::move(unshifted);
-      return true;
+      opened = throughPassword = true;
+    } else {
+      std::string unshifted = text;
+      unshiftBytes(unshifted);
+      if (containsQuestionTag(unshifted)) {
+        text = std::move(unshifted);
+        opened = true;
+      }
     }
   }
-  if (decipherQuestionText(text, files.currentPassword, true, false)) return true;
-  if (decipherQuestionText(text, derivedKeyText(files.currentPassword), true, true)) {
-    questionFileLoaded() = true;
-    return true;
+  if (!opened) opened = decipherQuestionText(text, files.currentPassword, true, false);
+  if (!opened) opened = throughPassword = decipherQuestionText(text, derivedKeyText(files.currentPassword), true, true);
+  if (!opened) {
+    printNotOpened(files.currentFile, text);
+    return false;
   }
-  printInvalidFile(", or the password is wrong...\n");
-  return false;
+  // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
+  // it would hide the block.
+  dropUtf8ByteOrderMark(text);
+  if (throughPassword) questionFileLoaded() = true;
+  return true;
 }
 
 bool& questionFileLoaded() {
