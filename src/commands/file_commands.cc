@@ -133,6 +133,20 @@ std::optional<std::string> readPlainQuestionText(const std::string& file) {
   return text;
 }
 
+// The enciphered file of the rewritten text, made so that a run reads it
+// back as written; refused, with its line, when it never would.
+std::optional<std::string> encipheredQuestionFile(const std::string& file, const ConfigSection& block,
+                                                  const char* failure) {
+  const std::string text = block.toString() + block.remainder;
+  if (text.find("[Q]") == std::string::npos) {
+    printNothingWritten(failure, "The file " + file + " holds no question ([Q])");
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = encipherQuestionText(text, examFiles().currentPassword, false);
+  if (!bytes) printNothingWritten(failure, "The encrypted file wouldn't read back as the same text");
+  return bytes;
+}
+
 bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
 
 // Each command answers whether it did its work; a failure or a refusal has
@@ -145,8 +159,9 @@ bool forceArguments(const ArgumentMap& args, const std::string& file) {
   const bool notDecryptable = args.contains("--notDecryptable");
   const ConfigSection block = rewrittenBlock(*text, forced, notDecryptable);
   if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
-  const bool saved =
-      writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
+  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Operation failed: ");
+  if (!enciphered) return false;
+  const bool saved = replaceFileContents(file + ".qm", *enciphered);
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
@@ -174,7 +189,9 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
   const bool notDecryptable = args.contains("--notDecryptable");
   const ConfigSection block = rewrittenBlock(*text, {}, notDecryptable);
   if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
-  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
+  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Encryption failed: ");
+  if (!enciphered) return false;
+  const bool saved = replaceFileContents(file + ".qm", *enciphered);
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +

@@ -21,7 +21,9 @@ namespace qm {
 /// its work, EXIT_FAILURE when it failed or refused (its message is printed
 /// by then). With none of them present it does nothing and answers nothing.
 /// Files written: the operand with ".qm", ".ind.qm" or ".txt" appended,
-/// each replaced whole or not at all.
+/// each replaced whole or not at all; an enciphered one only in a form that a
+/// run reads back as its text (encipherQuestionText), a file without "[Q]"
+/// never.
 std::optional<int> runFileActions(ArgumentMap& args);
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/report_files.h"
+#include "support/mistaken_ciphertext.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -425,6 +426,80 @@ TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
               0u)
         << result.out;
   }
+}
+
+// The block "--encryptFile" puts in front of a text that has none.
+std::string encryptFileBlock(const std::string& password) {
+  ConfigSection block("", "[CONFIG]", "[/CONFIG]");
+  block.settings["reportPassword"] = reportPasswordFor(password);
+  block.settings["decryptable"] = "1";
+  return block.toString();
+}
+
+std::string encipherWhole(std::string text, const std::string& password) {
+  std::string bytes;
+  EXPECT_TRUE(aesEncryptBytes(text, password, bytes, true));
+  return bytes;
+}
+
+// Two texts whose enciphered files a run once mistook, built on purpose for
+// the default password: (a) the ciphertext holds "[Q]" and no 0x00 byte, so it
+// was read as plain text; (b) the text holds the marker where a trailer would
+// begin, so the file was taken for a password-independent one and never
+// opened. Enciphered now, they open as written, a few line breaks longer, and
+// their password-independent copies open too.
+TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
+  const std::string& password = examFiles().defaultPassword;
+  const std::string block = encryptFileBlock(password);
+  ASSERT_EQ(encipherWhole(block, password).substr(0, block.size() / 16 * 16).find('\0'), std::string::npos)
+      << "the fixture's block enciphers to a 0x00 byte: no such file can be built";
+
+  // (a) A block whose ciphertext holds "[Q]", aligned after the block, then a question.
+  const std::string alignment((16 - block.size() % 16) % 16, '\n');
+  std::string plainLooking;
+  for (int skip = 0; plainLooking.empty() || encipherWhole(block + plainLooking, password).find('\0') != std::string::npos;
+       ++skip) {
+    ASSERT_LT(skip, 50);
+    plainLooking = alignment + qmtest::blockEncipheringToQuestionTag(password, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
+  }
+  // (b) The marker 128 bytes before the end of the framed text.
+  std::string head = "[Q]Which marker?";
+  head.resize((block.size() + head.size() + 1 + 15) / 16 * 16 - block.size() - 1, ' ');
+  const std::string marked =
+      head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  ASSERT_EQ(encipherWhole(block + marked, password).size(), (block.size() + head.size() + 1) + 128);
+
+  for (const auto& [name, text] : {std::pair{"plain-looking.txt", plainLooking}, {"marked.txt", marked}}) {
+    SCOPED_TRACE(name);
+    dir.write(name, text);
+    const std::string file = std::string(name) + ".qm";
+    EXPECT_NE(run({"--encryptFile", name}).out.find("Encrypted file saved as: " + file + ".\n"), std::string::npos);
+    const std::string written = decipher(file, password);
+    ASSERT_TRUE(written.starts_with(block + text)) << written;  // the block the naive bytes were built with
+    EXPECT_GT(written.size(), block.size() + text.size());
+    EXPECT_EQ(written.find_first_not_of('\n', block.size() + text.size()), std::string::npos);
+
+    EXPECT_NE(run({file, "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
+    run({"--decryptFile", file});
+    EXPECT_EQ(read(file + ".txt"), written.substr(block.size()));
+    run({"--makePasswordIndependent", file});
+    EXPECT_NE(run({file + ".ind.qm", "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
+  }
+
+  // A file of (b) made by an older program is made password-independent whole.
+  dir.write("old.qm", encipherWhole(marked, password));
+  run({"--makePasswordIndependent", "old.qm"});
+  run({"--decryptFile", "old.qm.ind.qm"});
+  EXPECT_EQ(read("old.qm.ind.qm.txt"), marked);
+}
+
+TEST_F(FileCommandsTest, AFileWithoutQuestionsIsNotEnciphered) {
+  dir.write("notes.txt", "Just notes, no question here.\n");
+  EXPECT_EQ(run({"--encryptFile", "notes.txt"}, 1).out,
+            "Encryption failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
+  EXPECT_EQ(run({"--forceArguments", "notes.txt", "--examMode"}, 1).out,
+            "Operation failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
+  EXPECT_FALSE(exists("notes.txt.qm"));
 }
 
 }  // namespace

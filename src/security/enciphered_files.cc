@@ -170,6 +170,30 @@ bool decipherAndValidate(std::string& out, const std::string& name, const std::s
   return false;
 }
 
+QuestionTextSource readQuestionText(std::string& bytes, const std::string& password) {
+  QuestionTextSource source = QuestionTextSource::kNotOpened;
+  if (mayBePlainText(bytes)) {
+    if (containsQuestionTag(bytes)) {
+      source = QuestionTextSource::kPlain;
+    } else {
+      std::string unshifted = bytes;
+      unshiftBytes(unshifted);
+      if (containsQuestionTag(unshifted)) {
+        bytes = std::move(unshifted);
+        source = QuestionTextSource::kShifted;
+      }
+    }
+  }
+  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, password, true, false))
+    source = QuestionTextSource::kDirectKey;
+  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, derivedKeyText(password), true, true))
+    source = QuestionTextSource::kDerivedKey;
+  // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
+  // it would hide the block.
+  if (source != QuestionTextSource::kNotOpened) dropUtf8ByteOrderMark(bytes);
+  return source;
+}
+
 bool loadQuestionFileContent(std::string& text) {
   const ExamFileStrings& files = examFiles();
   text = readFileBuffer(files.currentFile);
@@ -177,30 +201,19 @@ bool loadQuestionFileContent(std::string& text) {
     printInvalidFile("...\n");
     return false;
   }
-  bool opened = false, throughPassword = false;
-  if (mayBePlainText(text)) {
-    if (containsQuestionTag(text)) {
-      opened = throughPassword = true;
-    } else {
-      std::string unshifted = text;
-      unshiftBytes(unshifted);
-      if (containsQuestionTag(unshifted)) {
-        text = std::move(unshifted);
-        opened = true;
-      }
-    }
+  switch (readQuestionText(text, files.currentPassword)) {
+    case QuestionTextSource::kNotOpened:
+      printNotOpened(files.currentFile, text);
+      return false;
+    case QuestionTextSource::kPlain:
+    case QuestionTextSource::kDerivedKey:
+      questionFileLoaded() = true;
+      return true;
+    case QuestionTextSource::kShifted:
+    case QuestionTextSource::kDirectKey:
+      return true;
   }
-  if (!opened) opened = decipherQuestionText(text, files.currentPassword, true, false);
-  if (!opened) opened = throughPassword = decipherQuestionText(text, derivedKeyText(files.currentPassword), true, true);
-  if (!opened) {
-    printNotOpened(files.currentFile, text);
-    return false;
-  }
-  // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
-  // it would hide the block.
-  dropUtf8ByteOrderMark(text);
-  if (throughPassword) questionFileLoaded() = true;
-  return true;
+  return false;
 }
 
 bool& questionFileLoaded() {

@@ -64,11 +64,19 @@ void printUtf16FileRefused(const std::string& name);
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, std::string* validPassword = nullptr);
 
-/// Loads currentFile as question text, trying in order: plain text, shifted
-/// text, currentPassword as a direct key, currentPassword's derived key (the
-/// first two only for files without a 0x00 byte). A UTF-8 byte-order mark at
-/// the start of the text is dropped. On false a message was printed (a UTF-16
-/// file is named as such) and `text` holds the file as read.
+/// How the bytes of a question file opened.
+enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDerivedKey };
+
+/// Reads the bytes of a question file, in place, as question text, trying in
+/// order: plain text, shifted text (these two only for bytes without a 0x00
+/// byte), `password` as a direct key, its derived key. A UTF-8 byte-order
+/// mark at the start of the text is dropped. kNotOpened leaves `bytes` as
+/// they were. Prints nothing.
+QuestionTextSource readQuestionText(std::string& bytes, const std::string& password);
+
+/// Loads currentFile as question text under currentPassword (readQuestionText).
+/// On false a message was printed (a UTF-16 file is named as such) and `text`
+/// holds the file as read.
 bool loadQuestionFileContent(std::string& text);
 
 /// Set when the question file was loaded as plain text or under the derived

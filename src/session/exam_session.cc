@@ -107,13 +107,6 @@ void setReportPassword(const std::string& examText) {
 
 }  // namespace
 
-void cutIndependentTrailer(std::string& text) {
-  text.resize(text.size() > kIndependentTrailerSize ? text.size() - kIndependentTrailerSize : 0);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) == 0x7F ||
-                           static_cast<unsigned char>(text.back()) == 0xFB))
-    text.pop_back();
-}
-
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.

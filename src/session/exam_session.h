@@ -27,8 +27,4 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro);
 /// The whole session.
 void runExamSession(ArgumentMap& args);
 
-/// The text of a password-independent file once its 128-byte trailer and the
-/// framing bytes (0x7F and 0xFB) before it are cut off.
-void cutIndependentTrailer(std::string& text);
-
 }  // namespace qm
