@@ -137,12 +137,12 @@ std::optional<std::string> readPlainQuestionText(const std::string& file) {
 // back as written; refused, with its line, when it never would.
 std::optional<std::string> encipheredQuestionFile(const std::string& file, const ConfigSection& block,
                                                   const char* failure) {
-  const std::string text = block.toString() + block.remainder;
+  std::string text = block.toString() + block.remainder;
   if (text.find("[Q]") == std::string::npos) {
     printNothingWritten(failure, "The file " + file + " holds no question ([Q])");
     return std::nullopt;
   }
-  std::optional<std::string> bytes = encipherQuestionText(text, examFiles().currentPassword, false);
+  std::optional<std::string> bytes = encipherQuestionText(std::move(text), examFiles().currentPassword, false);
   if (!bytes) printNothingWritten(failure, "The encrypted file wouldn't read back as the same text");
   return bytes;
 }

@@ -1,6 +1,8 @@
 #include "security/independent_files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <string_view>
 
 #include "app/settings.h"
@@ -66,23 +68,40 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
   return trailerStartHash(bytes);
 }
 
-std::optional<std::string> encipherQuestionText(const std::string& text, const std::string& password,
-                                                bool independent) {
+namespace {
+
+// Whether `read` is `text` as a run reads it back: through the byte shift and
+// back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
+bool readsBackAs(std::string_view read, std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (read.size() != text.size()) return false;
+  auto [r, t] = std::mismatch(read.begin(), read.end(), text.begin());
+  while (r != read.end()) {
+    if (*r != '\0' || static_cast<unsigned char>(*t) != 0xFF) return false;
+    std::tie(r, t) = std::mismatch(r + 1, read.end(), t + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent) {
   const std::string given = independent ? examFiles().defaultPassword : password;
   const std::string trailer =
       independent ? record(examFiles().independentMarker) + record(startHash(password)) : std::string();
-  std::string candidate = text;
-  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, candidate += '\n') {
-    std::string data = candidate, bytes;
+  // Big texts: every buffer is allocated once (fresh pages are dear).
+  std::string data, bytes;
+  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text += '\n') {
+    const size_t size = framedLength(text.size()) + trailer.size();
+    data.reserve(size);
+    bytes.reserve(size);
+    data.assign(text);
     if (!aesEncryptBytes(data, password, bytes, true)) return std::nullopt;
     bytes += trailer;
-    // What a run should read: the text through the byte shift and back (0xFF
-    // returns as 0x00), without a byte-order mark.
-    std::string expected = candidate;
-    shiftBytes(expected);
-    unshiftBytes(expected);
-    dropUtf8ByteOrderMark(expected);
-    if (questionTextOfRun(bytes, given) == expected) return bytes;
+    data.assign(bytes);
+    std::optional<std::string> read = questionTextOfRun(std::move(data), given);
+    if (read && readsBackAs(*read, text)) return bytes;
+    data = read ? std::move(*read) : std::string();
   }
   return std::nullopt;
 }
@@ -99,7 +118,7 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   if (text.size() == input.size())
     aesDecryptBytes(std::string_view(input).substr(0, input.size() - kIndependentTrailerSize), validPassword, text,
                     true, true);
-  const std::optional<std::string> output = encipherQuestionText(text, validPassword, true);
+  const std::optional<std::string> output = encipherQuestionText(std::move(text), validPassword, true);
   if (!output) {
     std::printf("Operation failed: The password independent file wouldn't read back as the same text, nothing was "
                 "written...\n");

@@ -52,8 +52,7 @@ inline constexpr size_t kMaxAddedLineBreaks = 128;
 /// back, one more line break goes at the end of the text (reading drops line
 /// breaks there) and it is enciphered again, up to kMaxAddedLineBreaks times.
 /// Nothing when it never reads back (a text without "[Q]" never does).
-std::optional<std::string> encipherQuestionText(const std::string& text, const std::string& password,
-                                                bool independent);
+std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent);
 
 /// Writes `outputName`: the enciphered question file `inputName` (less its
 /// trailer, when it already has one) followed by a trailer with the start
