@@ -162,7 +162,7 @@ TEST(CsvExportCommandLine, AnotherUsersFileInASharedFolderIsNotWrittenInto) {
       qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                           qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},
                          options);
-  if (result.exitStatus == 127) GTEST_SKIP() << "setpriv is missing";
+  if (result.exitStatus == 126 || result.exitStatus == 127) GTEST_SKIP() << "nobody cannot run the program here";
   EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
   EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"q.csv\" file...\n")) << result.out;
   EXPECT_EQ(qm::readFileToString(dir.file("shared/q.csv")), "root's rows\n");
