@@ -1,6 +1,7 @@
 // The program's start: prompt, help, options file and exit statuses, run as
 // the real binary with standard input closed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -109,6 +110,66 @@ TEST(CommandLine, ClosedOrEmptyStandardInputNeverHangs) {
     auto result = runQuizmill({"--examMode"}, options);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0);
+  }
+}
+
+// Scripts that encipher a class's files, or export them, see every failure
+// in the exit status: 1 when the command failed or refused, 0 when it did its
+// work. Rows run in order in one folder; a row may use what earlier rows wrote.
+TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
+  qmtest::TempDir dir;
+  const std::string exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+  dir.write("exam.txt", exam);
+  dir.write("locked.txt", exam);
+  dir.write("boxed.txt", exam);
+  dir.write("badblock.txt", "[CONFIG]note=[/CONFI\nG][/CONFIG]" + exam);
+  // A folder with something in it stands where the output would go.
+  for (const char* output : {"boxed.txt.qm", "exam.txt.qm.ind.qm.txt"}) {
+    ::mkdir(dir.file(output).c_str(), 0700);
+    dir.write(std::string(output) + "/keep", "");
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } rows[] = {
+      {{"--encryptFile"}, 1},
+      {{"--encryptFile", "missing.txt"}, 1},
+      {{"--encryptFile", "badblock.txt"}, 1},
+      {{"--encryptFile", "boxed.txt"}, 1},
+      {{"--encryptFile", "exam.txt"}, 0},
+      {{"--encryptFile", "locked.txt", "--notDecryptable"}, 0},
+      {{"--forceArguments", "missing.txt", "--examMode"}, 1},
+      {{"--forceArguments", "badblock.txt", "--examMode"}, 1},
+      {{"--forceArguments", "exam.txt", "--webAuthUrl", "http://127.0.0.1/a.php?x=1"}, 1},
+      {{"--forceArguments", "boxed.txt", "--examMode"}, 1},
+      {{"--forceArguments", "boxed.txt", "--notDecryptable"}, 1},
+      {{"--forceArguments", "exam.txt", "--examMode", "--notDecryptable", "0"}, 0},
+      {{"--encryptFile", "exam.txt"}, 0},  // decryptable again for the rows below
+      {{"--makePasswordIndependent"}, 1},
+      {{"--makePasswordIndependent", "exam.txt"}, 1},  // plain text
+      {{"--makePasswordIndependent", "exam.txt.qm", "--password", "wrong"}, 1},
+      {{"--makePasswordIndependent", "exam.txt.qm"}, 0},
+      {{"--decryptFile", "missing.qm"}, 1},
+      {{"--decryptFile", "exam.txt"}, 1},  // plain text
+      {{"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1},
+      {{"--decryptFile", "locked.txt.qm"}, 1},
+      {{"--decryptFile", "exam.txt.qm.ind.qm"}, 1},  // its output can't be written
+      {{"--decryptFile", "exam.txt.qm"}, 0},
+      {{"exam.txt.qm", "--exportToCSV", "q.csv"}, 0},
+      {{"exam.txt", "--exportToCSV", ""}, 0},
+      {{"exam.txt", "--exportToCSV", "missing/q.csv"}, 1},
+      {{"locked.txt.qm", "--exportToCSV", "q.csv"}, 1},
+      {{"exam.txt.qm.ind.qm", "--exportToCSV", "q.csv"}, 1},  // opened without the password
+      {{"exam.txt.qm", "--password", "wrong", "--exportToCSV", "q.csv"}, 1},
+      {{"--exportToCSV", "q.csv"}, 1},  // no exam
+      {{"--createFilePermissions", "-q", "2"}, 0},
+      {{"--movingFolders", "-q", "2"}, 0},
+      {{"--folderChallenge", "-n", "2"}, 0},
+  };
+  for (const auto& row : rows) {
+    auto result = runQuizmill(row.args, in(dir));
+    EXPECT_EQ(result.exitStatus, row.status) << ::testing::PrintToString(row.args) << "\n" << result.out;
+    EXPECT_EQ(result.err, "") << ::testing::PrintToString(row.args);
   }
 }
 

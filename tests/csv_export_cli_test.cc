@@ -1,7 +1,13 @@
 // "--exportToCSV" run as the real program on the fixture installation
-// settings: what it refuses to hand out, and option numbers at the int limit.
+// settings: what it refuses to hand out, option numbers at the int limit, and
+// what it never writes into.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "support/process.h"
@@ -16,11 +22,12 @@ using qmtest::TempDir;
 const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]List files\n[W]ls\n";
 const std::string kRefused = "You are not allowed to decrypt this file...\n";
 
-qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args) {
+// A refused export ends with status 1.
+qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args, int status = 0) {
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   auto result = runQuizmill(args, options);
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.err, "");
   return result;
@@ -36,14 +43,15 @@ TEST(CsvExportCommandLine, FileMarkedNotDecryptableIsNotExported) {
     run(dir, encipher);
     std::filesystem::remove(dir.file("key.csv"));
 
-    const std::string decipherOut = run(dir, {"--decryptFile", "exam.txt.qm"}).out;
-    auto result = run(dir, {"exam.txt.qm", "--exportToCSV", "key.csv"});
+    const int refused = notDecryptable ? 1 : 0;
+    const std::string decipherOut = run(dir, {"--decryptFile", "exam.txt.qm"}, refused).out;
+    auto result = run(dir, {"exam.txt.qm", "--exportToCSV", "key.csv"}, refused);
     if (notDecryptable) {
       // The same refusal as the decipher command's, and nothing written.
       EXPECT_TRUE(decipherOut.ends_with(kRefused)) << decipherOut;
       EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
       EXPECT_FALSE(qm::fileExists(dir.file("key.csv")));
-      result = run(dir, {"exam.txt.qm", "--exportToCSV", ""});
+      result = run(dir, {"exam.txt.qm", "--exportToCSV", ""}, 1);
       EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
       EXPECT_EQ(result.out.find("Paris"), std::string::npos);
     } else {
@@ -76,6 +84,88 @@ TEST(CsvExportCommandLine, NumbersAtTheIntLimit) {
   const std::string out = with({"--csvPadding", "1000"});
   EXPECT_TRUE(out.ends_with("\n" + padded));
   EXPECT_EQ(out.find("cut"), std::string::npos);
+}
+
+// The export replaces its file with a rename, as every writer here does: a
+// link there is replaced, never followed, so its target keeps its text.
+TEST(CsvExportCommandLine, ALinkIsReplacedAndItsTargetLeftAlone) {
+  TempDir dir;
+  dir.write("exam.txt", "[Q]Pick\n[1]yes\n");
+  dir.write("victim", "someone else's text\n");
+  ASSERT_EQ(::symlink("victim", dir.file("link.csv").c_str()), 0);
+  auto result = run(dir, {"exam.txt", "--exportToCSV", "link.csv"});
+  EXPECT_TRUE(result.out.ends_with("The CSV data was saved on the \"link.csv\" file...\n")) << result.out;
+  EXPECT_EQ(qm::readFileToString(dir.file("victim")), "someone else's text\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.file("link.csv").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(qm::readFileToString(dir.file("link.csv")), "\"Pick\";\"yes\";1\n");
+}
+
+// A question whose CSV row takes about 200 KB.
+std::string bigExam() { return "[Q]" + std::string(200000, 'x') + "\n[1]yes\n"; }
+
+void expectOldFileKept(const std::string& folder, const std::string& csv, const qmtest::RunResult& result) {
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"" + csv + "\" file...\n")) << result.out;
+  const std::filesystem::path path = std::filesystem::path(folder) / csv;
+  EXPECT_EQ(qm::readFileToString(path), "the old rows\n");
+  // Nor is a temporary file left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+    EXPECT_TRUE(entry.path() == path || !entry.path().filename().string().starts_with(path.filename().string()))
+        << entry.path();
+}
+
+// A disk that fills up while the rows are written leaves the old file whole
+// and says so in the exit status: on a small tmpfs where the test may mount
+// one, and with a file-size limit, which fails the writes alike, anywhere.
+TEST(CsvExportCommandLine, AFullDiskKeepsTheOldFile) {
+  TempDir dir;
+  dir.write("exam.txt", bigExam());
+  const std::string mount = dir.file("small");
+  ::mkdir(mount.c_str(), 0700);
+  if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") == 0) {
+    dir.write("small/q.csv", "the old rows\n");
+    expectOldFileKept(dir.path(), "small/q.csv", run(dir, {"exam.txt", "--exportToCSV", "small/q.csv", "--terminal"}, 1));
+    ::umount2(mount.c_str(), MNT_DETACH);
+  } else {
+    std::printf("No tmpfs could be mounted here (%s): only the file-size limit is tried.\n", std::strerror(errno));
+  }
+
+  dir.write("q.csv", "the old rows\n");
+  qmtest::RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
+  // Writes past 64 KB fail (EFBIG) instead of ending the program.
+  const auto result = qmtest::runCommand({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\"",
+                                          qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},
+                                         options);
+  EXPECT_EQ(result.err, "");
+  expectOldFileKept(dir.path(), "q.csv", result);
+}
+
+// Another user's file in a shared folder such as /tmp is not written into:
+// the export runs as "nobody" beside a file of root's that anyone may write.
+TEST(CsvExportCommandLine, AnotherUsersFileInASharedFolderIsNotWrittenInto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run the export as another user";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const std::string shared = dir.file("shared");
+  ::mkdir(shared.c_str(), 0755);
+  ::chmod(shared.c_str(), 01777);
+  ::chmod(dir.write("shared/exam.txt", "[Q]Pick\n[1]yes\n").c_str(), 0644);
+  ::chmod(dir.write("shared/q.csv", "root's rows\n").c_str(), 0666);
+  qmtest::RunOptions options;
+  options.workingDirectory = shared;
+  options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
+  const auto result =
+      qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                          qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},
+                         options);
+  if (result.exitStatus == 126 || result.exitStatus == 127) GTEST_SKIP() << "nobody cannot run the program here";
+  EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"q.csv\" file...\n")) << result.out;
+  EXPECT_EQ(qm::readFileToString(dir.file("shared/q.csv")), "root's rows\n");
 }
 
 }  // namespace

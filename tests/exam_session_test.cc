@@ -787,14 +787,16 @@ TEST_F(ExamSessionTest, CsvExportEndsTheSession) {
     const ExamFile exam = makeExamFile(folder, kind, "exam.txt", text);
     const auto result = runQuizmill(withArgs(exam.args, {"--exportToCSV", "out.csv", "--shuffleQuestionsOff"}),
                                     StudentAtTerminal::optionsFor(folder));
-    EXPECT_EQ(result.exitStatus, 0) << kindName(kind);
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
     if (kind == Kind::kIndependent) {
-      // Opened through the start hash, not the password: nothing is exported.
+      // Opened through the start hash, not the password: nothing is exported,
+      // which the exit status tells.
+      EXPECT_EQ(result.exitStatus, 1);
       EXPECT_EQ(result.out, "QM: Reading file exam.txt.ind.qm...\n");
       EXPECT_FALSE(qm::fileExists(folder.file("out.csv")));
       continue;
     }
+    EXPECT_EQ(result.exitStatus, 0) << kindName(kind);
     EXPECT_TRUE(result.out.ends_with("The CSV data was saved on the \"out.csv\" file...\n")) << result.out;
     EXPECT_EQ(qm::readFileToString(folder.file("out.csv")), "\"Say 'hi'\";\"hi\";1\n\"Type it\";\"echo 'x'\";1\n");
   }

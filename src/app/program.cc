@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -99,16 +101,15 @@ void pickQuestionFile(const ArgumentMap& args) {
 
 int runProgram(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  const std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
   BuiltArguments built = buildArgumentMap(words, optionsText);
   ArgumentMap& args = built.map;
 
   applyRunOptions(args);
   if (!optionValue(args, "--students").empty()) loadStudents(studentsList(), args);
 
-  bool handled = false;
-  runFileActions(args, handled);
-  if (handled) return 0;
+  if (const std::optional<int> status = runFileActions(args)) return *status;
 
   if (args.contains("--help")) {
     printHelp();

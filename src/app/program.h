@@ -18,8 +18,8 @@ void applyRunOptions(ArgumentMap& args);
 /// in use while it is the current file.
 void pickQuestionFile(const ArgumentMap& args);
 
-/// The whole program after start-up. Returns the exit status, 0 on every
-/// ordinary path.
+/// The whole program after start-up. Returns the exit status: 0 on every
+/// ordinary path, a file command's own status when one was given.
 int runProgram(int argc, char** argv);
 
 }  // namespace qm

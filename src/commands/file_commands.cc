@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "security/password_hashes.h"
 #include "util/files.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -119,16 +121,47 @@ void printNotDecryptable(bool notDecryptable) {
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
 }
 
+// The text of a plain question file to encipher: a UTF-16 file is refused,
+// and a UTF-8 byte-order mark dropped so that a block after it stays a block.
+std::optional<std::string> readPlainQuestionText(const std::string& file) {
+  std::string text = readFileBuffer(file);
+  if (isUtf16QuestionFile(text)) {
+    printUtf16FileRefused(file);
+    return std::nullopt;
+  }
+  dropUtf8ByteOrderMark(text);
+  return text;
+}
+
+// The enciphered file of the rewritten text, made so that a run reads it
+// back as written; refused, with its line, when it never would.
+std::optional<std::string> encipheredQuestionFile(const std::string& file, const ConfigSection& block,
+                                                  const char* failure) {
+  std::string text = block.toString() + block.remainder;
+  if (text.find("[Q]") == std::string::npos) {
+    printNothingWritten(failure, "The file " + file + " holds no question ([Q])");
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = encipherQuestionText(std::move(text), examFiles().currentPassword, false);
+  if (!bytes) printNothingWritten(failure, "The encrypted file wouldn't read back as the same text");
+  return bytes;
+}
+
 bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
 
-void forceArguments(const ArgumentMap& args, const std::string& file) {
-  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
+// Each command answers whether it did its work; a failure or a refusal has
+// printed its line by then.
+bool forceArguments(const ArgumentMap& args, const std::string& file) {
+  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
+  const std::optional<std::string> text = readPlainQuestionText(file);
+  if (!text) return false;
   const auto forced = forcedSettings(args);
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(readFileBuffer(file), forced, notDecryptable);
-  if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return;
-  const bool saved =
-      writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
+  const ConfigSection block = rewrittenBlock(*text, forced, notDecryptable);
+  if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
+  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Operation failed: ");
+  if (!enciphered) return false;
+  const bool saved = replaceFileContents(file + ".qm", *enciphered);
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
@@ -139,19 +172,26 @@ void forceArguments(const ArgumentMap& args, const std::string& file) {
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
+  return saved;
 }
 
-void makeFilePasswordIndependent(const std::string& file) {
-  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return;
-  if (!makePasswordIndependent(file, file + ".ind.qm")) printLine("Failed to make this file password-independent...");
+bool makeFilePasswordIndependent(const std::string& file) {
+  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
+  if (makePasswordIndependent(file, file + ".ind.qm")) return true;
+  printLine("Failed to make this file password-independent...");
+  return false;
 }
 
-void encryptFile(const ArgumentMap& args, const std::string& file) {
-  if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return;
+bool encryptFile(const ArgumentMap& args, const std::string& file) {
+  if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return false;
+  const std::optional<std::string> text = readPlainQuestionText(file);
+  if (!text) return false;
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(readFileBuffer(file), {}, notDecryptable);
-  if (refuseUnwritableBlock(block, "Encryption failed: ")) return;
-  const bool saved = writeEncryptedFile(file, examFiles().currentPassword, block.toString() + block.remainder, true);
+  const ConfigSection block = rewrittenBlock(*text, {}, notDecryptable);
+  if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
+  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Encryption failed: ");
+  if (!enciphered) return false;
+  const bool saved = replaceFileContents(file + ".qm", *enciphered);
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +
@@ -161,6 +201,7 @@ void encryptFile(const ArgumentMap& args, const std::string& file) {
   printLine("Don't forget to execute an history -d -2 to clear this command...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
+  return saved;
 }
 
 // How many bytes of a deciphered text to keep: `trailer` bytes come off the
@@ -175,48 +216,51 @@ size_t keptLength(const std::string& text, size_t trailer) {
   return static_cast<unsigned char>(text[i]) == 0xFB ? i : i + 1;
 }
 
-void decryptFile(const std::string& file) {
-  if (!checkOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return;
+bool decryptFile(const std::string& file) {
+  if (!checkOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return false;
   const std::string& password = examFiles().currentPassword;
   printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   std::string text;
-  if (!decipherAndValidate(text, file, password, true, true)) return;
+  if (!decipherAndValidate(text, file, password, true, true)) return false;
 
   ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
   if (forbidsDeciphering(block.settings)) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
-    return;
+    return false;
   }
   const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
   std::string& rest = block.remainder;
   rest.resize(keptLength(rest, trailer));
-  if (replaceFileContents(file + ".txt", rest))
-    printLine("Decrypted file saved as " + file + ".txt...");
-  else
+  if (!replaceFileContents(file + ".txt", rest)) {
     printLine("Decryption failed: The file " + file + ".txt couldn't be written...");
+    return false;
+  }
+  printLine("Decrypted file saved as " + file + ".txt...");
+  return true;
 }
 
 }  // namespace
 
-void runFileActions(ArgumentMap& args, bool& handled) {
-  using Command = std::function<void(const std::string& operand)>;
+std::optional<int> runFileActions(ArgumentMap& args) {
+  using Command = std::function<bool(const std::string& operand)>;
   const std::pair<const char*, Command> commands[] = {
-      {"--forceArguments", [&](const std::string& file) { forceArguments(args, file); }},
+      {"--forceArguments", [&](const std::string& file) { return forceArguments(args, file); }},
       {"--makePasswordIndependent", makeFilePasswordIndependent},
-      {"--encryptFile", [&](const std::string& file) { encryptFile(args, file); }},
+      {"--encryptFile", [&](const std::string& file) { return encryptFile(args, file); }},
       {"--decryptFile", decryptFile},
-      {"--createFilePermissions", [&](const std::string&) { runCreateFilePermissionsCommand(args); }},
-      {"--movingFolders", [&](const std::string&) { runMovingFoldersCommand(args); }},
-      {"--folderChallenge", [&](const std::string&) { runFolderChallengeCommand(args); }},
+      // The exercise commands only print: they have no failure of their own.
+      {"--createFilePermissions", [&](const std::string&) { runCreateFilePermissionsCommand(args); return true; }},
+      {"--movingFolders", [&](const std::string&) { runMovingFoldersCommand(args); return true; }},
+      {"--folderChallenge", [&](const std::string&) { runFolderChallengeCommand(args); return true; }},
   };
   for (const auto& [option, command] : commands) {
     auto it = args.find(option);
     if (it == args.end()) continue;
-    handled = true;
-    command(std::string(it->second));  // a copy: the exercise commands may add entries to args
-    return;
+    // A copy of the operand: the exercise commands may add entries to args.
+    return command(std::string(it->second)) ? EXIT_SUCCESS : EXIT_FAILURE;
   }
+  return std::nullopt;
 }
 
 }  // namespace qm

@@ -8,16 +8,22 @@
 // thread only.
 #pragma once
 
+#include <optional>
+
 #include "app/argument_map.h"
 
 namespace qm {
 
 /// Carries out the first of "--forceArguments", "--makePasswordIndependent",
 /// "--encryptFile", "--decryptFile", "--createFilePermissions",
-/// "--movingFolders" and "--folderChallenge" present in `args` and sets
-/// `handled`, whatever the outcome; with none of them it does nothing.
+/// "--movingFolders" and "--folderChallenge" present in `args` and answers
+/// the exit status the program ends with: EXIT_SUCCESS when the command did
+/// its work, EXIT_FAILURE when it failed or refused (its message is printed
+/// by then). With none of them present it does nothing and answers nothing.
 /// Files written: the operand with ".qm", ".ind.qm" or ".txt" appended,
-/// each replaced whole or not at all.
-void runFileActions(ArgumentMap& args, bool& handled);
+/// each replaced whole or not at all; an enciphered one only in a form that a
+/// run reads back as its text (encipherQuestionText), a file without "[Q]"
+/// never.
+std::optional<int> runFileActions(ArgumentMap& args);
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/report_files.h"
+#include "support/mistaken_ciphertext.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -26,11 +27,13 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { initGlobalState(); }
 
-  qmtest::RunResult run(const std::vector<std::string>& args) {
+  // Runs the program in the folder; a command that fails or refuses ends
+  // with status 1.
+  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0) {
     qmtest::RunOptions options;
     options.workingDirectory = dir.path();
     auto result = qmtest::runQuizmill(args, options);
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
     EXPECT_EQ(result.err, "");
     return result;
   }
@@ -87,7 +90,7 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
             "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
 
-  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"});
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the password \"*****\"...\n"
             "The file provided isn't a valid file, or the password is wrong...\n");
@@ -158,7 +161,7 @@ TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPass
                                                                           {"reportPassword", reportPasswordFor("teacher")}}));
   EXPECT_EQ(block.remainder, "\n" + kExam);
 
-  result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"});
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the password \"*******\"...\n"
             "You are not allowed to decrypt this file...\n");
@@ -169,7 +172,7 @@ TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
   dir.write("exam.txt", kExam);
   for (const std::string value : {"http://127.0.0.1/login.php?exam=1", "http://a/b;c", "http://a/\nb",
                                   "http://a/b\r", "x[/CONFIG][Q]injected"}) {
-    auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value});
+    auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value}, 1);
     EXPECT_EQ(result.out,
               "Operation failed: The value of --webReportUrl can't hold \";\", \"=\", a line break or "
               "\"[/CONFIG]\", nothing was written...\n")
@@ -199,7 +202,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       const std::string label = command + " " + ::testing::PrintToString(c.block);
       dir.write("exam.txt", c.block + kExam);
       dir.write("exam.txt.qm", "earlier");
-      auto result = run({command, "exam.txt"});
+      auto result = run({command, "exam.txt"}, c.refused.empty() ? 0 : 1);
       if (!c.refused.empty()) {
         EXPECT_EQ(result.out, std::string(command == "--encryptFile" ? "Encryption" : "Operation") +
                                   " failed: The [CONFIG] setting \"" + c.refused +
@@ -236,7 +239,7 @@ TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
   for (size_t cut : {size_t{1}, size_t{15}, size_t{16}, size_t{32}, whole.size() - 10}) {
     dir.write("cut.qm", whole.substr(0, whole.size() - cut));
     for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
-      auto result = run({command, "cut.qm"});
+      auto result = run({command, "cut.qm"}, 1);
       EXPECT_NE(result.out.find("The file provided isn't a valid file, or the password is wrong...\n"),
                 std::string::npos)
           << command << cut;
@@ -257,7 +260,7 @@ TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
   result = run({"--encryptFile", "exam.txt", "--forceArguments", "exam.txt", "--makePasswordIndependent", "x"});
   EXPECT_EQ(result.out.rfind("The arguments were forced", 0), 0u);
 
-  result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"});
+  result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"}, 1);
   EXPECT_EQ(result.out,
             "This file isn't encrypted, it is already a decrypted file!\n"
             "Failed to make this file password-independent...\n");
@@ -267,16 +270,17 @@ TEST_F(FileCommandsTest, ExerciseCommandsAreDispatchedAndEndTheRun) {
   const struct {
     std::vector<std::string> args;
     std::string start;
+    int status = 0;
   } cases[] = {
       {{"--createFilePermissions", "-q", "1", "--help"}, "[S]Permissions...\n\n[Q]"},
       {{"--movingFolders", "-q", "0", "--cisco"}, "\n"},
       {{"--folderChallenge", "-n", "0", "exam.txt"}, "#!/bin/python\nquit()\n\n"},
       // File commands come first.
-      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name"},
+      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name", 1},
   };
   dir.write("exam.txt", kExam);
   for (const auto& c : cases) {
-    auto result = run(c.args);
+    auto result = run(c.args, c.status);
     EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << ::testing::PrintToString(c.args) << result.out.substr(0, 80);
     EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
   }
@@ -298,7 +302,7 @@ TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefused) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{c.command}, {c.command, "missing.txt"}, {c.command, "folder"},
           {c.command, "/dev/null"}, {c.command, "big.qm"}, {c.command, "--examMode"}}) {
-      auto result = run(args);
+      auto result = run(args, 1);
       EXPECT_EQ(result.out, c.failure) << ::testing::PrintToString(args);
     }
   }
@@ -313,10 +317,10 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
     ::mkdir(dir.file(output).c_str(), 0700);
     dir.write(std::string(output) + "/keep", "");
   }
-  auto result = run({"--encryptFile", "exam.txt"});
+  auto result = run({"--encryptFile", "exam.txt"}, 1);
   EXPECT_NE(result.out.find("\nEncryption failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
   EXPECT_EQ(result.out.find("saved as"), std::string::npos);
-  result = run({"--forceArguments", "exam.txt"});
+  result = run({"--forceArguments", "exam.txt"}, 1);
   EXPECT_NE(result.out.find("\nOperation failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
   EXPECT_EQ(result.out.find("saved as"), std::string::npos);
 
@@ -325,12 +329,12 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   std::remove(dir.file("exam.txt.qm/keep").c_str());
   std::remove(dir.file("exam.txt.qm").c_str());
   ::rename(dir.file("exam.txt.qm.tmp").c_str(), dir.file("exam.txt.qm").c_str());
-  result = run({"--decryptFile", "exam.txt.qm"});
+  result = run({"--decryptFile", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
             "Decryption failed: The file exam.txt.qm.txt couldn't be written...\n");
-  result = run({"--makePasswordIndependent", "exam.txt.qm"});
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
             "The password will remain as " + std::string(examFiles().defaultPassword.size(), '*') +
                 ", although you won't need it to start the exams...\n"
@@ -347,7 +351,7 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
             "New password independent file saved as: exam.txt.qm.ind.qm\n");
   EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
 
-  result = run({"--makePasswordIndependent", "exam.txt.qm"});  // the default password does not open it
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);  // the default password does not open it
   EXPECT_EQ(result.out,
             "The file provided isn't a valid file, or the password is wrong...\n"
             "Failed to make this file password-independent...\n");
@@ -399,13 +403,13 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   initGlobalState();
   ASSERT_TRUE(writeEncryptedFile(dir.file("locked"), examFiles().defaultPassword,
                                  "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
-  auto result = run({"--decryptFile", "locked.qm"});
+  auto result = run({"--decryptFile", "locked.qm"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "You are not allowed to decrypt this file...\n");
 
   dir.write("plain.txt", kExam);
-  result = run({"--decryptFile", "plain.txt"});
+  result = run({"--decryptFile", "plain.txt"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "This file isn't encrypted, it is already a decrypted file!\n");
@@ -423,6 +427,80 @@ TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
               0u)
         << result.out;
   }
+}
+
+// The block "--encryptFile" puts in front of a text that has none.
+std::string encryptFileBlock(const std::string& password) {
+  ConfigSection block("", "[CONFIG]", "[/CONFIG]");
+  block.settings["reportPassword"] = reportPasswordFor(password);
+  block.settings["decryptable"] = "1";
+  return block.toString();
+}
+
+std::string encipherWhole(std::string text, const std::string& password) {
+  std::string bytes;
+  EXPECT_TRUE(aesEncryptBytes(text, password, bytes, true));
+  return bytes;
+}
+
+// Two texts whose enciphered files a run once mistook, built on purpose for
+// the default password: (a) the ciphertext holds "[Q]" and no 0x00 byte, so it
+// was read as plain text; (b) the text holds the marker where a trailer would
+// begin, so the file was taken for a password-independent one and never
+// opened. Enciphered now, they open as written, a few line breaks longer, and
+// their password-independent copies open too.
+TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
+  const std::string& password = examFiles().defaultPassword;
+  const std::string block = encryptFileBlock(password);
+  ASSERT_EQ(encipherWhole(block, password).substr(0, block.size() / 16 * 16).find('\0'), std::string::npos)
+      << "the fixture's block enciphers to a 0x00 byte: no such file can be built";
+
+  // (a) A block whose ciphertext holds "[Q]", aligned after the block, then a question.
+  const std::string alignment((16 - block.size() % 16) % 16, '\n');
+  std::string plainLooking;
+  for (int skip = 0; plainLooking.empty() || encipherWhole(block + plainLooking, password).find('\0') != std::string::npos;
+       ++skip) {
+    ASSERT_LT(skip, 50);
+    plainLooking = alignment + qmtest::blockEncipheringToQuestionTag(password, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
+  }
+  // (b) The marker 128 bytes before the end of the framed text.
+  std::string head = "[Q]Which marker?";
+  head.resize((block.size() + head.size() + 1 + 15) / 16 * 16 - block.size() - 1, ' ');
+  const std::string marked =
+      head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  ASSERT_EQ(encipherWhole(block + marked, password).size(), (block.size() + head.size() + 1) + 128);
+
+  for (const auto& [name, text] : {std::pair{"plain-looking.txt", plainLooking}, {"marked.txt", marked}}) {
+    SCOPED_TRACE(name);
+    dir.write(name, text);
+    const std::string file = std::string(name) + ".qm";
+    EXPECT_NE(run({"--encryptFile", name}).out.find("Encrypted file saved as: " + file + ".\n"), std::string::npos);
+    const std::string written = decipher(file, password);
+    ASSERT_TRUE(written.starts_with(block + text)) << written;  // the block the naive bytes were built with
+    EXPECT_GT(written.size(), block.size() + text.size());
+    EXPECT_EQ(written.find_first_not_of('\n', block.size() + text.size()), std::string::npos);
+
+    EXPECT_NE(run({file, "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
+    run({"--decryptFile", file});
+    EXPECT_EQ(read(file + ".txt"), written.substr(block.size()));
+    run({"--makePasswordIndependent", file});
+    EXPECT_NE(run({file + ".ind.qm", "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
+  }
+
+  // A file of (b) made by an older program is made password-independent whole.
+  dir.write("old.qm", encipherWhole(marked, password));
+  run({"--makePasswordIndependent", "old.qm"});
+  run({"--decryptFile", "old.qm.ind.qm"});
+  EXPECT_EQ(read("old.qm.ind.qm.txt"), marked);
+}
+
+TEST_F(FileCommandsTest, AFileWithoutQuestionsIsNotEnciphered) {
+  dir.write("notes.txt", "Just notes, no question here.\n");
+  EXPECT_EQ(run({"--encryptFile", "notes.txt"}, 1).out,
+            "Encryption failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
+  EXPECT_EQ(run({"--forceArguments", "notes.txt", "--examMode"}, 1).out,
+            "Operation failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
+  EXPECT_FALSE(exists("notes.txt.qm"));
 }
 
 }  // namespace

@@ -102,14 +102,14 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
 
 std::string buildQuestionsCsv(const ArgumentMap& args) { return buildCsv(readOptions(args)); }
 
-bool exportQuestionsToCsv(const ArgumentMap& args) {
+std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   auto it = args.find("--exportToCSV");
-  if (it == args.end()) return false;
-  if (!questionFileLoaded()) return true;
+  if (it == args.end()) return std::nullopt;
+  if (!questionFileLoaded()) return EXIT_FAILURE;
   // The export hands out the right options, as deciphering would.
   if (forbidsDeciphering(loadedConfig())) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
-    return true;
+    return EXIT_FAILURE;
   }
   const CsvOptions options = readOptions(args);
   if (options.paddingCut)
@@ -119,12 +119,14 @@ bool exportQuestionsToCsv(const ArgumentMap& args) {
   if (file.empty()) {
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     std::fputs("\n", stdout);
-  } else if (writeStringToFile(file, csv)) {
-    std::printf("The CSV data was saved on the \"%s\" file...\n", file.c_str());
-  } else {
-    std::printf("The CSV data couldn't be saved on the \"%s\" file...\n", file.c_str());
+    return EXIT_SUCCESS;
   }
-  return true;
+  if (!replaceFileContents(file, csv)) {
+    std::printf("The CSV data couldn't be saved on the \"%s\" file...\n", file.c_str());
+    return EXIT_FAILURE;
+  }
+  std::printf("The CSV data was saved on the \"%s\" file...\n", file.c_str());
+  return EXIT_SUCCESS;
 }
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/argument_map.h"
@@ -30,13 +31,17 @@ inline constexpr int32_t kMaxCsvPadding = 1000;
 /// The CSV text of questionList as the options of `args` ask for it.
 std::string buildQuestionsCsv(const ArgumentMap& args);
 
-/// False when "--exportToCSV" is absent. Otherwise prints the CSV text (empty
-/// value) or writes it to the file the value names and says where it went,
-/// first saying so when the padding had to be cut to kMaxCsvPadding, and
-/// answers true; a file that was not loaded as plain text or under the
-/// password's derived key (questionFileLoaded) is not exported, silently; a
-/// file whose block forbids deciphering is refused as the decipher command
-/// refuses it, and nothing is written.
-bool exportQuestionsToCsv(const ArgumentMap& args);
+/// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text
+/// (empty value) or puts it in place of the file the value names (a temporary
+/// file beside it, then a rename: a failure leaves the old file as it was,
+/// and a link there is replaced, never followed) and says where it went,
+/// first saying so when the padding had to be cut to kMaxCsvPadding; it then
+/// answers the exit status the program ends with, EXIT_SUCCESS when the rows
+/// went where they were asked to. EXIT_FAILURE when the file could not be
+/// written ("The CSV data couldn't be saved..."), when the file was not
+/// loaded as plain text or under the password's derived key
+/// (questionFileLoaded: not exported, silently) and when its block forbids
+/// deciphering (refused as the decipher command refuses it).
+std::optional<int> exportQuestionsToCsv(const ArgumentMap& args);
 
 }  // namespace qm

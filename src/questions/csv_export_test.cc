@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "app/settings.h"
@@ -140,13 +141,13 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
 TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   questionList() = {choice("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1001"}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1001"}}), EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind("The CSV padding had to be cut to 1000 columns...\n\"Q\";\"r\";\"\";", 0), 0u) << out;
   EXPECT_EQ(cells(out.substr(out.find('\n') + 1, out.rfind("\n\n") - out.find('\n'))).size(), 1u + 1000u + 1u);
 
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1000"}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1000"}}), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("cut"), std::string::npos);
 }
 
@@ -180,22 +181,22 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   questionList() = {choice("Q", {"r"}, {})};
-  EXPECT_FALSE(exportQuestionsToCsv({}));
+  EXPECT_EQ(exportQuestionsToCsv({}), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", file}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", file}}), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", unwritable}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", unwritable}}), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file...\n");
 }
@@ -206,8 +207,8 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   for (const char* value : {"0", "false", "FALSE"}) {
     loadedConfig()["decryptable"] = value;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}));
-    EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+    EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
@@ -215,7 +216,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   }
   loadedConfig()["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
@@ -224,8 +225,8 @@ TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   questionFileLoaded() = false;
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}));
-  EXPECT_TRUE(exportQuestionsToCsv({{"--exportToCSV", ""}}));
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(fileExists(dir.file("out.csv")));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include "app/settings.h"
 #include "questions/question_list.h"
@@ -75,6 +76,78 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   // question with the rest of the block as text.
   EXPECT_EQ(count, 2);
   EXPECT_EQ(questionList()[0]->text, "[/CONFIG]");
+}
+
+// Every field of a question, to compare two loads.
+std::string describe(const Obj_Block& q) {
+  std::string text = q.text + "|" + std::to_string(q.points) + "|" + q.image + "|" + q.info + "|" + q.link + "|" +
+                     q.section + "|" + q.tagT + "|" + q.tagD + "|" + std::to_string(q.checkWritten);
+  for (const auto* list : {&q.rightOptions, &q.wrongOptions})
+    for (const std::string& option : *list) text += "|o:" + option;
+  for (const auto& line : q.writtenAnswers) {
+    text += "|w:";
+    for (const std::string& alternative : line) text += alternative + ",";
+  }
+  return text;
+}
+
+// Everything a load leaves: the questions, the block's settings, the run
+// settings and the introduction (less its clock line).
+std::string load(const std::string& text) {
+  initGlobalState();
+  questionList().clear();
+  loadedConfig().clear();
+  ParseRecord record;
+  ArgumentMap args;
+  std::string intro = "Loading...\n";
+  int32_t count = 0;
+  testing::internal::CaptureStdout();
+  parseQuestionFile(record, args, text + "[E]", intro, count);
+  testing::internal::GetCapturedStdout();
+  std::string loaded = std::to_string(count) + "\n";
+  for (const auto& question : questionList()) loaded += describe(*question) + "\n";
+  std::map<std::string, std::string> settings(loadedConfig().begin(), loadedConfig().end());
+  for (const auto& [key, value] : settings) loaded += key + "=" + value + ";";
+  const RunSettings& run = runSettings();
+  loaded += "\n" + std::to_string(run.examMode) + std::to_string(run.mentalMode) + std::to_string(run.writeReport) +
+            std::to_string(run.retryMode) + std::to_string(run.startAt) + "-" + std::to_string(run.stopAt) + "\n";
+  const size_t clock = intro.find("Started at: ");
+  if (clock != std::string::npos) intro.erase(clock, intro.find('\n', clock) - clock);
+  return loaded + intro;
+}
+
+// The commands that encipher may add line breaks at the end of a text so that
+// it reads back; whatever the text ends with, they change nothing a run loads.
+TEST(QuestionFile, LineBreaksAtTheEndChangeNothing) {
+  const std::string ends[] = {
+      "[Q]Q?\n[1]a\n[0]b",
+      "[Q]Q?\n[1]a\n[0]b\n",
+      "[Q]Type two lines\n[W]ls\n[W]pwd",
+      "[Q]Type\n[W]a[||]b\n\n[W]c\n\n",
+      "[Q]Q?[1]a[I]Some information",
+      "[Q]Q?[1]a[L]http://127.0.0.1/x",
+      "[Q]Q?[1]a[D]Long\ntext",
+      "[Q]Q?[1]a[T]tag",
+      "[Q]Q?[1]a[F]image.png",
+      "[Q]Q?[1]a[P]25",
+      "[Q]Q?[1]a[S]Section",
+      "[Q]Q?[1]a[A]Author",
+      "[Q]Q?[1]a [",
+      "[Q]Q?[1]a [E",
+      "[Q]Q?[1]a\r",
+      "[Q]Q?[1]a[E]",
+      "[Q]Q?[1]a[E]after the end",
+      "[CONFIG]examMode=1;stopAt=1;[/CONFIG]\n[Q]Q?\n[1]a\n[Q]R?\n[1]b",
+      "[CONFIG]examMode=1;[/CONFIG]",
+      "[CONFIG]examMode=1;writeReport=0",
+      "[CONFIG]examMode=1;note=x[/CONFI",
+      "",
+  };
+  for (const std::string& text : ends) {
+    const std::string once = load(text);
+    EXPECT_EQ(load(text + "\n"), once) << ::testing::PrintToString(text);
+    EXPECT_EQ(load(text + std::string(128, '\n')), once) << ::testing::PrintToString(text);
+  }
 }
 
 }  // namespace

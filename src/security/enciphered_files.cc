@@ -17,6 +17,7 @@
 #include "security/cipher.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -58,7 +59,24 @@ void printInvalidFile(const char* ending) {
   std::printf("%s", ending);
 }
 
+// A file that opened under no key: a UTF-16 one is named as such rather
+// than blamed on the password.
+void printNotOpened(const std::string& name, std::string_view bytes) {
+  if (isUtf16QuestionFile(bytes))
+    printUtf16FileRefused(name);
+  else
+    printInvalidFile(", or the password is wrong...\n");
+}
+
 }  // namespace
+
+bool isUtf16QuestionFile(std::string_view bytes) {
+  return startsWithUtf16Units(bytes) || (startsWithUtf16ByteOrderMark(bytes) && bytes.size() % kAesBlockSize != 0);
+}
+
+void printUtf16FileRefused(const std::string& name) {
+  std::printf("The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n", name.c_str());
+}
 
 std::string readFileBuffer(const std::string& name) {
   // Look before opening: opening a pipe would wait for a writer.
@@ -148,8 +166,32 @@ bool decipherAndValidate(std::string& out, const std::string& name, const std::s
       return true;
     }
   }
-  if (verbose) printInvalidFile(", or the password is wrong...\n");
+  if (verbose) printNotOpened(name, bytes);
   return false;
+}
+
+QuestionTextSource readQuestionText(std::string& bytes, const std::string& password) {
+  QuestionTextSource source = QuestionTextSource::kNotOpened;
+  if (mayBePlainText(bytes)) {
+    if (containsQuestionTag(bytes)) {
+      source = QuestionTextSource::kPlain;
+    } else {
+      std::string unshifted = bytes;
+      unshiftBytes(unshifted);
+      if (containsQuestionTag(unshifted)) {
+        bytes = std::move(unshifted);
+        source = QuestionTextSource::kShifted;
+      }
+    }
+  }
+  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, password, true, false))
+    source = QuestionTextSource::kDirectKey;
+  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, derivedKeyText(password), true, true))
+    source = QuestionTextSource::kDerivedKey;
+  // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
+  // it would hide the block.
+  if (source != QuestionTextSource::kNotOpened) dropUtf8ByteOrderMark(bytes);
+  return source;
 }
 
 bool loadQuestionFileContent(std::string& text) {
@@ -159,24 +201,18 @@ bool loadQuestionFileContent(std::string& text) {
     printInvalidFile("...\n");
     return false;
   }
-  if (mayBePlainText(text)) {
-    if (containsQuestionTag(text)) {
+  switch (readQuestionText(text, files.currentPassword)) {
+    case QuestionTextSource::kNotOpened:
+      printNotOpened(files.currentFile, text);
+      return false;
+    case QuestionTextSource::kPlain:
+    case QuestionTextSource::kDerivedKey:
       questionFileLoaded() = true;
       return true;
-    }
-    std::string unshifted = text;
-    unshiftBytes(unshifted);
-    if (containsQuestionTag(unshifted)) {
-      text = std::move(unshifted);
+    case QuestionTextSource::kShifted:
+    case QuestionTextSource::kDirectKey:
       return true;
-    }
   }
-  if (decipherQuestionText(text, files.currentPassword, true, false)) return true;
-  if (decipherQuestionText(text, derivedKeyText(files.currentPassword), true, true)) {
-    questionFileLoaded() = true;
-    return true;
-  }
-  printInvalidFile(", or the password is wrong...\n");
   return false;
 }
 

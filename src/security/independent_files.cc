@@ -1,6 +1,8 @@
 #include "security/independent_files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <string_view>
 
 #include "app/settings.h"
@@ -8,6 +10,7 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -37,6 +40,21 @@ std::string trailerStartHash(const std::string& bytes) {
   return hash;
 }
 
+void cutIndependentTrailer(std::string& text) {
+  text.resize(text.size() > kIndependentTrailerSize ? text.size() - kIndependentTrailerSize : 0);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) == 0x7F ||
+                           static_cast<unsigned char>(text.back()) == 0xFB))
+    text.pop_back();
+}
+
+std::optional<std::string> questionTextOfRun(std::string bytes, const std::string& password) {
+  const std::string carriedHash = trailerStartHash(bytes);
+  if (readQuestionText(bytes, carriedHash.empty() ? password : carriedHash) == QuestionTextSource::kNotOpened)
+    return std::nullopt;
+  if (!carriedHash.empty()) cutIndependentTrailer(bytes);
+  return bytes;
+}
+
 std::string readIndependentKey(const std::string& name, bool verbose) {
   if (name.empty() || !fileExists(name)) {
     if (verbose) std::printf("Operation failed: Invalid file name or file doesn't exist...\n");
@@ -50,19 +68,65 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
   return trailerStartHash(bytes);
 }
 
+namespace {
+
+// Whether `read` is `text` as a run reads it back: through the byte shift and
+// back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
+bool readsBackAs(std::string_view read, std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (read.size() != text.size()) return false;
+  auto [r, t] = std::mismatch(read.begin(), read.end(), text.begin());
+  while (r != read.end()) {
+    if (*r != '\0' || static_cast<unsigned char>(*t) != 0xFF) return false;
+    std::tie(r, t) = std::mismatch(r + 1, read.end(), t + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent) {
+  const std::string given = independent ? examFiles().defaultPassword : password;
+  const std::string trailer =
+      independent ? record(examFiles().independentMarker) + record(startHash(password)) : std::string();
+  // Big texts: every buffer is allocated once (fresh pages are dear).
+  std::string data, bytes;
+  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text += '\n') {
+    const size_t size = framedLength(text.size()) + trailer.size();
+    data.reserve(size);
+    bytes.reserve(size);
+    data.assign(text);
+    if (!aesEncryptBytes(data, password, bytes, true)) return std::nullopt;
+    bytes += trailer;
+    data.assign(bytes);
+    std::optional<std::string> read = questionTextOfRun(std::move(data), given);
+    if (read && readsBackAs(*read, text)) return bytes;
+    data = read ? std::move(*read) : std::string();
+  }
+  return std::nullopt;
+}
+
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName) {
   const ExamFileStrings& files = examFiles();
   std::string deciphered, validPassword;
   if (!decipherAndValidate(deciphered, inputName, files.currentPassword, true, true, &validPassword)) return false;
+  // A text that ended before an old trailer kept its framing and the
+  // trailer's bytes: take it again from the ciphertext before the trailer,
+  // so that the old trailer is replaced, not nested.
+  const std::string input = readFileBuffer(inputName);
+  std::string text = std::move(deciphered);
+  if (text.size() == input.size())
+    aesDecryptBytes(std::string_view(input).substr(0, input.size() - kIndependentTrailerSize), validPassword, text,
+                    true, true);
+  const std::optional<std::string> output = encipherQuestionText(std::move(text), validPassword, true);
+  if (!output) {
+    std::printf("Operation failed: The password independent file wouldn't read back as the same text, nothing was "
+                "written...\n");
+    return false;
+  }
   std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
               maskedPassword(files.currentPassword).c_str());
-
-  std::string output = readFileBuffer(inputName);
-  // A second trailer would end up inside the question text: replace the old one.
-  if (!trailerStartHash(output).empty()) output.resize(output.size() - kIndependentTrailerSize);
-  output += record(files.independentMarker);
-  output += record(startHash(validPassword));
-  if (!replaceFileContents(outputName, output)) {
+  if (!replaceFileContents(outputName, *output)) {
     std::printf("Operation failed: The file %s couldn't be written...\n", outputName.c_str());
     return false;
   }

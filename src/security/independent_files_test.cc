@@ -6,6 +6,7 @@
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "support/mistaken_ciphertext.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -70,8 +71,10 @@ TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
   const std::string trailerFile = readFileToString(enciphered("x.txt", "[Q]A", examFiles().defaultPassword));
   std::string printed;
   ASSERT_TRUE(makeIndependent(dir.file("x.txt.qm"), dir.file("x.ind"), printed));
-  const std::string trailer = readFileToString(dir.file("x.ind")).substr(16);
-  ASSERT_EQ(trailer.size(), 128u);
+  // (Such a short file gets line breaks to grow past 144 bytes: its trailer is the last 128 bytes.)
+  const std::string made = readFileToString(dir.file("x.ind"));
+  ASSERT_GT(made.size(), 144u);
+  const std::string trailer = made.substr(made.size() - 128);
 
   const struct {
     size_t before;
@@ -152,6 +155,116 @@ TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   EXPECT_EQ(printed,
             "The password will remain as *******, although you won't need it to start the exams...\n"
             "Operation failed: The file " + unwritable + " couldn't be written...\n");
+}
+
+// What encipherQuestionText gives is read back by a run as the text, through
+// the byte shift (0xFF comes back as 0x00) and without a byte-order mark; a
+// password-independent file whose text ends in bytes that look like framing
+// gets one line break so they stay, and one too short to be taken for
+// password-independent grows.
+TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
+  using namespace std::string_literals;
+  const std::optional<std::string> none;
+  const struct {
+    std::string text;
+    std::optional<std::string> plain, independent;  // what a run reads back
+  } cases[] = {
+      {"[Q]Which one?[1]a", "[Q]Which one?[1]a", "[Q]Which one?[1]a"},
+      {"[Q]Which one?[1]a\x7F", "[Q]Which one?[1]a\x7F", "[Q]Which one?[1]a\x7F\n"},
+      {"[Q]Which one?[1]a\xFB", "[Q]Which one?[1]a\xFB", "[Q]Which one?[1]a\xFB\n"},
+      {"[Q]Which one?\xFF[1]a", "[Q]Which one?\0[1]a"s, "[Q]Which one?\0[1]a"s},
+      {"\xEF\xBB\xBF[Q]Which one?[1]a", "[Q]Which one?[1]a", "[Q]Which one?[1]a"},
+      // An independent file of 144 bytes or less is never taken for one: it
+      // grows by line breaks to 160.
+      {"[Q]Q?[1]a", "[Q]Q?[1]a", "[Q]Q?[1]a\n\n\n\n\n\n"},
+      {"[Q]" + std::string(300, 'x'), "[Q]" + std::string(300, 'x'), "[Q]" + std::string(300, 'x')},
+      {"no question here", none, none},
+      {"", "", none},  // an empty text opens under the derived key alone
+  };
+  for (const std::string& password : {examFiles().defaultPassword, std::string("teacher")}) {
+    for (const auto& c : cases) {
+      for (const bool independent : {false, true}) {
+        const std::string label = ::testing::PrintToString(c.text) + (independent ? " independent " : " ") + password;
+        const std::optional<std::string> bytes = encipherQuestionText(c.text, password, independent);
+        const std::optional<std::string>& expected = independent ? c.independent : c.plain;
+        ASSERT_EQ(bytes.has_value(), expected.has_value()) << label;
+        if (!bytes) continue;
+        EXPECT_EQ(questionTextOfRun(*bytes, independent ? examFiles().defaultPassword : password), expected) << label;
+        EXPECT_EQ(readIndependentKey(dir.write("f", *bytes), false), independent ? startHash(password) : "") << label;
+      }
+    }
+  }
+}
+
+// The fuzzer's case: a ciphertext without a 0x00 byte that holds "[Q]" is
+// read as plain text. It is built from a first block whose ciphertext holds
+// the tag and a question after it; more line breaks at the end make the last
+// block hold a 0x00 byte.
+TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
+  const std::string question = "[Q]2+2?\n[1]4\n[0]5\n";
+  for (const bool independent : {false, true}) {
+    SCOPED_TRACE(independent ? "independent" : "plain");
+    // The trailer must hold no 0x00 byte either: a password whose trailer holds none.
+    std::string password = examFiles().defaultPassword, trailer;
+    for (int n = 0; independent; ++n) {
+      const std::optional<std::string> made = encipherQuestionText("[Q]", password, true);
+      ASSERT_TRUE(made);
+      trailer = made->substr(made->size() - kIndependentTrailerSize);
+      if (trailer.find('\0') == std::string::npos) break;
+      password = "teacher" + std::to_string(n);
+    }
+    std::string text, naive;
+    for (int skip = 0; naive.find('\0') != std::string::npos || naive.empty(); ++skip) {
+      text = qmtest::blockEncipheringToQuestionTag(password, skip) + question;
+      std::string data = text;
+      naive.clear();
+      ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
+      naive += trailer;
+    }
+    const std::string given = independent ? examFiles().defaultPassword : password;
+    ASSERT_NE(naive.find("[Q]"), std::string::npos);
+    // Taken for plain text: the ciphertext itself is read (less a trailer).
+    const std::optional<std::string> mistaken = questionTextOfRun(naive, given);
+    ASSERT_TRUE(mistaken);
+    ASSERT_EQ(mistaken->substr(0, 16), naive.substr(0, 16));
+
+    const std::optional<std::string> bytes = encipherQuestionText(text, password, independent);
+    ASSERT_TRUE(bytes);
+    const std::optional<std::string> read = questionTextOfRun(*bytes, given);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->starts_with(text + "\n")) << *read;
+    EXPECT_EQ(read->find_first_not_of('\n', text.size()), std::string::npos);
+    EXPECT_LE(read->size() - text.size(), kMaxAddedLineBreaks);
+  }
+}
+
+// A text under the default password that holds the marker where a trailer
+// would begin is taken for a password-independent file and never opens;
+// --makePasswordIndependent once took that for an old trailer and cut it.
+TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMadeAgain) {
+  const std::string& password = examFiles().defaultPassword;
+  // 32 bytes, the marker at 32 (= 160 - 128), then 50 bytes: 148 framed to 160.
+  const std::string text = "[Q]Which marker?" + std::string(15, ' ') + "\n" + examFiles().independentMarker +
+                           "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  std::string data = text, naive;
+  ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
+  ASSERT_EQ(naive.size(), 160u);
+  ASSERT_FALSE(trailerStartHash(naive).empty());
+  ASSERT_EQ(questionTextOfRun(naive, password), std::nullopt);
+
+  const std::optional<std::string> bytes = encipherQuestionText(text, password, false);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(trailerStartHash(*bytes), "");
+  const std::optional<std::string> read = questionTextOfRun(*bytes, password);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, text + std::string(read->size() - text.size(), '\n'));
+  EXPECT_GT(read->size(), text.size());
+
+  // Such a file made password-independent keeps its whole text.
+  const std::string input = dir.write("marked.qm", naive);
+  std::string printed;
+  ASSERT_TRUE(makeIndependent(input, dir.file("marked.ind.qm"), printed)) << printed;
+  EXPECT_EQ(questionTextOfRun(readFileToString(dir.file("marked.ind.qm")), password), text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,13 @@ namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void printPromptAndEnd() {
+// A CSV export that stops before it exports has failed.
+int stopStatus(const ArgumentMap& args) { return args.contains("--exportToCSV") ? EXIT_FAILURE : EXIT_SUCCESS; }
+
+void printPromptAndEnd(const ArgumentMap& args) {
   print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
   print("Type Quizmill --help for more info...\n");
-  endProgram(0);
+  endProgram(stopStatus(args));
 }
 
 void stopIfAlreadyRun() {
@@ -87,9 +91,9 @@ void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
 
 // The exam text of the current file; empty or unparsable when it failed to
 // load (the loader has said why).
-std::string loadExamText() {
+std::string loadExamText(const ArgumentMap& args) {
   const ExamFileStrings& files = examFiles();
-  if (files.currentFile.empty()) printPromptAndEnd();
+  if (files.currentFile.empty()) printPromptAndEnd(args);
   std::string text;
   if (!loadQuestionFileContent(text)) return text;
   SessionFlags& flags = sessionFlags();
@@ -113,13 +117,6 @@ void setReportPassword(const std::string& examText) {
 
 }  // namespace
 
-void cutIndependentTrailer(std::string& text) {
-  text.resize(text.size() > kIndependentTrailerSize ? text.size() - kIndependentTrailerSize : 0);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) == 0x7F ||
-                           static_cast<unsigned char>(text.back()) == 0xFB))
-    text.pop_back();
-}
-
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
@@ -132,7 +129,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.examMode) run.mentalMode = false;
   if (run.retryMode) run.mentalMode = false;
 
-  std::string examText = generated.text.empty() ? loadExamText() : generated.text;
+  std::string examText = generated.text.empty() ? loadExamText(args) : generated.text;
   intro += "Loading...\n";
   stripAccents(examText);
   examText += "[E]";
@@ -148,7 +145,7 @@ void runExamSession(ArgumentMap& args) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro);
-  if (questionCount == 0) endProgram(0);
+  if (questionCount == 0) endProgram(stopStatus(args));
   std::string report = intro;
 
   RunSettings& run = runSettings();
@@ -159,7 +156,7 @@ void runExamSession(ArgumentMap& args) {
 
   auto cheater = args.find("--cheaterReports");
   sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
-  if (exportQuestionsToCsv(args)) endProgram(0);
+  if (const std::optional<int> status = exportQuestionsToCsv(args)) endProgram(*status);
 
   bool guiFailed = false;
   if (run.guiMode) {

@@ -9,8 +9,9 @@
 // uploads, which it waits for before it returns.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
-// was already run) end the process with status 0 from inside. Main thread
-// only; main calls runExamSession once.
+// was already run) end the process with status 0 from inside; a CSV export
+// that failed, or stopped before it exported, ends it with EXIT_FAILURE.
+// Main thread only; main calls runExamSession once.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,5 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro);
 
 /// The whole session.
 void runExamSession(ArgumentMap& args);
-
-/// The text of a password-independent file once its 128-byte trailer and the
-/// framing bytes (0x7F and 0xFB) before it are cut off.
-void cutIndependentTrailer(std::string& text);
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -41,7 +42,8 @@ void loadStudents(StudentsList& list, const ArgumentMap& args) {
   if (!in.is_open()) return;
   std::string line;
   // getline stops at end of file; a last piece without "\n" is a line too.
-  while (std::getline(in, line)) {
+  for (bool first = true; std::getline(in, line); first = false) {
+    if (first) dropUtf8ByteOrderMark(line);  // else the first name would carry it
     ltrim(line);
     rtrim(line);
     if (line.size() > 1 && line[0] != '\0') list.names.push_back(line);

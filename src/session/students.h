@@ -37,8 +37,9 @@ StudentCounts& studentRight();
 void initStudentCounts();
 
 /// Appends the students of the file that "--students" names (one per line,
-/// trimmed; lines of one byte or less, and lines that begin with a NUL byte,
-/// are passed over), then shuffles the whole list. Without the option, or
+/// trimmed, a UTF-8 byte-order mark before the first dropped; lines of one
+/// byte or less, and lines that begin with a NUL byte, are passed over), then
+/// shuffles the whole list. Without the option, or
 /// when the file cannot be opened, nothing happens and nothing is printed.
 void loadStudents(StudentsList& list, const ArgumentMap& args);
 

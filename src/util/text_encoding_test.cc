@@ -1,0 +1,52 @@
+#include "util/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TextEncoding, OnlyAUtf8ByteOrderMarkAtTheStartIsDropped) {
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {"\xEF\xBB\xBF[CONFIG]examMode=1", "[CONFIG]examMode=1"},
+      {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},  // one mark only
+      {"x\xEF\xBB\xBF", "x\xEF\xBB\xBF"},
+      {"\xEF\xBBx", "\xEF\xBBx"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(dropUtf8ByteOrderMark(text), c.kept != c.text) << c.text;
+    EXPECT_EQ(text, c.kept);
+  }
+}
+
+TEST(TextEncoding, Utf16IsKnownByItsMarkOrItsUnits) {
+  const struct {
+    std::string bytes;
+    bool mark, units;
+  } cases[] = {
+      {"\xFF\xFE[\0Q\0]\0"s, true, true},
+      {"\xFE\xFF\0[\0Q\0]"s, true, true},
+      {"[\0Q\0]\0W\0"s, false, true},
+      {"\0[\0Q\0]\0W"s, false, true},
+      {"\xFF\xFE\x1F\x04\x40\x04"s, true, false},  // Cyrillic: no NUL, the mark alone
+      {"[\0Q\0]\0W\0h\0a\0t\0?\0\0\0"s, false, true},  // only the first 16 bytes count
+      {"[\0Q"s, false, false},                         // too short to tell
+      {"[Q]What?"s, false, false},
+      {"\0\0\0\0\0\0"s, false, false},  // no text between the NULs
+      {"[\0Q\0]]\0\0"s, false, false},
+      {""s, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(startsWithUtf16ByteOrderMark(c.bytes), c.mark) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(startsWithUtf16Units(c.bytes), c.units) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace qm
