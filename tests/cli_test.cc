@@ -123,6 +123,7 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
   dir.write("locked.txt", exam);
   dir.write("boxed.txt", exam);
   dir.write("badblock.txt", "[CONFIG]note=[/CONFI\nG][/CONFIG]" + exam);
+  dir.write("newer.txt", "[CONFIG]minVersion=999;[/CONFIG]" + exam);
   // A folder with something in it stands where the output would go.
   for (const char* output : {"boxed.txt.qm", "exam.txt.qm.ind.qm.txt"}) {
     ::mkdir(dir.file(output).c_str(), 0700);
@@ -162,6 +163,8 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
       {{"exam.txt.qm.ind.qm", "--exportToCSV", "q.csv"}, 1},  // opened without the password
       {{"exam.txt.qm", "--password", "wrong", "--exportToCSV", "q.csv"}, 1},
       {{"--exportToCSV", "q.csv"}, 1},  // no exam
+      {{"newer.txt", "--exportToCSV", "q.csv"}, 1},  // stops before its questions
+      {{"newer.txt", "--terminal"}, 0},             // an orderly stop of a run
       {{"--createFilePermissions", "-q", "2"}, 0},
       {{"--movingFolders", "-q", "2"}, 0},
       {{"--folderChallenge", "-n", "2"}, 0},

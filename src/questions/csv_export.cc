@@ -129,4 +129,8 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   return EXIT_SUCCESS;
 }
 
+int orderlyStopStatus(const ArgumentMap& args) {
+  return args.contains("--exportToCSV") ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
 }  // namespace qm

@@ -44,4 +44,10 @@ std::string buildQuestionsCsv(const ArgumentMap& args);
 /// deciphering (refused as the decipher command refuses it).
 std::optional<int> exportQuestionsToCsv(const ArgumentMap& args);
 
+/// The exit status of a run that stops before its questions are asked (no
+/// exam named, no question, a version too old, a refused login, an exam
+/// already run): such a stop is orderly, but it is a failed export when the
+/// run was to export its questions ("--exportToCSV").
+int orderlyStopStatus(const ArgumentMap& args);
+
 }  // namespace qm

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "questions/config_section.h"
+#include "questions/csv_export.h"
 #include "util/process_exit.h"
 
 namespace qm {
@@ -31,13 +32,13 @@ ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const
   return applyExamSetup(record, args, config, text, intro, count);
 }
 
-void endProgramOnOrderlyStop(ExamSetupOutcome outcome) {
-  if (outcome != ExamSetupOutcome::kReady) endProgram(0);
+void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args) {
+  if (outcome != ExamSetupOutcome::kReady) endProgram(orderlyStopStatus(args));
 }
 
 void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,
                             int32_t& count) {
-  endProgramOnOrderlyStop(parseQuestionFile(record, args, text, intro, count));
+  endProgramOnOrderlyStop(parseQuestionFile(record, args, text, intro, count), args);
 }
 
 }  // namespace qm

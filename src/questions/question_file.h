@@ -27,9 +27,9 @@ namespace qm {
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
                                    std::string& intro, int32_t& count);
 
-/// Ends the program with status 0 unless the set-up is ready; the stop's
-/// messages have already been printed by then.
-void endProgramOnOrderlyStop(ExamSetupOutcome outcome);
+/// Ends the program unless the set-up is ready, with orderlyStopStatus (0, or
+/// 1 for a CSV export); the stop's messages have already been printed by then.
+void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args);
 
 /// parseQuestionFile, then endProgramOnOrderlyStop: the session driver's entry.
 void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,

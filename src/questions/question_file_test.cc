@@ -12,12 +12,15 @@
 namespace qm {
 namespace {
 
-TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZero) {
+TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport) {
+  const ArgumentMap run{{"exam.txt", ""}};
+  const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
   for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kVersionTooOld, ExamSetupOutcome::kWebUserMissing,
                                          ExamSetupOutcome::kWebLoginFailed}) {
-    EXPECT_EXIT(endProgramOnOrderlyStop(outcome), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, run), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, exportRun), testing::ExitedWithCode(1), "");
   }
-  endProgramOnOrderlyStop(ExamSetupOutcome::kReady);  // returns
+  endProgramOnOrderlyStop(ExamSetupOutcome::kReady, exportRun);  // returns
 }
 
 // The session's entry, in a child process on a terminal: it returns only when

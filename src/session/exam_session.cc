@@ -41,19 +41,16 @@ namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-// A CSV export that stops before it exports has failed.
-int stopStatus(const ArgumentMap& args) { return args.contains("--exportToCSV") ? EXIT_FAILURE : EXIT_SUCCESS; }
-
 void printPromptAndEnd(const ArgumentMap& args) {
   print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
   print("Type Quizmill --help for more info...\n");
-  endProgram(stopStatus(args));
+  endProgram(orderlyStopStatus(args));
 }
 
-void stopIfAlreadyRun() {
+void stopIfAlreadyRun(const ArgumentMap& args) {
   if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return;
   print("This exam has already been run, you can't run it again!\n");
-  endProgram(0);
+  endProgram(orderlyStopStatus(args));
 }
 
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
@@ -62,7 +59,7 @@ void stopIfAlreadyRun() {
 // refusal or a marker that stays fails the run's exit status, for scripts.
 void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
   if (!args.contains("--removeRunOnlyOnceProtections")) {
-    stopIfAlreadyRun();
+    stopIfAlreadyRun(args);
     return;
   }
   const std::string& password = optionValue(args, "--password");
@@ -77,7 +74,7 @@ void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
   if (!accepted) {
     print("The protection files can't be removed as the password is wrong...\n");
     noteRunFailure();
-    stopIfAlreadyRun();
+    stopIfAlreadyRun(args);
     return;
   }
   std::vector<std::string> left;
@@ -145,7 +142,7 @@ void runExamSession(ArgumentMap& args) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro);
-  if (questionCount == 0) endProgram(stopStatus(args));
+  if (questionCount == 0) endProgram(orderlyStopStatus(args));
   std::string report = intro;
 
   RunSettings& run = runSettings();
