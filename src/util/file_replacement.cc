@@ -38,6 +38,11 @@ void FileReplacement::append(std::string_view bytes) {
     failed_ = true;
     return;
   }
+  // A large file goes to disk while it is still being written, so that
+  // commit waits only for its end: every 8 MiB, start writing back.
+  constexpr size_t kWriteBackEvery = size_t{8} << 20;
+  if (size_ / kWriteBackEvery != (size_ + bytes.size()) / kWriteBackEvery)
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   size_ += bytes.size();
 }
 
