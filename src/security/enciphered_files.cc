@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/settings.h"
@@ -228,9 +229,11 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
   const FileInPieces file(name);
-  std::string piece(std::max(pieceSize / kAesBlockSize, size_t{1}) * kAesBlockSize, '\0');
-  // The first bytes, for the UTF-16 check; an unreadable file is taken as empty.
   size_t size = file.size();
+  // Whole blocks, no more than the file needs.
+  const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;
+  std::string piece(std::max(blocks, size_t{1}) * kAesBlockSize, '\0');
+  // The first bytes, for the UTF-16 check; an unreadable file is taken as empty.
   std::string start(std::min<size_t>(size, 32), '\0');
   const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
   if (plain && *plain) {
