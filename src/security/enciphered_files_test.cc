@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/settings.h"
@@ -302,11 +303,12 @@ class PiecesKept : public DecipheredTextSink {
   }
   void append(std::string_view piece) override {
     EXPECT_FALSE(piece.empty());
+    largest = std::max(largest, piece.size());
     text.append(piece);
     EXPECT_LE(text.size(), limit);
   }
   int begun = 0, forgotten = 0;  // attempts begun, and those that handed over pieces before another began
-  size_t limit = 0;
+  size_t limit = 0, largest = 0;
   std::string text;
 };
 
@@ -329,7 +331,7 @@ std::string reportMisleadingStudent() {
 }
 
 // Whatever the size of the pieces, the text, the verdict and the messages
-// are those of the whole file.
+// are those of the whole file, and no piece is larger than asked.
 TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
   const std::string& defaultPassword = examFiles().defaultPassword;
   examFiles().currentPassword = "teacher";
@@ -375,6 +377,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
       if (opened) {
         EXPECT_TRUE(pieces.text == whole) << label;
       }
+      EXPECT_LE(pieces.largest, pieceSize) << label;  // never the whole text at once
       if (f.name == std::string("report.qm") && pieceSize == 16) {
         EXPECT_EQ(pieces.begun, 2) << label;  // "student" first, with pieces handed over
         EXPECT_EQ(pieces.forgotten, 1) << label;
