@@ -7,7 +7,7 @@
 //
 // Until the block is known (the text starts otherwise, or the block's close
 // tag came) the text is held in memory; nothing at all is written for a
-// block that forbids deciphering. Main thread only.
+// block that forbids deciphering. One owner, not thread-safe.
 #pragma once
 
 #include <cstddef>

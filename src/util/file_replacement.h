@@ -30,6 +30,7 @@ class FileReplacement {
   void truncate(size_t size);
   /// Syncs the file to disk and renames it onto the path. False when any step
   /// failed; the temporary file is then gone and the path untouched.
+  /// REQUIRES: called once, last.
   bool commit();
 
  private:
