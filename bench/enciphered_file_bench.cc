@@ -1,15 +1,24 @@
 // Deciphering and loading a 64 MB enciphered question file, side by side with
 // the openssl tool deciphering the same bytes (AES-256-ECB, no padding, the
 // same key) in a process of its own. Loading includes reading the file.
+//
+// The decipher command ("--decryptFile") runs as the real program, which
+// writes the text beside the file; openssl is measured writing to /dev/null
+// and writing a file in the same folder. Counter `peak_rss_MB`: the largest
+// resident size of the child process. To measure other builds of the program
+// beside this one, name their binaries in QM_BENCH_BINARIES (":" between them).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "security/enciphered_files.h"
@@ -67,26 +76,87 @@ void BM_LoadEncipheredQuestionFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.cipher.size()));
 }
 
-void BM_OpensslEncDecipher(benchmark::State& state) {
-  const Fixture& f = fixture();
-  std::vector<std::string> words = {"openssl", "enc", "-d",   "-aes-256-ecb", "-nopad",   "-K",
-                                    f.keyHex,  "-in", f.file, "-out",         "/dev/null"};
+// Runs `words` with standard output and error on /dev/null, through
+// /usr/bin/time so that the peak resident size is the child's own (a process
+// spawned from this one would count this one's peak as its own). That peak in
+// MB; 0 when /usr/bin/time is missing; negative when the command failed.
+double runChild(const std::vector<std::string>& command) {
+  static const bool timed = ::access("/usr/bin/time", X_OK) == 0;
+  const std::string peakFile = fixture().folder + "/peak";
+  std::vector<std::string> words;
+  if (timed) words = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
+  words.insert(words.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 0;
+  const bool ran = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                   waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!ran) return -1.0;
+  return timed ? std::strtod(qm::readFileToString(peakFile).c_str(), nullptr) / 1024.0 : 0.0;
+}
+
+void runTimes(benchmark::State& state, const std::vector<std::string>& words) {
+  const Fixture& f = fixture();
+  double peak = 0;
   for (auto _ : state) {
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawnp(&pid, "openssl", nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("openssl enc failed");
+    const double rss = runChild(words);
+    if (rss < 0) {
+      state.SkipWithError((words[0] + " failed").c_str());
       break;
     }
+    peak = std::max(peak, rss);
   }
+  if (peak > 0) state.counters["peak_rss_MB"] = peak;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.cipher.size()));
 }
 
+std::vector<std::string> opensslWords(const std::string& output) {
+  const Fixture& f = fixture();
+  return {"openssl", "enc", "-d", "-aes-256-ecb", "-nopad", "-K", f.keyHex, "-in", f.file, "-out", output};
+}
+
+void BM_OpensslEncDecipher(benchmark::State& state) { runTimes(state, opensslWords("/dev/null")); }
+
+void BM_OpensslEncDecipherToFile(benchmark::State& state) {
+  runTimes(state, opensslWords(fixture().file + ".openssl"));
+}
+
+void decryptFileCommand(benchmark::State& state, const std::string& binary) {
+  runTimes(state, {binary, "--decryptFile", fixture().file});
+}
+
+std::string programBeside() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Quizmill").string();
+}
+
+// The command of this build, then those of the builds named in QM_BENCH_BINARIES.
+const bool kCommandsRegistered = [] {
+  std::vector<std::string> binaries = {programBeside()};
+  if (const char* named = std::getenv("QM_BENCH_BINARIES")) {
+    std::string list = named;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t end = std::min(list.find(':', start), list.size());
+      if (end > start) binaries.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  for (const std::string& binary : binaries)
+    benchmark::RegisterBenchmark(("BM_DecryptFileCommand/" + binary).c_str(), decryptFileCommand, binary)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2);
+  return true;
+}();
+
 BENCHMARK(BM_LoadEncipheredQuestionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpensslEncDecipher)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpensslEncDecipher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_OpensslEncDecipherToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace

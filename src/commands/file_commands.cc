@@ -12,6 +12,7 @@
 
 #include "app/option_tables.h"
 #include "app/settings.h"
+#include "commands/deciphered_output.h"
 #include "commands/exercise_commands.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
@@ -204,35 +205,22 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
   return saved;
 }
 
-// How many bytes of a deciphered text to keep: `trailer` bytes come off the
-// end, then a run of unshifted padding (0x7F) and one unshifted terminator
-// (0xFB); the first 15 bytes always stay.
-size_t keptLength(const std::string& text, size_t trailer) {
-  const size_t n = text.size();
-  if (n < 16 + trailer) return n > trailer ? n - trailer : 0;
-  size_t i = n - 1 - trailer;
-  while (i >= 15 && static_cast<unsigned char>(text[i]) == 0x7F) --i;
-  if (i < 15) return 15;
-  return static_cast<unsigned char>(text[i]) == 0xFB ? i : i + 1;
-}
-
+// The text is written as it is deciphered, to a temporary file that takes
+// the output's name only once the whole text has validated and may be
+// deciphered.
 bool decryptFile(const std::string& file) {
   if (!checkOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return false;
   const std::string& password = examFiles().currentPassword;
   printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
-  std::string text;
-  if (!decipherAndValidate(text, file, password, true, true)) return false;
-
-  ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
-  if (forbidsDeciphering(block.settings)) {
+  DecipheredOutput output(file + ".txt");
+  if (!decipherAndValidate(output, file, password, true, true)) return false;
+  if (output.forbidden()) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
     return false;
   }
   const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
-  std::string& rest = block.remainder;
-  rest.resize(keptLength(rest, trailer));
-  if (!replaceFileContents(file + ".txt", rest)) {
+  if (!output.commit(trailer)) {
     printLine("Decryption failed: The file " + file + ".txt couldn't be written...");
     return false;
   }

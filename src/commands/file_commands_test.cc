@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "app/settings.h"
 #include "questions/config_section.h"
 #include "security/cipher.h"
@@ -501,6 +504,133 @@ TEST_F(FileCommandsTest, AFileWithoutQuestionsIsNotEnciphered) {
   EXPECT_EQ(run({"--forceArguments", "notes.txt", "--examMode"}, 1).out,
             "Operation failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
   EXPECT_FALSE(exists("notes.txt.qm"));
+}
+
+// A text of a few MB: several of the pieces in which a large file is read.
+std::string bigText(const std::string& head, size_t size) {
+  std::string text = head;
+  const std::string question = "[Q]Qual \xC3\xA9 o comando que lista os ficheiros?\r\n[W]ls[||]ls -l\r\n[1]ls[0]cd\r\n";
+  while (text.size() + question.size() <= size) text += question;
+  return text;
+}
+
+// The decipher command on a table of files: what it prints, its status, and
+// what stands at the output's name afterwards (an earlier file there stays
+// whole, with its mode, unless the whole result validates).
+TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
+  const std::string& P = examFiles().defaultPassword;
+  const std::string T = "teacher";
+  const std::string dec = "Decrypting the file using the default password...\n";
+  const std::string decT = "Decrypting the file using the password \"*******\"...\n";
+  const std::string decWrong = "Decrypting the file using the password \"*****\"...\n";
+  const std::string invalid = "The file provided isn't a valid file, or the password is wrong...\n";
+  const std::string shortFile = "Operation failed: This file doesn't seem to have any questions...\n";
+  const std::string notAllowed = "You are not allowed to decrypt this file...\n";
+  auto saved = [](const std::string& name) { return "Decrypted file saved as " + name + ".txt...\n"; };
+  auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
+  auto independent = [](const std::string& text, const std::string& password) {
+    return encipherQuestionText(text, password, true).value_or("");
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (char c : kExam) utf16 += std::string{c, '\0'};
+
+  const std::string big = bigText("[Q]First?[1]yes[0]no\n", 3'500'000);
+  const std::string bigNoTag = std::string(3'500'000, 'x');
+  // A 0x00 byte deep inside a text no shift can make: only a wrong key gives one.
+  std::string lateZero = big;
+  shiftBytes(lateZero);
+  lateZero[2'600'000] = '\0';
+  std::string lateZeroFile;
+  aesEncryptBytes(lateZero, P, lateZeroFile, false);
+  // The marker where a trailer would begin, in a file enciphered whole.
+  std::string head = "[Q]Which marker?";
+  head.resize((head.size() + 1 + 15) / 16 * 16 - 1, ' ');
+  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string dels = "[Q]Delete?\n" + std::string(1000, 'a') + "\xFB" + std::string(3'000'000, '\x7F');
+  const std::string report = "Loading...\n[Q][0][E]Ready!\n\nRight Answer!!!\nFinito\n";
+
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::string> options;
+    int status;
+    std::string out;
+    std::optional<std::string> written;  // nothing: the earlier output stays
+  };
+  const std::string whole = enc(encryptFileBlock(P) + kExam, P);
+  const Case cases[] = {
+      {"plain.txt", kExam, {}, 1, dec + "This file isn't encrypted, it is already a decrypted file!\n", {}},
+      {"default.qm", whole, {}, 0, dec + saved("default.qm"), kExam},
+      {"short.qm", enc("[Q]1+1?[1]2", P), {}, 0, dec + shortFile + saved("short.qm"), "[Q]1+1?[1]2"},
+      {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, 0, decT + saved("teacher.qm"), kExam},
+      {"wrong.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", "wrong"}, 1, decWrong + invalid, {}},
+      {"nopassword.qm", enc(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid, {}},
+      {"independent.qm", independent(encryptFileBlock(T) + kExam, T), {"--password", T}, 0,
+       decT + saved("independent.qm"), kExam},
+      {"independent-nopassword.qm", independent(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid, {}},
+      {"independent-default.qm", independent(encryptFileBlock(P) + kExam, P), {}, 0,
+       dec + saved("independent-default.qm"), kExam},
+      {"locked.qm", enc("[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, P), {}, 1, dec + notAllowed, {}},
+      {"truncated.qm", whole.substr(0, whole.size() - 16), {}, 1, dec + invalid, {}},
+      {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec + invalid, {}},
+      {"longer.qm", whole + "x", {}, 1, dec + invalid, {}},
+      {"utf16.txt", utf16, {}, 1,
+       dec + "The file provided (utf16.txt) is UTF-16 text: save it as UTF-8 and try again...\n", {}},
+      {"utf16-inside.qm", enc(utf16, P), {}, 1, dec + invalid, {}},
+      {"run.report.qm", enc(report, reportPasswordFor(P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
+      {"teacher.report.qm", enc(report, reportPasswordFor(T)), {"--password", T}, 0,
+       decT + shortFile + saved("teacher.report.qm"), report},
+      {"empty.qm", "", {}, 1, dec + invalid, {}},
+      {"boxed.qm", whole, {}, 1, dec + "Decryption failed: The file boxed.qm.txt couldn't be written...\n", {}},
+      {"unclosed.qm", enc("[CONFIG]decryptable=0\n" + kExam, P), {}, 0, dec + shortFile + saved("unclosed.qm"),
+       "decryptable=0\n" + kExam},
+      {"tag-in-block.qm", enc("[CONFIG]note=[Q][/CONFIG]no questions here\n", P), {}, 0,
+       dec + shortFile + saved("tag-in-block.qm"), "no questions here\n"},
+      {"bom.qm", enc("\xEF\xBB\xBF[CONFIG]decryptable=0[/CONFIG]" + kExam, P), {}, 0,
+       dec + shortFile + saved("bom.qm"),
+       "\xEF\xBB\xBF[CONFIG]decryptable=0[/CONFIG]" + kExam},
+      {"marked.qm", enc(marked, P), {}, 0, dec + saved("marked.qm"), marked.substr(0, marked.size() - 128)},
+      {"big.qm", enc(encryptFileBlock(P) + big, P), {}, 0, dec + saved("big.qm"), big},
+      {"big-independent.qm", independent(encryptFileBlock(T) + big, T), {"--password", T}, 0,
+       decT + saved("big-independent.qm"), big},
+      {"big-wrong.qm", enc(big, P), {"--password", "wrong"}, 1, decWrong + invalid, {}},
+      {"big-locked.qm", enc("[CONFIG]x=1;decryptable=0;[/CONFIG]" + big, P), {}, 1, dec + notAllowed, {}},
+      {"big-unclosed.qm", enc("[CONFIG]" + big, P), {}, 0, dec + saved("big-unclosed.qm"), big},
+      {"late-zero.qm", lateZeroFile, {}, 1, dec + invalid, {}},
+      {"late-tag.qm", enc(bigNoTag + "[Q]", P), {}, 0, dec + saved("late-tag.qm"), bigNoTag + "[Q]"},
+      {"no-tag.qm", enc(bigNoTag, P), {}, 1, dec + invalid, {}},
+      {"dels.qm", enc(dels, P), {}, 0, dec + saved("dels.qm"), dels.substr(0, dels.find('\xFB'))},
+      {"dels-short.qm", enc("[Q]0123456789ab" + std::string(1000, '\x7F'), P), {}, 0, dec + saved("dels-short.qm"),
+       "[Q]0123456789ab"},
+  };
+  ::mkdir(dir.file("boxed.qm.txt").c_str(), 0700);
+  dir.write("boxed.qm.txt/keep", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    const std::string output = c.name + ".txt";
+    if (c.name != "boxed.qm") {
+      dir.write(output, "earlier");
+      ::chmod(dir.file(output).c_str(), 0604);
+    }
+    std::vector<std::string> args = {"--decryptFile", c.name};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto result = run(args, c.status);
+    EXPECT_EQ(result.out, c.out);
+    if (c.name == "boxed.qm") {
+      EXPECT_EQ(read("boxed.qm.txt/keep"), "");
+      continue;
+    }
+    const std::string got = read(output);
+    const std::string expected = c.written.value_or("earlier");
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << ::testing::PrintToString(got.substr(0, 200));
+    struct stat st {};
+    EXPECT_EQ(::stat(dir.file(output).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+  }
+  // No temporary file is left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

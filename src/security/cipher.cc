@@ -17,10 +17,9 @@ unsigned char* bytesOf(std::string& text) { return reinterpret_cast<unsigned cha
 // more (forward, for bytes from 0x80) or one less (back, for bytes below
 // 0x80); neither step carries or borrows into the next byte.
 template <bool forward>
-void shiftWords(std::string& bytes) {
+void shiftWords(char* p, size_t n) {
   constexpr uint64_t kTopBits = 0x8080808080808080ULL, kLowBits = 0x0101010101010101ULL;
-  char* p = bytes.data();
-  const size_t n = bytes.size(), whole = n / 8 * 8;
+  const size_t whole = n / 8 * 8;
   for (size_t i = 0; i < whole; i += 8) {
     uint64_t word;
     std::memcpy(&word, p + i, 8);
@@ -36,9 +35,11 @@ void shiftWords(std::string& bytes) {
 
 }  // namespace
 
-void shiftBytes(std::string& bytes) { shiftWords<true>(bytes); }
+void shiftBytes(std::string& bytes) { shiftWords<true>(bytes.data(), bytes.size()); }
 
-void unshiftBytes(std::string& bytes) { shiftWords<false>(bytes); }
+void unshiftBytes(std::string& bytes) { shiftWords<false>(bytes.data(), bytes.size()); }
+
+void unshiftBytes(char* bytes, size_t length) { shiftWords<false>(bytes, length); }
 
 size_t strippedLength(std::string_view plain) {
   size_t end = plain.find_last_not_of('\0');

@@ -31,6 +31,7 @@ constexpr unsigned char unshiftByte(unsigned char g) {
 
 void shiftBytes(std::string& bytes);
 void unshiftBytes(std::string& bytes);
+void unshiftBytes(char* bytes, size_t length);
 
 /// Length of the ciphertext of a text of `n` bytes: 16 * ceil((n + 2) / 16).
 constexpr size_t framedLength(size_t n) { return (n + 2 + 15) / 16 * 16; }

@@ -5,17 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/password_hashes.h"
+#include "security/question_text_judge.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
 
@@ -27,20 +29,8 @@ const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<
 
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
 
-// "[Q]" before the inverse shift; no other bytes turn into it.
-constexpr std::string_view kShiftedQuestionTag = "\xDB\xD1\xDD";
-
 // Plain and shifted text never hold a 0x00 byte; ciphertext nearly always does.
 bool mayBePlainText(std::string_view bytes) { return std::memchr(bytes.data(), 0, bytes.size()) == nullptr; }
-
-// The number of bytes the framing puts at the end of deciphered bytes (0x7C
-// and 1 to 16 bytes 0x00), or 0 when they do not end that way.
-size_t framingTailLength(std::string_view plain) {
-  size_t zeros = 0;
-  while (zeros < plain.size() && zeros <= 16 && plain[plain.size() - 1 - zeros] == '\0') ++zeros;
-  if (zeros < 1 || zeros > 16 || zeros == plain.size() || plain[plain.size() - 1 - zeros] != '|') return 0;
-  return zeros + 1;
-}
 
 // Large buffers ask for huge pages: where page faults are dear (virtual
 // machines) faulting in a big file 4 KiB at a time costs more than reading it.
@@ -59,19 +49,124 @@ void printInvalidFile(const char* ending) {
   std::printf("%s", ending);
 }
 
-// A file that opened under no key: a UTF-16 one is named as such rather
-// than blamed on the password.
-void printNotOpened(const std::string& name, std::string_view bytes) {
-  if (isUtf16QuestionFile(bytes))
+// A file that opened under no key, of `size` bytes that begin with `start`:
+// a UTF-16 one is named as such rather than blamed on the password.
+void printNotOpened(const std::string& name, std::string_view start, size_t size) {
+  if (isUtf16QuestionFile(start, size))
     printUtf16FileRefused(name);
   else
     printInvalidFile(", or the password is wrong...\n");
 }
 
+// A regular file below kMaxFileBufferSize, read in pieces; anything else
+// (missing, unreadable, a folder, a device, a pipe, too big) reads as an
+// empty file. Never blocks on a pipe.
+class FileInPieces {
+ public:
+  explicit FileInPieces(const std::string& name) {
+    // Look before opening: opening a pipe would wait for a writer.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize)
+      size_ = static_cast<size_t>(st.st_size);
+  }
+  ~FileInPieces() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileInPieces(const FileInPieces&) = delete;
+  FileInPieces& operator=(const FileInPieces&) = delete;
+
+  size_t size() const { return size_; }
+
+  /// Reads `length` bytes from `from`; false when they are not all there.
+  bool read(size_t from, size_t length, char* out) const {
+    size_t got = 0;
+    while (got < length) {
+      const ssize_t n = ::pread(fd_, out + got, length - got, static_cast<off_t>(from + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  /// Nothing follows the size first seen: the file did not grow while it was read.
+  bool endsWhereItDid() const {
+    char more;
+    return fd_ >= 0 && ::pread(fd_, &more, 1, static_cast<off_t>(size_)) == 0;
+  }
+
+ private:
+  int fd_ = -1;
+  size_t size_ = 0;
+};
+
+// How one key's attempt on a file went.
+enum class Attempt { kOpened, kNotOpened, kUnreadable };
+
+// Deciphers the file under the first 32 bytes of `keyText` a piece at a time
+// (`piece` is the buffer), judging the bytes as they come and handing the
+// text to `sink`; gives up as soon as the judge does.
+Attempt decipherInPieces(const FileInPieces& file, const std::string& keyText, bool unshift, DecipheredTextSink& sink,
+                         std::string& piece) {
+  const size_t n = file.size();
+  if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return Attempt::kNotOpened;
+  const unsigned char* key = bytesOf(keyText);
+  QuestionTextJudge judge(n, unshift, false);
+  bool unreadable = false;
+  const bool framed = judge.findEnds([&](size_t from, size_t length, unsigned char* out) {
+    unreadable = !file.read(from, length, reinterpret_cast<char*>(out));
+    return !unreadable && aesEcbDecrypt(key, out, length, out);
+  });
+  if (unreadable) return Attempt::kUnreadable;
+  if (!framed) return Attempt::kNotOpened;
+
+  // Bytes past the shortest result wait for the verdict.
+  const size_t shortest = judge.shortestLength();
+  std::string held;
+  sink.begin(n);
+  for (size_t from = 0; from < n;) {
+    const size_t length = std::min(piece.size(), n - from);
+    char* data = piece.data();
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(data);
+    if (!file.read(from, length, data)) return Attempt::kUnreadable;
+    if (!aesEcbDecrypt(key, bytes, length, bytes)) return Attempt::kNotOpened;
+    judge.feed(std::string_view(data, length));
+    if (judge.hopeless()) return Attempt::kNotOpened;
+    if (unshift) unshiftBytes(data, length);
+    const size_t given = from >= shortest ? 0 : std::min(length, shortest - from);
+    if (given > 0) sink.append(std::string_view(data, given));
+    held.append(data + given, length - given);
+    from += length;
+  }
+  const std::optional<size_t> length = judge.textLength();
+  if (!length) return Attempt::kNotOpened;
+  if (!file.endsWhereItDid()) return Attempt::kUnreadable;
+  if (*length > shortest) sink.append(std::string_view(held).substr(0, *length - shortest));
+  return Attempt::kOpened;
+}
+
+// Whether the file is plain text: no 0x00 byte anywhere and "[Q]" somewhere.
+// Ciphertext nearly always holds a 0x00 byte early, which ends the search.
+std::optional<bool> isPlainTextFile(const FileInPieces& file, std::string& piece) {
+  TagAndZeroScan scan("[Q]");
+  for (size_t from = 0; from < file.size() && scan.firstZero() == std::string_view::npos;) {
+    const size_t length = std::min(piece.size(), file.size() - from);
+    if (!file.read(from, length, piece.data())) return std::nullopt;
+    scan.feed(std::string_view(piece.data(), length));
+    from += length;
+  }
+  return scan.firstZero() == std::string_view::npos && scan.firstTagEnd() != std::string_view::npos;
+}
+
 }  // namespace
 
-bool isUtf16QuestionFile(std::string_view bytes) {
-  return startsWithUtf16Units(bytes) || (startsWithUtf16ByteOrderMark(bytes) && bytes.size() % kAesBlockSize != 0);
+bool isUtf16QuestionFile(std::string_view bytes) { return isUtf16QuestionFile(bytes, bytes.size()); }
+
+bool isUtf16QuestionFile(std::string_view start, size_t size) {
+  return startsWithUtf16Units(start) || (startsWithUtf16ByteOrderMark(start) && size % kAesBlockSize != 0);
 }
 
 void printUtf16FileRefused(const std::string& name) {
@@ -79,29 +174,25 @@ void printUtf16FileRefused(const std::string& name) {
 }
 
 std::string readFileBuffer(const std::string& name) {
-  // Look before opening: opening a pipe would wait for a writer.
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
+  const FileInPieces file(name);
+  const size_t size = file.size();
   std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize) {
-    const size_t size = static_cast<size_t>(st.st_size);
-    bytes.reserve(size);
-    adviseHugePages(bytes.data(), size);
-    bytes.resize(size);
-    size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    char more;
-    if (got != size || ::read(fd, &more, 1) != 0) bytes.clear();  // changed while it was read
-  }
-  ::close(fd);
+  bytes.reserve(size);
+  adviseHugePages(bytes.data(), size);
+  bytes.resize(size);
+  if (!file.read(0, size, bytes.data()) || !file.endsWhereItDid()) bytes.clear();  // changed while it was read
   return bytes;
+}
+
+std::string readFileTail(const std::string& name, size_t length, size_t& size) {
+  const FileInPieces file(name);
+  size = file.size();
+  std::string tail(std::min(length, size), '\0');
+  if (!file.read(size - tail.size(), tail.size(), tail.data()) || !file.endsWhereItDid()) {
+    size = 0;
+    tail.clear();
+  }
+  return tail;
 }
 
 bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift) {
@@ -114,60 +205,73 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
   if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return false;
   const unsigned char* key = bytesOf(keyText);
   unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
-
-  // Where the framed text may end: at the end of the file, or before a
-  // trailer. Both places are judged in full: under the default password's key
-  // the trailer itself ends the way the framing does. Deciphering the last
-  // two blocks before each place settles a wrong key without deciphering the
-  // whole file.
-  struct FramedEnd {
-    size_t end, tail;
-  } ends[2];
-  size_t endCount = 0;
-  for (size_t end : {n, n >= kIndependentTrailerSize + kAesBlockSize ? n - kIndependentTrailerSize : 0}) {
-    if (end == 0) continue;
-    const size_t span = end < 2 * kAesBlockSize ? end : 2 * kAesBlockSize;
-    unsigned char last[2 * kAesBlockSize];
-    if (!aesEcbDecrypt(key, data + end - span, span, last)) return false;
-    const size_t tail = framingTailLength(std::string_view(reinterpret_cast<const char*>(last), span));
-    if (tail != 0) ends[endCount++] = {end, tail};
-  }
-  if (endCount == 0 || !aesEcbDecrypt(key, data, n, data)) return false;
-
+  // Deciphering the last blocks first settles a wrong key without
+  // deciphering the whole file.
+  QuestionTextJudge judge(n, unshift, acceptEmpty);
+  if (!judge.findEnds([&](size_t from, size_t length, unsigned char* out) {
+        return aesEcbDecrypt(key, data + from, length, out);
+      }) ||
+      !aesEcbDecrypt(key, data, n, data))
+    return false;
   // Judged before the inverse shift, which cannot be undone; enciphering
   // again gives the bytes back exactly.
-  for (size_t i = 0; i < endCount; ++i) {
-    const std::string_view text(bytes.data(), ends[i].end - ends[i].tail);
-    if (!mayBePlainText(text) || !((acceptEmpty && text.empty()) ||
-                                   text.find(unshift ? kShiftedQuestionTag : "[Q]") != std::string_view::npos))
-      continue;
-    // Before a trailer the text keeps its framing and the trailer's bytes
-    // after it, all of them: readers cut the trailer by its length.
-    if (ends[i].end == n) bytes.resize(text.size());
-    if (unshift) unshiftBytes(bytes);
-    return true;
+  judge.feed(bytes);
+  const std::optional<size_t> length = judge.textLength();
+  if (!length) {
+    aesEcbEncrypt(key, data, n, data);
+    return false;
   }
-  aesEcbEncrypt(key, data, n, data);
-  return false;
+  bytes.resize(*length);
+  if (unshift) unshiftBytes(bytes);
+  return true;
 }
 
-bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
-                         bool verbose, std::string* validPassword) {
-  std::string bytes = readFileBuffer(name);
-  if (mayBePlainText(bytes) && containsQuestionTag(bytes)) {
+bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
+                         bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
+  const FileInPieces file(name);
+  size_t size = file.size();
+  // Whole blocks, no more than the file needs.
+  const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;
+  std::string piece(std::max(blocks, size_t{1}) * kAesBlockSize, '\0');
+  // The first bytes, for the UTF-16 check; an unreadable file is taken as empty.
+  std::string start(std::min<size_t>(size, 32), '\0');
+  const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
+  if (plain && *plain) {
     if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
     return false;
   }
   // Reports are enciphered under the report password of the exam's password.
   for (const std::string& candidate : {password, reportPasswordFor(examFiles().currentPassword)}) {
-    if (decipherQuestionText(bytes, derivedKeyText(candidate), unshift, false)) {
-      out = std::move(bytes);
+    const Attempt attempt =
+        plain ? decipherInPieces(file, derivedKeyText(candidate), unshift, sink, piece) : Attempt::kUnreadable;
+    if (attempt == Attempt::kOpened) {
       if (validPassword) *validPassword = candidate;
       return true;
     }
+    if (attempt == Attempt::kUnreadable) {
+      start.clear();
+      size = 0;
+      break;
+    }
   }
-  if (verbose) printNotOpened(name, bytes);
+  if (verbose) printNotOpened(name, start, size);
   return false;
+}
+
+bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
+                         bool verbose, std::string* validPassword) {
+  class Collected : public DecipheredTextSink {
+   public:
+    void begin(size_t size) override {
+      text.clear();
+      text.reserve(size);
+    }
+    void append(std::string_view piece) override { text.append(piece); }
+    std::string text;
+  } collected;
+  if (!decipherAndValidate(collected, name, password, unshift, verbose, validPassword)) return false;
+  out = std::move(collected.text);
+  return true;
 }
 
 QuestionTextSource readQuestionText(std::string& bytes, const std::string& password) {
@@ -203,7 +307,7 @@ bool loadQuestionFileContent(std::string& text) {
   }
   switch (readQuestionText(text, files.currentPassword)) {
     case QuestionTextSource::kNotOpened:
-      printNotOpened(files.currentFile, text);
+      printNotOpened(files.currentFile, text, text.size());
       return false;
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:

@@ -29,6 +29,10 @@ inline constexpr size_t kMaxFileBufferSize = size_t{1} << 31;
 /// big). Never blocks on a pipe.
 std::string readFileBuffer(const std::string& name);
 
+/// The last `length` bytes (all, when fewer) of what readFileBuffer would
+/// read, and into `size` the length of all of it, without reading the rest.
+std::string readFileTail(const std::string& name, size_t length, size_t& size);
+
 /// Enciphers `data` (consumed) under the derived key text of `password`,
 /// shifted when `shift` is set, and puts it in place of `name` + ".qm"
 /// (temporary file, then rename). False when the file could not be written;
@@ -49,6 +53,9 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 /// bytes once in 32768 files). Text in a Latin script saved as UTF-16 is
 /// always known.
 bool isUtf16QuestionFile(std::string_view bytes);
+/// The same for a file of `size` bytes whose first 32 (all, when fewer) are
+/// `start`.
+bool isUtf16QuestionFile(std::string_view start, size_t size);
 
 /// Prints the line that refuses such a file: "The file provided (`name`) is
 /// UTF-16 text: save it as UTF-8 and try again...".
@@ -63,6 +70,28 @@ void printUtf16FileRefused(const std::string& name);
 /// receives the password that opened the file.
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, std::string* validPassword = nullptr);
+
+/// Takes a deciphered text piece by piece, as it is deciphered.
+class DecipheredTextSink {
+ public:
+  virtual ~DecipheredTextSink() = default;
+  /// An attempt begins whose text has at most `size` bytes: the pieces of an
+  /// earlier attempt are to be forgotten.
+  virtual void begin(size_t size) = 0;
+  /// The next piece of the text.
+  virtual void append(std::string_view piece) = 0;
+};
+
+/// The size of the pieces in which files are deciphered.
+inline constexpr size_t kDecipherPieceSize = size_t{1} << 20;
+
+/// decipherAndValidate that reads and deciphers the file a piece at a time
+/// and hands the text to `sink` as it goes, so that a large file is never
+/// held whole: true when the pieces of the last attempt begun make the whole
+/// text. The same checks, messages and result as the other form.
+bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
+                         bool unshift, bool verbose, std::string* validPassword = nullptr,
+                         size_t pieceSize = kDecipherPieceSize);
 
 /// How the bytes of a question file opened.
 enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDerivedKey };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/settings.h"
@@ -288,6 +289,105 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   ASSERT_TRUE(aesEncryptBytes(data, "pw", bytes, false));
   EXPECT_TRUE(decipherQuestionText(bytes, keyText, false, false));
   EXPECT_EQ(bytes, "[Q]raw");
+}
+
+// Keeps the pieces of the last attempt begun.
+class PiecesKept : public DecipheredTextSink {
+ public:
+  void begin(size_t size) override {
+    ++begun;
+    if (!text.empty()) ++forgotten;
+    EXPECT_GT(size, 0u);
+    limit = size;
+    text.clear();
+  }
+  void append(std::string_view piece) override {
+    EXPECT_FALSE(piece.empty());
+    largest = std::max(largest, piece.size());
+    text.append(piece);
+    EXPECT_LE(text.size(), limit);
+  }
+  int begun = 0, forgotten = 0;  // attempts begun, and those that handed over pieces before another began
+  size_t limit = 0, largest = 0;
+  std::string text;
+};
+
+// The text of a report under reportPasswordFor("teacher") whose last blocks,
+// deciphered under the key of "student", end the way the framing ends and
+// whose first block deciphers to no 0x00 byte: "student" is tried first and
+// given up only after it has handed over a piece.
+std::string reportMisleadingStudent() {
+  const std::string student = derivedKeyText("student");
+  const std::string report = "Loading...\n[Q][0][E]Ready!\n\nFinito\n";  // its first block stays the same
+  for (unsigned counter = 0;; ++counter) {
+    const std::string text = report + std::to_string(counter);
+    std::string copy = text, cipher;
+    EXPECT_TRUE(aesEncryptBytes(copy, reportPasswordFor("teacher"), cipher, true));
+    const std::string last = ecbDecrypt(cipher.substr(cipher.size() - 32), student);
+    if (last.back() != '\0' || hasZero(ecbDecrypt(cipher.substr(0, 16), student))) continue;
+    const size_t zeros = last.size() - 1 - last.find_last_not_of('\0');
+    if (zeros <= 16 && last[last.size() - 1 - zeros] == '|') return text;
+  }
+}
+
+// Whatever the size of the pieces, the text, the verdict and the messages
+// are those of the whole file, and no piece is larger than asked.
+TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
+  const std::string& defaultPassword = examFiles().defaultPassword;
+  examFiles().currentPassword = "teacher";
+  std::string big = "[Q]First?[1]yes\n";
+  while (big.size() < 100'000) big += "[Q]Next one?[1]a[0]b\n";
+  std::string lateZero = big;
+  shiftBytes(lateZero);
+  lateZero[60'000] = '\0';
+  std::string lateZeroFile;
+  ASSERT_TRUE(aesEncryptBytes(lateZero, "teacher", lateZeroFile, false));
+  const std::string misleading = reportMisleadingStudent();
+  const struct {
+    const char* name;
+    std::string bytes, password;
+  } files[] = {
+      {"exam.qm", encipher(big, "teacher"), "teacher"},
+      {"small.qm", encipher("[Q]1+1?[1]2", "teacher"), "teacher"},
+      {"report.qm", encipher(misleading, reportPasswordFor("teacher")), "student"},
+      {"independent.qm", encipherQuestionText(big, "teacher", true).value_or(""), "teacher"},
+      {"independent-default.qm", encipherQuestionText(big, defaultPassword, true).value_or(""), defaultPassword},
+      {"wrong.qm", encipher(big, "teacher"), "student"},
+      {"plain.txt", big, "teacher"},
+      {"notes.txt", "no questions", "teacher"},
+      {"empty.qm", "", "teacher"},
+      {"truncated.qm", encipher(big, "teacher").substr(16), "teacher"},
+      {"late-zero.qm", lateZeroFile, "teacher"},
+      {"utf16.txt", std::string("\xFF\xFE[\0Q\0]\0x\0", 10), "teacher"},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.write(f.name, f.bytes);
+    std::string whole, validWhole;
+    ::testing::internal::CaptureStdout();
+    const bool opened = decipherAndValidate(whole, path, f.password, true, true, &validWhole);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
+      const std::string label = std::string(f.name) + " in pieces of " + std::to_string(pieceSize);
+      PiecesKept pieces;
+      std::string valid;
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &valid, pieceSize), opened) << label;
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), printed) << label;
+      EXPECT_EQ(valid, validWhole) << label;
+      if (opened) {
+        EXPECT_TRUE(pieces.text == whole) << label;
+      }
+      EXPECT_LE(pieces.largest, pieceSize) << label;  // never the whole text at once
+      if (f.name == std::string("report.qm") && pieceSize == 16) {
+        EXPECT_EQ(pieces.begun, 2) << label;  // "student" first, with pieces handed over
+        EXPECT_EQ(pieces.forgotten, 1) << label;
+        EXPECT_EQ(validWhole, reportPasswordFor("teacher"));
+      }
+    }
+    if (opened) {
+      EXPECT_FALSE(whole.empty()) << f.name;
+    }
+  }
 }
 
 }  // namespace

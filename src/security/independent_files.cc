@@ -28,9 +28,10 @@ std::string record(const std::string& digits) {
 
 }  // namespace
 
-std::string trailerStartHash(const std::string& bytes) {
-  if (bytes.size() <= kIndependentTrailerSize + 16) return {};
-  const std::string_view tail = std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize);
+namespace {
+
+// The start hash in the trailer of a file, `tail` being its last 128 bytes.
+std::string trailerStartHashOf(std::string_view tail) {
   const std::string& password = examFiles().defaultPassword;
   std::string marker, hash;
   aesDecryptBytes(tail.substr(0, kMarkerDigitsLength), password, marker, true, true);
@@ -38,6 +39,13 @@ std::string trailerStartHash(const std::string& bytes) {
   aesDecryptBytes(tail.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, hash, true,
                   true);
   return hash;
+}
+
+}  // namespace
+
+std::string trailerStartHash(const std::string& bytes) {
+  if (bytes.size() <= kIndependentTrailerSize + 16) return {};
+  return trailerStartHashOf(std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize));
 }
 
 void cutIndependentTrailer(std::string& text) {
@@ -60,12 +68,14 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
     if (verbose) std::printf("Operation failed: Invalid file name or file doesn't exist...\n");
     return {};
   }
-  const std::string bytes = readFileBuffer(name);
-  if (bytes.size() <= kIndependentTrailerSize + 16) {
+  // Only the trailer is read: the file may be large.
+  size_t size = 0;
+  const std::string tail = readFileTail(name, kIndependentTrailerSize, size);
+  if (size <= kIndependentTrailerSize + 16) {
     if (verbose) std::printf("Operation failed: This file doesn't seem to have any questions...\n");
     return {};
   }
-  return trailerStartHash(bytes);
+  return trailerStartHashOf(tail);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "util/file_replacement.h"
+
 namespace qm {
 
 namespace {
@@ -83,21 +85,9 @@ bool writeStringToFile(const std::string& path, std::string_view text) {
 }
 
 bool replaceFileContents(const std::string& path, std::string_view text) {
-  // Keep the mode of the file being replaced; a new file gets the usual 0666
-  // less the umask.
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
-  mode_t mode = 0666;
-  struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed) mode = st.st_mode & 07777;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (existed) ::fchmod(fd, mode);
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  FileReplacement replacement(path);
+  replacement.append(text);
+  return replacement.commit();
 }
 
 bool fileExists(const std::string& path) {

@@ -1,0 +1,80 @@
+#include "util/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "util/files.h"
+
+namespace qm {
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+bool FileReplacement::open() {
+  if (fd_ >= 0 || failed_) return !failed_;
+  // Keep the mode of the file being replaced; a new file gets the usual 0666
+  // less the umask.
+  temporary_ = path_ + ".tmp" + std::to_string(::getpid());
+  struct stat st {};
+  const bool existed = ::stat(path_.c_str(), &st) == 0;
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    temporary_.clear();
+    failed_ = true;
+    return false;
+  }
+  if (existed) ::fchmod(fd_, st.st_mode & 07777);
+  return true;
+}
+
+void FileReplacement::append(std::string_view bytes) {
+  if (!open()) return;
+  if (!writeAll(fd_, bytes)) {
+    abandon();
+    failed_ = true;
+    return;
+  }
+  // A large file goes to disk while it is still being written, so that
+  // commit waits only for its end: every 8 MiB, start writing back.
+  constexpr size_t kWriteBackEvery = size_t{8} << 20;
+  if (size_ / kWriteBackEvery != (size_ + bytes.size()) / kWriteBackEvery)
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  size_ += bytes.size();
+}
+
+void FileReplacement::truncate(size_t size) {
+  if (fd_ < 0 || size >= size_) return;
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) {
+    abandon();
+    failed_ = true;
+    return;
+  }
+  size_ = size;
+}
+
+bool FileReplacement::commit() {
+  if (!open()) return false;
+  bool ok = ::fsync(fd_) == 0;
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (ok && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
+    temporary_.clear();
+    return true;
+  }
+  abandon();
+  failed_ = true;
+  return false;
+}
+
+void FileReplacement::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace qm
