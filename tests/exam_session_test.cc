@@ -494,7 +494,12 @@ TEST_F(ExamSessionTest, RunsEndingInOneSecondKeepAReportEach) {
       students.push_back(std::make_unique<StudentAtTerminal>(
           folder, withArgs({"exam.txt", "--writeReport", "--retryOff"}, kInOrder)));
     for (auto& student : students) student->press(" ", "2. no");
-    for (auto& student : students) student->press("1", "Finito");
+    // All three answer at the start of one second, so that their runs end in
+    // it however slowly each of them started.
+    for (auto& student : students) ASSERT_TRUE(student->pty().waitForCanonical(false));
+    std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(std::time(nullptr) + 1));
+    for (auto& student : students) student->pty().send("1");
+    for (auto& student : students) student->expect("Finito");
     std::vector<std::string> saved;
     for (auto& student : students) {
       EXPECT_EQ(student->exitStatus(), 0);
