@@ -89,6 +89,8 @@ class QuestionFrame {
   /// presenting it. Only from inside the frame's pacing delay, while the
   /// frame is shown (tests compare the two ways); otherwise nothing.
   void redrawFrame();
+  /// The layer the frames go through (tests, benchmarks).
+  const StaticLayer& frameLayer() const { return layer; }
 
  protected:
   /// Steps 1-3: size, input, theme keys; empties the frame's keys. False
