@@ -3,7 +3,9 @@
 // time), with the frame pacing and the vsync request of the program.
 //
 // - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
-//   arrives every 1/60 s, so that every frame is drawn (moving:1).
+//   arrives every 1/60 s, the pointer sweeping up and down over the options
+//   3 pixels a motion (moving:1), so that a frame is taken every 1/60 s and
+//   the hover highlight moves from option to option.
 // - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
 // - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
 //   second, which is what any screen that draws every frame costs at least.
@@ -21,7 +23,9 @@
 // renderer. The software renderer presents either through the window system
 // (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
 // by default, through an OpenGL texture (framebuffer_acceleration:1). The
-// label names the renderer SDL chose.
+// label names the renderer SDL chose; the counter presented counts the frames
+// drawn and presented (a question screen skips a frame that would show what
+// the window already shows).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -36,6 +40,7 @@
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
@@ -93,15 +98,15 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   }
   qm::GuiWindow window;
   window.window = SDL_CreateWindow("Quizmill GUI", 100, 100, 1024, 768, SDL_WINDOW_RESIZABLE);
-  window.renderer =
-      window.window == nullptr ? nullptr : SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
+  // As the program makes it (the environment above decides how a software
+  // renderer presents).
+  window.renderer = window.window == nullptr ? nullptr : qm::createWindowRenderer(window.window);
   if (window.renderer == nullptr) {
     state.SkipWithError(SDL_GetError());
     if (window.window != nullptr) SDL_DestroyWindow(window.window);
     SDL_Quit();
     return;
   }
-  qm::requestVsync(window.renderer);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window.renderer, &info);
   state.SetLabel(info.name);
@@ -112,6 +117,8 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   for (auto _ : state) {
     qm::resetGuiExamStateForTests();
     const uint64_t framesBefore = qm::pacedFrames();
+    const uint64_t presentedBefore = qm::questionFramesPresented();
+    int motions = 0;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
     // The program's own clock and delay.
@@ -121,8 +128,10 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
                               if (moving) {
                                 SDL_Event motion{};
                                 motion.type = SDL_MOUSEMOTION;
-                                motion.motion.x = 500 + static_cast<int>(SDL_GetTicks() % 2);
-                                motion.motion.y = 700;
+                                // Over the options' cells, up and down.
+                                const int phase = motions++ % 120;
+                                motion.motion.x = 60;
+                                motion.motion.y = 60 + 3 * (phase < 60 ? phase : 120 - phase);
                                 SDL_PushEvent(&motion);
                               }
                               if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
@@ -135,6 +144,7 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
     state.counters["fps"] = frames / wall;
     state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
     state.counters["frames"] = frames;
+    state.counters["presented"] = static_cast<double>(qm::questionFramesPresented() - presentedBefore);
     qm::setGuiClockForTests(nullptr, nullptr);
   }
   qm::resetGuiExamStateForTests();

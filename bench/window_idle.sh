@@ -55,12 +55,13 @@ cpu_ns() {
   echo "$total"
 }
 
-# One xdotool run that sweeps the pointer up and down over the options, one
-# step every 1/60 s, for longer than a measurement lasts.
+# One xdotool run that sweeps the pointer up and down over the options' cells
+# (their hover highlight moves from one to the next), one step every 1/60 s,
+# for longer than a measurement lasts.
 move_mouse() {
   local window=$1 chain=() y
   for _ in $(seq 12); do
-    for y in $(seq 60 3 240) $(seq 240 -3 60); do chain+=(mousemove --window "$window" 300 "$y" sleep 0.016); done
+    for y in $(seq 60 3 240) $(seq 240 -3 60); do chain+=(mousemove --window "$window" 60 "$y" sleep 0.016); done
   done
   xdotool "${chain[@]}" >/dev/null 2>&1 &
   mover=$!
