@@ -18,9 +18,9 @@
 //
 // Each on the offscreen video driver and in a real X11 window (run the
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
-// are skipped), with the accelerated renderer the program asks for (without a
-// GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
-// renderer. The software renderer presents either through the window system
+// are skipped), with OpenGL (SDL_RENDER_DRIVER=opengl; without a GPU over
+// Mesa's software rasteriser, where the program itself takes the software
+// renderer when nothing is set) and with SDL's software renderer. The software renderer presents either through the window system
 // (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
 // by default, through an OpenGL texture (framebuffer_acceleration:1). The
 // label names the renderer SDL chose; the counter presented counts the frames
@@ -79,18 +79,14 @@ qm::GuiQuestion sampleQuestion(bool written) {
 
 // Opens the window as the program does, runs `screen` on it for 10 s (quit
 // by the quit shortcut) and reports what that took.
-void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool framebufferAcceleration,
+void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool framebufferAcceleration,
                      bool moving, const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
   }
   setenv("SDL_VIDEODRIVER", x11 ? "x11" : "offscreen", 1);
-  if (accelerated) {
-    unsetenv("SDL_RENDER_DRIVER");
-  } else {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-  }
+  setenv("SDL_RENDER_DRIVER", openGl ? "opengl" : "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", framebufferAcceleration ? "1" : "0", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
@@ -154,17 +150,17 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   SDL_Quit();
 }
 
-// The renderer cases: accelerated; software through the window system;
-// software through an OpenGL texture (SDL's default for a software window).
-constexpr int kAccelerated = 0;
+// The renderer cases: OpenGL; software through the window system; software
+// through an OpenGL texture (SDL's default for a software window).
+constexpr int kOpenGl = 0;
 constexpr int kSoftware = 1;
 constexpr int kSoftwareThroughGl = 2;
 
-bool isAccelerated(const benchmark::State& state) { return state.range(1) == kAccelerated; }
+bool isOpenGl(const benchmark::State& state) { return state.range(1) == kOpenGl; }
 bool framebufferAccelerated(const benchmark::State& state) { return state.range(1) != kSoftware; }
 
 void BM_ChoiceScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state),
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
                   state.range(2) != 0, [](qm::GuiWindow& window) {
                     qm::ChoiceScreen screen(window, sampleQuestion(false));
                     std::string log;
@@ -173,13 +169,13 @@ void BM_ChoiceScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ChoiceScreen)
     ->ArgNames({"x11", "renderer", "moving"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [](qm::GuiWindow& window) {
                     qm::AnswerScreen screen(window, sampleQuestion(true));
                     std::string log;
@@ -188,13 +184,13 @@ void BM_WrittenAnswerScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_WrittenAnswerScreen)
     ->ArgNames({"x11", "renderer"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_BlankWindow(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [](qm::GuiWindow& window) {
                     while (!qm::shortcutStates()[3]) {
                       SDL_PumpEvents();
@@ -207,14 +203,14 @@ void BM_BlankWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BlankWindow)
     ->ArgNames({"x11", "renderer"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
   const bool cached = state.range(2) != 0;
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [&](qm::GuiWindow& window) {
     SDL_Renderer* renderer = window.renderer;
     const SDL_Rect box{10, 62, 1004, 696};
@@ -269,7 +265,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WrittenAnswerLikeFrame)
     ->ArgNames({"x11", "renderer", "cached"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kAccelerated}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kOpenGl}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
