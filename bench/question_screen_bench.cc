@@ -3,7 +3,9 @@
 // time), with the frame pacing and the vsync request of the program.
 //
 // - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
-//   arrives every 1/60 s, so that every frame is drawn (moving:1).
+//   arrives every 1/60 s, the pointer sweeping up and down over the options
+//   3 pixels a motion (moving:1), so that a frame is taken every 1/60 s and
+//   the hover highlight moves from option to option.
 // - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
 // - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
 //   second, which is what any screen that draws every frame costs at least.
@@ -16,12 +18,14 @@
 //
 // Each on the offscreen video driver and in a real X11 window (run the
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
-// are skipped), with the accelerated renderer the program asks for (without a
-// GPU: OpenGL over Mesa's software rasteriser) and with SDL's software
-// renderer. The software renderer presents either through the window system
+// are skipped), with OpenGL (SDL_RENDER_DRIVER=opengl; without a GPU over
+// Mesa's software rasteriser, where the program itself takes the software
+// renderer when nothing is set) and with SDL's software renderer. The software renderer presents either through the window system
 // (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
 // by default, through an OpenGL texture (framebuffer_acceleration:1). The
-// label names the renderer SDL chose.
+// label names the renderer SDL chose; the counter presented counts the frames
+// drawn and presented (a question screen skips a frame that would show what
+// the window already shows).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -36,6 +40,7 @@
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
+#include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
@@ -74,18 +79,14 @@ qm::GuiQuestion sampleQuestion(bool written) {
 
 // Opens the window as the program does, runs `screen` on it for 10 s (quit
 // by the quit shortcut) and reports what that took.
-void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool framebufferAcceleration,
+void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool framebufferAcceleration,
                      bool moving, const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
   }
   setenv("SDL_VIDEODRIVER", x11 ? "x11" : "offscreen", 1);
-  if (accelerated) {
-    unsetenv("SDL_RENDER_DRIVER");
-  } else {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-  }
+  setenv("SDL_RENDER_DRIVER", openGl ? "opengl" : "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", framebufferAcceleration ? "1" : "0", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
@@ -93,15 +94,15 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   }
   qm::GuiWindow window;
   window.window = SDL_CreateWindow("Quizmill GUI", 100, 100, 1024, 768, SDL_WINDOW_RESIZABLE);
-  window.renderer =
-      window.window == nullptr ? nullptr : SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
+  // As the program makes it (the environment above decides how a software
+  // renderer presents).
+  window.renderer = window.window == nullptr ? nullptr : qm::createWindowRenderer(window.window);
   if (window.renderer == nullptr) {
     state.SkipWithError(SDL_GetError());
     if (window.window != nullptr) SDL_DestroyWindow(window.window);
     SDL_Quit();
     return;
   }
-  qm::requestVsync(window.renderer);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window.renderer, &info);
   state.SetLabel(info.name);
@@ -112,6 +113,8 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   for (auto _ : state) {
     qm::resetGuiExamStateForTests();
     const uint64_t framesBefore = qm::pacedFrames();
+    const uint64_t presentedBefore = qm::questionFramesPresented();
+    int motions = 0;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
     // The program's own clock and delay.
@@ -121,8 +124,10 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
                               if (moving) {
                                 SDL_Event motion{};
                                 motion.type = SDL_MOUSEMOTION;
-                                motion.motion.x = 500 + static_cast<int>(SDL_GetTicks() % 2);
-                                motion.motion.y = 700;
+                                // Over the options' cells, up and down.
+                                const int phase = motions++ % 120;
+                                motion.motion.x = 60;
+                                motion.motion.y = 60 + 3 * (phase < 60 ? phase : 120 - phase);
                                 SDL_PushEvent(&motion);
                               }
                               if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
@@ -135,6 +140,7 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
     state.counters["fps"] = frames / wall;
     state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
     state.counters["frames"] = frames;
+    state.counters["presented"] = static_cast<double>(qm::questionFramesPresented() - presentedBefore);
     qm::setGuiClockForTests(nullptr, nullptr);
   }
   qm::resetGuiExamStateForTests();
@@ -144,17 +150,17 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool accelerated, bool f
   SDL_Quit();
 }
 
-// The renderer cases: accelerated; software through the window system;
-// software through an OpenGL texture (SDL's default for a software window).
-constexpr int kAccelerated = 0;
+// The renderer cases: OpenGL; software through the window system; software
+// through an OpenGL texture (SDL's default for a software window).
+constexpr int kOpenGl = 0;
 constexpr int kSoftware = 1;
 constexpr int kSoftwareThroughGl = 2;
 
-bool isAccelerated(const benchmark::State& state) { return state.range(1) == kAccelerated; }
+bool isOpenGl(const benchmark::State& state) { return state.range(1) == kOpenGl; }
 bool framebufferAccelerated(const benchmark::State& state) { return state.range(1) != kSoftware; }
 
 void BM_ChoiceScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state),
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
                   state.range(2) != 0, [](qm::GuiWindow& window) {
                     qm::ChoiceScreen screen(window, sampleQuestion(false));
                     std::string log;
@@ -163,13 +169,13 @@ void BM_ChoiceScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ChoiceScreen)
     ->ArgNames({"x11", "renderer", "moving"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [](qm::GuiWindow& window) {
                     qm::AnswerScreen screen(window, sampleQuestion(true));
                     std::string log;
@@ -178,13 +184,13 @@ void BM_WrittenAnswerScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_WrittenAnswerScreen)
     ->ArgNames({"x11", "renderer"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_BlankWindow(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [](qm::GuiWindow& window) {
                     while (!qm::shortcutStates()[3]) {
                       SDL_PumpEvents();
@@ -197,14 +203,14 @@ void BM_BlankWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BlankWindow)
     ->ArgNames({"x11", "renderer"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kAccelerated}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
   const bool cached = state.range(2) != 0;
-  runScreenFor10s(state, state.range(0) != 0, isAccelerated(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
                   [&](qm::GuiWindow& window) {
     SDL_Renderer* renderer = window.renderer;
     const SDL_Rect box{10, 62, 1004, 696};
@@ -259,7 +265,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WrittenAnswerLikeFrame)
     ->ArgNames({"x11", "renderer", "cached"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kAccelerated}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kOpenGl}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

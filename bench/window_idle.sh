@@ -6,10 +6,9 @@
 # Cases: a choice question left alone; a choice question under a mouse that
 # keeps moving over its options (about 60 motions a second); a written
 # question, whose caret pulses every frame. Each with SDL's software renderer
-# presenting as SDL does by default (through an OpenGL texture), with the
-# software renderer presenting straight through the window system
-# (SDL_FRAMEBUFFER_ACCELERATION=0), and with the accelerated renderer the
-# program asks for (on a machine without a GPU: OpenGL over Mesa's software
+# (SDL_RENDER_DRIVER=software), the same with SDL_FRAMEBUFFER_ACCELERATION=0,
+# the renderer the program picks when nothing is set, and OpenGL
+# (SDL_RENDER_DRIVER=opengl; on a machine without a GPU over Mesa's software
 # rasteriser).
 #
 # With several binaries, each case runs with each of them in turn, one column
@@ -43,7 +42,7 @@ Xvfb -displayfd "$numbers" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 
 server=$!
 read -r -t 15 number <&"$numbers"
 export DISPLAY=":$number"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 # Nanoseconds of CPU of every thread of the process.
 cpu_ns() {
@@ -55,24 +54,26 @@ cpu_ns() {
   echo "$total"
 }
 
-# One xdotool run that sweeps the pointer up and down over the options, one
-# step every 1/60 s, for longer than a measurement lasts.
+# One xdotool run that sweeps the pointer up and down over the options' cells
+# (their hover highlight moves from one to the next), one step every 1/60 s,
+# for longer than a measurement lasts.
 move_mouse() {
   local window=$1 chain=() y
   for _ in $(seq 12); do
-    for y in $(seq 60 3 240) $(seq 240 -3 60); do chain+=(mousemove --window "$window" 300 "$y" sleep 0.016); done
+    for y in $(seq 60 3 240) $(seq 240 -3 60); do chain+=(mousemove --window "$window" 60 "$y" sleep 0.016); done
   done
   xdotool "${chain[@]}" >/dev/null 2>&1 &
   mover=$!
 }
 
-# measure <binary> <exam file> <renderer: software or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
+# measure <binary> <exam file> <SDL_RENDER_DRIVER or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
 # sets result to the share of a core.
 measure() {
   local binary=$1 exam=$2 renderer=$3 framebuffer=$4 mouse=$5 window
   (
     cd "$work"
-    export HOME="$work" SDL_RENDER_DRIVER="$renderer"
+    export HOME="$work"
+    if [ -n "$renderer" ]; then export SDL_RENDER_DRIVER="$renderer"; else unset SDL_RENDER_DRIVER; fi
     if [ -n "$framebuffer" ]; then export SDL_FRAMEBUFFER_ACCELERATION="$framebuffer"; fi
     exec "$binary" "$exam" >/dev/null 2>&1
   ) &
@@ -113,7 +114,7 @@ width() {
 row() {
   local name=$1 setup
   shift
-  setup="${2:-accelerated}${3:+, SDL_FRAMEBUFFER_ACCELERATION=$3}"
+  setup="${2:-default (nothing set)}${3:+, SDL_FRAMEBUFFER_ACCELERATION=$3}"
   printf '%-32s %-42s' "$name" "$setup"
   local i
   for i in "${!binaries[@]}"; do
@@ -127,7 +128,7 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-32s %-42s' "share of one core" "renderer"
 for i in "${!labels[@]}"; do printf ' %*s' "$(width "$i")" "${labels[$i]}"; done
 printf '\n'
-for setup in "software|" "software|0" "|"; do
+for setup in "software|" "software|0" "|" "opengl|"; do
   renderer=${setup%|*}
   framebuffer=${setup#*|}
   row "choice question, left alone" choice.txt "$renderer" "$framebuffer" still

@@ -64,8 +64,9 @@ class GuiExamEndToEnd : public ::testing::Test {
     options.environment["DISPLAY"] = display.name();
     options.environment.try_emplace("HOME", dir.path());
     options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
-    // The software rasteriser behind the window's OpenGL renderer: one thread,
-    // so that runs side by side do not starve each other.
+    // The software rasteriser behind OpenGL, which the window tries before it
+    // takes the software renderer: one thread, so that runs side by side do
+    // not starve each other.
     options.environment["LP_NUM_THREADS"] = "1";
     // Under the sanitizers: what the system's display libraries keep until
     // exit is not a leak of ours.

@@ -15,12 +15,18 @@ struct SDL_Renderer;
 namespace qm {
 
 /// Makes the renderer of a graphical window: the accelerated one, or the one
-/// SDL_RENDER_DRIVER names, asked to present in step with the display. SDL's
-/// software renderer then presents straight through the window system, not
-/// through an OpenGL texture (SDL's default), which on a machine without a
-/// GPU costs more than all the drawing; SDL_FRAMEBUFFER_ACCELERATION in the
-/// environment still decides. Null when SDL cannot make a renderer.
+/// SDL_RENDER_DRIVER names, asked to present in step with the display. When
+/// no driver is named and the accelerated one is OpenGL on a rasteriser that
+/// runs on the CPU, SDL's software renderer instead (the OpenGL one when that
+/// fails). SDL's software renderer presents straight through the window
+/// system, not through an OpenGL texture (SDL's default), which on a machine
+/// without a GPU costs more than all the drawing; SDL_FRAMEBUFFER_ACCELERATION
+/// in the environment still decides. Null when SDL cannot make a renderer.
 SDL_Renderer* createWindowRenderer(SDL_Window* window);
+
+/// Whether an OpenGL GL_RENDERER string names one of Mesa's CPU rasterisers
+/// (llvmpipe, softpipe, the old Software Rasterizer). False for null.
+bool isCpuRasteriser(const char* glRenderer);
 
 struct GuiWindow {
   /// Diagnostics switch: resize lines and other toolkit messages.

@@ -45,6 +45,7 @@ void InputState::update() {
   mouseEvents.clear();
   eventCount = 0;
   eventsTaken = 0;
+  windowEventsTaken = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     ++eventsTaken;
@@ -70,10 +71,15 @@ void InputState::update() {
         mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONUP};
         break;
       case SDL_WINDOWEVENT:
+        ++windowEventsTaken;
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInWindow = false;
         if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInWindow = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocused = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocused = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        ++windowEventsTaken;
         break;
       case SDL_MOUSEWHEEL:
         if (event.wheel.y == 1) mouseEvents[eventCount] = MouseEvent{1, SDL_MOUSEWHEEL};
@@ -119,6 +125,7 @@ void resetInputStateForTests() {
   input->eventCount = 0;
   input->mouseEvents.clear();
   input->eventsTaken = 0;
+  input->windowEventsTaken = 0;
   input->typedText.clear();
   input->keyboardState = nullptr;
   input->mouseButtons = 0;

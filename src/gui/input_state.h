@@ -62,6 +62,10 @@ class InputState {
   /// Events of any type the last update took: none means the frame brought
   /// nothing new (the frame pacing then lets an idle screen rest).
   int32_t eventsTaken = 0;
+  /// Window and render events among them: the window may have lost what it
+  /// showed (exposed, resized, a renderer reset), so its next frame is drawn
+  /// even when nothing it shows changed.
+  int32_t windowEventsTaken = 0;
   /// Typed-text fragments in arrival order; the consumer clears the vector.
   std::vector<std::string> typedText;
   /// SDL's keyboard state by scancode (1 = down); null until the first key

@@ -323,6 +323,17 @@ void TextArea::addStillKey(LayerKey& key) const {
   for (const auto& [column, line] : selectedCells) key.add(static_cast<int64_t>(column)).add(static_cast<int64_t>(line));
 }
 
+void TextArea::addMovingKey(LayerKey& key) const {
+  const TextAreaFrame& frame = frame_;
+  // Only the low byte of an alpha reaches the fill.
+  const int caretAlpha = frame.caretShown ? frame.caretAlpha & 0xFF : 0;
+  const int hoverAlpha = frame.hoverShown ? frame.hoverAlpha & 0xFF : 0;
+  for (const int value : {caretAlpha, grid.caretColumn, grid.caretLine, grid.insertMode ? 1 : 0, hoverAlpha,
+                          frame.hoverCell.first, frame.hoverCell.second}) {
+    key.add(static_cast<int64_t>(value));
+  }
+}
+
 bool TextArea::cellRect(const CellGrid& cells, int column, int line, bool fullCell, const SDL_Rect& box,
                         SDL_Rect& rect) {
   const bool caret = !fullCell && cells.insertMode;

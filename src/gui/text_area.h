@@ -142,6 +142,10 @@ class TextArea {
   /// Everything paint without the moving parts shows that can change, for a
   /// StaticLayer's key (the label's font and colour excepted).
   void addStillKey(LayerKey& key) const;
+  /// What the moving parts show in the frame step prepared (where, in which
+  /// shape and how strongly), so that two frames whose keys match look the
+  /// same.
+  void addMovingKey(LayerKey& key) const;
 
   /// This frame's editing; changed is set when the text or the cursor
   /// changed in a way that ends the selection.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -111,5 +112,25 @@ std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const
 }
 
 std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffer_.file("Xvfb_screen0")); }
+
+long XvfbDisplay::pixel(int x, int y) const {
+  // An XWD file: a header of big-endian 32-bit fields, the colour map, then
+  // the pixels, 32 bits each in the server's byte order on a 24-bit screen.
+  const std::string image = screen();
+  const auto field = [&image](size_t index) -> uint32_t {
+    if (image.size() < (index + 1) * 4) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + index * 4;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  };
+  const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+  const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+  if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return -1;
+  const size_t at = size_t{headerSize} + size_t{colours} * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
+  if (image.size() < at + 4) return -1;
+  const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
+  const uint32_t value = byteOrder == 0 ? uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]
+                                        : uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  return long{value & 0xFFFFFF};
+}
 
 }  // namespace qmtest

@@ -35,6 +35,9 @@ class XvfbDisplay {
   /// The whole screen as the server keeps it (an XWD image); equal bytes
   /// mean an unchanged picture.
   std::string screen() const;
+  /// The colour (0xRRGGBB) at `x`, `y` of the screen as the server keeps it;
+  /// -1 when the screen cannot be read there.
+  long pixel(int x, int y) const;
 
  private:
   TempDir framebuffer_;

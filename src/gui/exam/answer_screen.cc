@@ -1,6 +1,7 @@
 #include "gui/exam/answer_screen.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/settings.h"
@@ -10,6 +11,7 @@
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
+#include "gui/static_layer.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
 #include "util/text.h"
@@ -80,6 +82,18 @@ void AnswerScreen::run(std::string& windowLog) {
   const Rgba gridLines = theme.gridLinesColor;
   const Rgba accent = theme.editorAccentColor;
 
+  // The screen's part of a frame, drawn from the state its frame left.
+  const std::function<void(bool)> paintScreen = [&](bool moving) {
+    paintQuestion(questionLabel);
+    statusLabel.draw(layoutQuestion.feedback);
+    // A scaled copy is not the same where a clip rectangle cuts it: only
+    // where it can show at all.
+    if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
+      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+    area.paint(boxFont, moving);
+    buttonLabel.draw(buttonText);
+  };
+
   for (;;) {
     if (!beginFrame()) return;
     const int width = window.width;
@@ -89,18 +103,15 @@ void AnswerScreen::run(std::string& windowLog) {
     const float imageHeight =
         questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
     // The answer box stays on screen; a question too long for the rest scrolls.
-    const int questionBottom = drawQuestion(
-        questionLabel, layoutQuestion,
-        answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)));
+    const int questionBottom = layOutQuestion(
+        layoutQuestion, answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)));
     statusLabel.box =
         SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-    statusLabel.draw(layoutQuestion.feedback);
     int y = statusLabel.box.y + statusLabel.box.h + 5;
-
+    imageBox = SDL_Rect{0, 0, 0, 0};
     if (imageTexture != nullptr) {
-      const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
-                            static_cast<int>(imageHeight)};
-      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &target);
+      imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                          static_cast<int>(imageHeight)};
       y = static_cast<int>(static_cast<float>(y) + imageHeight) + 10;
     }
 
@@ -120,13 +131,13 @@ void AnswerScreen::run(std::string& windowLog) {
       std::vector<std::string>& typed = getInputState()->typedText;
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }
-    TextArea::draw(&window, area, justifier, boxFont, editText, box, fontSize, charWidth, lineHeight,
+    TextArea::step(&window, area, justifier, boxFont, editText, box, fontSize, charWidth, lineHeight,
                    metrics.cursorWidth, box.w, box.h, shortcutOn(shortcut::kGrid), gridFrame, gridLines, accent);
     answerFontSize() = textAreaFontSize();
 
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
-    buttonLabel.draw(answerHasContent(answerText) ? "SUBMIT!" : "SKIP!");
+    buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
     answerText = area.displayText;
 
     bool handedIn = buttonReleasedIn(button);
@@ -134,7 +145,14 @@ void AnswerScreen::run(std::string& windowLog) {
       guiDelay(1);
       handedIn = true;
     }
-    finishFrame(canvas, &windowLog);
+    stepFrameEnd(canvas, &windowLog);
+
+    stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
+    area.addStillKey(stillKey);
+    // The caret and the hover highlight are drawn over their cells apart.
+    area.appendMovingRects(movingRects);
+    area.addMovingKey(movingKey);
+    showFrame(canvas, paintScreen);
     if (handedIn) return;
   }
 }

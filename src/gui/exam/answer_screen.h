@@ -57,6 +57,10 @@ class AnswerScreen : public QuestionFrame {
   SDL_Texture* imageTexture = nullptr;
   SDL_Rect imageSource{0, 0, 0, 0};
   std::string statusText;
+  /// What the frame shows besides the text box: the image's place and the
+  /// button's text.
+  SDL_Rect imageBox{0, 0, 0, 0};
+  std::string buttonText;
 };
 
 /// Asks a written question: runs answer screens in `slot` until one ends

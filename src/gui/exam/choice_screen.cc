@@ -1,6 +1,7 @@
 #include "gui/exam/choice_screen.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/screen_layout.h"
@@ -10,6 +11,7 @@
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/option_selection.h"
+#include "gui/static_layer.h"
 #include "gui/text_layout.h"
 
 namespace qm {
@@ -56,6 +58,7 @@ void ChoiceScreen::run(std::string& windowLog) {
   statusText = "\n" + errorText;
   windowLog += errorText;
   SDL_RenderClear(window.renderer);
+  const std::function<void(bool)> paintScreen = [this](bool moving) { paint(moving); };
 
   for (;;) {
     if (!beginFrame()) return;
@@ -75,67 +78,93 @@ void ChoiceScreen::run(std::string& windowLog) {
     const float imageHeight =
         questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
     // The options stay on screen; a question too long for the rest scrolls.
-    int y = drawQuestion(questionLabel, layoutQuestion,
-                         choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
-                                                   layoutQuestion.optionLines));
+    int y = layOutQuestion(layoutQuestion,
+                           choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
+                                                     layoutQuestion.optionLines));
     statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-    statusLabel.draw(layoutQuestion.feedback);
     y = statusLabel.box.y + statusLabel.box.h + 5;
-
+    imageBox = SDL_Rect{0, 0, 0, 0};
     if (imageTexture != nullptr) {
-      const SDL_Rect target{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
-                            static_cast<int>(imageHeight)};
-      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &target);
+      imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                          static_cast<int>(imageHeight)};
       y = static_cast<int>(static_cast<float>(y) + imageHeight);
     }
-
-    drawOptions(y + 5);
+    layOutOptions(y + 5);
 
     MouseState* mouse = getMouseState();
     if (mouse->rightReleased) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
     unselectStruck(selection, strikes);
-    drawStrikeLines();
-    fillFlaggedCells(&window, optionLabels, strikes, struckFill);
+    shownStrikes = strikes;
     if (mouse->leftReleased) toggleOptionUnderMouse(optionLabels, selection, true, 1);
     unstrikeSelected(selection, strikes);
-    fillFlaggedCells(&window, optionLabels, selection, selectedFill);
+    shownSelection = selection;
 
     if (!runShortcuts()) return;
 
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
-    buttonLabel.draw(chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!");
+    buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
     applyDigitKeys(getInputState()->keyboardState, guiTicks(), selection, strikes);
 
     const bool submitted = returnSubmits() || buttonReleasedIn(button);
-    finishFrame(canvas, &windowLog);
+    stepFrameEnd(canvas, &windowLog);
+
+    stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);
+    for (size_t i = 0; i < optionLabels.size(); ++i) {
+      stillKey.add(layoutQuestion.options[i]).add(optionLabels[i].box);
+      stillKey.add(static_cast<int64_t>(shownStrikes[i])).add(static_cast<int64_t>(shownSelection[i]));
+      // A hover fill is drawn over its cell apart.
+      if (hovered[i]) movingRects.push_back(optionCells[i]);
+    }
+    stillKey.add(buttonText).add(button);
+    showFrame(canvas, paintScreen);
     if (submitted) return;
   }
 }
 
-void ChoiceScreen::drawOptions(int y0) {
+void ChoiceScreen::layOutOptions(int y0) {
   int longest = 0;
   for (const std::string& text : layoutQuestion.options) longest = std::max(longest, static_cast<int>(text.size()));
   const std::vector<SDL_Rect> boxes = optionBoxes(y0, layoutQuestion.optionLines, longest);
   optionCells.resize(boxes.size());
+  hovered.assign(boxes.size(), false);
   const MouseState* mouse = getMouseState();
   for (size_t i = 0; i < boxes.size(); ++i) {
     optionLabels[i].box = boxes[i];
-    optionLabels[i].draw(layoutQuestion.options[i]);
     optionCells[i] = optionCell(boxes[i]);
-    const Rgba& fill = pointInBox(mouse->position->getX(), mouse->position->getY(), optionCells[i]) ? hoverColour
-                                                                                                    : normalColour;
+    hovered[i] = pointInBox(mouse->position->getX(), mouse->position->getY(), optionCells[i]);
+  }
+}
+
+void ChoiceScreen::paint(bool moving) {
+  paintQuestion(questionLabel);
+  statusLabel.draw(layoutQuestion.feedback);
+  // A scaled copy is not the same where a clip rectangle cuts it: only where
+  // it can show at all.
+  if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
+    SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+  paintOptions(moving);
+  paintStrikeLines();
+  fillFlaggedCells(&window, optionLabels, shownStrikes, struckFill);
+  fillFlaggedCells(&window, optionLabels, shownSelection, selectedFill);
+  buttonLabel.draw(buttonText);
+}
+
+void ChoiceScreen::paintOptions(bool moving) {
+  for (size_t i = 0; i < optionCells.size(); ++i) {
+    optionLabels[i].draw(layoutQuestion.options[i]);
+    const Rgba& fill = moving && hovered[i] ? hoverColour : normalColour;
     SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(window.renderer, fill.r, fill.g, fill.b, fill.a);
     SDL_RenderFillRect(window.renderer, &optionCells[i]);
   }
 }
 
-void ChoiceScreen::drawStrikeLines() {
+void ChoiceScreen::paintStrikeLines() {
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(window.renderer, selectedFill.r, selectedFill.g, selectedFill.b, selectedFill.a);
-  for (size_t i = 0; i < strikes.size() && i < optionLabels.size(); ++i) {
-    if (!strikes[i]) continue;
+  for (size_t i = 0; i < shownStrikes.size() && i < optionLabels.size(); ++i) {
+    if (!shownStrikes[i]) continue;
     const SDL_Rect& box = optionLabels[i].box;
     for (int line = 0; line < layoutQuestion.optionLines[i]; ++line) {
       const int y = box.y + 11 + kScreenLineHeight * line;

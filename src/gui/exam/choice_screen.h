@@ -43,8 +43,14 @@ class ChoiceScreen : public QuestionFrame {
   std::vector<SDL_Rect> optionCells;
 
  private:
-  void drawOptions(int y);
-  void drawStrikeLines();
+  /// Places the option labels and their cells from y0 and notes which
+  /// cells the pointer is over.
+  void layOutOptions(int y0);
+  /// Draws the frame's part of the screen (the hover fill only when
+  /// `moving`).
+  void paint(bool moving);
+  void paintOptions(bool moving);
+  void paintStrikeLines();
 
   FontHolder questionLabel;
   FontHolder statusLabel;
@@ -57,6 +63,14 @@ class ChoiceScreen : public QuestionFrame {
   SDL_Texture* imageTexture = nullptr;
   SDL_Rect imageSource{0, 0, 0, 0};
   std::string statusText;
+  /// What the frame shows: the image's place, the cells under the pointer,
+  /// the strikes and the selection as they were when the frame was drawn
+  /// (a digit key changes them for the next), and the button's text.
+  SDL_Rect imageBox{0, 0, 0, 0};
+  std::vector<bool> hovered;
+  std::vector<bool> shownStrikes;
+  std::vector<bool> shownSelection;
+  std::string buttonText;
 };
 
 /// A label of the question screens' kind: 16 points, theme text colour on

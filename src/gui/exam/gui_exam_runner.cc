@@ -19,8 +19,8 @@
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
+#include "gui/gui_window.h"
 #include "gui/input_state.h"
 #include "gui/message_screen.h"
 #include "gui/scanline_overlay.h"
@@ -64,9 +64,8 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
   const uint32_t flags = setup.fullscreen ? static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN) : setup.windowFlags;
   window.window = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, setup.width, setup.height, flags);
   if (window.window == nullptr) return "Failed to create a window...";
-  window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
+  window.renderer = createWindowRenderer(window.window);
   if (window.renderer == nullptr) return "Failed to create the renderer...";
-  requestVsync(window.renderer);
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
   if (setup.minWidth > 0 && setup.minHeight > 0)
     SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);

@@ -1,6 +1,7 @@
 #include "gui/exam/info_screen.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/settings.h"
@@ -11,6 +12,7 @@
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
+#include "gui/static_layer.h"
 #include "gui/text_layout.h"
 
 namespace qm {
@@ -56,6 +58,19 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   resultText += errorText;
   SDL_RenderClear(window.renderer);
 
+  // The screen's part of a frame, drawn from the state its frame left.
+  const std::function<void(bool)> paintScreen = [&](bool /*moving: nothing moves here*/) {
+    questionLabel.draw(layoutQuestion.text);
+    if (resultShown) resultLabel.draw(resultText);
+    // A scaled copy is not the same where a clip rectangle cuts it: only
+    // where it can show at all.
+    if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
+      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+    if (infoShown) infoLabel.draw(layoutQuestion.info);
+    footerLabel.draw(footerText);
+    buttonLabel.draw(buttonText);
+  };
+
   for (;;) {
     if (!beginFrame()) return;
     const int width = window.width;
@@ -63,21 +78,17 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     wrapQuestionAndStatus(justifier, layoutQuestion, question.text, resultText, width);
 
     questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
-    questionLabel.draw(layoutQuestion.text);
     const int questionBottom = questionLabel.box.y + questionLabel.box.h;
     int y = questionBottom + 5;
-    if (!resultText.empty()) {
+    resultShown = !resultText.empty();
+    if (resultShown) {
       resultLabel.box = SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-      resultLabel.draw(resultText);
       y = resultLabel.box.y + resultLabel.box.h + 5;
     }
 
     const SDL_Point imageSize = infoImageSize(imageTexture != nullptr, imageSource.w, imageSource.h);
     imageBox = SDL_Rect{10, y, imageSize.x, imageSize.y};
-    if (imageTexture != nullptr) {
-      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
-      y += imageSize.y + 10;
-    }
+    if (imageTexture != nullptr) y += imageSize.y + 10;
 
     // The block is as high as the wrap it shows, so a long text is not cut.
     layoutQuestion.info.clear();
@@ -88,24 +99,21 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
       layoutQuestion.infoWidth = justifier.longestLine;
     }
     infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.infoLines};
+    infoShown = false;
     if (!runSettings().examMode) {
-      if (!layoutQuestion.info.empty()) {
-        infoLabel.box = infoBox;
-        infoLabel.draw(layoutQuestion.info);
-      }
+      infoShown = !layoutQuestion.info.empty();
+      if (infoShown) infoLabel.box = infoBox;
       y = infoBox.y + infoBox.h + 5;
     }
 
     justifier.justify(footerText, narrowColumns(width));
     footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * justifier.lineCount};
     footerLabel.box = footerBox;
-    footerLabel.draw(footerText);
 
     if (!runShortcuts()) return;
 
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
-    buttonLabel.draw(buttonText);
 
     bool leave = false;
     if (anyKeyMode) {
@@ -124,8 +132,14 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
       }
     }
     if (!leave) leave = returnSubmits() || buttonReleasedIn(button);
+    stepFrameEnd(canvas, nullptr);
 
-    finishFrame(canvas, nullptr);
+    stillKey.add(layoutQuestion.text).add(questionLabel.box).add(static_cast<int64_t>(resultShown));
+    if (resultShown) stillKey.add(resultText).add(resultLabel.box);
+    stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
+    if (infoShown) stillKey.add(layoutQuestion.info).add(infoBox);
+    stillKey.add(footerText).add(footerBox).add(buttonText).add(button);
+    showFrame(canvas, paintScreen);
     if (leave) return;
   }
 }

@@ -51,6 +51,9 @@ class InfoScreen : public QuestionFrame {
   FontHolder buttonLabel;
   SDL_Texture* imageTexture = nullptr;
   SDL_Rect imageSource{0, 0, 0, 0};
+  /// Whether the frame shows the result and the info block.
+  bool resultShown = false;
+  bool infoShown = false;
 };
 
 /// Takes this frame's typed-text fragments (emptying the list); true when

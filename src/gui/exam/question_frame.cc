@@ -1,5 +1,6 @@
 #include "gui/exam/question_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/screen_capture.h"
+#include "gui/static_layer.h"
 #include "gui/toasts.h"
 #include "session/session_flags.h"
 #include "util/accents.h"
@@ -36,6 +38,11 @@ std::array<uint32_t, 3>& nextCaptureTicks() {
 std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
   static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
   return captures;
+}
+
+uint64_t& presentedFrames() {
+  static uint64_t frames = 0;
+  return frames;
 }
 
 std::string foldedHelpText() {
@@ -75,8 +82,9 @@ bool QuestionFrame::beginFrame() {
     cycleTheme(themeSwitched);
     if (themeSwitched) return false;
   }
-  SDL_SetRenderDrawColor(window.renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
-  SDL_RenderClear(window.renderer);
+  stillKey.clear();
+  movingKey.clear();
+  movingRects.clear();
   return true;
 }
 
@@ -97,30 +105,37 @@ bool QuestionFrame::returnSubmits() {
   return !returnFromBefore.held && returnSubmitDue(getInputState()->keyboardState, guiTicks());
 }
 
-int QuestionFrame::drawQuestion(FontHolder& label, const GuiQuestion& layout, int heightBelow) {
+int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow) {
   const int lines = layout.textLines;
   const int shown = visibleQuestionLines(lines, window.height, heightBelow);
   questionArea = SDL_Rect{10, 10, window.width - 20, kScreenLineHeight * shown};
-  label.box = questionArea;
-  if (shown == lines) {
+  questionScrolls = shown != lines;
+  if (!questionScrolls) {
     questionFirstLine = 0;
-    label.draw(layout.text);
-    return questionArea.y + questionArea.h;
+    questionShown = layout.text;
+  } else {
+    // Too long for the room left: a window on its lines, clipped to the area.
+    const InputState* input = getInputState();
+    const MouseState* mouse = getMouseState();
+    int by = pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown);
+    if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
+      by += wheelScrollLines(input->mouseEvents, input->eventCount);
+    questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
+    questionShown = wrappedLines(layout.text, questionFirstLine, shown);
+    questionThumb = scrollThumb(window.width, questionArea.y, lines, shown, questionFirstLine);
   }
+  stillKey.add(questionShown).add(questionArea).add(static_cast<int64_t>(questionScrolls));
+  if (questionScrolls) stillKey.add(questionThumb);
+  return questionArea.y + questionArea.h;
+}
 
-  // Too long for the room left: a window on its lines, clipped to the area.
-  const InputState* input = getInputState();
-  const MouseState* mouse = getMouseState();
-  int by = pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown);
-  if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
-    by += wheelScrollLines(input->mouseEvents, input->eventCount);
-  questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
-  label.draw(wrappedLines(layout.text, questionFirstLine, shown));
-  const SDL_Rect thumb = scrollThumb(window.width, questionArea.y, lines, shown, questionFirstLine);
+void QuestionFrame::paintQuestion(FontHolder& label) {
+  label.box = questionArea;
+  label.draw(questionShown);
+  if (!questionScrolls) return;
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(window.renderer, scrollBarColour.r, scrollBarColour.g, scrollBarColour.b, scrollBarColour.a);
-  SDL_RenderFillRect(window.renderer, &thumb);
-  return questionArea.y + questionArea.h;
+  SDL_RenderFillRect(window.renderer, &questionThumb);
 }
 
 bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
@@ -128,7 +143,7 @@ bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
   return mouse->leftReleased && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
 }
 
-void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) {
+void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
   // Window leave: the pointer seen on the border, or the window told that the
   // pointer or the focus went elsewhere.
   const MouseState* mouse = getMouseState();
@@ -146,17 +161,87 @@ void QuestionFrame::finishFrame(FreeHandCanvas& canvas, std::string* windowLog) 
       watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
                        writeLines && transition ? captureTimeStamp() : std::string(),
                        windowLog != nullptr ? *windowLog : unused);
-  if (cover || shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1)) drawHelpOverlay();
+  helpShown = cover || shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1);
+  canvas.step(&window);
+  expireToasts(guiTicks());
+}
 
-  SDL_SetRenderDrawColor(window.renderer, penColour.r, penColour.g, penColour.b, penColour.a);
-  canvas.update(&window);
-  runCaptures();
-  drawToasts(&window, kScreenCharWidth, kScreenLineHeight);
-  if (window.scanlinesOn) getOverlayTexture(window.renderer, window.width, window.height, window.scanlineIntensity);
-  SDL_RenderPresent(window.renderer);
+void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<void(bool moving)>& paintScreen) {
+  shownCanvas = &canvas;
+  shownPaint = &paintScreen;
+  const bool captures = capturesMayRead();
+  if (!captures) runCaptures();  // reads nothing then; keeps its bookkeeping
+  // The frame's own part of the key.
+  stillKey.add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
+  for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
+  stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
+  stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
+  for (const SDL_Rect& rect : movingRects) movingKey.add(rect);
+
+  if (captures) {
+    // Drawn directly: the capture step reads the window between the canvas
+    // and the toasts.
+    paintFrame(true, true);
+    SDL_RenderPresent(window.renderer);
+    ++presentedFrames();
+    windowValid = false;  // the capture step may have added toasts
+  } else if (!windowShowsFrame()) {
+    drawThroughLayer();
+    SDL_RenderPresent(window.renderer);
+    ++presentedFrames();
+    windowStillKey = stillKey.bytes();
+    windowMovingKey = movingKey.bytes();
+    windowValid = staticLayersEnabled();
+    windowResetsSeen = renderTargetResets();
+  }
   // A still screen rests until an event, or until a shortcut poll is due: a
   // chord is only seen at its poll, as on a screen that draws every frame.
   paceFrame(!animated && toolkitStill(), shortcutPollDue);
+  shownCanvas = nullptr;
+  shownPaint = nullptr;
+}
+
+void QuestionFrame::redrawFrame() {
+  if (shownPaint != nullptr) drawThroughLayer();
+}
+
+bool QuestionFrame::windowShowsFrame() const {
+  // The frame's keys hold all it shows, as the layer's does; what the window
+  // shows is lost to a window event or a renderer reset.
+  return windowValid && staticLayersEnabled() && getInputState()->windowEventsTaken == 0 &&
+         windowResetsSeen == renderTargetResets() && windowStillKey == stillKey.bytes() &&
+         windowMovingKey == movingKey.bytes();
+}
+
+void QuestionFrame::drawThroughLayer() {
+  layer.drawFrame(window.renderer, window.width, window.height, stillKey, movingRects,
+                  [this](bool moving) { paintFrame(moving, false); });
+}
+
+void QuestionFrame::paintFrame(bool moving, bool captures) {
+  SDL_Renderer* renderer = window.renderer;
+  SDL_SetRenderDrawColor(renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+  clearFrame(renderer);
+  (*shownPaint)(moving);
+  if (helpShown) drawHelpOverlay();
+  SDL_SetRenderDrawColor(renderer, penColour.r, penColour.g, penColour.b, penColour.a);
+  shownCanvas->draw(renderer);
+  if (captures) {
+    // A capture shows no toasts: it reads the window before them.
+    runCaptures();
+    expireToasts(guiTicks());
+  }
+  paintToasts(&window, kScreenCharWidth, kScreenLineHeight);
+  if (window.scanlinesOn) getOverlayTexture(renderer, window.width, window.height, window.scanlineIntensity);
+}
+
+bool QuestionFrame::capturesMayRead() const {
+  if (isKeyDown(getInputState()->keyboardState, scancode::kLeftCtrl)) return true;
+  const std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  if (capture == nullptr) return false;
+  if (capture->recording) return true;
+  return std::any_of(capture->chordHeld.begin(), capture->chordHeld.end(),
+                     [](const auto& chord) { return chord.second; });
 }
 
 void QuestionFrame::drawHelpOverlay() {
@@ -197,6 +282,8 @@ void QuestionFrame::runCaptures() {
   for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
   messages.clear();
 }
+
+uint64_t questionFramesPresented() { return presentedFrames(); }
 
 void resetQuestionFramesForTests() {
   nextCaptureTicks().fill(0);

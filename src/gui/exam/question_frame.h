@@ -5,18 +5,33 @@
 // and the present, paced to about 60 frames per second (an idle screen rests
 // between its shortcut polls).
 //
-// Each screen derives from QuestionFrame (no virtual functions) and calls its
-// steps from its own frame loop, in this order: beginFrame (steps 1-4), the
-// screen's own drawing (the choice and written-answer screens start it with
-// drawQuestion, which scrolls a question too long for the room left),
-// runShortcuts (5-7), the screen's button and keys, finishFrame (9-15). The frame keeps its own copy of the runner's window
-// context and owns the help label (destroy the screen before the renderer).
-// Main thread only.
+// Each screen derives from QuestionFrame (no virtual functions). Its frame
+// loop first changes the frame's state, then draws it: beginFrame (steps
+// 1-3), the screen's layout (the choice and written-answer screens start it
+// with layOutQuestion, which scrolls a question too long for the room left)
+// and its mouse rules, runShortcuts (5-7), the screen's button and keys,
+// stepFrameEnd (9, 11); then showFrame, which draws the frame in the usual
+// order (the clear of step 4, the screen's own drawing through its paint
+// function, the help overlay, the canvas, the toasts and the scanlines) and
+// presents it (15).
+//
+// showFrame keeps the still part of the frame in a StaticLayer: the screen
+// puts into stillKey everything its paint draws without the moving parts
+// that can change, and into movingRects the rectangles of what moves by
+// itself (the caret, a hover highlight), with what those show in movingKey.
+// A frame that would show exactly what the window already shows is not
+// drawn again. Frames in which a capture may read the window are drawn
+// directly, the capture taken between the canvas and the toasts.
+//
+// The frame keeps its own copy of the runner's window context and owns the
+// help label and the layer (destroy the screen before the renderer). Main
+// thread only.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +41,7 @@
 #include "gui/font_holder.h"
 #include "gui/free_hand_canvas.h"
 #include "gui/gui_window.h"
+#include "gui/static_layer.h"
 #include "gui/text_layout.h"
 
 namespace qm {
@@ -68,9 +84,18 @@ class QuestionFrame {
   SDL_Rect questionArea{0, 0, 0, 0};
   int questionFirstLine = 0;
 
+  /// Draws the frame being shown once more from the state it was drawn
+  /// from, through the layer (or directly while layers are off), without
+  /// presenting it. Only from inside the frame's pacing delay, while the
+  /// frame is shown (tests compare the two ways); otherwise nothing.
+  void redrawFrame();
+  /// The layer the frames go through (tests, benchmarks).
+  const StaticLayer& frameLayer() const { return layer; }
+
  protected:
-  /// Steps 1-4: size, input, theme keys, clear. False when a theme key
-  /// switched the theme (the caller returns without drawing).
+  /// Steps 1-3: size, input, theme keys; empties the frame's keys. False
+  /// when a theme key switched the theme (the caller returns without
+  /// drawing).
   bool beginFrame();
   /// Steps 5-7: shortcuts, quit, scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
@@ -82,15 +107,27 @@ class QuestionFrame {
   bool returnHeldFromBefore() const { return returnFromBefore.held; }
   /// The left button released this frame inside `box`.
   bool buttonReleasedIn(const SDL_Rect& box) const;
-  /// Steps 9-15. `windowLog` receives the window-leave lines; null for a
-  /// screen that only covers itself and writes none.
-  void finishFrame(FreeHandCanvas& canvas, std::string* windowLog);
-  /// Draws the wrapped question (layout.text, layout.textLines) in `label`
-  /// at the top of the window and returns the bottom of its area: the whole
-  /// text when it fits above `heightBelow` pixels that must stay on screen,
-  /// else the lines the scroll position shows (moved this frame by the wheel
-  /// over the area and the page keys) with a scroll bar beside them.
-  int drawQuestion(FontHolder& label, const GuiQuestion& layout, int heightBelow);
+  /// Steps 9 and 11 without drawing: the window-leave watch (which decides
+  /// whether the help overlay covers the screen) and the canvas; also drops
+  /// the toasts that have expired. `windowLog` receives the window-leave
+  /// lines; null for a screen that only covers itself and writes none.
+  void stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog);
+  /// Steps 4 and 10-15 with the screen's own drawing: draws the frame (the
+  /// clear, `paintScreen`, the help overlay, the canvas, the toasts, the
+  /// scanlines), presents it and paces. `paintScreen(moving)` draws the
+  /// screen's part from the state its frame left, the moving parts only
+  /// with `moving`, inside the renderer's clip rectangle. stillKey,
+  /// movingRects and movingKey must be complete (see the header comment).
+  void showFrame(const FreeHandCanvas& canvas, const std::function<void(bool moving)>& paintScreen);
+  /// Lays the wrapped question (layout.text, layout.textLines) out at the
+  /// top of the window and returns the bottom of its area: the whole text
+  /// when it fits above `heightBelow` pixels that must stay on screen, else
+  /// the lines the scroll position shows (moved this frame by the wheel over
+  /// the area and the page keys) with a scroll bar beside them. Notes what
+  /// it shows in stillKey.
+  int layOutQuestion(const GuiQuestion& layout, int heightBelow);
+  /// Draws the question as layOutQuestion laid it out, in `label`.
+  void paintQuestion(FontHolder& label);
   /// The free-hand canvas a run starts with.
   static FreeHandCanvas makeCanvas();
   /// Wraps the question text (beside the button) and the status text (the
@@ -106,16 +143,52 @@ class QuestionFrame {
   Rgba clearColour;
   Rgba penColour;
   FontHolder helpLabel;
+  /// What this frame's still part shows that can change (the screen's part;
+  /// showFrame adds the frame's own).
+  LayerKey stillKey;
+  /// The rectangles of what moves by itself, and what they show.
+  std::vector<SDL_Rect> movingRects;
+  LayerKey movingKey;
 
  private:
   void drawHelpOverlay();
   void runCaptures();
+  /// A capture may read the window this frame: a chord is being made or has
+  /// just been let go (every chord needs Left Ctrl), or a recording runs.
+  bool capturesMayRead() const;
+  /// The whole frame from the clear to the scanlines, with the capture step
+  /// between the canvas and the toasts when `captures`.
+  void paintFrame(bool moving, bool captures);
+  /// The frame through the layer: its still part, then the moving parts.
+  void drawThroughLayer();
+  /// The window already shows exactly this frame.
+  bool windowShowsFrame() const;
 
   bool appeared = false;
   ReturnFromBefore returnFromBefore;
   uint32_t lastPageStep = 0;
   Rgba scrollBarColour;
+  /// What layOutQuestion decided: the lines shown, and the scroll bar.
+  std::string questionShown;
+  bool questionScrolls = false;
+  SDL_Rect questionThumb{0, 0, 0, 0};
+  /// Whether the help overlay covers this frame.
+  bool helpShown = false;
+  StaticLayer layer;
+  /// The frame being shown, for paintFrame; set only inside showFrame.
+  const FreeHandCanvas* shownCanvas = nullptr;
+  const std::function<void(bool)>* shownPaint = nullptr;
+  /// The keys of the frame the window shows (presented last); empty with
+  /// windowValid false when it is not known.
+  std::string windowStillKey;
+  std::string windowMovingKey;
+  bool windowValid = false;
+  uint64_t windowResetsSeen = 0;
 };
+
+/// Frames the question screens have drawn and presented (a frame that would
+/// show what the window already shows is neither).
+uint64_t questionFramesPresented();
 
 /// Per-kind capture bookkeeping back to its start (tests).
 void resetQuestionFramesForTests();

@@ -1,6 +1,12 @@
 #include "gui/exam/question_frame.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/gui_tables.h"
 #include "app/settings.h"
@@ -12,14 +18,20 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
+#include "gui/static_layer.h"
+#include "gui/toasts.h"
 #include "questions/config_section.h"
 #include "session/session_flags.h"
 #include "support/capture_fixture.h"
+#include "support/frame_comparison.h"
 #include "support/screen_script.h"
+#include "support/temp_dir.h"
 
 namespace qm {
 namespace {
 
+using qmtest::FrameDifference;
+using qmtest::renderBothWays;
 using qmtest::ScreenScript;
 
 GuiQuestion smallQuestion() {
@@ -320,6 +332,257 @@ TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
   std::string log;
   screen.run(log);
   EXPECT_EQ(log, "");
+}
+
+// Every frame of the three screens drawn once more directly and once through
+// the screen's static layer (its still part from the texture, the moving parts
+// over their own rectangles), every pixel compared, with the software
+// renderer; with and without the scanlines.
+class QuestionFrameLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetGuiExamStateForTests();
+  }
+  void TearDown() override {
+    setStaticLayersEnabled(true);
+    resetGuiExamStateForTests();
+    initGlobalState();
+  }
+
+  std::string makePicture(int width, int height) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 200, 90, 255));
+    const SDL_Rect stripe{0, height / 3, width, height / 3};
+    SDL_FillRect(picture, &stripe, SDL_MapRGBA(picture->format, 250, 40, 0, 255));
+    const std::string path = dir.file("pic.png");
+    IMG_SavePNG(picture, path.c_str());
+    SDL_FreeSurface(picture);
+    return path;
+  }
+
+  // After each of the first `frames` delays of the run, the frame shown drawn
+  // both ways, before the script's own actions of that delay; then the
+  // screen quits. (Register it before those actions: what they change
+  // belongs to the next frame. One that changes what a frame draws also
+  // moves the pointer, so that an idle screen wakes for it.)
+  void compareEveryFrame(QuestionFrame& screen, ScreenScript& script, int frames) {
+    for (int frame = 1; frame <= frames; ++frame) {
+      script.at(frame, [this, &screen, frame] {
+        const FrameDifference difference = renderBothWays(
+            gui, [&] { setStaticLayersEnabled(false); screen.redrawFrame(); },
+            [&] { setStaticLayersEnabled(true); screen.redrawFrame(); });
+        if (screen.frameLayer().lastFrameCached()) ++cachedFrames;
+        if (difference.count != 0 && differences.size() < 3)
+          differences.push_back("frame " + std::to_string(frame) + ": " + difference.describe());
+      });
+    }
+    script.at(frames, [] { shortcutStates()[shortcut::kQuitCtrlW] = true; });
+  }
+
+  void expectTheSameFrames(const std::string& what, int frames) {
+    EXPECT_TRUE(differences.empty()) << what << ": " << differences.front();
+    // Most frames went through the layer (those with Left Ctrl held are
+    // drawn directly).
+    EXPECT_GT(cachedFrames, frames / 2) << what;
+    differences.clear();
+    cachedFrames = 0;
+  }
+
+  // Wakes an idle screen for a change made from the test.
+  void wake() { gui.pushMotion(600, 470); }
+
+  qmtest::GuiHarness gui{640, 480};
+  qmtest::TempDir dir;
+  std::vector<std::string> differences;
+  int cachedFrames = 0;
+};
+
+TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
+  GuiQuestion question = smallQuestion();
+  question.options = {"fork()", "exec() replaces the program of the calling process with a new one, keeping "
+                      "its process id, open files and working folder",
+                      "wait()", "clone()"};
+  question.rightFlags = {true, false, false, false};
+  question.optionLines = question.optionWidths = {0, 0, 0, 0};
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += "A question long enough to scroll above its options. ";
+  const struct {
+    const char* what;
+    std::string text;
+    bool image;
+  } kinds[] = {{"a question with an image", "Which system call creates a process? ", true},
+               {"a question that scrolls", longText + " ", false}};
+  for (const auto& kind : kinds) {
+    for (const bool scanlines : {true, false}) {
+      resetGuiExamStateForTests();
+      shortcutStates()[shortcut::kScanlines] = scanlines;
+      question.text = kind.text;
+      question.imagePath = kind.image ? makePicture(90, 60) : "";
+      ChoiceScreen screen(gui.window(), question);
+      ScreenScript script(gui, 16, 1000000);
+      const auto cell = [&](int option) { return screen.optionCells.at(static_cast<size_t>(option)); };
+      const auto pointAt = [&](int option) { return qmtest::centreOf(cell(option)); };
+      const int first = gui.delayCount;
+      const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
+      compareEveryFrame(screen, script, first + 60);
+      at(2, [&] { gui.pushMotion(pointAt(0).x, pointAt(0).y); });
+      at(4, [&] { gui.pushMotion(pointAt(2).x + 7, pointAt(2).y); });
+      // On the edge two cells share: both are under the pointer.
+      at(6, [&] { gui.pushMotion(40, cell(3).y); });
+      at(8, [&] { script.click(pointAt(1).x, pointAt(1).y, SDL_BUTTON_RIGHT); });
+      at(10, [&] { script.click(pointAt(3).x, pointAt(3).y); });
+      at(12, [&] { script.click(pointAt(1).x, pointAt(1).y); });  // the struck one: selected and unstruck
+      at(14, [&] { gui.press(SDL_SCANCODE_3); });
+      at(16, [&] { gui.release(SDL_SCANCODE_3); });
+      at(18, [&] {
+        gui.pushMotion(100, 20);
+        gui.pushWheel(-1);
+      });
+      at(20, [&] { gui.pushWheel(-1); });
+      at(22, [&] { shortcutStates()[shortcut::kHelpCtrlH] = true; wake(); });
+      at(25, [&] { shortcutStates()[shortcut::kHelpCtrlH] = false; wake(); });
+      at(27, [&] { toastMessages().emplace_back(gui.now, "Exporting a PNG screenshot image..."); wake(); });
+      at(29, [&] { gui.press(SDL_SCANCODE_F10); });
+      at(33, [&] { gui.release(SDL_SCANCODE_F10); });
+      // A stroke of the free-hand canvas (Left Ctrl held: drawn directly).
+      at(35, [&] {
+        gui.press(scancode::kLeftCtrl);
+        gui.pushMotion(300, 300);
+        gui.pushButton(SDL_BUTTON_LEFT, true, 300, 300);
+      });
+      at(37, [&] { gui.pushMotion(340, 320); });
+      at(39, [&] {
+        gui.pushButton(SDL_BUTTON_LEFT, false, 340, 320);
+        gui.release(scancode::kLeftCtrl);
+      });
+      at(41, [&] { gui.pushMotion(pointAt(0).x, pointAt(0).y + 3); });
+      std::string log;
+      screen.run(log);
+      expectTheSameFrames(std::string(kind.what) + (scanlines ? ", scanlines" : ", no scanlines"), 60);
+    }
+  }
+}
+
+TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
+  GuiQuestion question;
+  question.text = "Which commands list the files of the working folder with their permissions? ";
+  question.checkWritten = true;
+  question.imagePath = makePicture(120, 40);
+  for (const bool scanlines : {true, false}) {
+    resetGuiExamStateForTests();
+    shortcutStates()[shortcut::kScanlines] = scanlines;
+    AnswerScreen screen(gui.window(), question);
+    ScreenScript script(gui, 16, 1000000);
+    const auto cellPoint = [&](int column, int line) {
+      return SDL_Point{screen.textBox.x + 16 * column + 8, screen.textBox.y + 35 * line + 17};
+    };
+    const int first = gui.delayCount;
+    const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
+    // Long enough for the caret to pulse through every alpha, 0 included.
+    compareEveryFrame(screen, script, first + 180);
+    at(2, [&] { gui.pushText("ls -l"); });
+    at(4, [&] {
+      gui.pushText("\n");
+      gui.pushText("find .");
+    });
+    // The pointer over the box: its cell lights up and fades.
+    at(6, [&] { gui.pushMotion(cellPoint(2, 0).x, cellPoint(2, 0).y); });
+    // A selection dragged with the mouse.
+    at(40, [&] {
+      const SDL_Point from = cellPoint(0, 1);
+      gui.pushMotion(from.x, from.y);
+      gui.pushButton(SDL_BUTTON_LEFT, true, from.x, from.y);
+    });
+    at(42, [&] { gui.pushMotion(cellPoint(4, 1).x, cellPoint(4, 1).y); });
+    at(44, [&] { gui.pushButton(SDL_BUTTON_LEFT, false, cellPoint(4, 1).x, cellPoint(4, 1).y); });
+    at(60, [&] { shortcutStates()[shortcut::kGrid] = false; });
+    at(70, [&] { gui.press(SDL_SCANCODE_INSERT); });  // the caret fills its cell
+    at(72, [&] { gui.release(SDL_SCANCODE_INSERT); });
+    at(90, [&] { shortcutStates()[shortcut::kGrid] = true; });
+    at(100, [&] { gui.pushMotion(cellPoint(1, 1).x, cellPoint(1, 1).y); });
+    std::string log;
+    screen.run(log);
+    expectTheSameFrames(scanlines ? "scanlines" : "no scanlines", 180);
+  }
+}
+
+TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
+  GuiQuestion question;
+  question.text = "Which system call creates a process? ";
+  question.info = "fork() returns twice: 0 in the child, the child's process id in the parent.";
+  question.imagePath = makePicture(300, 300);
+  for (const bool scanlines : {true, false}) {
+    resetGuiExamStateForTests();
+    shortcutStates()[shortcut::kScanlines] = scanlines;
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 16, 1000000);
+    const int first = gui.delayCount;
+    const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
+    compareEveryFrame(screen, script, first + 30);
+    at(2, [&] { gui.pushMotion(100, 100); });
+    at(4, [&] { shortcutStates()[shortcut::kHelpF1] = true; wake(); });
+    at(6, [&] { shortcutStates()[shortcut::kHelpF1] = false; wake(); });
+    at(8, [&] { toastMessages().emplace_back(gui.now, "BMP Screenshot saved..."); wake(); });
+    at(10, [&] { gui.press(SDL_SCANCODE_F9); });
+    at(14, [&] { gui.release(SDL_SCANCODE_F9); });
+    std::string result = "Right Answer!!!\n\n [fork()]\n exec()\n";
+    screen.run(result, "NEXT!", "Points: 100.0%\n1/1 done", false);
+    expectTheSameFrames(scanlines ? "scanlines" : "no scanlines", 30);
+  }
+}
+
+// A frame that would show what the window shows is neither drawn nor
+// presented: a pointer moving inside one option's cell changes nothing on
+// screen. A window event has the frame drawn again.
+TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
+  GuiQuestion question = smallQuestion();
+  question.options = {"a", "b"};
+  question.rightFlags = {true, false};
+  question.optionLines = question.optionWidths = {0, 0};
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui, 16, 1000000);
+  std::vector<uint64_t> presented;
+  const auto note = [&] { presented.push_back(questionFramesPresented()); };
+  for (int frame = 2; frame <= 41; ++frame) {
+    script.at(frame, [&, frame] {
+      note();
+      const SDL_Rect cell = screen.optionCells.at(frame <= 21 ? 0 : 1);
+      gui.pushMotion(cell.x + 5 + frame % 7, cell.y + 1 + frame % 3);  // inside one cell, then the next
+    });
+  }
+  std::vector<uint32_t> shown, direct;
+  script.at(42, [&] {
+    note();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(gui.window().window);
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+  });
+  script.at(43, [&] {
+    note();
+    // The window shows what drawing the state directly gives.
+    shown = qmtest::readFrame(gui.renderer(), gui.window().width, gui.window().height);
+    setStaticLayersEnabled(false);
+    screen.redrawFrame();
+    direct = qmtest::readFrame(gui.renderer(), gui.window().width, gui.window().height);
+    setStaticLayersEnabled(true);
+    shortcutStates()[shortcut::kQuitCtrlW] = true;
+  });
+  std::string log;
+  screen.run(log);
+  ASSERT_EQ(presented.size(), 42u);
+  // Frames 2-41 each move the pointer; the hover changes at frames 2 and 22
+  // only, so the frames after them are drawn and presented, and no other.
+  EXPECT_EQ(presented[1] - presented[0], 1u);
+  EXPECT_EQ(presented[20] - presented[1], 0u);  // inside the first cell
+  EXPECT_EQ(presented[21] - presented[20], 1u);  // into the second
+  EXPECT_EQ(presented[40] - presented[21], 0u);
+  EXPECT_EQ(presented[41] - presented[40], 1u);  // the window event
+  const FrameDifference difference = qmtest::compareFrames(direct, shown, gui.window().width);
+  EXPECT_EQ(difference.count, 0) << difference.describe();
 }
 
 }  // namespace
