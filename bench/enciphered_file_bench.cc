@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 #include "gui/mouse_state.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_tables.h"
+#include "config/gui_tables.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"

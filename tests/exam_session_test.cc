@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"

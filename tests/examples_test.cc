@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/option_tables.h"
+#include "config/option_tables.h"
 #include "support/http_server.h"
 #include "support/image_files.h"
 #include "support/process.h"

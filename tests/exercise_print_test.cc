@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "support/process.h"

@@ -3,7 +3,7 @@
 // options file, and question files saved as UTF-16.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "support/process.h"

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/credits.h"
-#include "app/settings.h"
+#include "config/credits.h"
+#include "config/settings.h"
 #include "util/screen.h"
 
 namespace qm {

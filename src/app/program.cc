@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/help_text.h"
-#include "app/settings.h"
 #include "commands/file_commands.h"
+#include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "security/independent_files.h"
 #include "security/report_files.h"

@@ -4,7 +4,7 @@
 // an exam session).
 #pragma once
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "exercises/linux/default_folder_tree.h"
 #include "exercises/linux/permission_tables.h"
 #include "exercises/networking/network_lab.h"

@@ -2,7 +2,7 @@
 // generated exercise on standard output and the program then ends.
 #pragma once
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

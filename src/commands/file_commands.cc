@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "app/option_tables.h"
-#include "app/settings.h"
 #include "commands/deciphered_output.h"
 #include "commands/exercise_commands.h"
+#include "config/option_tables.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"

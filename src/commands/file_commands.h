@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

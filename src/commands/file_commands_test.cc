@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"

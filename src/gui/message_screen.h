@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/gui_window.h"
 
 namespace qm {

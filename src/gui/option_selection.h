@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 

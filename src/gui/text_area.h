@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 #include "gui/static_layer.h"

@@ -1,7 +1,7 @@
 // TextArea::update and its helpers: the editing behind the text area.
 #include <algorithm>
 
-#include "app/gui_tables.h"
+#include "config/gui_tables.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 #include "questions/question_list.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "support/temp_dir.h"

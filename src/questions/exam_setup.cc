@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/form_post.h"
 #include "util/text.h"
 #include "util/time_format.h"

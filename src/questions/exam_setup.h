@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/argument_map.h"
-#include "app/settings.h"
+#include "config/argument_map.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_parser.h"
 

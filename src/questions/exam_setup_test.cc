@@ -6,7 +6,7 @@
 #include <ctime>
 #include <functional>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/form_post.h"
 #include "questions/question_file.h"

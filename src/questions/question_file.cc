@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
 #include "util/process_exit.h"

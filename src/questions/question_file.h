@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 #include "questions/exam_setup.h"
 #include "questions/question_parser.h"
 

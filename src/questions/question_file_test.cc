@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "support/process.h"
 

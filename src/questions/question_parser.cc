@@ -6,7 +6,7 @@
 #include <charconv>
 #include <memory>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "util/float_range.h"
 #include "util/text.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

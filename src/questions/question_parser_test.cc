@@ -4,7 +4,7 @@
 
 #include <cfloat>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_list.h"
 #include "util/text.h"

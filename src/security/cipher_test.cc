@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/password_hashes.h"
 #include "support/process.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/password_hashes.h"

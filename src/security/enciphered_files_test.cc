@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/independent_files.h"

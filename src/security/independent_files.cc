@@ -5,7 +5,7 @@
 #include <tuple>
 #include <string_view>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"

@@ -1,6 +1,6 @@
 #include "security/password_hashes.h"
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/sha256.h"
 
 namespace qm {

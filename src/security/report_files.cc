@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/cipher.h"
 #include "util/process_exit.h"
 #include "util/time_format.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/sha256.h"
 
 namespace qm {

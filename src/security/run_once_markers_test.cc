@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "security/sha256.h"
 #include "support/temp_dir.h"
 #include "util/files.h"

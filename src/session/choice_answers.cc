@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "session/config_entries.h"
 #include "util/clock_seeded_shuffle.h"
 

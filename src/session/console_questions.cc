@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "security/report_files.h"
 #include "session/answer_line_editor.h"

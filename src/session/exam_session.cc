@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "gui/exam/gui_exam_runner.h"
 #include "questions/config_section.h"

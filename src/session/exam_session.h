@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

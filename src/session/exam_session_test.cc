@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/exam/gui_question.h"
 
 namespace qm {

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/form_post.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <set>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "questions/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"

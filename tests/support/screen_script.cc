@@ -1,7 +1,7 @@
 #include "support/screen_script.h"
 
-#include "app/gui_tables.h"
-#include "app/settings.h"
+#include "config/gui_tables.h"
+#include "config/settings.h"
 #include "questions/config_section.h"
 
 namespace qmtest {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 #include "exercises/programming/programming_exercise.h"
 
 namespace qm {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/gui_tables.h"
-#include "app/settings.h"
+#include "config/gui_tables.h"
+#include "config/settings.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/gui_tables.h"
-#include "app/settings.h"
+#include "config/gui_tables.h"
+#include "config/settings.h"
 #include "gui/input_state.h"
 #include "questions/config_section.h"
 

@@ -3,7 +3,7 @@
 // them without a window.
 //
 // The tables (shortcutStates, shortcutNextTicks, guiDelays of
-// app/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
+// config/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
 // reads and changes the same values, so a toggle, a timer or an intensity
 // carries over from one question, screen and theme switch to the next. Entry
 // 7 of shortcutNextTicks is the Return key's timer. Main thread only.
@@ -16,7 +16,7 @@
 
 namespace qm {
 
-/// Shortcut ids of app/gui_tables.h that the frame acts on.
+/// Shortcut ids of config/gui_tables.h that the frame acts on.
 namespace shortcut {
 inline constexpr int kAutoSend = 0;
 inline constexpr int kGrid = 1;

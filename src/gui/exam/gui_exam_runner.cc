@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/choice_screen.h"

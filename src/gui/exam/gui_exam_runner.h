@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 #include "session/gui_exam_setup.h"
 #include "session/run_timing.h"
 

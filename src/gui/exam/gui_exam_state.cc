@@ -1,6 +1,6 @@
 #include "gui/exam/gui_exam_state.h"
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/frame_rules.h"

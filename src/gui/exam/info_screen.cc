@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/input_state.h"
 #include "support/gui_harness.h"

@@ -4,12 +4,12 @@
 #include <array>
 #include <memory>
 
-#include "app/gui_tables.h"
-#include "app/settings.h"
+#include "config/gui_tables.h"
+#include "config/settings.h"
+#include "gui/capture_state.h"
 #include "gui/exam/question_scroll.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/capture_state.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"

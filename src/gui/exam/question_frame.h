@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/gui_question.h"
 #include "gui/font_holder.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gui_tables.h"
-#include "app/settings.h"
+#include "config/gui_tables.h"
+#include "config/settings.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/choice_screen.h"

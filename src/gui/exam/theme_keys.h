@@ -1,7 +1,7 @@
 // The active colour theme of the graphical exam and the F11/F12 keys that
 // step through the themes.
 //
-// currentThemeId (app/color_themes.h) names the theme every question screen
+// currentThemeId (config/color_themes.h) names the theme every question screen
 // reads its colours from when it is built; cycleTheme is the only thing that
 // changes it. lastThemeSwitchTicks paces the screens' look at the two keys
 // (at most once per 250 ms). Process-wide, main thread only.
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "app/argument_map.h"
+#include "config/argument_map.h"
 
 #include <gtest/gtest.h>
 

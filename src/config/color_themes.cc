@@ -1,4 +1,4 @@
-#include "app/color_themes.h"
+#include "config/color_themes.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
-#include "app/installation_settings.h"
+#include "config/installation_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"

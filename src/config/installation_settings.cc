@@ -1,4 +1,4 @@
-#include "app/installation_settings.h"
+#include "config/installation_settings.h"
 
 #include <unistd.h>
 

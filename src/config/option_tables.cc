@@ -1,4 +1,4 @@
-#include "app/option_tables.h"
+#include "config/option_tables.h"
 
 namespace qm {
 

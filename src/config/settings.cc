@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "config/settings.h"
 
-#include "app/color_themes.h"
-#include "app/gui_tables.h"
-#include "app/installation_settings.h"
+#include "config/color_themes.h"
+#include "config/gui_tables.h"
+#include "config/installation_settings.h"
 #include "security/report_files.h"
 
 namespace qm {

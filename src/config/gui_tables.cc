@@ -1,6 +1,6 @@
-#include "app/gui_tables.h"
+#include "config/gui_tables.h"
 
-#include "app/credits.h"
+#include "config/credits.h"
 
 namespace qm {
 
