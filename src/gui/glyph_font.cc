@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "gui/utf8.h"
+#include "util/utf8.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"
-#include "gui/utf8.h"
 #include "util/accents.h"
+#include "util/utf8.h"
 
 namespace qm {
 

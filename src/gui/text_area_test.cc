@@ -8,8 +8,8 @@
 
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
-#include "gui/utf8.h"
 #include "support/gui_harness.h"
+#include "util/utf8.h"
 
 namespace qm {
 namespace {

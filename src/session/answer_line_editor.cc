@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "gui/utf8.h"
 #include "session/console_keys.h"
+#include "util/utf8.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 // Stepping through UTF-8 text byte strings.
 //
-// The toolkit counts text in bytes but must never cut a character in two:
+// Text is counted in bytes but must never cut a character in two:
 // these helpers find character boundaries and decode code points. Malformed
 // bytes count as one character each and decode to U+FFFD. Pure functions.
 #pragma once

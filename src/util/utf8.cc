@@ -1,4 +1,4 @@
-#include "gui/utf8.h"
+#include "util/utf8.h"
 
 namespace qm {
 
