@@ -10,6 +10,7 @@
 #include "commands/file_commands.h"
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
+#include "gui/exam/gui_exam_runner.h"
 #include "security/independent_files.h"
 #include "security/report_files.h"
 #include "session/exam_session.h"
@@ -126,7 +127,7 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  runExamSession(args);
+  runExamSession(args, runExamInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && reportPlace().finalReportSaved)
     std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");

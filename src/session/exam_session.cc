@@ -1,7 +1,5 @@
 #include "session/exam_session.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,7 +8,6 @@
 
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
-#include "gui/exam/gui_exam_runner.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
 #include "questions/question_file.h"
@@ -21,7 +18,6 @@
 #include "security/report_files.h"
 #include "security/run_once_markers.h"
 #include "session/console_questions.h"
-#include "session/gui_exam_setup.h"
 #include "session/run_timing.h"
 #include "session/session_flags.h"
 #include "session/students.h"
@@ -138,7 +134,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   handleRunOnlyOnceMarkers(args);
 }
 
-void runExamSession(ArgumentMap& args) {
+void runExamSession(ArgumentMap& args, const WindowRun& windowRun) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro);
@@ -159,13 +155,11 @@ void runExamSession(ArgumentMap& args) {
   if (run.guiMode) {
     print("Launching the GUI interface...\n");
     std::fflush(stdout);
-    GuiExamSetup setup = makeGuiExamSetup();
-    if (runGuiExam(setup, args, report, intro, questionCount, timing)) {
-      // The graphical runner wrote its report and started its uploads.
+    if (windowRun(args, report, intro, questionCount, timing)) {
+      // The window run wrote its report and started its uploads.
       waitForUploads();
       return;
     }
-    SDL_Quit();
     guiFailed = true;
   }
 

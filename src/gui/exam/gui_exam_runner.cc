@@ -257,4 +257,12 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   return true;
 }
 
+bool runExamInWindow(ArgumentMap& args, std::string& reportText, std::string& introText, int32_t& questionCount,
+                     RunTiming& timing) {
+  GuiExamSetup setup = makeGuiExamSetup();
+  if (runGuiExam(setup, args, reportText, introText, questionCount, timing)) return true;
+  SDL_Quit();
+  return false;
+}
+
 }  // namespace qm

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "config/argument_map.h"
-#include "session/gui_exam_setup.h"
+#include "gui/exam/gui_exam_setup.h"
 #include "session/run_timing.h"
 
 namespace qm {
@@ -24,5 +24,10 @@ namespace qm {
 /// shown, appended to reportText and then replaced by the closing text.
 bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText, std::string& introText,
                 int32_t& questionCount, RunTiming& timing);
+
+/// runGuiExam with the default set-up, as the session's window run: when no
+/// window could be made it shuts SDL down again and answers false.
+bool runExamInWindow(ArgumentMap& args, std::string& reportText, std::string& introText, int32_t& questionCount,
+                     RunTiming& timing);
 
 }  // namespace qm

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "gui/exam/gui_exam_setup.h"
 #include "gui/exam/gui_question.h"
 #include "gui/gui_window.h"
-#include "session/gui_exam_setup.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "session/gui_exam_setup.h"
+#include "gui/exam/gui_exam_setup.h"
 
 namespace qm {
 

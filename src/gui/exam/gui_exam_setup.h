@@ -1,6 +1,5 @@
-// The window set-up that the session driver builds for the graphical runner:
-// where and how large the window is, its limits and flags, and the colour of
-// the screen that ends a graphical run.
+// The window set-up of a graphical run: where and how large the window is,
+// its limits and flags, and the colour of the screen that ends the run.
 //
 // The record is local to one session and destroyed, with its question map,
 // as soon as the runner returns. Main thread only.
