@@ -3,7 +3,7 @@
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "config/installation_settings.h"
-#include "security/report_files.h"
+#include "config/report_place.h"
 
 namespace qm {
 

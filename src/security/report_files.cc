@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "security/cipher.h"
 #include "util/process_exit.h"
+#include "util/staged_file.h"
 #include "util/time_format.h"
 
 namespace qm {
@@ -191,11 +192,6 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
 }
 
 }  // namespace
-
-ReportPlace& reportPlace() {
-  static ReportPlace place;
-  return place;
-}
 
 std::vector<std::string> reportFallbackFolders() {
   std::vector<std::string> folders;

@@ -1,0 +1,10 @@
+#include "config/report_place.h"
+
+namespace qm {
+
+ReportPlace& reportPlace() {
+  static ReportPlace place;
+  return place;
+}
+
+}  // namespace qm
