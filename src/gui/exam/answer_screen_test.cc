@@ -6,13 +6,12 @@
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"
-#include "questions/config_section.h"
+#include "support/gui_exam_fixture.h"
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 
@@ -61,18 +60,12 @@ TEST(AnswerRulesTest, OnlyBlanksLineBreaksAndNulsCountAsNoAnswer) {
   EXPECT_TRUE(answerHasContent("  x "));
 }
 
-class AnswerScreenTest : public ::testing::Test {
+class AnswerScreenTest : public qmtest::GuiExamTest {
  protected:
   void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
+    GuiExamTest::SetUp();
     question.text = "Type it ";
     question.checkWritten = true;
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    initGlobalState();
   }
 
   void handIn() {

@@ -13,7 +13,7 @@
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
 #include "gui/text_layout.h"
-#include "questions/config_section.h"
+#include "support/gui_exam_fixture.h"
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
@@ -43,18 +43,8 @@ std::string longText(size_t size) {
   return text + " ";
 }
 
-class ChoiceScreenTest : public ::testing::Test {
+class ChoiceScreenTest : public qmtest::GuiExamTest {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    initGlobalState();
-  }
-
   GuiHarness gui{640, 480};
 };
 

@@ -12,7 +12,7 @@
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
 #include "gui/text_layout.h"
-#include "questions/config_section.h"
+#include "support/gui_exam_fixture.h"
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
@@ -41,17 +41,11 @@ TEST(AnyKeyTest, EveryTypedFragmentCountsUnlessItIsAnIgnoredLineBreak) {
   }
 }
 
-class InfoScreenTest : public ::testing::Test {
+class InfoScreenTest : public qmtest::GuiExamTest {
  protected:
   void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
+    GuiExamTest::SetUp();
     question.text = "2+2? ";
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    initGlobalState();
   }
 
   std::string makePicture(int width, int height) {

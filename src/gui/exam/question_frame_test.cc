@@ -24,6 +24,7 @@
 #include "session/session_flags.h"
 #include "support/capture_fixture.h"
 #include "support/frame_comparison.h"
+#include "support/gui_exam_fixture.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
 
@@ -85,15 +86,8 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
   EXPECT_TRUE(files().empty());
 }
 
-class QuestionFramePacingTest : public ::testing::Test {
+class QuestionFramePacingTest : public qmtest::GuiExamTest {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
-  }
-  void TearDown() override { resetGuiExamStateForTests(); }
-
   qmtest::GuiHarness gui;
 };
 
@@ -143,18 +137,12 @@ TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyForItsShortcutPollsAndWakes
 // The Return that handed one screen in, or left it, still down as the next
 // appears: no screen acts on it until it is let go and pressed again, however
 // long ago the last Return was.
-class QuestionFrameReturnTest : public ::testing::Test {
+class QuestionFrameReturnTest : public qmtest::GuiExamTest {
  protected:
   void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
+    GuiExamTest::SetUp();
     gui.press(scancode::kReturn);
     shortcutNextTicks()[shortcut::kReturnTimer] = gui.now - 1000;
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    initGlobalState();
   }
 
   // Held for 30 frames of 10 ms (key repeat and mouse motion type a line
@@ -217,18 +205,8 @@ TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHand
   EXPECT_EQ(answer, "ls");
 }
 
-class QuestionFrameLeaveTest : public ::testing::Test {
+class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    initGlobalState();
-  }
-
   void pushWindowEvent(SDL_WindowEventID id) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -338,17 +316,11 @@ TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
 // the screen's static layer (its still part from the texture, the moving parts
 // over their own rectangles), every pixel compared, with the software
 // renderer; with and without the scanlines.
-class QuestionFrameLayerTest : public ::testing::Test {
+class QuestionFrameLayerTest : public qmtest::GuiExamTest {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-    resetGuiExamStateForTests();
-  }
   void TearDown() override {
     setStaticLayersEnabled(true);
-    resetGuiExamStateForTests();
-    initGlobalState();
+    GuiExamTest::TearDown();
   }
 
   std::string makePicture(int width, int height) {
