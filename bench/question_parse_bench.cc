@@ -90,8 +90,8 @@ std::string makeOddText(int64_t kind, size_t bytes) {
   return text + "[E]";
 }
 
-void BM_ParseOddTexts(benchmark::State& state) {
-  const std::string text = makeOddText(state.range(0), static_cast<size_t>(state.range(1)) << 20);
+// Scans `text` once an iteration, from the settings a run starts with.
+void readQuestionsEachIteration(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     state.PauseTiming();
     qm::questionList().clear();
@@ -104,6 +104,11 @@ void BM_ParseOddTexts(benchmark::State& state) {
     qm::readQuestions(record, text, intro, questions);
     benchmark::DoNotOptimize(intro.data());
   }
+}
+
+void BM_ParseOddTexts(benchmark::State& state) {
+  const std::string text = makeOddText(state.range(0), static_cast<size_t>(state.range(1)) << 20);
+  readQuestionsEachIteration(state, text);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -113,17 +118,7 @@ void BM_ParseManyWrittenTags(benchmark::State& state) {
   std::string text = "[Q]q\n";
   for (int64_t i = 0; i < state.range(0); ++i) text += "[W]b\n";
   text += "[E]";
-  for (auto _ : state) {
-    state.PauseTiming();
-    qm::questionList().clear();
-    qm::initGlobalState();
-    state.ResumeTiming();
-    qm::ParseRecord record;
-    std::string intro;
-    int32_t questions = 0;
-    qm::readQuestions(record, text, intro, questions);
-    benchmark::DoNotOptimize(intro.data());
-  }
+  readQuestionsEachIteration(state, text);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
