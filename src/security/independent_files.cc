@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "config/settings.h"
 #include "security/cipher.h"
@@ -83,7 +83,7 @@ namespace {
 // Whether `read` is `text` as a run reads it back: through the byte shift and
 // back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
 bool readsBackAs(std::string_view read, std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   if (read.size() != text.size()) return false;
   auto [r, t] = std::mismatch(read.begin(), read.end(), text.begin());
   while (r != read.end()) {

@@ -4,12 +4,6 @@
 
 namespace qm {
 
-namespace {
-
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
-
 bool dropUtf8ByteOrderMark(std::string& text) {
   if (!text.starts_with(kUtf8ByteOrderMark)) return false;
   text.erase(0, kUtf8ByteOrderMark.size());

@@ -11,6 +11,8 @@
 
 namespace qm {
 
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 /// Drops a UTF-8 byte-order mark (EF BB BF) at the start of `text`; true when
 /// there was one.
 bool dropUtf8ByteOrderMark(std::string& text);
