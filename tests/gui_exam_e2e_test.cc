@@ -276,7 +276,7 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
 }
 
-TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
+TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen) {
   std::string text;
   for (int sentence = 0; text.size() < 22000; ++sentence)
     text += "Sentence " + std::to_string(sentence) + " of a very long question text. ";
@@ -301,6 +301,13 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsOnScreen) {
 
   chooseOption(0, kFirstOptionTopUnderLongQuestion);
   clickButton();  // SUBMIT!
+  // The verdict page keeps the verdict and the points under the question,
+  // which scrolls there too.
+  display.xdotool({"mousemove", "--window", window, "500", "300"});
+  const std::string verdict = stillScreen();
+  display.xdotool({"click", "5"});
+  settle();
+  EXPECT_FALSE(stillScreen() == verdict) << "the wheel did not move the question on the verdict page";
   clickButton();  // NEXT!
   ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
   tap("space");

@@ -60,7 +60,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
 
   // The screen's part of a frame, drawn from the state its frame left.
   const std::function<void(bool)> paintScreen = [&](bool /*moving: nothing moves here*/) {
-    questionLabel.draw(layoutQuestion.text);
+    paintQuestion(questionLabel);
     if (resultShown) resultLabel.draw(resultText);
     // A scaled copy is not the same where a clip rectangle cuts it: only
     // where it can show at all.
@@ -77,13 +77,14 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
 
     wrapQuestionAndStatus(justifier, layoutQuestion, question.text, resultText, width);
 
-    questionLabel.box = SDL_Rect{10, 10, width - 20, kScreenLineHeight * layoutQuestion.textLines};
-    const int questionBottom = questionLabel.box.y + questionLabel.box.h;
-    int y = questionBottom + 5;
+    // What goes under the question is laid out from 0 first: all of it stays
+    // on screen (the verdict above all), and a question too long for the
+    // rest scrolls.
+    int y = 5;
     resultShown = !resultText.empty();
     if (resultShown) {
-      resultLabel.box = SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-      y = resultLabel.box.y + resultLabel.box.h + 5;
+      resultLabel.box = SDL_Rect{10, 0, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
+      y = resultLabel.box.h + 5;
     }
 
     const SDL_Point imageSize = infoImageSize(imageTexture != nullptr, imageSource.w, imageSource.h);
@@ -102,12 +103,16 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     infoShown = false;
     if (!runSettings().examMode) {
       infoShown = !layoutQuestion.info.empty();
-      if (infoShown) infoLabel.box = infoBox;
       y = infoBox.y + infoBox.h + 5;
     }
 
     justifier.justify(footerText, narrowColumns(width));
     footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * justifier.lineCount};
+
+    const int questionBottom = layOutQuestion(layoutQuestion, footerBox.y + footerBox.h);
+    for (SDL_Rect* box : {&imageBox, &infoBox, &footerBox}) box->y += questionBottom;
+    if (resultShown) resultLabel.box.y += questionBottom;
+    if (infoShown) infoLabel.box = infoBox;
     footerLabel.box = footerBox;
 
     if (!runShortcuts()) return;
@@ -134,7 +139,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     if (!leave) leave = returnSubmits() || buttonReleasedIn(button);
     stepFrameEnd(canvas, nullptr);
 
-    stillKey.add(layoutQuestion.text).add(questionLabel.box).add(static_cast<int64_t>(resultShown));
+    stillKey.add(static_cast<int64_t>(resultShown));
     if (resultShown) stillKey.add(resultText).add(resultLabel.box);
     stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
     if (infoShown) stillKey.add(layoutQuestion.info).add(infoBox);

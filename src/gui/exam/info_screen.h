@@ -5,11 +5,12 @@
 //
 // The page shows the question text, a result text, the question's image
 // (at most 225 pixels high), the "Info:" block (not in exam mode) and a
-// footer, with the caller's button in the top right corner. It writes no
-// window-leave lines; in exam mode it only covers itself while the student
-// is away. One screen serves one run; after a theme switch the caller builds
-// a new one. The screen owns its labels and image texture; destroy it before
-// the renderer. Main thread only.
+// footer, with the caller's button in the top right corner; what is under
+// the question stays on screen, and a question too long for the rest
+// scrolls. It writes no window-leave lines; in exam mode it only covers
+// itself while the student is away. One screen serves one run; after a theme
+// switch the caller builds a new one. The screen owns its labels and image
+// texture; destroy it before the renderer. Main thread only.
 #pragma once
 
 #include <SDL.h>

@@ -215,6 +215,40 @@ TEST_F(InfoScreenTest, WithoutInfoTheFooterSitsTenPixelsUnderTheBlockAboveIt) {
   }
 }
 
+TEST_F(InfoScreenTest, UnderALongQuestionTheVerdictInfoAndPointsStayOnScreen) {
+  question.text.clear();
+  while (question.text.size() < 5000) question.text += "A rather long question. ";
+  question.text += " ";
+  question.info = "Because four.";
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10);
+  std::vector<int> firstLines;
+  script.at(1, [&] {
+    gui.pushMotion(300, 100);  // over the question
+    gui.pushWheel(-1);         // a notch towards the student
+  });
+  script.at(2, [&] {
+    firstLines.push_back(screen.questionFirstLine);
+    gui.press(SDL_SCANCODE_PAGEDOWN);
+  });
+  script.at(4, [&] {
+    firstLines.push_back(screen.questionFirstLine);
+    gui.release(SDL_SCANCODE_PAGEDOWN);
+    clickNext(script);
+  });
+  std::string result = "Right Answer!!!\n\n";
+  screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
+  EXPECT_FALSE(script.timedOut());
+  // The result's two lines, the info block's two and the footer's two keep
+  // 480 - 10 - 2 x 21 - 5 - 2 x 21 - 5 - 5 - 2 x 21 = 329 pixels: 15 lines.
+  ASSERT_GT(screen.layoutQuestion.textLines, 15);
+  EXPECT_EQ(screen.questionArea.h, 15 * 21);
+  EXPECT_EQ(screen.infoBox.y, 10 + 15 * 21 + 2 * 21 + 5);
+  EXPECT_EQ(screen.footerBox.y + screen.footerBox.h, 10 + 15 * 21 + 2 * 21 + 5 + 2 * 21 + 5 + 5 + 2 * 21);
+  EXPECT_LE(screen.footerBox.y + screen.footerBox.h, 480);
+  EXPECT_EQ(firstLines, (std::vector<int>{3, 3 + 14}));
+}
+
 TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {
   ScreenScript script(gui, 10);
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });

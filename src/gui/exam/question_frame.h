@@ -7,8 +7,8 @@
 //
 // Each screen derives from QuestionFrame (no virtual functions). Its frame
 // loop first changes the frame's state, then draws it: beginFrame (steps
-// 1-3), the screen's layout (the choice and written-answer screens start it
-// with layOutQuestion, which scrolls a question too long for the room left)
+// 1-3), the screen's layout (each screen starts it with layOutQuestion,
+// which scrolls a question too long for the room left)
 // and its mouse rules, runShortcuts (5-7), the screen's button and keys,
 // stepFrameEnd (9, 11); then showFrame, which draws the frame in the usual
 // order (the clear of step 4, the screen's own drawing through its paint

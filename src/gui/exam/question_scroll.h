@@ -1,10 +1,10 @@
 // Scrolling a question text too long for the room left to it.
 //
-// The choice and written-answer screens keep what must stay on screen under
-// the question (its options, or the answer box) and show a long question as
-// a window on its wrapped lines, which the mouse wheel over it and Page Up /
-// Page Down move, with a scroll bar in the right margin. These are the
-// decisions of that window, as plain functions; any thread.
+// The question screens keep what must stay on screen under the question (its
+// options, the answer box, or the verdict and the points) and show a long
+// question as a window on its wrapped lines, which the mouse wheel over it
+// and Page Up / Page Down move, with a scroll bar in the right margin. These
+// are the decisions of that window, as plain functions; any thread.
 #pragma once
 
 #include <SDL.h>
