@@ -29,6 +29,8 @@ namespace scancode {
 inline constexpr int kReturn = 40;
 inline constexpr int kReturn2 = 158;
 inline constexpr int kEscape = 41;
+inline constexpr int kPageUp = 75;
+inline constexpr int kPageDown = 78;
 inline constexpr int kLeftCtrl = 224;
 inline constexpr int kLeftShift = 225;
 inline constexpr int kLeftAlt = 226;

@@ -8,8 +8,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kPageUp = 75;
-constexpr int kPageDown = 78;
 constexpr int kThumbWidth = 5;
 constexpr int kMinimumThumbHeight = 10;
 
@@ -45,7 +43,7 @@ int wheelScrollLines(const std::unordered_map<int, MouseEvent>& events, int32_t 
 }
 
 int pageKeyStep(const uint8_t* keys, uint32_t now, uint32_t& lastStep) {
-  const int pages = isKeyDown(keys, kPageDown) ? 1 : isKeyDown(keys, kPageUp) ? -1 : 0;
+  const int pages = isKeyDown(keys, scancode::kPageDown) ? 1 : isKeyDown(keys, scancode::kPageUp) ? -1 : 0;
   if (pages == 0 || now - lastStep <= kPageKeyRepeatMs) return 0;
   lastStep = now;
   return pages;
