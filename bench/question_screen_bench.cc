@@ -46,6 +46,7 @@
 #include "gui/gui_clock.h"
 #include "gui/gui_window.h"
 #include "gui/mouse_state.h"
+#include "gui/render_clip.h"
 #include "gui/scanline_overlay.h"
 #include "gui/static_layer.h"
 #include "gui/text_area.h"

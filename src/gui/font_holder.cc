@@ -1,6 +1,9 @@
 #include "gui/font_holder.h"
 
+#include <optional>
+
 #include "gui/embedded_fonts.h"
+#include "gui/render_clip.h"
 
 namespace qm {
 
@@ -41,14 +44,12 @@ void FontHolder::draw(const std::string& text) {
   SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
   // Inside a clip that the caller set (a frame drawn only over a rectangle),
   // the text stays within both.
-  const bool outerClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-  SDL_Rect outer{0, 0, 0, 0};
-  if (outerClip) SDL_RenderGetClipRect(renderer, &outer);
+  const std::optional<SDL_Rect> outer = renderClip(renderer);
   SDL_Rect clip = box;
-  if (outerClip && SDL_IntersectRect(&box, &outer, &clip) == SDL_FALSE) return;
+  if (outer && SDL_IntersectRect(&box, &*outer, &clip) == SDL_FALSE) return;
   SDL_RenderSetClipRect(renderer, &clip);
   if (font) font->drawBox(box, alignment, text);
-  SDL_RenderSetClipRect(renderer, outerClip ? &outer : nullptr);
+  SDL_RenderSetClipRect(renderer, outer ? &*outer : nullptr);
 }
 
 void FontHolder::setPointSize(int pointSize) {

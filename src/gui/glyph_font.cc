@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
+#include "gui/render_clip.h"
 #include "util/utf8.h"
 
 namespace qm {
@@ -214,11 +216,9 @@ void GlyphFont::drawBox(const SDL_Rect& box, int alignment, std::string_view tex
   if (font_ == nullptr || box.w <= 0 || box.h <= 0) return;
   // Glyphs outside the renderer's clip rectangle are not even handed to SDL.
   SDL_Rect cut = box;
-  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-    SDL_Rect clip{0, 0, 0, 0};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_IntersectRect(&box, &clip, &cut) == SDL_FALSE) return;
-  }
+  if (const std::optional<SDL_Rect> clip = renderClip(renderer_);
+      clip && SDL_IntersectRect(&box, &*clip, &cut) == SDL_FALSE)
+    return;
   const int step = std::max(1, lineStep());
   int y = box.y;
   for (std::string_view line : wrapLines(text, box.w)) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "gui/render_clip.h"
+
 namespace qm {
 
 namespace {
@@ -57,10 +59,8 @@ void releaseOverlayTextures() {
 void forgetOverlayTexturesForTests() { dropCache(); }
 
 void getOverlayTexture(SDL_Renderer* renderer, int width, int height, int alpha) {
-  SDL_Rect area{0, 0, width, height};
   // Inside a clip rectangle only that part of the window can change.
-  if (renderer != nullptr && SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) SDL_RenderGetClipRect(renderer, &area);
-  drawOverlayOver(renderer, width, height, alpha, area);
+  drawOverlayOver(renderer, width, height, alpha, renderClip(renderer).value_or(SDL_Rect{0, 0, width, height}));
 }
 
 void drawOverlayOver(SDL_Renderer* renderer, int width, int height, int alpha, const SDL_Rect& area) {

@@ -1,6 +1,9 @@
 #include "gui/static_layer.h"
 
 #include <atomic>
+#include <optional>
+
+#include "gui/render_clip.h"
 
 namespace qm {
 
@@ -139,44 +142,20 @@ void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const
   const SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer, texture_, &whole, &whole);
 
-  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-  SDL_Rect clip{0, 0, 0, 0};
-  if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+  const std::optional<SDL_Rect> clip = renderClip(renderer);
   for (const SDL_Rect& rect : moving) {
     SDL_Rect patch{0, 0, 0, 0};
     if (SDL_IntersectRect(&whole, &rect, &patch) == SDL_FALSE) continue;
     SDL_RenderSetClipRect(renderer, &patch);
     draw(true);
   }
-  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
   lastFrameCached_ = true;
 }
 
 bool staticLayersEnabled() { return layersOn(); }
 
 void setStaticLayersEnabled(bool on) { layersOn() = on; }
-
-void clearFrame(SDL_Renderer* renderer) {
-  if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) {
-    SDL_RenderClear(renderer);
-    return;
-  }
-  SDL_Rect clip{0, 0, 0, 0};
-  SDL_RenderGetClipRect(renderer, &clip);
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetRenderDrawBlendMode(renderer, &mode);
-  // As a clear: the colour replaces the pixels.
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer, &clip);
-  SDL_SetRenderDrawBlendMode(renderer, mode);
-}
-
-bool clipReaches(SDL_Renderer* renderer, const SDL_Rect& area) {
-  if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) return true;
-  SDL_Rect clip{0, 0, 0, 0};
-  SDL_RenderGetClipRect(renderer, &clip);
-  return SDL_HasIntersection(&clip, &area) == SDL_TRUE;
-}
 
 uint64_t renderTargetResets() { return resetCount(); }
 

@@ -12,11 +12,11 @@
 // The screen's drawing code is one function of a bool `moving`: false draws
 // the still part only, true draws everything. Both must make the same calls
 // in the same order apart from the moving parts, start with clearFrame and
-// keep within the renderer's clip rectangle (the toolkit's labels, text area,
-// overlay and fills do; SDL's own drawing does, SDL_RenderClear aside). SDL's
-// software renderer does not give a scaled texture copy the same pixels when
-// it is clipped: skip such a copy where clipReaches says no, and keep moving
-// parts off scaled images. The key must hold everything the still part shows
+// keep within the renderer's clip rectangle (render_clip.h; the toolkit's
+// labels, text area, overlay and fills do; SDL's own drawing does,
+// SDL_RenderClear aside). SDL's software renderer does not give a scaled
+// texture copy the same pixels when it is clipped: skip such a copy where
+// clipReaches says no, and keep moving parts off scaled images. The key must hold everything the still part shows
 // that can change (texts, layout, colours, the window's size, the scanline
 // switch and intensity...).
 //
@@ -100,14 +100,6 @@ class StaticLayer {
 /// frame is drawn directly: tests compare the two.
 bool staticLayersEnabled();
 void setStaticLayersEnabled(bool on);
-
-/// Clears the frame to the renderer's draw colour: the whole target, or only
-/// the clip rectangle while one is set (SDL_RenderClear ignores the clip).
-void clearFrame(SDL_Renderer* renderer);
-
-/// Whether drawing over `area` can change a pixel: no clip rectangle is set,
-/// or `area` meets it.
-bool clipReaches(SDL_Renderer* renderer, const SDL_Rect& area);
 
 /// How many times SDL has reported render targets or the render device lost
 /// since the first layer was made (their content then has to be drawn again).

@@ -8,6 +8,7 @@
 
 #include "gui/font_holder.h"
 #include "gui/mouse_state.h"
+#include "gui/render_clip.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
@@ -230,41 +231,6 @@ TEST(StaticLayerTest, KeysDifferWhenAnyPartDiffers) {
   rect.add(SDL_Rect{1, 2, 3, 4});
   colour.add(SDL_Rect{1, 2, 3, 5});
   EXPECT_NE(rect.bytes(), colour.bytes());
-}
-
-TEST(StaticLayerTest, TheClipReachesWhatItMeets) {
-  GuiHarness gui(100, 80);
-  const SDL_Rect image{10, 10, 30, 20};
-  EXPECT_TRUE(clipReaches(gui.renderer(), image));  // no clip: everything
-  const struct {
-    SDL_Rect clip;
-    bool reaches;
-  } cases[] = {{{0, 0, 100, 80}, true}, {{39, 29, 5, 5}, true}, {{40, 10, 5, 5}, false}, {{10, 30, 30, 9}, false},
-               {{0, 0, 11, 11}, true}};
-  for (const auto& c : cases) {
-    SDL_RenderSetClipRect(gui.renderer(), &c.clip);
-    EXPECT_EQ(clipReaches(gui.renderer(), image), c.reaches) << c.clip.x << "," << c.clip.y;
-  }
-  SDL_RenderSetClipRect(gui.renderer(), nullptr);
-}
-
-TEST(StaticLayerTest, ClearFrameClearsOnlyTheClipWhileOneIsSet) {
-  GuiHarness gui(100, 80);
-  gui.clear(0, 0, 0);
-  SDL_SetRenderDrawBlendMode(gui.renderer(), SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(gui.renderer(), 200, 100, 50, 255);
-  const SDL_Rect clip{10, 20, 30, 15};
-  SDL_RenderSetClipRect(gui.renderer(), &clip);
-  clearFrame(gui.renderer());
-  SDL_RenderSetClipRect(gui.renderer(), nullptr);
-  EXPECT_FALSE(gui.anyPixelDiffers(clip, SDL_Color{200, 100, 50, 255}));
-  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 100, 20}, SDL_Color{0, 0, 0, 255}));
-  EXPECT_FALSE(gui.anyPixelDiffers({40, 20, 60, 60}, SDL_Color{0, 0, 0, 255}));
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetRenderDrawBlendMode(gui.renderer(), &mode);
-  EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
-  clearFrame(gui.renderer());
-  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 100, 80}, SDL_Color{200, 100, 50, 255}));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "gui/glyph_font.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
+#include "gui/render_clip.h"
 #include "util/accents.h"
 
 namespace qm {
@@ -259,9 +261,9 @@ void TextArea::drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba&
   // SDL draws a line as one point per pixel, each clipped on its own. Inside a
   // clip rectangle (a patch of a frame) only the lines that cross it are
   // handed over, cut to it: the same pixels, a fraction of the points.
-  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-  SDL_Rect clip{0, 0, 0, 0};
-  if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+  const std::optional<SDL_Rect> clipSet = renderClip(renderer);
+  const bool clipped = clipSet.has_value();
+  const SDL_Rect clip = clipSet.value_or(SDL_Rect{0, 0, 0, 0});
   const int clipRight = clip.x + clip.w - 1;
   const int clipBottom = clip.y + clip.h - 1;
   const auto line = [&](int x1, int y1, int x2, int y2) {

@@ -7,6 +7,7 @@
 #include "gui/embedded_fonts.h"
 #include "gui/font_holder.h"
 #include "gui/gui_clock.h"
+#include "gui/render_clip.h"
 
 namespace qm {
 
@@ -23,8 +24,7 @@ void expireToasts(uint32_t now) {
 
 void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
   const auto& toasts = toastMessages();
-  SDL_Rect clip{0, 0, window->width, window->height};
-  if (SDL_RenderIsClipEnabled(window->renderer) == SDL_TRUE) SDL_RenderGetClipRect(window->renderer, &clip);
+  const SDL_Rect clip = renderClip(window->renderer).value_or(SDL_Rect{0, 0, window->width, window->height});
   const int count = static_cast<int>(toasts.size());
   for (int i = 0; i < count; ++i) {
     const std::string& text = toasts[static_cast<size_t>(i)].second;

@@ -86,10 +86,7 @@ void AnswerScreen::run(std::string& windowLog) {
   const std::function<void(bool)> paintScreen = [&](bool moving) {
     paintQuestion(questionLabel);
     statusLabel.draw(layoutQuestion.feedback);
-    // A scaled copy is not the same where a clip rectangle cuts it: only
-    // where it can show at all.
-    if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
-      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+    paintImage(imageTexture, imageSource, imageBox);
     area.paint(boxFont, moving);
     buttonLabel.draw(buttonText);
   };

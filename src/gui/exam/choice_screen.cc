@@ -139,10 +139,7 @@ void ChoiceScreen::layOutOptions(int y0) {
 void ChoiceScreen::paint(bool moving) {
   paintQuestion(questionLabel);
   statusLabel.draw(layoutQuestion.feedback);
-  // A scaled copy is not the same where a clip rectangle cuts it: only where
-  // it can show at all.
-  if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
-    SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+  paintImage(imageTexture, imageSource, imageBox);
   paintOptions(moving);
   paintStrikeLines();
   fillFlaggedCells(&window, optionLabels, shownStrikes, struckFill);

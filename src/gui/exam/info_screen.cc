@@ -62,10 +62,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   const std::function<void(bool)> paintScreen = [&](bool /*moving: nothing moves here*/) {
     paintQuestion(questionLabel);
     if (resultShown) resultLabel.draw(resultText);
-    // A scaled copy is not the same where a clip rectangle cuts it: only
-    // where it can show at all.
-    if (imageTexture != nullptr && clipReaches(window.renderer, imageBox))
-      SDL_RenderCopy(window.renderer, imageTexture, &imageSource, &imageBox);
+    paintImage(imageTexture, imageSource, imageBox);
     if (infoShown) infoLabel.draw(layoutQuestion.info);
     footerLabel.draw(footerText);
     buttonLabel.draw(buttonText);

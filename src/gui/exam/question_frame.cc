@@ -14,6 +14,7 @@
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
+#include "gui/render_clip.h"
 #include "gui/scanline_overlay.h"
 #include "gui/screen_capture.h"
 #include "gui/static_layer.h"
@@ -136,6 +137,10 @@ void QuestionFrame::paintQuestion(FontHolder& label) {
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(window.renderer, scrollBarColour.r, scrollBarColour.g, scrollBarColour.b, scrollBarColour.a);
   SDL_RenderFillRect(window.renderer, &questionThumb);
+}
+
+void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box) {
+  if (texture != nullptr && clipReaches(window.renderer, box)) SDL_RenderCopy(window.renderer, texture, &source, &box);
 }
 
 bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {

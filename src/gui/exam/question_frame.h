@@ -128,6 +128,10 @@ class QuestionFrame {
   int layOutQuestion(const GuiQuestion& layout, int heightBelow);
   /// Draws the question as layOutQuestion laid it out, in `label`.
   void paintQuestion(FontHolder& label);
+  /// Draws `source` of the question's image scaled into `box` (nothing for
+  /// no texture), only where the clip rectangle lets it show at all: SDL's
+  /// software renderer gives a clipped scaled copy other pixels.
+  void paintImage(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box);
   /// The free-hand canvas a run starts with.
   static FreeHandCanvas makeCanvas();
   /// Wraps the question text (beside the button) and the status text (the
