@@ -33,4 +33,9 @@ void ScreenScript::click(int x, int y, uint8_t button) {
   gui_.pushButton(button, false, x, y);
 }
 
+void ScreenScript::clickIn(const SDL_Rect& box, uint8_t button) {
+  const SDL_Point at = centreOf(box);
+  click(at.x, at.y, button);
+}
+
 }  // namespace qmtest

@@ -24,6 +24,8 @@ class ScreenScript {
   void at(int frame, std::function<void()> action);
   /// Moves the pointer to (x, y) and clicks there with `button`, in one frame.
   void click(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
+  /// The same at the centre of `box` (an option's cell, a button).
+  void clickIn(const SDL_Rect& box, uint8_t button = SDL_BUTTON_LEFT);
   /// Whether the frame limit was reached.
   bool timedOut() const { return timedOut_; }
   int frames() const { return gui_.delayCount; }

@@ -18,7 +18,6 @@
 namespace qm {
 namespace {
 
-using qmtest::centreOf;
 using qmtest::GuiHarness;
 using qmtest::ScreenScript;
 
@@ -141,9 +140,7 @@ TEST_F(AnswerScreenTest, ReturnAloneStartsANewLine) {
   script.at(3, [&] { gui.pushText("\n"); });
   script.at(4, [&] { gui.pushText("b"); });
   script.at(6, [&] {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    ScreenScript* s = &script;
-    s->click(at.x, at.y);
+    script.clickIn(buttonBox(gui.window().width));
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   EXPECT_FALSE(script.timedOut());

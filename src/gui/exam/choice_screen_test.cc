@@ -52,8 +52,7 @@ TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
   ChoiceScreen screen(gui.window(), choiceQuestion(3));
   ScreenScript script(gui);
   const auto clickOption = [&](int option) {
-    const SDL_Point at = centreOf(screen.optionCells.at(static_cast<size_t>(option)));
-    script.click(at.x, at.y);
+    script.clickIn(screen.optionCells.at(static_cast<size_t>(option)));
   };
   std::vector<std::vector<bool>> seen;
   script.at(2, [&] { clickOption(1); });
@@ -61,8 +60,7 @@ TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
   script.at(4, [&] { seen.push_back(screen.selection); clickOption(2); });
   script.at(5, [&] { seen.push_back(screen.selection); clickOption(0); });
   script.at(6, [&] {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    script.click(at.x, at.y);
+    script.clickIn(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -125,8 +123,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
   ChoiceScreen screen(gui.window(), choiceQuestion(0));
   ScreenScript script(gui);
   script.at(1, [&] {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    script.click(at.x, at.y);
+    script.clickIn(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -162,7 +159,7 @@ TEST_F(ChoiceScreenTest, AThemeKeyEndsTheRunAndTheNextScreenTakesTheNewColours) 
   shortcutStates()[2] = false;
   auto screen = std::make_unique<ChoiceScreen>(gui.window(), choiceQuestion(2));
   ScreenScript script(gui, 10);
-  script.at(1, [&] { script.click(centreOf(screen->optionCells[0]).x, centreOf(screen->optionCells[0]).y); });
+  script.at(1, [&] { script.clickIn(screen->optionCells[0]); });
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
   std::string log;
   screen->run(log);
@@ -254,11 +251,10 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
   script.at(6, [&] {
     note();
     gui.release(SDL_SCANCODE_PAGEDOWN);
-    script.click(centreOf(screen.optionCells[1]).x, centreOf(screen.optionCells[1]).y);
+    script.clickIn(screen.optionCells[1]);
   });
   script.at(7, [&] {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    script.click(at.x, at.y);
+    script.clickIn(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);

@@ -20,7 +20,6 @@
 namespace qm {
 namespace {
 
-using qmtest::centreOf;
 using qmtest::GuiHarness;
 using qmtest::ScreenScript;
 
@@ -57,10 +56,7 @@ class InfoScreenTest : public qmtest::GuiExamTest {
     return path;
   }
 
-  void clickNext(ScreenScript& script) {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    script.click(at.x, at.y);
-  }
+  void clickNext(ScreenScript& script) { script.clickIn(buttonBox(gui.window().width)); }
 
   GuiHarness gui{640, 480};
   qmtest::TempDir dir;
@@ -130,8 +126,7 @@ TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
   ScreenScript script(gui);
   script.at(2, [&] { gui.pushText("abc"); });
   script.at(10, [&] {
-    const SDL_Point at = centreOf(buttonBox(gui.window().width));
-    script.click(at.x, at.y);
+    script.clickIn(buttonBox(gui.window().width));
   });
   std::string result = "Right Answer!!!\n\n";
   screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
