@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 
 #include "questions/config_section.h"
@@ -106,9 +105,7 @@ TEST(DecipheredOutput, WritesTheTextAfterItsBlockAndCutsItsEnd) {
       }
     }
   }
-  size_t entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
-  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  EXPECT_EQ(dir.entryCount(), 1u);  // no temporary file left behind
 }
 
 }  // namespace

@@ -22,17 +22,6 @@ bool isOpenGlRenderer(SDL_Renderer* renderer) {
   return false;
 }
 
-// GL_RENDERER of the current OpenGL context (SDL makes a GL renderer's context
-// current when it makes the renderer); null when there is none.
-const char* currentGlRenderer() {
-  if (SDL_GL_GetCurrentContext() == nullptr) return nullptr;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (getString == nullptr) return nullptr;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  return reinterpret_cast<const char*>(getString(kGlRenderer));
-}
-
 // SDL's software renderer, presenting straight through the window system; a
 // value of SDL_FRAMEBUFFER_ACCELERATION from the environment still wins.
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
@@ -54,6 +43,15 @@ bool isCpuRasteriser(const char* glRenderer) {
     if (SDL_strstr(glRenderer, name) != nullptr) return true;
   }
   return false;
+}
+
+const char* currentGlRenderer() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return nullptr;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return nullptr;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  return reinterpret_cast<const char*>(getString(kGlRenderer));
 }
 
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {

@@ -24,6 +24,10 @@ namespace qm {
 /// in the environment still decides. Null when SDL cannot make a renderer.
 SDL_Renderer* createWindowRenderer(SDL_Window* window);
 
+/// GL_RENDERER of the current OpenGL context (SDL makes an OpenGL renderer's
+/// context current when it makes the renderer); null when there is none.
+const char* currentGlRenderer();
+
 /// Whether an OpenGL GL_RENDERER string names one of Mesa's CPU rasterisers
 /// (llvmpipe, softpipe, the old Software Rasterizer). False for null.
 bool isCpuRasteriser(const char* glRenderer);

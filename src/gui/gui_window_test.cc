@@ -138,14 +138,6 @@ class GuiWindowOnX11Test : public testing::Test {
   SDL_Renderer* renderer = nullptr;
 };
 
-// GL_RENDERER of the OpenGL context SDL made current with the renderer.
-std::string glRenderer() {
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(0x1F01) : nullptr;
-  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
-}
-
 // Without a GPU SDL's accelerated renderer is OpenGL on Mesa's rasteriser,
 // which copies the whole window on every frame; the window takes SDL's
 // software renderer instead, made after the OpenGL one turned the window into
@@ -154,7 +146,8 @@ TEST_F(GuiWindowOnX11Test, WithoutAGpuTheWindowDrawsWithTheSoftwareRenderer) {
   setenv("SDL_RENDER_DRIVER", "opengl", 1);
   ASSERT_NO_FATAL_FAILURE(openWindow());
   ASSERT_EQ(rendererName(), "opengl");
-  const std::string gl = glRenderer();
+  const char* current = currentGlRenderer();
+  const std::string gl = current != nullptr ? current : "";
   closeWindow();
   unsetenv("SDL_RENDER_DRIVER");
   if (!isCpuRasteriser(gl.c_str())) GTEST_SKIP() << "OpenGL here is not a CPU rasteriser: " << gl;

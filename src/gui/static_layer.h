@@ -16,9 +16,9 @@
 // labels, text area, overlay and fills do; SDL's own drawing does,
 // SDL_RenderClear aside). SDL's software renderer does not give a scaled
 // texture copy the same pixels when it is clipped: skip such a copy where
-// clipReaches says no, and keep moving parts off scaled images. The key must hold everything the still part shows
-// that can change (texts, layout, colours, the window's size, the scanline
-// switch and intensity...).
+// clipReaches says no, and keep moving parts off scaled images. The key must
+// hold everything the still part shows that can change (texts, layout,
+// colours, the window's size, the scanline switch and intensity...).
 //
 // Without render-target support, after the renderer lost its targets' content
 // or when layers are switched off, the frame is simply drawn directly. The

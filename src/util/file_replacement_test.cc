@@ -4,19 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "support/temp_dir.h"
 #include "util/files.h"
 
 namespace qm {
 namespace {
-
-size_t entries(const qmtest::TempDir& dir) {
-  size_t count = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++count;
-  return count;
-}
 
 mode_t modeOf(const std::string& path) {
   struct stat st {};
@@ -36,19 +29,19 @@ TEST(FileReplacement, PiecesTakeTheNameOnlyWhenCommitted) {
     file.truncate(100);  // beyond the end: nothing changes
     file.append("!");
     EXPECT_EQ(readFileToString(path), "earlier");
-    EXPECT_EQ(entries(dir), 2u);  // the temporary file beside it
+    EXPECT_EQ(dir.entryCount(), 2u);  // the temporary file beside it
     EXPECT_TRUE(file.commit());
   }
   EXPECT_EQ(readFileToString(path), "first second!");
   EXPECT_EQ(modeOf(path), 0640u);
-  EXPECT_EQ(entries(dir), 1u);
+  EXPECT_EQ(dir.entryCount(), 1u);
 
   {
     FileReplacement file(path);
     file.append("abandoned");
   }
   EXPECT_EQ(readFileToString(path), "first second!");
-  EXPECT_EQ(entries(dir), 1u);
+  EXPECT_EQ(dir.entryCount(), 1u);
 
   FileReplacement empty(dir.file("empty.txt"));
   EXPECT_TRUE(empty.commit());  // nothing appended: an empty file
@@ -79,7 +72,7 @@ TEST(FileReplacement, FailuresLeaveThePathAndNoTemporaryFile) {
   FileReplacement nowhere(dir.file("no/such/folder/x"));
   nowhere.append("text");
   EXPECT_FALSE(nowhere.commit());
-  EXPECT_EQ(entries(dir), 2u);  // the folder and out.txt
+  EXPECT_EQ(dir.entryCount(), 2u);  // the folder and out.txt
 }
 
 }  // namespace

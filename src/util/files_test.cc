@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "support/temp_dir.h"
 
@@ -60,9 +59,7 @@ TEST(Files, FailedWritesAreReportedAndKeepTheOldCopy) {
     EXPECT_EQ(readFileToString(report), "new");
   }
   EXPECT_FALSE(replaceFileContents(dir.file("no/such/folder/x"), "x"));
-  size_t entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
-  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  EXPECT_EQ(dir.entryCount(), 1u);  // no temporary file left behind
 }
 
 TEST(Files, FullDeviceWriteFails) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace qmtest {
@@ -28,6 +29,11 @@ std::string TempDir::write(const std::string& name, const std::string& content) 
   std::string path = file(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
+}
+
+size_t TempDir::entryCount() const {
+  const std::filesystem::directory_iterator entries(path_);
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
 }
 
 }  // namespace qmtest

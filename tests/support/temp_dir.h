@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qmtest {
@@ -17,6 +18,9 @@ class TempDir {
   std::string file(const std::string& name) const;
   /// Writes `content` to file(name) and returns that path.
   std::string write(const std::string& name, const std::string& content) const;
+  /// How many files and folders the folder itself holds (a temporary file
+  /// left behind shows here).
+  size_t entryCount() const;
 
  private:
   std::string path_;
