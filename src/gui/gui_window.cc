@@ -26,13 +26,8 @@ bool isOpenGlRenderer(SDL_Renderer* renderer) {
 // value of SDL_FRAMEBUFFER_ACCELERATION from the environment still wins.
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && SDL_strcmp(info.name, "software") == 0) {
-      return SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE);
-    }
-  }
-  return nullptr;
+  // Only the software driver offers SDL_RENDERER_SOFTWARE.
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
