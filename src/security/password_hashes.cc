@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "security/sha256.h"
+#include "util/utf8.h"
 
 namespace qm {
 
@@ -16,7 +17,7 @@ std::string reportPasswordFor(const std::string& password) {
 std::string maskedPassword(const std::string& password) {
   std::string stars;
   for (unsigned char c : password)
-    if ((c & 0xC0) != 0x80) stars += '*';  // one star per character, not per byte
+    if (!isUtf8Continuation(c)) stars += '*';  // one star per character, not per byte
   return stars;
 }
 
