@@ -117,20 +117,20 @@ long XvfbDisplay::pixel(int x, int y) const {
   // An XWD file: a header of big-endian 32-bit fields, the colour map, then
   // the pixels, 32 bits each in the server's byte order on a 24-bit screen.
   const std::string image = screen();
-  const auto field = [&image](size_t index) -> uint32_t {
-    if (image.size() < (index + 1) * 4) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + index * 4;
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  const auto word = [&image](size_t at, bool bigEndian) -> uint32_t {
+    const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
+    return bigEndian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
+                     : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+  };
+  const auto field = [&](size_t index) -> uint32_t {
+    return image.size() < (index + 1) * 4 ? 0 : word(index * 4, true);
   };
   const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
   const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
   if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return -1;
   const size_t at = size_t{headerSize} + size_t{colours} * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
   if (image.size() < at + 4) return -1;
-  const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
-  const uint32_t value = byteOrder == 0 ? uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]
-                                        : uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-  return long{value & 0xFFFFFF};
+  return long{word(at, byteOrder != 0) & 0xFFFFFF};
 }
 
 }  // namespace qmtest
