@@ -20,12 +20,13 @@
 // benchmark under `xvfb-run -a` or on a desktop; without a display those runs
 // are skipped), with OpenGL (SDL_RENDER_DRIVER=opengl; without a GPU over
 // Mesa's software rasteriser, where the program itself takes the software
-// renderer when nothing is set) and with SDL's software renderer. The software renderer presents either through the window system
-// (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL does
-// by default, through an OpenGL texture (framebuffer_acceleration:1). The
-// label names the renderer SDL chose; the counter presented counts the frames
-// drawn and presented (a question screen skips a frame that would show what
-// the window already shows).
+// renderer when nothing is set) and with SDL's software renderer. The
+// software renderer presents either through the window system
+// (framebuffer_acceleration:0, SDL_FRAMEBUFFER_ACCELERATION=0) or, as SDL
+// does by default, through an OpenGL texture (framebuffer_acceleration:1).
+// The label names the renderer SDL chose; the counter presented counts the
+// frames drawn and presented (a question screen skips a frame that would
+// show what the window already shows).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
