@@ -22,8 +22,10 @@ bool isOpenGlRenderer(SDL_Renderer* renderer) {
   return false;
 }
 
-// SDL's software renderer, presenting straight through the window system; a
-// value of SDL_FRAMEBUFFER_ACCELERATION from the environment still wins.
+// SDL's software renderer, presenting straight through the window system. The
+// hint is read when the window's framebuffer is made, inside
+// SDL_CreateRenderer; a value of SDL_FRAMEBUFFER_ACCELERATION from the
+// environment still wins.
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the software driver offers SDL_RENDERER_SOFTWARE.
@@ -52,19 +54,19 @@ const char* currentGlRenderer() {
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const bool driverNamed = driver != nullptr && *driver != '\0';
-  // Read when the window's framebuffer is made, inside SDL_CreateRenderer; a
-  // value from the environment wins over this one.
+  SDL_Renderer* renderer = nullptr;
   if (driverNamed && SDL_strcasecmp(driver, "software") == 0) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  // OpenGL on a CPU rasteriser runs the whole GL pipeline on the CPU: a
-  // present, or a copy of a window-sized texture, costs several times what
-  // the software renderer's plain memory copies cost.
-  if (renderer != nullptr && !driverNamed && isOpenGlRenderer(renderer) && isCpuRasteriser(currentGlRenderer())) {
-    SDL_DestroyRenderer(renderer);
     renderer = createSoftwareRenderer(window);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  } else {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // OpenGL on a CPU rasteriser runs the whole GL pipeline on the CPU: a
+    // present, or a copy of a window-sized texture, costs several times what
+    // the software renderer's plain memory copies cost.
+    if (renderer != nullptr && !driverNamed && isOpenGlRenderer(renderer) && isCpuRasteriser(currentGlRenderer())) {
+      SDL_DestroyRenderer(renderer);
+      renderer = createSoftwareRenderer(window);
+      if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
   }
   if (renderer != nullptr) requestVsync(renderer);
   return renderer;
