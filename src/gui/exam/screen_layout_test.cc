@@ -11,11 +11,18 @@ TEST(ScreenLayoutTest, ColumnsFollowTheWindowWidth) {
   const struct {
     int width;
     int full, question, narrow;
-  } cases[] = {{1024, 102, 87, 91}, {640, 64, 49, 56}, {1920, 192, 177, 173}, {150, 15, 0, 12}};
+  } cases[] = {{1024, 100, 84, 91}, {640, 62, 45, 56}, {1920, 190, 173, 173}, {150, 13, 1, 12}};
   for (const auto& c : cases) {
     EXPECT_EQ(fullColumns(c.width), c.full) << c.width;
     EXPECT_EQ(questionColumns(c.width), c.question) << c.width;
     EXPECT_EQ(narrowColumns(c.width), c.narrow) << c.width;
+  }
+  // A full line of 10-pixel characters from x = 10 ends inside the right
+  // margin, and one of the question ends short of the button.
+  for (const int width : {640, 800, 1024, 1366, 1920}) {
+    EXPECT_LE(10 + 10 * fullColumns(width), width - 10) << width;
+    EXPECT_LE(10 + 10 * questionColumns(width), buttonBox(width).x - 14) << width;
+    EXPECT_LE(10 + 10 * narrowColumns(width), width - 10) << width;
   }
   EXPECT_EQ(wrapCharWidth(16), 10);
   EXPECT_EQ(wrapCharWidth(0), 8);
