@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,9 +13,10 @@
 
 #include "config/color_themes.h"
 #include "support/process.h"
+#include "support/report_files.h"
+#include "support/screen_waits.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_display.h"
-#include "util/files.h"
 
 namespace qmtest {
 namespace {
@@ -38,14 +38,8 @@ class GuiLayoutEndToEnd : public ::testing::Test {
 
   void start(std::vector<std::string> args) {
     args.insert(args.begin(), quizmillBinary());
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.environment["DISPLAY"] = display.name();
+    RunOptions options = windowRunOptions(display, dir.path());
     options.environment["HOME"] = dir.path();
-    options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
-    options.environment["LP_NUM_THREADS"] = "1";
-    options.environment["LSAN_OPTIONS"] =
-        "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
     program = std::make_unique<PtyProcess>(args, options);
     window = display.findWindow("Quizmill GUI");
     ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
@@ -59,28 +53,13 @@ class GuiLayoutEndToEnd : public ::testing::Test {
     }
   }
 
-  // A picture once the window has stopped changing for a moment (at most
-  // 10 s), or empty when it keeps changing.
-  std::string stillScreen() const {
-    std::string last = display.screen();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(200));
-      std::string now = display.screen();
-      if (now == last) return now;
-      last = std::move(now);
-    }
-    return {};
-  }
+  // A picture once the window has stopped changing (empty when it keeps
+  // changing for 10 s).
+  std::string stillScreen() const { return qmtest::stillScreen(display, 10); }
   // Waits (at most 20 s) for the screen to show something else than
   // `before`, then for it to settle; the settled picture, or empty.
   std::string nextScreen(const std::string& before) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (display.screen() != before) return stillScreen();
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return {};
+    return waitForScreenChange(display, before, 20) ? stillScreen() : std::string();
   }
 
   // Acts, then waits for the screen to change: the program gives no other
@@ -96,31 +75,10 @@ class GuiLayoutEndToEnd : public ::testing::Test {
   // A real press: down long enough for the frame loop to see it held.
   std::string tap(const std::string& key) { return actAndWait({"keydown", key, "sleep", "0.15", "keyup", key}); }
 
-  bool temporaryReportHolds(const std::string& text) const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
-          qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
-        return true;
-    }
-    return false;
-  }
   bool waitForTemporaryReport(const std::string& text) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (temporaryReportHolds(text)) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
+    return qmtest::waitForTemporaryReport(dir.path(), text, 20);
   }
-  std::string temporaryReport() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report"))
-        return qm::readFileToString(entry.path().string());
-    }
-    return {};
-  }
+  std::string temporaryReport() const { return qmtest::temporaryReport(dir.path()); }
 
   // The colour at a point of the window.
   long windowPixel(int x, int y) const { return display.pixel(originX + x, originY + y); }
