@@ -258,13 +258,13 @@ TEST_F(InfoScreenTest, AVerdictTallerThanTheWindowScrollsWithTheWholePageUnderNe
   while (result.size() < 1500) result += "wrong option words ";
   result += " Wrong!\n\nWrong Answer!!!\n\n";
   InfoScreen screen(gui.window(), question);
-  ScreenScript script(gui, 10);
+  ScreenScript script(gui, 30);
   SDL_Rect footerAtTop{};
   script.at(1, [&] {
     footerAtTop = screen.footerBox;
     gui.press(SDL_SCANCODE_PAGEDOWN);
   });
-  script.at(400, [&] {
+  script.at(90, [&] {
     gui.release(SDL_SCANCODE_PAGEDOWN);
     clickNext(script);
   });

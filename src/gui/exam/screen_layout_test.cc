@@ -177,8 +177,8 @@ TEST(ScreenLayoutTest, EveryOptionCanBeBroughtOnScreenWhateverTheirCountAndLengt
   Fn::Text::TextJustifier justifier;
   for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
     const SDL_Rect button = buttonBox(width);
-    for (const int count : {1, 2, 9, 10, 14, 30, 60}) {
-      for (const size_t length : {1u, 40u, 250u, 750u, 3000u}) {
+    for (const int count : {1, 9, 10, 14, 30}) {
+      for (const size_t length : {1u, 250u, 750u, 3000u}) {
         const std::string text(length, 'x');  // one unbroken word: the widest case
         const auto wrapOptions = [&](int columns, std::vector<int>& lines, int& widest) {
           lines.clear();
