@@ -5,7 +5,8 @@
 #
 # Cases: a choice question left alone; a choice question under a mouse that
 # keeps moving over its options (about 60 motions a second); a written
-# question, whose caret pulses every frame. Each with SDL's software renderer
+# question, whose caret pulses every frame; the same written question with an
+# answer of 5,400 characters typed into it. Each with SDL's software renderer
 # (SDL_RENDER_DRIVER=software), the same with SDL_FRAMEBUFFER_ACCELERATION=0,
 # the renderer the program picks when nothing is set, and OpenGL
 # (SDL_RENDER_DRIVER=opengl; on a machine without a GPU over Mesa's software
@@ -66,7 +67,11 @@ move_mouse() {
   mover=$!
 }
 
-# measure <binary> <exam file> <SDL_RENDER_DRIVER or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving>
+# A long answer: 5,400 characters of words, typed into the box before the
+# measurement (about 30 s at xdotool's pace).
+long_answer=$(printf 'ls -l /tmp %.0s' $(seq 491))
+
+# measure <binary> <exam file> <SDL_RENDER_DRIVER or empty> <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving|typed>
 # sets result to the share of a core.
 measure() {
   local binary=$1 exam=$2 renderer=$3 framebuffer=$4 mouse=$5 window
@@ -87,6 +92,10 @@ measure() {
   xdotool key --window "$window" space  # past the introduction, to the question
   sleep 4  # the written answer's hover highlight has faded by then
   [ "$mouse" = moving ] && move_mouse "$window" && sleep 1
+  if [ "$mouse" = typed ]; then
+    xdotool type --window "$window" --delay 2 "$long_answer"
+    sleep 2
+  fi
   local before after start end
   before=$(cpu_ns "$program")
   start=$(date +%s%N)
@@ -134,5 +143,6 @@ for setup in "software|" "software|0" "|" "opengl|"; do
   row "choice question, left alone" choice.txt "$renderer" "$framebuffer" still
   row "choice question, mouse moving" choice.txt "$renderer" "$framebuffer" moving
   row "written question, caret pulsing" written.txt "$renderer" "$framebuffer" still
+  row "written, 5,400-char answer" written.txt "$renderer" "$framebuffer" typed
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

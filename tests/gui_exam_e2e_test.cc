@@ -16,6 +16,8 @@
 
 #include "support/http_server.h"
 #include "support/process.h"
+#include "support/report_files.h"
+#include "support/screen_waits.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_display.h"
 #include "util/files.h"
@@ -58,20 +60,9 @@ class GuiExamEndToEnd : public ::testing::Test {
 
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     args.insert(args.begin(), quizmillBinary());
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.environment = environment;
-    options.environment["DISPLAY"] = display.name();
+    RunOptions options = windowRunOptions(display, dir.path());
+    for (const auto& [name, value] : environment) options.environment[name] = value;
     options.environment.try_emplace("HOME", dir.path());
-    options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
-    // The software rasteriser behind OpenGL, which the window tries before it
-    // takes the software renderer: one thread, so that runs side by side do
-    // not starve each other.
-    options.environment["LP_NUM_THREADS"] = "1";
-    // Under the sanitizers: what the system's display libraries keep until
-    // exit is not a leak of ours.
-    options.environment["LSAN_OPTIONS"] =
-        "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
     program = std::make_unique<PtyProcess>(args, options);
     window = display.findWindow("Quizmill GUI");
     ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
@@ -119,47 +110,19 @@ class GuiExamEndToEnd : public ::testing::Test {
 
   // The temporary report is rewritten after every question, once its
   // information page has been left.
-  bool temporaryReportHolds(const std::string& text) const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".temp.startedAt.") != std::string::npos && name.ends_with(".report") &&
-          qm::readFileToString(entry.path().string()).find(text) != std::string::npos)
-        return true;
-    }
-    return false;
-  }
+  bool temporaryReportHolds(const std::string& text) const { return qmtest::temporaryReportHolds(dir.path(), text); }
   bool waitForTemporaryReport(const std::string& text) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (temporaryReportHolds(text)) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
+    return qmtest::waitForTemporaryReport(dir.path(), text, 10);
   }
 
   // The program gives no sign that a frame is done, so these watch the
   // screen itself. A picture once the window has stopped changing, or empty
   // when it keeps changing for 5 s (as the answer box's pulsing caret makes
   // it do).
-  std::string stillScreen() const {
-    std::string last = display.screen();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(200));
-      std::string now = display.screen();
-      if (now == last) return now;
-      last = std::move(now);
-    }
-    return {};
-  }
+  std::string stillScreen() const { return qmtest::stillScreen(display, 5); }
   // Waits (at most 10 s) for the screen to show something else than `before`.
   bool waitForScreenChange(const std::string& before) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (display.screen() != before) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
+    return qmtest::waitForScreenChange(display, before, 10);
   }
 
   // Clicks the introduction away and waits for the screen after it: a frame

@@ -7,6 +7,7 @@
 #include "gui/glyph_font.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
+#include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
 #include "util/accents.h"
@@ -149,21 +150,17 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   // Fold first, so that the layout the edits use is the layout of the text
   // they edit.
   stripAccents(text);
-  std::string display = justifier.justifyMarkingBreaks(text, columns);
-  area.positions = justifier.positionOf;
+  area.layOut(justifier, text, columns);
   area.selectedCells.clear();
 
   bool changed = false;
   const std::string before = text;
-  area.update(text, display, changed, justifier);
+  area.update(text, area.displayText, changed, justifier);
   if (changed) {
     area.selectionStart = area.selectionEnd = grid.cursor;
     area.selectedCells.clear();
   }
-  if (text != before) {
-    display = justifier.justifyMarkingBreaks(text, columns);
-    area.positions = justifier.positionOf;
-  }
+  area.layOut(justifier, text, columns);
 
   // Mouse selection (before the caret is placed, so the caret follows a click
   // in the same frame).
@@ -184,6 +181,8 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   const auto [caretColumn, caretLine] = area.cellOf(justifier, grid.cursor);
   grid.caretColumn = caretColumn;
   grid.caretLine = caretLine;
+  area.scroll(box, justifier.lineCount, text != before || caretLine != area.lastCaretLine_);
+  area.lastCaretLine_ = caretLine;
 
   if (now - grid.lastInsertPoll > static_cast<uint32_t>(grid.insertPollMs)) {
     grid.lastInsertPoll = now;
@@ -206,7 +205,8 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
 
   TextAreaFrame& frame = area.frame_;
   frame.box = box;
-  frame.caretShown = !area.isPointOutside(box, grid.caretColumn * area.charWidth, grid.caretLine * area.lineHeight);
+  frame.caretShown =
+      !area.isPointOutside(box, grid.caretColumn * area.charWidth, (grid.caretLine - area.firstLine) * area.lineHeight);
   frame.caretAlpha = static_cast<int>(grid.caretAlpha);
 
   // Hover highlight: restarts when the mouse moves, then fades.
@@ -234,26 +234,84 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     area.history.resize(static_cast<size_t>(area.historyIndex) + 1);
   }
 
-  // Characters the accent table keeps take one cell per byte, as in the layout.
-  if (label.font) label.font->setByteCells(true);
   frame.labelBox = label.box;
   frame.showGrid = showGrid;
   frame.frameColour = frameColour;
   frame.gridColour = gridColour;
-  area.displayText = std::move(display);
+  // The lines shown, taken again only when they can have changed.
+  const int visible = area.visibleLines();
+  if (area.shownFirstLine_ != area.firstLine || area.shownCount_ != visible) {
+    // One line more than fit whole: the box cuts the last one at its edge.
+    area.shownText_ = wrappedLines(area.displayText, area.firstLine, visible + 1);
+    area.shownFirstLine_ = area.firstLine;
+    area.shownCount_ = visible;
+  }
+  frame.thumbShown = area.lineCount_ > visible;
+  if (frame.thumbShown) {
+    const int travel = box.h - 4;
+    const int height = std::max(10, travel * visible / area.lineCount_);
+    const int top = (travel - height) * area.firstLine / std::max(1, area.lineCount_ - visible);
+    frame.thumb = SDL_Rect{box.x + box.w - 8, box.y + 2 + top, 4, height};
+  }
+}
+
+void TextArea::layOut(Fn::Text::TextJustifier& justifier, const std::string& text, int columns) {
+  if (laidOutBy_ == &justifier && columns == laidOutColumns_ && text == laidOutText_) return;
+  displayText = justifier.justifyMarkingBreaks(text, columns);
+  positions = justifier.positionOf;
+  laidOutBy_ = &justifier;
+  laidOutText_ = text;
+  laidOutColumns_ = columns;
+  lineCount_ = justifier.lineCount;
+  shownFirstLine_ = -1;  // the lines shown are taken again
+}
+
+int TextArea::visibleLines() const {
+  const int height = frame_.box.h;
+  return std::max(1, height / std::max(1, lineHeight));
+}
+
+void TextArea::scroll(const SDL_Rect& box, int lineCount, bool followCaret) {
+  frame_.box = box;
+  const int visible = visibleLines();
+  const InputState* input = getInputState();
+  const Vector2D* pointer = getMouseState()->position;
+  int by = 0;
+  const float x = pointer->getX();
+  const float y = pointer->getY();
+  if (x >= static_cast<float>(box.x) && x < static_cast<float>(box.x + box.w) && y >= static_cast<float>(box.y) &&
+      y < static_cast<float>(box.y + box.h)) {
+    by = wheelScrollLines(input->mouseEvents, input->eventCount) +
+         pageKeyStep(input->keyboardState, now_, lastPageStep_) * pageScrollLines(visible);
+  }
+  firstLine = scrolledFirstLine(firstLine, by, lineCount, visible);
+  if (followCaret || visible != lastVisibleLines_) {
+    // The caret's line in view: the fewest lines moved that show it.
+    firstLine = std::clamp(firstLine, grid.caretLine - visible + 1, grid.caretLine);
+    firstLine = scrolledFirstLine(firstLine, 0, lineCount, visible);
+  }
+  lastVisibleLines_ = visible;
 }
 
 void TextArea::paint(FontHolder& label, bool moving) {
   const TextAreaFrame& frame = frame_;
   const SDL_Rect& box = frame.box;
   if (moving) {
-    if (frame.caretShown) fillRect(grid, grid.caretColumn, grid.caretLine, false, frame.caretAlpha, box);
-    if (frame.hoverShown) fillRect(grid, frame.hoverCell.first, frame.hoverCell.second, true, frame.hoverAlpha, box);
+    if (frame.caretShown) fillRect(grid, grid.caretColumn, grid.caretLine - firstLine, false, frame.caretAlpha, box);
+    if (frame.hoverShown) {
+      fillRect(grid, frame.hoverCell.first, frame.hoverCell.second - firstLine, true, frame.hoverAlpha, box);
+    }
   }
   drawSelection(box);
-  label.draw(displayText);
+  label.draw(shownText_);
 
   if (frame.showGrid && window != nullptr) drawGrid(window->renderer, box, frame.frameColour, frame.gridColour);
+  if (frame.thumbShown && window != nullptr) {
+    const Rgba& c = grid.highlightColour;
+    SDL_SetRenderDrawBlendMode(window->renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(window->renderer, c.r, c.g, c.b, 160);
+    SDL_RenderFillRect(window->renderer, &frame.thumb);
+  }
 }
 
 void TextArea::drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour,
@@ -302,19 +360,21 @@ void TextArea::appendMovingRects(std::vector<SDL_Rect>& rects) const {
   const TextAreaFrame& frame = frame_;
   SDL_Rect rect{0, 0, 0, 0};
   if (frame.caretShown && (frame.caretAlpha & 0xFF) != 0 &&
-      cellRect(grid, grid.caretColumn, grid.caretLine, false, frame.box, rect)) {
+      cellRect(grid, grid.caretColumn, grid.caretLine - firstLine, false, frame.box, rect)) {
     rects.push_back(rect);
   }
   if (frame.hoverShown && (frame.hoverAlpha & 0xFF) != 0 &&
-      cellRect(grid, frame.hoverCell.first, frame.hoverCell.second, true, frame.box, rect)) {
+      cellRect(grid, frame.hoverCell.first, frame.hoverCell.second - firstLine, true, frame.box, rect)) {
     rects.push_back(rect);
   }
 }
 
 void TextArea::addStillKey(LayerKey& key) const {
   const TextAreaFrame& frame = frame_;
-  key.add(displayText).add(frame.box).add(frame.labelBox);
-  for (const int value : {grid.fontSize, grid.cellWidth, grid.lineGap, lineHeight, charWidth, frame.showGrid ? 1 : 0,
+  key.add(shownText_).add(frame.box).add(frame.labelBox);
+  if (frame.thumbShown) key.add(frame.thumb);
+  for (const int value : {firstLine, grid.fontSize, grid.cellWidth, grid.lineGap, lineHeight, charWidth,
+                          frame.showGrid ? 1 : 0,
                           window != nullptr ? window->width : 0, window != nullptr ? window->height : 0}) {
     key.add(static_cast<int64_t>(value));
   }
@@ -330,8 +390,8 @@ void TextArea::addMovingKey(LayerKey& key) const {
   // Only the low byte of an alpha reaches the fill.
   const int caretAlpha = frame.caretShown ? frame.caretAlpha & 0xFF : 0;
   const int hoverAlpha = frame.hoverShown ? frame.hoverAlpha & 0xFF : 0;
-  for (const int value : {caretAlpha, grid.caretColumn, grid.caretLine, grid.insertMode ? 1 : 0, hoverAlpha,
-                          frame.hoverCell.first, frame.hoverCell.second}) {
+  for (const int value : {caretAlpha, grid.caretColumn, grid.caretLine - firstLine, grid.insertMode ? 1 : 0, hoverAlpha,
+                          frame.hoverCell.first, frame.hoverCell.second - firstLine}) {
     key.add(static_cast<int64_t>(value));
   }
 }
@@ -388,28 +448,33 @@ bool TextArea::isPointOutside(const SDL_Rect& box, int dx, int dy) const {
 }
 
 int TextArea::cellUnderMouse() const {
+  if (laidOutBy_ == nullptr || charWidth <= 0 || lineHeight + hitLineGap <= 0) return -1;
   const Vector2D* pointer = getMouseState()->position;
-  const float mouseX = pointer->getX();
-  const float mouseY = pointer->getY();
-  const int count = static_cast<int>(positions.size());
-  for (int i = 0; i < count; ++i) {
-    const auto found = positions.find(i);
-    if (found == positions.end()) continue;
-    const auto [column, line] = found->second;
-    // From the box origin, where the cells are drawn.
-    const float left = static_cast<float>(column * charWidth + grid.originX);
-    const float top = static_cast<float>(line * (lineHeight + hitLineGap) + hitTopOffset + grid.originY);
-    if (mouseX >= left && mouseX < left + static_cast<float>(charWidth) && mouseY >= top &&
-        mouseY < top + static_cast<float>(lineHeight)) {
-      return i;
-    }
-  }
-  return -1;
+  // From the box origin, where the cells are drawn, and the first line shown.
+  const float dx = pointer->getX() - static_cast<float>(grid.originX);
+  const float dy = pointer->getY() - static_cast<float>(hitTopOffset + grid.originY);
+  if (dx < 0.0f || dy < 0.0f) return -1;
+  const int column = static_cast<int>(dx) / charWidth;
+  const int pitch = lineHeight + hitLineGap;
+  const int row = static_cast<int>(dy) / pitch;
+  // A cell is lineHeight high; a line gap below it holds none.
+  if (static_cast<int>(dy) - row * pitch >= lineHeight) return -1;
+  const int line = row + firstLine;
+  const auto byColumn = laidOutBy_->indexAt.find(column);
+  if (byColumn == laidOutBy_->indexAt.end()) return -1;
+  const auto byLine = byColumn->second.find(line);
+  if (byLine == byColumn->second.end()) return -1;
+  // The cell after a line's last character leads to the next line's first
+  // character, which is drawn elsewhere.
+  const auto position = laidOutBy_->positionOf.find(byLine->second);
+  if (position == laidOutBy_->positionOf.end() || position->second != std::make_pair(column, line)) return -1;
+  return byLine->second;
 }
 
 void TextArea::drawSelection(const SDL_Rect& box) {
   for (const auto& [column, line] : selectedCells) {
-    if (!isPointOutside(box, column * charWidth, line * lineHeight)) fillRect(grid, column, line, true, 255, box);
+    const int shown = line - firstLine;
+    if (!isPointOutside(box, column * charWidth, shown * lineHeight)) fillRect(grid, column, shown, true, 255, box);
   }
 }
 

@@ -9,7 +9,16 @@
 // hover highlight, the text (through the caller's label) and optionally the
 // grid. The cursor and both selection ends are text indices, kept between 0
 // and the sentinel's index and on character boundaries; cells are found
-// through the layout's map between text and display indices.
+// through the layout's map between text and display indices. A character
+// takes one cell whatever its number of bytes.
+//
+// A text longer than the box scrolls: the box shows the display lines from
+// firstLine on, keeps the caret's line in view whenever the text, the caret
+// or the box's size changes, and moves by the wheel and Page Up / Page Down
+// while the pointer is over it. The layout is made again only when the text
+// or the box's columns change, and only the lines shown are drawn, so an idle
+// frame costs the same however long the text is. The justifier handed to
+// step holds the text area's layout between frames: give it to nothing else.
 //
 // TextArea::draw is TextArea::step (this frame's state: keys, layout,
 // editing, caret pulse, hover fade) followed by TextArea::paint (the
@@ -104,6 +113,9 @@ struct TextAreaFrame {
   std::pair<int, int> hoverCell{0, 0};
   int hoverAlpha = 0;
   bool showGrid = false;
+  /// The scroll bar of a text longer than the box.
+  bool thumbShown = false;
+  SDL_Rect thumb{0, 0, 0, 0};
   Rgba frameColour{0, 0, 0, 0};
   Rgba gridColour{0, 0, 0, 0};
 };
@@ -171,6 +183,8 @@ class TextArea {
   bool isPointOutside(const SDL_Rect& box, int dx, int dy) const;
   /// Display index of the character whose cell holds the mouse, or -1.
   int cellUnderMouse() const;
+  /// Display lines the box shows whole (at least one).
+  int visibleLines() const;
   /// Fills the cells of selectedCells.
   void drawSelection(const SDL_Rect& box);
 
@@ -198,6 +212,8 @@ class TextArea {
   std::vector<std::pair<int, int>> selectedCells;
   /// Selection anchor and moving end (text indices); equal: no selection.
   int selectionStart = 0, selectionEnd = 0;
+  /// The first display line the box shows.
+  int firstLine = 0;
 
  private:
   /// The box's frame and its character grid.
@@ -220,8 +236,27 @@ class TextArea {
   std::pair<int, int> cellOf(const Fn::Text::TextJustifier& justifier, int textIndex) const;
   void selectCells(const Fn::Text::TextJustifier& justifier);
 
+  /// Lays the text out again when it or the columns changed since the
+  /// layout in `justifier` was made.
+  void layOut(Fn::Text::TextJustifier& justifier, const std::string& text, int columns);
+  /// Moves firstLine by the wheel and the page keys over the box, and to the
+  /// caret's line when `followCaret`.
+  void scroll(const SDL_Rect& box, int lineCount, bool followCaret);
+
   uint32_t now_ = 0;
   TextAreaFrame frame_;
+  /// What the layout in the justifier was made from.
+  const Fn::Text::TextJustifier* laidOutBy_ = nullptr;
+  std::string laidOutText_;
+  int laidOutColumns_ = -1;
+  /// The lines shown of displayText, and what the box showed last frame.
+  std::string shownText_;
+  int shownFirstLine_ = -1;
+  int shownCount_ = -1;
+  int lastCaretLine_ = -1;
+  int lastVisibleLines_ = -1;
+  int lineCount_ = 0;
+  uint32_t lastPageStep_ = 0;
 };
 
 }  // namespace qm

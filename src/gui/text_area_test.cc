@@ -545,6 +545,83 @@ TEST_F(TextAreaTest, TheMovingPartsAreTheCaretAndTheHoverCellWhileTheyShow) {
   EXPECT_GT(caretGone, 0);
 }
 
+TEST_F(TextAreaTest, ALetterOfAnyScriptTakesOneCell) {
+  text = "|";
+  setCursor(0);
+  type("П");
+  type("р");
+  type("и");
+  type("α");
+  frame();
+  EXPECT_EQ(text, "Приα|");
+  EXPECT_EQ(area.grid.caretColumn, 4);  // one cell per letter, not per byte
+  area.grid.cursor = area.selectionStart = area.selectionEnd = 2;  // after "П"
+  frame();
+  EXPECT_EQ(area.grid.caretColumn, 1);
+  tap({kRight});
+  EXPECT_EQ(area.grid.cursor, 4);
+  EXPECT_EQ(area.grid.caretColumn, 2);
+  // A click on the third cell lands before the third letter.
+  pointAt(4, true);
+  frame();
+  EXPECT_EQ(area.grid.cursor, 4);
+}
+
+TEST_F(TextAreaTest, TheBoxKeepsTheCaretsLineInViewAsTheTextGrows) {
+  // 300 high at 21 a line: 14 lines show whole.
+  text = "|";
+  setCursor(0);
+  for (int line = 1; line <= 24; ++line) {
+    type("line " + std::to_string(line));
+    gui.advance(1000);  // past the Return delay
+    type("\n");
+  }
+  type("LAST");
+  EXPECT_EQ(area.visibleLines(), 14);
+  EXPECT_EQ(area.grid.caretLine, 24);
+  EXPECT_EQ(area.firstLine, 24 - 14 + 1);
+  // Home of the text: the first line comes back.
+  tap({kCtrl, kHome});
+  EXPECT_EQ(area.firstLine, 0);
+  tap({kCtrl, kEnd});
+  EXPECT_EQ(area.firstLine, 11);
+}
+
+TEST_F(TextAreaTest, TheWheelAndThePageKeysScrollTheBoxUnderThePointer) {
+  text.clear();
+  for (int line = 1; line <= 40; ++line) text += "line " + std::to_string(line) + "\n";
+  text += "|";
+  setCursor(0);
+  frame();
+  EXPECT_EQ(area.firstLine, 0);
+  gui.pushMotion(box.x + 50, box.y + 50);
+  gui.pushWheel(-1);  // a notch towards the student
+  frame();
+  EXPECT_EQ(area.firstLine, 3);
+  gui.press(SDL_SCANCODE_PAGEDOWN);
+  frame();
+  gui.release(SDL_SCANCODE_PAGEDOWN);
+  frame();
+  EXPECT_EQ(area.firstLine, 3 + 13);
+  // The caret stays where it was, out of view, until it moves.
+  EXPECT_EQ(area.grid.caretLine, 0);
+  // Away from the box the wheel leaves it alone.
+  gui.pushMotion(box.x + 50, box.y + box.h + 40);
+  gui.pushWheel(1);
+  frame();
+  EXPECT_EQ(area.firstLine, 16);
+  // The last page ends with the last line.
+  gui.pushMotion(box.x + 50, box.y + 50);
+  for (int i = 0; i < 10; ++i) gui.pushWheel(-1);
+  frame();
+  EXPECT_EQ(area.firstLine, 41 - 14);
+  // A click lands on the line shown under the pointer.
+  pointAt(0, false);
+  gui.pushButton(SDL_BUTTON_LEFT, true, box.x + 5, box.y + lineHeight / 2);
+  frame();
+  EXPECT_EQ(area.grid.caretLine, 41 - 14);
+}
+
 TEST_F(TextAreaTest, AnOutOfRangeCursorIsClamped) {
   text = "abc|";
   frame();

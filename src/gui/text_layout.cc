@@ -22,14 +22,19 @@ void initWrapBreakMaps() {
 
 namespace {
 
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 /// The wrap, optionally noting for every byte it writes (newlines aside)
-/// which source byte it stands for (-1 for a byte it added).
+/// which source byte it stands for (-1 for a byte it added). Widths count
+/// characters: the bytes after the first of a UTF-8 character take no cell
+/// of their own, and a word is never broken inside a character.
 void wrap(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
           const std::string& suffix, bool recordBreaks, std::vector<int>* origins) {
   // The width is an unsigned count: a negative one never wraps.
   const size_t columns = static_cast<uint32_t>(width);
   std::string word, line;
   std::vector<int> wordOrigins, lineOrigins;
+  size_t wordCells = 0, lineCells = 0;
   int breakNumber = 0;
   lines.clear();
   if (recordBreaks) initWrapBreakMaps();
@@ -43,15 +48,27 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
     if (origins == nullptr) return;
     for (size_t j = 0; j < suffix.size(); ++j) origins->push_back(j == 0 ? origin : -1);
   };
+  const auto clearWord = [&] {
+    word.clear();
+    wordOrigins.clear();
+    wordCells = 0;
+  };
   const auto wordOntoLine = [&] {
     line += word;
     lineOrigins.insert(lineOrigins.end(), wordOrigins.begin(), wordOrigins.end());
-    word.clear();
-    wordOrigins.clear();
+    lineCells += wordCells;
+    clearWord();
   };
   const auto clearLine = [&] {
     line.clear();
     lineOrigins.clear();
+    lineCells = 0;
+  };
+  const auto wordStartsLine = [&] {
+    line = std::move(word);
+    lineOrigins = std::move(wordOrigins);
+    lineCells = wordCells;
+    clearWord();
   };
   const auto noteBreak = [&](size_t at) {
     if (!recordBreaks) return;
@@ -62,8 +79,15 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
   for (size_t i = 0; i < source.size(); ++i) {
     const char c = source[i];
     const int origin = static_cast<int>(i);
+    const bool last = i + 1 == source.size();
+    if (continuationByte(c) && !last) {
+      // The rest of a character whose first byte already took its cell.
+      word += c;
+      wordOrigins.push_back(origin);
+      continue;
+    }
     if (c == '\n') {
-      if (word.size() + line.size() < columns) {
+      if (wordCells + lineCells < columns) {
         wordOntoLine();
         lines.push_back(line);
         emitLine();
@@ -76,14 +100,23 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
         emitSuffix(origin);
         output += '\n';
         lines.push_back(line);
-        line = std::move(word);
-        lineOrigins = std::move(wordOrigins);
-        word.clear();
-        wordOrigins.clear();
+        wordStartsLine();
       }
       noteBreak(i);
-    } else if (c == ' ' || i + 1 == source.size()) {
-      if (word.size() + line.size() < columns) {
+    } else if (c == ' ' || last) {
+      if (continuationByte(c)) {
+        // The blank stands for the whole last character, not for its last byte.
+        while (!word.empty() && continuationByte(word.back())) {
+          word.pop_back();
+          wordOrigins.pop_back();
+        }
+        if (!word.empty()) {
+          word.pop_back();
+          wordOrigins.pop_back();
+          --wordCells;
+        }
+      }
+      if (wordCells + lineCells < columns) {
         wordOntoLine();
       } else {
         if (!line.empty()) {
@@ -91,12 +124,9 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
           emitLine();
           output += '\n';
         }
-        line = std::move(word);
-        lineOrigins = std::move(wordOrigins);
-        word.clear();
-        wordOrigins.clear();
+        wordStartsLine();
       }
-      if (line.size() >= columns) {
+      if (lineCells >= columns) {
         lines.push_back(line);
         emitLine();
         output += '\n';
@@ -105,16 +135,17 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
       // The blank stands for this byte, a space or the text's last byte.
       line += ' ';
       lineOrigins.push_back(origin);
+      ++lineCells;
     } else {
-      if (word.size() < columns) {
-        if (word.size() + line.size() >= columns) {
+      if (wordCells < columns) {
+        if (wordCells + lineCells >= columns) {
           lines.push_back(line);
           emitLine();
           output += '\n';
           clearLine();
         }
       } else {
-        // A word as wide as the line is broken by force before this byte.
+        // A word as wide as the line is broken by force before this character.
         wordOntoLine();
         lines.push_back(line);
         emitLine();
@@ -125,6 +156,7 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
       }
       word += c;
       wordOrigins.push_back(origin);
+      ++wordCells;
     }
   }
   if (!line.empty() || !word.empty()) {
@@ -132,6 +164,13 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
     lines.push_back(line);
     emitLine();
   }
+}
+
+/// Cells of a line: its characters.
+int cellsOf(const std::string& line) {
+  int cells = 0;
+  for (const char c : line) cells += continuationByte(c) ? 0 : 1;
+  return cells;
 }
 
 }  // namespace
@@ -182,7 +221,7 @@ std::string TextJustifier::layOut(const std::string& text, int width, bool recor
 
   lineCount = static_cast<int>(lines.size());
   longestLine = 0;
-  for (const std::string& line : lines) longestLine = std::max(longestLine, static_cast<int>(line.size()));
+  for (const std::string& line : lines) longestLine = std::max(longestLine, cellsOf(line));
   return wrapped;
 }
 
@@ -199,6 +238,12 @@ void TextJustifier::buildCharacterMaps(const std::string& wrapped) {
   cellsPerLine_.assign(1, 0);
   int index = 0, column = 0, line = 0;
   for (const char c : wrapped) {
+    if (continuationByte(c) && column > 0) {
+      // Later bytes of a character share the cell of its first byte.
+      positionOf[index] = {column - 1, line};
+      ++index;
+      continue;
+    }
     positionOf[index] = {column, line};
     indexAt[column][line] = index;
     if (c == '\n') {

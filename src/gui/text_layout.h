@@ -1,6 +1,8 @@
-// Word wrap onto a grid of one-byte character cells.
+// Word wrap onto a grid of character cells.
 //
-// Fn::Text::wrapText wraps a text greedily to a number of columns;
+// Fn::Text::wrapText wraps a text greedily to a number of columns, one cell
+// per UTF-8 character whatever its number of bytes (a letter of Greek or
+// Cyrillic takes one cell, as an ASCII letter does);
 // Fn::Text::TextJustifier keeps the result of one layout: the lines and the
 // maps between character indices of the wrapped text and grid cells. A
 // layout also maps between indices of the wrapped text ("display indices")
@@ -66,11 +68,13 @@ class TextJustifier {
   int cellsOnLine(int line) const;
 
   int lineCount = 0;
+  /// Cells (characters) of the longest line.
   int longestLine = 0;
   std::vector<std::string> lines;
-  /// Line -> column -> the byte in that cell.
+  /// Line -> column -> the (first) byte of the character in that cell.
   std::unordered_map<int, std::unordered_map<int, char>> charAt;
-  /// Display index -> (column, line).
+  /// Display index -> (column, line); every byte of a character maps to
+  /// its cell.
   std::unordered_map<int, std::pair<int, int>> positionOf;
   /// Column -> line -> display index.
   std::unordered_map<int, std::unordered_map<int, int>> indexAt;

@@ -83,6 +83,42 @@ TEST(TextLayoutTest, CharacterMapsIndexTheWrappedText) {
   EXPECT_EQ(justifier.cellsOnLine(2), 0);
 }
 
+TEST(TextLayoutTest, ACharacterTakesOneCellWhateverItsBytes) {
+  // "Привет мир" is 10 characters in 19 bytes; at 7 columns it breaks after
+  // the first word, as "abcdef ghi" does.
+  const struct {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+    int longest;
+  } cases[] = {
+      {"Привет мир|", 7, {"Привет ", "мир "}, 7},
+      {"abcdef ghi|", 7, {"abcdef ", "ghi "}, 7},
+      // A long word breaks between characters, never inside one.
+      {"αβγδεζηθ|", 3, {"αβγ", "δεζ", "ηθ "}, 3},
+      // The blank stands for the whole last character.
+      {"añ", 10, {"a "}, 2},
+  };
+  for (const auto& c : cases) {
+    TextJustifier justifier;
+    justifier.justify(c.text, c.width);
+    EXPECT_EQ(justifier.lines, c.lines) << c.text;
+    EXPECT_EQ(justifier.longestLine, c.longest) << c.text;
+  }
+}
+
+TEST(TextLayoutTest, EveryByteOfACharacterMapsToItsOneCell) {
+  TextJustifier justifier;
+  justifier.justify("Пр|", 10);  // "П" and "р" are two bytes each
+  EXPECT_EQ(justifier.positionOf[0], std::make_pair(0, 0));
+  EXPECT_EQ(justifier.positionOf[1], std::make_pair(0, 0));
+  EXPECT_EQ(justifier.positionOf[2], std::make_pair(1, 0));
+  EXPECT_EQ(justifier.positionOf[3], std::make_pair(1, 0));
+  EXPECT_EQ(justifier.positionOf[4], std::make_pair(2, 0));  // the blank for the bar
+  EXPECT_EQ(justifier.indexAt[1][0], 2);                     // a cell leads to its character's first byte
+  EXPECT_EQ(justifier.cellsOnLine(0), 3);
+}
+
 TEST(TextLayoutTest, TextAndDisplayIndicesMapThroughTheBreaks) {
   const struct {
     std::string text;

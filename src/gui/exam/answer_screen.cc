@@ -11,6 +11,7 @@
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
+#include "gui/mouse_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
@@ -61,6 +62,8 @@ AnswerScreen::~AnswerScreen() {
 void AnswerScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::TextJustifier justifier;
+  // The answer box keeps its layout between frames in a justifier of its own.
+  Fn::Text::TextJustifier boxLayout;
   std::string errorText;
   getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText + "\n";
@@ -99,9 +102,13 @@ void AnswerScreen::run(std::string& windowLog) {
 
     const float imageHeight =
         questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
-    // The answer box stays on screen; a question too long for the rest scrolls.
+    // The answer box stays on screen; a question too long for the rest
+    // scrolls. The page keys scroll the box instead while the pointer is on it.
+    const Vector2D* pointer = getMouseState()->position;
+    const bool pageKeysForBox = pointInBox(pointer->getX(), pointer->getY(), textBox);
     const int questionBottom = layOutQuestion(
-        layoutQuestion, answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)));
+        layoutQuestion, answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)),
+        !pageKeysForBox);
     statusLabel.box =
         SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
     int y = statusLabel.box.y + statusLabel.box.h + 5;
@@ -128,7 +135,7 @@ void AnswerScreen::run(std::string& windowLog) {
       std::vector<std::string>& typed = getInputState()->typedText;
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }
-    TextArea::step(&window, area, justifier, boxFont, editText, box, fontSize, charWidth, lineHeight,
+    TextArea::step(&window, area, boxLayout, boxFont, editText, box, fontSize, charWidth, lineHeight,
                    metrics.cursorWidth, box.w, box.h, shortcutOn(shortcut::kGrid), gridFrame, gridLines, accent);
     answerFontSize() = textAreaFontSize();
 

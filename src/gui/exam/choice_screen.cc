@@ -64,23 +64,21 @@ void ChoiceScreen::run(std::string& windowLog) {
     if (!beginFrame()) return;
     const int width = window.width;
 
-    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
-    layoutQuestion.options.resize(question.options.size());
-    layoutQuestion.optionLines.resize(question.options.size());
-    layoutQuestion.optionWidths.resize(question.options.size());
-    for (size_t i = 0; i < question.options.size(); ++i) {
-      layoutQuestion.options[i] =
-          justifier.justify(std::to_string(i + 1) + ". " + question.options[i] + "|", fullColumns(width));
-      layoutQuestion.optionLines[i] = justifier.lineCount;
-      layoutQuestion.optionWidths[i] = justifier.longestLine;
-    }
-
-    const float imageHeight =
-        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
     // The options stay on screen; a question too long for the rest scrolls.
-    int y = layOutQuestion(layoutQuestion,
-                           choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
-                                                     layoutQuestion.optionLines));
+    // When they leave it too few lines, the whole page scrolls instead, its
+    // texts wrapped beside the button.
+    wrapTexts(justifier, width, false);
+    float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+    int heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
+                                                layoutQuestion.optionLines);
+    pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
+    if (pageScrolls) {
+      wrapTexts(justifier, width, true);
+      imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+      heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
+                                              layoutQuestion.optionLines);
+    }
+    int y = layOutQuestion(layoutQuestion, heightBelow);
     statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
     y = statusLabel.box.y + statusLabel.box.h + 5;
     imageBox = SDL_Rect{0, 0, 0, 0};
@@ -122,10 +120,32 @@ void ChoiceScreen::run(std::string& windowLog) {
   }
 }
 
+void ChoiceScreen::wrapTexts(Fn::Text::TextJustifier& justifier, int width, bool besideButton) {
+  wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width, besideButton);
+  const int columns = besideButton ? questionColumns(width) : fullColumns(width);
+  layoutQuestion.options.resize(question.options.size());
+  layoutQuestion.optionLines.resize(question.options.size());
+  layoutQuestion.optionWidths.resize(question.options.size());
+  for (size_t i = 0; i < question.options.size(); ++i) {
+    layoutQuestion.options[i] = justifier.justify(std::to_string(i + 1) + ". " + question.options[i] + "|", columns);
+    layoutQuestion.optionLines[i] = justifier.lineCount;
+    layoutQuestion.optionWidths[i] = justifier.longestLine;
+  }
+}
+
 void ChoiceScreen::layOutOptions(int y0) {
-  int longest = 0;
-  for (const std::string& text : layoutQuestion.options) longest = std::max(longest, static_cast<int>(text.size()));
-  const std::vector<SDL_Rect> boxes = optionBoxes(y0, layoutQuestion.optionLines, longest);
+  // Every option's box is as wide as the widest line of any of them.
+  int widest = 0;
+  for (const int cells : layoutQuestion.optionWidths) widest = std::max(widest, cells);
+  std::vector<SDL_Rect> boxes =
+      optionBoxes(y0, layoutQuestion.optionLines, widest, optionBoxLimit(window.width, pageScrolls));
+  // The page's content ends under the last option (or the status line and
+  // the image when there is none); a page that scrolls moves all of it.
+  const int contentBottom = boxes.empty() ? y0 : boxes.back().y + boxes.back().h;
+  const int offset = scrollPage(contentBottom);
+  statusLabel.box.y -= offset;
+  imageBox.y -= offset;
+  for (SDL_Rect& box : boxes) box.y -= offset;
   optionCells.resize(boxes.size());
   hovered.assign(boxes.size(), false);
   const MouseState* mouse = getMouseState();

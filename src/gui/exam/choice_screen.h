@@ -5,6 +5,9 @@
 // button that reads "SKIP!" until an option is chosen and "SUBMIT!" after.
 // The left button or a digit key (1 to 9) chooses one option, the right
 // button strikes options out, and the button or Return hands the answer in.
+// Options that leave too little room for the question make the whole page
+// scroll (wheel, Page Up / Page Down) under the button, which stays put, so
+// that every option can be brought on screen and chosen.
 // One screen serves one run: after a theme switch the caller builds a new
 // one (which takes the new colours) and runs that. The screen owns its
 // labels and its image texture; destroy it before the renderer. Main thread
@@ -20,6 +23,7 @@
 #include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/text_layout.h"
 
 namespace qm {
 
@@ -43,8 +47,13 @@ class ChoiceScreen : public QuestionFrame {
   std::vector<SDL_Rect> optionCells;
 
  private:
-  /// Places the option labels and their cells from y0 and notes which
-  /// cells the pointer is over.
+  /// Wraps the question, the status line and the options into
+  /// layoutQuestion: the options across the window, or all of them beside
+  /// the button on a page that scrolls.
+  void wrapTexts(Fn::Text::TextJustifier& justifier, int width, bool besideButton);
+  /// Places the option labels and their cells from y0 (page coordinates),
+  /// scrolls a page that scrolls (moving the status line and the image
+  /// with it) and notes which cells the pointer is over.
   void layOutOptions(int y0);
   /// Draws the frame's part of the screen (the hover fill only when
   /// `moving`).

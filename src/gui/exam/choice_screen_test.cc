@@ -17,6 +17,7 @@
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
+#include "util/text.h"
 
 namespace qm {
 namespace {
@@ -267,6 +268,66 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
   EXPECT_EQ(lastOption.y + lastOption.h, 10 + 17 * 21 + 21 + 5 + 5 + 3 * 21);
   EXPECT_LE(lastOption.y + lastOption.h, 480);
   EXPECT_EQ(firstLines, (std::vector<int>{3, 0, 0, 16}));
+}
+
+TEST_F(ChoiceScreenTest, OptionsPastTheBottomMakeThePageScrollUnderAButtonThatStays) {
+  // Fourteen options of about 250 characters: the page scrolls and the last
+  // one, once scrolled to, is chosen by a click.
+  GuiQuestion question = choiceQuestion(14);
+  for (std::string& option : question.options) option += " " + longText(240);
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10);
+  SDL_Rect lastAtTop{}, buttonAtTop{}, lastAtBottom{};
+  int offsetAfterWheel = -1;
+  script.at(1, [&] {
+    lastAtTop = screen.optionCells.back();
+    gui.pushMotion(300, 300);  // anywhere on the page
+    gui.pushWheel(-1);
+  });
+  script.at(2, [&] {
+    offsetAfterWheel = screen.pageOffset;
+    gui.press(SDL_SCANCODE_PAGEDOWN);
+  });
+  // Held: one more page every 250 ms, 10 ms a frame.
+  script.at(301, [&] {
+    gui.release(SDL_SCANCODE_PAGEDOWN);
+    lastAtBottom = screen.optionCells.back();
+    script.clickIn(lastAtBottom);
+  });
+  script.at(303, [&] { script.clickIn(buttonBox(gui.window().width)); });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_TRUE(screen.pageScrolls);
+  EXPECT_GT(lastAtTop.y, 480);        // below the window before the page moved
+  EXPECT_EQ(offsetAfterWheel, 3 * 21);  // one notch: three lines
+  EXPECT_EQ(lastAtBottom.y + lastAtBottom.h, 480 - 10);
+  EXPECT_EQ(chosenOption(screen.selection), 13);
+  // Every text is wrapped beside the button, so no option runs under it.
+  for (const std::string& option : screen.layoutQuestion.options) {
+    std::vector<std::string> lines;
+    splitByChar(lines, option, '\n');
+    for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<size_t>(questionColumns(640)) + 1) << line;
+  }
+}
+
+TEST_F(ChoiceScreenTest, AWrappedOptionsBoxIsAsWideAsItsWidestLine) {
+  GuiQuestion question = choiceQuestion(2);
+  question.options[1] = longText(300);
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10);
+  script.at(2, [&] { shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  // Both boxes are as wide as the widest wrapped line at 11 pixels a
+  // character, inside the window; before, 11 pixels per byte of the whole
+  // option.
+  EXPECT_FALSE(screen.pageScrolls);
+  const int widest = screen.layoutQuestion.optionWidths[1];
+  EXPECT_GT(widest, 55);
+  EXPECT_LE(widest, 62);
+  EXPECT_EQ(screen.optionCells[0].w, std::min(11 * widest, 620) + 10);
+  EXPECT_EQ(screen.optionCells[1].w, screen.optionCells[0].w);
 }
 
 TEST_F(ChoiceScreenTest, AQuestionThatFitsKeepsItsLayoutAndNeverScrolls) {

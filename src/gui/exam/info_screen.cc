@@ -26,6 +26,11 @@ FontHolder makeBlockLabel(SDL_Renderer* renderer, const Rgba& text, const Rgba& 
 
 }  // namespace
 
+std::string wholeText(const std::string& text) {
+  if (text.empty() || text.back() == ' ' || text.back() == '\n') return text;
+  return text + " ";
+}
+
 bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks) {
   const bool key = std::any_of(typed.begin(), typed.end(),
                                [&](const std::string& piece) { return !(ignoreLineBreaks && piece == "\n"); });
@@ -61,10 +66,10 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   // The screen's part of a frame, drawn from the state its frame left.
   const std::function<void(bool)> paintScreen = [&](bool /*moving: nothing moves here*/) {
     paintQuestion(questionLabel);
-    if (resultShown) resultLabel.draw(resultText);
+    if (resultShown) resultLabel.draw(layoutQuestion.feedback);
     paintImage(imageTexture, imageSource, imageBox);
     if (infoShown) infoLabel.draw(layoutQuestion.info);
-    footerLabel.draw(footerText);
+    footerLabel.draw(wrappedFooter);
     buttonLabel.draw(buttonText);
   };
 
@@ -72,43 +77,19 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     if (!beginFrame()) return;
     const int width = window.width;
 
-    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, resultText, width);
+    // What goes under the question stays on screen (the verdict above all),
+    // and a question too long for the rest scrolls. When the rest leaves it
+    // too few lines, the whole page scrolls instead, its texts wrapped beside
+    // the button.
+    int heightBelow = layOutBelowQuestion(justifier, resultText, footerText, false);
+    pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
+    if (pageScrolls) heightBelow = layOutBelowQuestion(justifier, resultText, footerText, true);
 
-    // What goes under the question is laid out from 0 first: all of it stays
-    // on screen (the verdict above all), and a question too long for the
-    // rest scrolls.
-    int y = 5;
-    resultShown = !resultText.empty();
-    if (resultShown) {
-      resultLabel.box = SDL_Rect{10, 0, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-      y = resultLabel.box.h + 5;
-    }
-
-    const SDL_Point imageSize = infoImageSize(imageTexture != nullptr, imageSource.w, imageSource.h);
-    imageBox = SDL_Rect{10, y, imageSize.x, imageSize.y};
-    if (imageTexture != nullptr) y += imageSize.y + 10;
-
-    // The block is as high as the wrap it shows, so a long text is not cut.
-    layoutQuestion.info.clear();
-    layoutQuestion.infoLines = layoutQuestion.infoWidth = 0;
-    if (!question.info.empty()) {
-      layoutQuestion.info = justifier.justify("Info:\n" + question.info + " ", narrowColumns(width));
-      layoutQuestion.infoLines = justifier.lineCount;
-      layoutQuestion.infoWidth = justifier.longestLine;
-    }
-    infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.infoLines};
-    infoShown = false;
-    if (!runSettings().examMode) {
-      infoShown = !layoutQuestion.info.empty();
-      y = infoBox.y + infoBox.h + 5;
-    }
-
-    justifier.justify(footerText, narrowColumns(width));
-    footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * justifier.lineCount};
-
-    const int questionBottom = layOutQuestion(layoutQuestion, footerBox.y + footerBox.h);
-    for (SDL_Rect* box : {&imageBox, &infoBox, &footerBox}) box->y += questionBottom;
-    if (resultShown) resultLabel.box.y += questionBottom;
+    const int questionBottom = layOutQuestion(layoutQuestion, heightBelow);
+    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
+    const int offset = scrollPage(footerBox.y + footerBox.h);
+    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y -= offset;
+    resultLabel.box = resultBox;
     if (infoShown) infoLabel.box = infoBox;
     footerLabel.box = footerBox;
 
@@ -137,13 +118,49 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     stepFrameEnd(canvas, nullptr);
 
     stillKey.add(static_cast<int64_t>(resultShown));
-    if (resultShown) stillKey.add(resultText).add(resultLabel.box);
+    if (resultShown) stillKey.add(layoutQuestion.feedback).add(resultLabel.box);
     stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
     if (infoShown) stillKey.add(layoutQuestion.info).add(infoBox);
-    stillKey.add(footerText).add(footerBox).add(buttonText).add(button);
+    stillKey.add(wrappedFooter).add(footerBox).add(buttonText).add(button);
     showFrame(canvas, paintScreen);
     if (leave) return;
   }
+}
+
+int InfoScreen::layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const std::string& resultText,
+                                    const std::string& footerText, bool besideButton) {
+  const int width = window.width;
+  const int narrow = besideButton ? std::min(narrowColumns(width), questionColumns(width)) : narrowColumns(width);
+  wrapQuestionAndStatus(justifier, layoutQuestion, question.text, wholeText(resultText), width, besideButton);
+
+  // Laid out from 0 first; the caller moves it under the question.
+  int y = 5;
+  resultShown = !resultText.empty();
+  resultBox = SDL_Rect{10, 0, width - 20, resultShown ? kScreenLineHeight * layoutQuestion.feedbackLines : 0};
+  if (resultShown) y = resultBox.h + 5;
+
+  const SDL_Point imageSize = infoImageSize(imageTexture != nullptr, imageSource.w, imageSource.h);
+  imageBox = SDL_Rect{10, y, imageSize.x, imageSize.y};
+  if (imageTexture != nullptr) y += imageSize.y + 10;
+
+  // The block is as high as the wrap it shows, so a long text is not cut.
+  layoutQuestion.info.clear();
+  layoutQuestion.infoLines = layoutQuestion.infoWidth = 0;
+  if (!question.info.empty()) {
+    layoutQuestion.info = justifier.justify("Info:\n" + question.info + " ", narrow);
+    layoutQuestion.infoLines = justifier.lineCount;
+    layoutQuestion.infoWidth = justifier.longestLine;
+  }
+  infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.infoLines};
+  infoShown = false;
+  if (!runSettings().examMode) {
+    infoShown = !layoutQuestion.info.empty();
+    y = infoBox.y + infoBox.h + 5;
+  }
+
+  wrappedFooter = justifier.justify(wholeText(footerText), narrow);
+  footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * justifier.lineCount};
+  return footerBox.y + footerBox.h;
 }
 
 void askQuestionPopup(GuiWindow& window, const std::string& text, const std::string& imagePath, bool& quit) {

@@ -7,7 +7,9 @@
 // (at most 225 pixels high), the "Info:" block (not in exam mode) and a
 // footer, with the caller's button in the top right corner; what is under
 // the question stays on screen, and a question too long for the rest
-// scrolls. It writes no window-leave lines; in exam mode it only covers
+// scrolls; when the rest leaves the question too few lines the whole page
+// scrolls under the button, which stays put, so that the verdict, the
+// information and the points can always be brought on screen. It writes no window-leave lines; in exam mode it only covers
 // itself while the student is away. One screen serves one run; after a theme
 // switch the caller builds a new one. The screen owns its labels and image
 // texture; destroy it before the renderer. Main thread only.
@@ -22,6 +24,7 @@
 #include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/text_layout.h"
 
 namespace qm {
 
@@ -39,12 +42,20 @@ class InfoScreen : public QuestionFrame {
 
   GuiQuestion question;
   GuiQuestion layoutQuestion;
-  /// Where the last frame put the image, the info block and the footer.
+  /// Where the last frame put the result, the image, the info block and
+  /// the footer.
+  SDL_Rect resultBox{0, 0, 0, 0};
   SDL_Rect imageBox{0, 0, 0, 0};
   SDL_Rect infoBox{0, 0, 0, 0};
   SDL_Rect footerBox{0, 0, 0, 0};
 
  private:
+  /// Wraps the question and what goes under it into layoutQuestion (across
+  /// the window, or beside the button) and lays the boxes under it out from
+  /// 0; returns the height they take.
+  int layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const std::string& resultText,
+                          const std::string& footerText, bool besideButton);
+
   FontHolder questionLabel;
   FontHolder resultLabel;
   FontHolder footerLabel;
@@ -52,10 +63,15 @@ class InfoScreen : public QuestionFrame {
   FontHolder buttonLabel;
   SDL_Texture* imageTexture = nullptr;
   SDL_Rect imageSource{0, 0, 0, 0};
+  std::string wrappedFooter;
   /// Whether the frame shows the result and the info block.
   bool resultShown = false;
   bool infoShown = false;
 };
+
+/// The text with a blank after it unless it ends in one or in a line break,
+/// so that wrapping it shows its last character.
+std::string wholeText(const std::string& text);
 
 /// Takes this frame's typed-text fragments (emptying the list); true when
 /// one of them counts as a key. With ignoreLineBreaks a "\n" does not.

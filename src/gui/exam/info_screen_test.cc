@@ -244,6 +244,49 @@ TEST_F(InfoScreenTest, UnderALongQuestionTheVerdictInfoAndPointsStayOnScreen) {
   EXPECT_EQ(firstLines, (std::vector<int>{3, 3 + 14}));
 }
 
+TEST_F(InfoScreenTest, AVerdictTallerThanTheWindowScrollsWithTheWholePageUnderNext) {
+  // A 60-line question, a verdict listing two long options, a long
+  // information text and the points: the page scrolls as a whole and its end
+  // (the points) comes into view; the question keeps all its lines.
+  question.text.clear();
+  for (int line = 1; line <= 60; ++line) question.text += "Question line " + std::to_string(line) + ".\n";
+  question.info.clear();
+  while (question.info.size() < 1900) question.info += "Information text about the question. ";
+  std::string result = "\n1.[";
+  while (result.size() < 750) result += "right option words ";
+  result += "]\n2. ";
+  while (result.size() < 1500) result += "wrong option words ";
+  result += " Wrong!\n\nWrong Answer!!!\n\n";
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui, 30);
+  SDL_Rect footerAtTop{};
+  script.at(1, [&] {
+    footerAtTop = screen.footerBox;
+    gui.press(SDL_SCANCODE_PAGEDOWN);
+  });
+  script.at(90, [&] {
+    gui.release(SDL_SCANCODE_PAGEDOWN);
+    clickNext(script);
+  });
+  screen.run(result, "NEXT!", "0.0%\n1/1 done (0/1 right) in 14.64 secs...", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_TRUE(screen.pageScrolls);
+  EXPECT_GT(footerAtTop.y, 480);
+  EXPECT_EQ(screen.questionArea.h, 60 * 21);  // not squeezed
+  EXPECT_EQ(screen.footerBox.y + screen.footerBox.h, 480 - 10);
+  EXPECT_EQ(screen.footerBox.h, 2 * 21);
+  // The verdict's lines, the information's and the footer's: all drawn
+  // beside the button.
+  for (const std::string* text : {&screen.layoutQuestion.feedback, &screen.layoutQuestion.info}) {
+    size_t start = 0;
+    while (start < text->size()) {
+      const size_t end = std::min(text->find('\n', start), text->size());
+      EXPECT_LE(end - start, static_cast<size_t>(questionColumns(640)) + 1);
+      start = end + 1;
+    }
+  }
+}
+
 TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {
   ScreenScript script(gui, 10);
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });

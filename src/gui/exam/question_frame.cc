@@ -106,8 +106,17 @@ bool QuestionFrame::returnSubmits() {
   return !returnFromBefore.held && returnSubmitDue(getInputState()->keyboardState, guiTicks());
 }
 
-int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow) {
+int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
+  if (pageScrolls) {
+    // The whole question; the page around it scrolls.
+    questionArea = SDL_Rect{10, 10, window.width - 20, kScreenLineHeight * lines};
+    questionScrolls = false;
+    questionFirstLine = 0;
+    questionShown = layout.text;
+    return questionArea.y + questionArea.h;
+  }
+  pageOffset = 0;
   const int shown = visibleQuestionLines(lines, window.height, heightBelow);
   questionArea = SDL_Rect{10, 10, window.width - 20, kScreenLineHeight * shown};
   questionScrolls = shown != lines;
@@ -118,7 +127,7 @@ int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow) {
     // Too long for the room left: a window on its lines, clipped to the area.
     const InputState* input = getInputState();
     const MouseState* mouse = getMouseState();
-    int by = pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown);
+    int by = pageKeys ? pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown) : 0;
     if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
       by += wheelScrollLines(input->mouseEvents, input->eventCount);
     questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
@@ -130,13 +139,26 @@ int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow) {
   return questionArea.y + questionArea.h;
 }
 
+int QuestionFrame::scrollPage(int contentBottom) {
+  if (!pageScrolls) return 0;
+  const int range = pageScrollRange(contentBottom, window.height);
+  const InputState* input = getInputState();
+  const int by = wheelScrollLines(input->mouseEvents, input->eventCount) * kScreenLineHeight +
+                 pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageKeyPixels(window.height);
+  pageOffset = scrolledPageOffset(pageOffset, by, range);
+  questionArea.y -= pageOffset;
+  pageThumbBox = pageThumb(window.width, window.height, range, pageOffset);
+  stillKey.add(questionShown).add(questionArea).add(static_cast<int64_t>(pageOffset)).add(pageThumbBox);
+  return pageOffset;
+}
+
 void QuestionFrame::paintQuestion(FontHolder& label) {
   label.box = questionArea;
   label.draw(questionShown);
-  if (!questionScrolls) return;
+  if (!questionScrolls && !pageScrolls) return;
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(window.renderer, scrollBarColour.r, scrollBarColour.g, scrollBarColour.b, scrollBarColour.a);
-  SDL_RenderFillRect(window.renderer, &questionThumb);
+  SDL_RenderFillRect(window.renderer, pageScrolls ? &pageThumbBox : &questionThumb);
 }
 
 void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box) {
@@ -296,11 +318,12 @@ void resetQuestionFramesForTests() {
 }
 
 void QuestionFrame::wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
-                                          const std::string& questionText, const std::string& status, int width) {
+                                          const std::string& questionText, const std::string& status, int width,
+                                          bool besideButton) {
   layout.text = justifier.justify(questionText, questionColumns(width));
   layout.textLines = justifier.lineCount;
   layout.textWidth = justifier.longestLine;
-  layout.feedback = justifier.justify(status, fullColumns(width));
+  layout.feedback = justifier.justify(status, besideButton ? questionColumns(width) : fullColumns(width));
   layout.feedbackLines = justifier.lineCount;
   layout.feedbackWidth = justifier.longestLine;
 }

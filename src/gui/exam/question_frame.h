@@ -83,6 +83,11 @@ class QuestionFrame {
   /// wrapped lines it showed (0 unless the question scrolls).
   SDL_Rect questionArea{0, 0, 0, 0};
   int questionFirstLine = 0;
+  /// What stays under the question does not fit beside enough of it: the
+  /// whole page scrolls, pageOffset pixels of it off the window's top (set
+  /// by the screen each frame before layOutQuestion).
+  bool pageScrolls = false;
+  int pageOffset = 0;
 
   /// Draws the frame being shown once more from the state it was drawn
   /// from, through the layer (or directly while layers are off), without
@@ -123,9 +128,17 @@ class QuestionFrame {
   /// top of the window and returns the bottom of its area: the whole text
   /// when it fits above `heightBelow` pixels that must stay on screen, else
   /// the lines the scroll position shows (moved this frame by the wheel over
-  /// the area and the page keys) with a scroll bar beside them. Notes what
-  /// it shows in stillKey.
-  int layOutQuestion(const GuiQuestion& layout, int heightBelow);
+  /// the area and, unless `pageKeys` is false, the page keys) with a scroll
+  /// bar beside them. On a page that scrolls as a whole (pageScrolls): the
+  /// whole question, in page coordinates, for scrollPage to move. Notes
+  /// what it shows in stillKey.
+  int layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys = true);
+  /// On a page that scrolls as a whole: moves pageOffset by the wheel
+  /// anywhere on the window and the page keys, within what a content ending
+  /// at `contentBottom` (page coordinates) leaves, moves the question's area
+  /// with it and notes the scroll bar; returns the offset, which the screen
+  /// takes off the rest of its page. 0, and nothing moves, otherwise.
+  int scrollPage(int contentBottom);
   /// Draws the question as layOutQuestion laid it out, in `label`.
   void paintQuestion(FontHolder& label);
   /// Draws `source` of the question's image scaled into `box` (nothing for
@@ -135,9 +148,11 @@ class QuestionFrame {
   /// The free-hand canvas a run starts with.
   static FreeHandCanvas makeCanvas();
   /// Wraps the question text (beside the button) and the status text (the
-  /// whole width) into `layout` for a window `width` pixels wide.
+  /// whole width, or beside the button too when `besideButton`) into
+  /// `layout` for a window `width` pixels wide.
   static void wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
-                                    const std::string& questionText, const std::string& status, int width);
+                                    const std::string& questionText, const std::string& status, int width,
+                                    bool besideButton = false);
 
   ScreenKind kind;
   /// Something on the screen moves by itself every frame (the text box's
@@ -176,6 +191,7 @@ class QuestionFrame {
   std::string questionShown;
   bool questionScrolls = false;
   SDL_Rect questionThumb{0, 0, 0, 0};
+  SDL_Rect pageThumbBox{0, 0, 0, 0};
   /// Whether the help overlay covers this frame.
   bool helpShown = false;
   StaticLayer layer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qm {
 
@@ -13,6 +14,11 @@ constexpr int kQuestionTop = 10;
 constexpr int kGap = 5;
 constexpr int kMinimumAnswerBox = 200;
 constexpr int kAnswerBoxMargin = 10;
+constexpr int kTextMargin = 10;
+/// Room kept between the question's longest line and the button.
+constexpr int kButtonClearance = 14;
+constexpr int kThumbWidth = 5;
+constexpr int kMinimumThumbHeight = 10;
 
 }  // namespace
 
@@ -21,9 +27,16 @@ int wrapCharWidth(int fontSize) {
   return width < 1 ? 8 : width;
 }
 
-int fullColumns(int windowWidth) { return windowWidth / wrapCharWidth(kScreenFontSize); }
+int fullColumns(int windowWidth) {
+  return std::max(1, (windowWidth - 2 * kTextMargin) / wrapCharWidth(kScreenFontSize));
+}
 
-int questionColumns(int windowWidth) { return (windowWidth - kButtonWidth) / wrapCharWidth(kScreenFontSize); }
+int questionColumns(int windowWidth) {
+  // From the left margin to the clearance before the button, which stands
+  // 10 pixels in from the right edge.
+  const int room = windowWidth - 10 - kButtonWidth - kButtonClearance - kTextMargin;
+  return std::max(1, room / wrapCharWidth(kScreenFontSize));
+}
 
 int narrowColumns(int windowWidth) {
   return static_cast<int>(std::lround((windowWidth - 20) / static_cast<double>(kScreenCharWidth)));
@@ -58,16 +71,21 @@ SDL_Point infoImageSize(bool loaded, int sourceWidth, int sourceHeight) {
   return SDL_Point{width, kInfoImageHeightLimit};
 }
 
-std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int longestText) {
+std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int widestLine, int maxWidth) {
   std::vector<SDL_Rect> boxes;
   boxes.reserve(lineCounts.size());
+  const int width = std::min(kScreenCharWidth * widestLine, maxWidth);
   int linesAbove = 0;
   for (const int lines : lineCounts) {
-    boxes.push_back(SDL_Rect{10, y0 + kScreenLineHeight * linesAbove, kScreenCharWidth * longestText,
-                             kScreenLineHeight * lines});
+    boxes.push_back(SDL_Rect{10, y0 + kScreenLineHeight * linesAbove, width, kScreenLineHeight * lines});
     linesAbove += lines;
   }
   return boxes;
+}
+
+int optionBoxLimit(int windowWidth, bool besideButton) {
+  if (besideButton) return questionColumns(windowWidth) * wrapCharWidth(kScreenFontSize);
+  return windowWidth - 2 * kTextMargin;
 }
 
 SDL_Rect optionCell(const SDL_Rect& label) { return SDL_Rect{5, label.y, label.w + 10, label.h}; }
@@ -81,6 +99,29 @@ int visibleQuestionLines(int textLines, int windowHeight, int heightBelow) {
   const int room = windowHeight - kQuestionTop - heightBelow;
   if (kScreenLineHeight * textLines <= room) return textLines;
   return std::min(textLines, std::max(1, room / kScreenLineHeight));
+}
+
+bool pageScrolls(int textLines, int windowHeight, int heightBelow) {
+  const int roomLines = (windowHeight - kQuestionTop - heightBelow) / kScreenLineHeight;
+  if (kScreenLineHeight * textLines <= windowHeight - kQuestionTop - heightBelow) return false;
+  return roomLines < std::min(textLines, kMinimumQuestionLines);
+}
+
+int pageScrollRange(int contentBottom, int windowHeight) {
+  return std::max(0, contentBottom + kTextMargin - windowHeight);
+}
+
+int scrolledPageOffset(int offset, int by, int range) { return std::clamp(offset + by, 0, std::max(0, range)); }
+
+int pageKeyPixels(int windowHeight) { return std::max(kScreenLineHeight, windowHeight - 2 * kScreenLineHeight); }
+
+SDL_Rect pageThumb(int windowWidth, int windowHeight, int range, int offset) {
+  const int x = windowWidth - 8;
+  if (range <= 0 || windowHeight <= 0) return SDL_Rect{x, 0, kThumbWidth, windowHeight};
+  const int64_t page = static_cast<int64_t>(windowHeight) + range;
+  const int height = std::max(kMinimumThumbHeight, static_cast<int>(int64_t{windowHeight} * windowHeight / page));
+  const int top = static_cast<int>(static_cast<int64_t>(windowHeight - height) * offset / range);
+  return SDL_Rect{x, top, kThumbWidth, height};
 }
 
 int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines) {

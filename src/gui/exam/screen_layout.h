@@ -25,8 +25,10 @@ inline constexpr int kInfoImageHeightLimit = 225;
 /// 8 when that is below 1.
 int wrapCharWidth(int fontSize);
 
-/// Columns of the texts that span the window, and of the question text,
-/// which leaves room for the button.
+/// Columns of the texts that span the window (10 pixels in from either
+/// edge), and of the question text, which ends 14 pixels left of the button:
+/// a line of that many characters never runs under the button or past the
+/// right edge.
 int fullColumns(int windowWidth);
 int questionColumns(int windowWidth);
 /// Columns of the information screen's info block and footer.
@@ -52,9 +54,13 @@ float scaledImageWidth(int sourceWidth, int sourceHeight, float height);
 SDL_Point infoImageSize(bool loaded, int sourceWidth, int sourceHeight);
 
 /// The label boxes of the options of the choice screen, stacked from y0:
-/// 11 pixels per byte of the longest wrapped option text wide, 21 pixels per
-/// line high.
-std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int longestText);
+/// 11 pixels per character of the widest line of any wrapped option wide,
+/// but never wider than maxWidth; 21 pixels per line high.
+std::vector<SDL_Rect> optionBoxes(int y0, const std::vector<int>& lineCounts, int widestLine,
+                                  int maxWidth = 1 << 30);
+/// The widest an option box may be: as wide as the texts that span the
+/// window, or, on a page that scrolls, ending left of the button.
+int optionBoxLimit(int windowWidth, bool besideButton);
 /// The clickable cell around an option label.
 SDL_Rect optionCell(const SDL_Rect& label);
 
@@ -67,6 +73,27 @@ SDL_Rect answerBox(int windowWidth, int windowHeight, int y);
 /// screen: every line when they fit (the layout of any question that fits),
 /// else as many whole lines as fit, at least one.
 int visibleQuestionLines(int textLines, int windowHeight, int heightBelow);
+/// The lines a question shows above what stays under it only when it keeps
+/// at least this many of them (or all, when it has fewer); else the whole
+/// page scrolls.
+inline constexpr int kMinimumQuestionLines = 5;
+/// Whether the whole page scrolls: what must stay under a question of
+/// `textLines` lines leaves it fewer than min(textLines,
+/// kMinimumQuestionLines) whole lines. Then every text of the page is
+/// wrapped beside the button (questionColumns), so that none runs under it.
+bool pageScrolls(int textLines, int windowHeight, int heightBelow);
+/// How far a page whose content ends at `contentBottom` (page coordinates)
+/// scrolls: until that bottom, and a 10-pixel margin, reach the window's.
+int pageScrollRange(int contentBottom, int windowHeight);
+/// The page's offset after moving `by` pixels, within 0 .. range.
+int scrolledPageOffset(int offset, int by, int range);
+/// Pixels Page Up / Page Down move a page: the window's height less two
+/// lines, so that a line of the page before stays in view; at least a line.
+int pageKeyPixels(int windowHeight);
+/// The page's scroll bar thumb in the window's right margin: as long, and as
+/// far down, as the part of the page shown.
+SDL_Rect pageThumb(int windowWidth, int windowHeight, int range, int offset);
+
 /// What the choice screen keeps under its question: the status line, the
 /// image (0 for none) and the options, with the gaps between them.
 int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gui/text_layout.h"
+
 namespace qm {
 namespace {
 
@@ -11,11 +17,18 @@ TEST(ScreenLayoutTest, ColumnsFollowTheWindowWidth) {
   const struct {
     int width;
     int full, question, narrow;
-  } cases[] = {{1024, 102, 87, 91}, {640, 64, 49, 56}, {1920, 192, 177, 173}, {150, 15, 0, 12}};
+  } cases[] = {{1024, 100, 84, 91}, {640, 62, 45, 56}, {1920, 190, 173, 173}, {150, 13, 1, 12}};
   for (const auto& c : cases) {
     EXPECT_EQ(fullColumns(c.width), c.full) << c.width;
     EXPECT_EQ(questionColumns(c.width), c.question) << c.width;
     EXPECT_EQ(narrowColumns(c.width), c.narrow) << c.width;
+  }
+  // A full line of 10-pixel characters from x = 10 ends inside the right
+  // margin, and one of the question ends short of the button.
+  for (const int width : {640, 800, 1024, 1366, 1920}) {
+    EXPECT_LE(10 + 10 * fullColumns(width), width - 10) << width;
+    EXPECT_LE(10 + 10 * questionColumns(width), buttonBox(width).x - 14) << width;
+    EXPECT_LE(10 + 10 * narrowColumns(width), width - 10) << width;
   }
   EXPECT_EQ(wrapCharWidth(16), 10);
   EXPECT_EQ(wrapCharWidth(0), 8);
@@ -107,6 +120,110 @@ TEST(ScreenLayoutTest, AQuestionShowsEveryLineWhenItFitsElseTheWholeLinesThatDo)
   for (const auto& c : cases)
     EXPECT_EQ(visibleQuestionLines(c.textLines, c.windowHeight, c.heightBelow), c.shown)
         << c.textLines << " lines, " << c.windowHeight << " high, " << c.heightBelow << " below";
+}
+
+TEST(ScreenLayoutTest, TheWholePageScrollsOnlyWhenTheQuestionWouldKeepTooFewLines) {
+  const struct {
+    int textLines, windowHeight, heightBelow;
+    bool scrolls;
+  } cases[] = {
+      {3, 768, 700, true},           // 58 pixels left: two of three lines
+      {3, 768, 768 - 10 - 63, false},  // all three fit
+      {1, 768, 768 - 10 - 21, false},  // one line, and it fits
+      {1, 768, 768 - 10 - 20, true},   // not even the one line
+      {40, 768, 768 - 10 - 5 * 21, false},  // five lines: the question scrolls alone
+      {40, 768, 768 - 10 - 5 * 21 + 1, true},
+      {260, 768, 73, false},         // a long question over two short options
+      {60, 768, 1200, true},         // the rest is taller than the window
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pageScrolls(c.textLines, c.windowHeight, c.heightBelow), c.scrolls)
+        << c.textLines << " lines, " << c.windowHeight << " high, " << c.heightBelow << " below";
+}
+
+TEST(ScreenLayoutTest, APageScrollsUntilItsEndAndAMarginShow) {
+  EXPECT_EQ(pageScrollRange(1000, 768), 1000 + 10 - 768);
+  EXPECT_EQ(pageScrollRange(700, 768), 0);
+  EXPECT_EQ(scrolledPageOffset(0, -63, 242), 0);
+  EXPECT_EQ(scrolledPageOffset(200, 63, 242), 242);
+  EXPECT_EQ(scrolledPageOffset(100, 63, 242), 163);
+  EXPECT_EQ(scrolledPageOffset(100, 63, 0), 0);
+  EXPECT_EQ(pageKeyPixels(768), 768 - 42);
+  EXPECT_EQ(pageKeyPixels(30), 21);
+  // The thumb runs the window's height in the right margin, clear of the
+  // button.
+  const SDL_Rect top = pageThumb(1024, 768, 768, 0);
+  const SDL_Rect bottom = pageThumb(1024, 768, 768, 768);
+  EXPECT_TRUE(sameRect(top, SDL_Rect{1016, 0, 5, 384}));
+  EXPECT_EQ(bottom.y + bottom.h, 768);
+  EXPECT_GE(top.x, buttonBox(1024).x + buttonBox(1024).w);
+  EXPECT_EQ(pageThumb(1024, 768, 100000, 0).h, 10);
+}
+
+TEST(ScreenLayoutTest, OptionBoxesAreAsWideAsTheWidestLineAndNeverWiderThanTheirLimit) {
+  EXPECT_EQ(optionBoxes(0, {1}, 12, optionBoxLimit(1024, false))[0].w, 132);
+  EXPECT_EQ(optionBoxes(0, {3}, 100, optionBoxLimit(1024, false))[0].w, 1004);
+  // Beside the button the box ends left of it, cell included.
+  const SDL_Rect box = optionBoxes(0, {3}, 84, optionBoxLimit(1024, true))[0];
+  EXPECT_EQ(box.w, 840);
+  const SDL_Rect cell = optionCell(box);
+  EXPECT_LT(cell.x + cell.w, buttonBox(1024).x);
+}
+
+// Every option of any number and length can be brought on screen whole (or,
+// for one taller than the window, from its top) and clicked clear of the
+// button, whose place never moves: as the choice screen lays its page out.
+TEST(ScreenLayoutTest, EveryOptionCanBeBroughtOnScreenWhateverTheirCountAndLength) {
+  Fn::Text::TextJustifier justifier;
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+    const SDL_Rect button = buttonBox(width);
+    for (const int count : {1, 9, 10, 14, 30}) {
+      for (const size_t length : {1u, 250u, 750u, 3000u}) {
+        const std::string text(length, 'x');  // one unbroken word: the widest case
+        const auto wrapOptions = [&](int columns, std::vector<int>& lines, int& widest) {
+          lines.clear();
+          widest = 0;
+          for (int i = 1; i <= count; ++i) {
+            justifier.justify(std::to_string(i) + ". " + text + "|", columns);
+            lines.push_back(justifier.lineCount);
+            widest = std::max(widest, justifier.longestLine);
+          }
+        };
+        std::vector<int> lines;
+        int widest = 0;
+        wrapOptions(fullColumns(width), lines, widest);
+        const int questionLines = 2, statusLines = 1;
+        int below = choiceHeightBelowQuestion(statusLines, 0, lines);
+        const bool scrolls = pageScrolls(questionLines, height, below);
+        if (scrolls) {
+          wrapOptions(questionColumns(width), lines, widest);
+          below = choiceHeightBelowQuestion(statusLines, 0, lines);
+        }
+        const int shown = scrolls ? questionLines : visibleQuestionLines(questionLines, height, below);
+        const int y0 = 10 + 21 * shown + 21 * statusLines + 5 + 5;
+        const std::vector<SDL_Rect> boxes = optionBoxes(y0, lines, widest, optionBoxLimit(width, scrolls));
+        const int range = scrolls ? pageScrollRange(boxes.back().y + boxes.back().h, height) : 0;
+        const std::string label = std::to_string(width) + "x" + std::to_string(height) + ", " +
+                                  std::to_string(count) + " options of " + std::to_string(length);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          const SDL_Rect& box = boxes[i];
+          // The offset that shows the option whole, or its top when it is
+          // taller than the window.
+          const bool fits = box.h + 20 <= height;
+          const int offset = scrolledPageOffset(0, fits ? box.y + box.h + 10 - height : box.y - 10, range);
+          const int top = box.y - offset, bottom = box.y + box.h - offset;
+          EXPECT_GE(top, 0) << label << ", option " << i + 1;
+          if (fits) EXPECT_LE(bottom, height) << label << ", option " << i + 1;
+          else EXPECT_LT(top, height) << label << ", option " << i + 1;
+          const SDL_Rect cell = optionCell(box);
+          EXPECT_LE(cell.x + cell.w, width - 5) << label;
+          // Clear of the button wherever the page puts it.
+          if (scrolls) EXPECT_LT(cell.x + cell.w, button.x) << label;
+          else EXPECT_GT(top, button.y + button.h) << label;
+        }
+      }
+    }
+  }
 }
 
 TEST(ScreenLayoutTest, AnswerFontMetricsFollowThePointSize) {

@@ -1,0 +1,26 @@
+// Running the real program in a window on a private X server, and waiting on
+// what it shows there: the program gives no sign that a frame is done, so
+// the waits watch the screen itself.
+#pragma once
+
+#include <string>
+
+#include "support/process.h"
+#include "support/xvfb_display.h"
+
+namespace qmtest {
+
+/// Options that run the program in `folder` on `display`: SDL left to pick
+/// its own renderer, OpenGL's software rasteriser on one thread (so that runs
+/// side by side do not starve each other), and, under the sanitizers, what
+/// the system's display libraries keep until exit not taken for a leak.
+RunOptions windowRunOptions(const XvfbDisplay& display, const std::string& folder);
+
+/// A picture of the screen once it has stopped changing for 200 ms, or empty
+/// when it keeps changing for `seconds` (as a pulsing caret makes it do).
+std::string stillScreen(const XvfbDisplay& display, int seconds);
+/// Waits (at most `seconds`) for the screen to show something else than
+/// `before`.
+bool waitForScreenChange(const XvfbDisplay& display, const std::string& before, int seconds);
+
+}  // namespace qmtest
