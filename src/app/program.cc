@@ -101,6 +101,11 @@ void pickQuestionFile(const ArgumentMap& args) {
 }
 
 int runProgram(int argc, char** argv) {
+  // A school's values, or none: never the shipped ones in their place.
+  if (const std::string& problem = installationSettingsProblem(); !problem.empty()) {
+    std::printf("%s\n", problem.c_str());
+    return 1;
+  }
   std::vector<std::string> words(argv + 1, argv + argc);
   std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
   dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
