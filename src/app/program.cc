@@ -8,6 +8,7 @@
 
 #include "app/help_text.h"
 #include "commands/file_commands.h"
+#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "gui/exam/gui_exam_runner.h"
@@ -24,8 +25,6 @@
 namespace qm {
 
 namespace {
-
-const char* const kOptionsFile = ".QMargs.cfg";
 
 // Takes the option's value when it is all digits and fits an int32.
 void readQuestionNumber(const ArgumentMap& args, const std::string& key, int32_t& setting) {
@@ -107,7 +106,7 @@ int runProgram(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> words(argv + 1, argv + argc);
-  std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  std::string optionsText = readOptionsFile(kOptionsFileName);
   dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
   BuiltArguments built = buildArgumentMap(words, optionsText);
   ArgumentMap& args = built.map;
