@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -100,12 +101,15 @@ void pickQuestionFile(const ArgumentMap& args) {
 }
 
 int runProgram(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  // Every local user can read a process's argument list (ps): the password
+  // leaves it as soon as it has been read.
+  for (size_t word : valueWordPositions(words, "--password")) std::memset(argv[word + 1], ' ', words[word].size());
   // A school's values, or none: never the shipped ones in their place.
   if (const std::string& problem = installationSettingsProblem(); !problem.empty()) {
     std::printf("%s\n", problem.c_str());
     return 1;
   }
-  std::vector<std::string> words(argv + 1, argv + argc);
   std::string optionsText = readOptionsFile(kOptionsFileName);
   dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
   BuiltArguments built = buildArgumentMap(words, optionsText);
