@@ -76,7 +76,8 @@ TEST(LocalUsers, ASettingsFileTheStudentCannotReadStopsTheRun) {
 // there it applies, for better or worse; only when it is not do the values
 // shipped with the program count.
 TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
-  if (::geteuid() != 0 || !qm::fileExists("/usr/bin/unshare")) GTEST_SKIP() << "needs root and unshare";
+  if (::geteuid() != 0 || runCommand({"/usr/bin/unshare", "--mount", "/bin/true"}).exitStatus != 0)
+    GTEST_SKIP() << "needs root, and a mount namespace of its own";
   const std::string fixture = qm::readFileToString(qmtest::fixtureSettingsFile());
   const std::string shipped = std::string(QM_SHARE_DIR) + "/settings.conf";
   const std::vector<std::string> encipher = {"--encryptFile", "exam.txt", "--password", "secret"};
