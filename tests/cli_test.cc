@@ -5,6 +5,8 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "util/files.h"
+#include "util/text.h"
 
 namespace {
 
@@ -81,24 +83,65 @@ TEST(CommandLine, ExistingFilesAreReadAndOptionValuesAreNot) {
   EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
 }
 
-TEST(CommandLine, InstallationSettingsProblemsAreNamedAndNeverShowTheValues) {
+// A settings file that applies but cannot be used stops the program before
+// it touches any file: enciphering with other values than the school's would
+// hand out files that every stock build opens.
+TEST(CommandLine, InstallationSettingsProblemsStopTheProgramAndNeverShowTheValues) {
   qmtest::TempDir dir;
-  auto options = in(dir);
-  options.environment["QUIZMILL_SETTINGS"] = dir.file("missing.conf");
-  auto result = runQuizmill({}, options);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_NE(result.out.find("\"" + dir.file("missing.conf") + "\" was not found"), std::string::npos);
-  EXPECT_NE(result.out.find(kPrompt), std::string::npos);  // the program goes on
-
-  options.environment["QUIZMILL_SETTINGS"] = dir.path();
-  result = runQuizmill({}, options);
-  EXPECT_NE(result.out.find("is not a file"), std::string::npos);
-
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
   dir.write("bad.conf", "defaultPassword=Secret-Value-That-Must-Not-Show\n");
-  options.environment["QUIZMILL_SETTINGS"] = dir.file("bad.conf");
-  result = runQuizmill({"--help"}, options);
-  EXPECT_NE(result.out.find("is not valid"), std::string::npos);
-  EXPECT_EQ(result.out.find("Secret-Value"), std::string::npos);
+  dir.write("blank.conf", "defaultPassword=Secret Value\npasswordSalt=s\nindependentMarker=" + std::string(64, 'a'));
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {dir.file("missing.conf"), "cannot be read (No such file or directory)"},
+      {dir.path(), "is not a file"},
+      {dir.file("bad.conf"), "is not valid (passwordSalt is missing or not printable ASCII)"},
+      {dir.file("blank.conf"), "is not valid (defaultPassword is missing or not printable ASCII)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto options = in(dir);
+    options.environment["QUIZMILL_SETTINGS"] = c.file;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--encryptFile", "exam.txt", "--password", "secret"},
+          std::vector<std::string>{"exam.txt", "--terminal", "--examMode"}, std::vector<std::string>{"--help"}}) {
+      const auto result = runQuizmill(args, options);
+      EXPECT_EQ(result.exitStatus, 1);
+      EXPECT_EQ(result.out, "Installation settings: \"" + c.file + "\" " + c.reason + ".\n");
+      EXPECT_EQ(dir.entryCount(), 3u);  // neither an enciphered file nor a report
+    }
+  }
+}
+
+// What an administrator's editor may add (a byte-order mark, CRLF line ends,
+// blanks around "=" and at the ends of values) leaves the values as they are.
+TEST(CommandLine, InstallationSettingsAsEditorsSaveThemGiveTheSameValues) {
+  qmtest::TempDir dir;
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+  auto startHash = [&](const std::string& settings) {
+    auto options = in(dir);
+    options.environment["QUIZMILL_SETTINGS"] = settings;
+    const auto result = runQuizmill({"--encryptFile", "exam.txt", "--password", "secret"}, options);
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    const size_t at = result.out.find("This is the hash to start the exams: ");
+    return at == std::string::npos ? std::string() : result.out.substr(at);
+  };
+  const std::string fixture = qm::readFileToString(qmtest::fixtureSettingsFile());
+  std::string edited = "\xEF\xBB\xBF";
+  std::vector<std::string> lines;
+  qm::splitByChar(lines, fixture, '\n');
+  for (const std::string& line : lines) {
+    const size_t eq = line.find('=');
+    edited += eq == std::string::npos || line.starts_with("#")
+                  ? line + "\r\n"
+                  : line.substr(0, eq) + " = " + line.substr(eq + 1) + " \t\r\n";
+  }
+  const std::string expected = startHash(qmtest::fixtureSettingsFile());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(startHash(dir.write("edited.conf", edited)), expected);
+  EXPECT_NE(startHash(std::string(QM_SHARE_DIR) + "/settings.conf"), expected);  // not the shipped values
 }
 
 TEST(CommandLine, ClosedOrEmptyStandardInputNeverHangs) {

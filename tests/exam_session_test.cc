@@ -35,6 +35,7 @@ using qmtest::RunOptions;
 using qmtest::runQuizmill;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
+using qmtest::unprivilegedCommand;
 
 const std::string kThreeQuestions =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n"
@@ -363,15 +364,7 @@ TEST_F(ExamSessionTest, ClassListTakesTurnsAndShowsHiScores) {
 }
 
 // Root writes into read-only folders anyway, so under root the program runs
-// as "nobody" (through setpriv); empty when that cannot be done.
-std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv) {
-  if (geteuid() != 0) return argv;
-  const std::vector<std::string> drop = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  if (!qm::fileExists(drop[0]) || runCommand(withArgs(drop, {"/usr/bin/test", "-x", argv[0]})).exitStatus != 0)
-    return {};
-  return withArgs(drop, argv);
-}
-
+// as another user.
 TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) {
   const std::vector<std::string> probe = unprivilegedCommand({qmtest::quizmillBinary()});
   if (probe.empty()) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";

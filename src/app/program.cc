@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/help_text.h"
 #include "commands/file_commands.h"
+#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "gui/exam/gui_exam_runner.h"
@@ -24,8 +26,6 @@
 namespace qm {
 
 namespace {
-
-const char* const kOptionsFile = ".QMargs.cfg";
 
 // Takes the option's value when it is all digits and fits an int32.
 void readQuestionNumber(const ArgumentMap& args, const std::string& key, int32_t& setting) {
@@ -102,7 +102,15 @@ void pickQuestionFile(const ArgumentMap& args) {
 
 int runProgram(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
-  std::string optionsText = fileExists(kOptionsFile) ? readFileToString(kOptionsFile) : std::string();
+  // Every local user can read a process's argument list (ps): the password
+  // leaves it as soon as it has been read.
+  for (size_t word : valueWordPositions(words, "--password")) std::memset(argv[word + 1], ' ', words[word].size());
+  // A school's values, or none: never the shipped ones in their place.
+  if (const std::string& problem = installationSettingsProblem(); !problem.empty()) {
+    std::printf("%s\n", problem.c_str());
+    return 1;
+  }
+  std::string optionsText = readOptionsFile(kOptionsFileName);
   dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
   BuiltArguments built = buildArgumentMap(words, optionsText);
   ArgumentMap& args = built.map;

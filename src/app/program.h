@@ -18,8 +18,10 @@ void applyRunOptions(ArgumentMap& args);
 /// in use while it is the current file.
 void pickQuestionFile(const ArgumentMap& args);
 
-/// The whole program after start-up. Returns the exit status: 0 on every
-/// ordinary path, a file command's own status when one was given.
+/// The whole program after start-up. Blanks the value of "--password" in
+/// `argv` once read. Returns the exit status: 1 at once when the installation
+/// settings cannot be used, else 0 on every ordinary path, a file command's
+/// own status when one was given.
 int runProgram(int argc, char** argv);
 
 }  // namespace qm

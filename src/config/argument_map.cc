@@ -1,12 +1,19 @@
 #include "config/argument_map.h"
 
+#include <functional>
+
 #include "util/text.h"
 
 namespace qm {
 
-void parseArguments(const std::vector<std::string>& words, ArgumentMap& map) {
+namespace {
+
+// parseArguments, telling `onValue` of every word that gives a key its value.
+void parseWords(const std::vector<std::string>& words, ArgumentMap& map,
+                const std::function<void(const std::string& key, size_t word)>& onValue) {
   std::string pending;
-  for (const std::string& word : words) {
+  for (size_t index = 0; index < words.size(); ++index) {
+    const std::string& word = words[index];
     if (word.empty() || word == "-" || word == "--") continue;
     if (word.size() > 2 && word.starts_with("--")) {
       map.try_emplace(word);
@@ -18,6 +25,7 @@ void parseArguments(const std::vector<std::string>& words, ArgumentMap& map) {
       auto flushDigits = [&] {
         if (digits.empty()) return;
         map[pending] = digits;
+        if (onValue) onValue(pending, index);
         digits.clear();
       };
       for (size_t i = 1; i < word.size(); ++i) {
@@ -38,11 +46,25 @@ void parseArguments(const std::vector<std::string>& words, ArgumentMap& map) {
     }
     if (!pending.empty()) {
       map[pending] = word;
+      if (onValue) onValue(pending, index);
       pending.clear();
     } else {
       map.try_emplace(word);
     }
   }
+}
+
+}  // namespace
+
+void parseArguments(const std::vector<std::string>& words, ArgumentMap& map) { parseWords(words, map, nullptr); }
+
+std::vector<size_t> valueWordPositions(const std::vector<std::string>& words, const std::string& key) {
+  ArgumentMap map;
+  std::vector<size_t> positions;
+  parseWords(words, map, [&](const std::string& valued, size_t word) {
+    if (valued == key && (positions.empty() || positions.back() != word)) positions.push_back(word);
+  });
+  return positions;
 }
 
 namespace {

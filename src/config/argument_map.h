@@ -19,6 +19,10 @@ using ArgumentMap = std::unordered_map<std::string, std::string>;
 /// ("-q10o4"); any other word is a key of its own; "", "-" and "--" are skipped.
 void parseArguments(const std::vector<std::string>& words, ArgumentMap& map);
 
+/// The positions in `words` of every word that parseArguments takes as (part
+/// of) a value of `key`, a later one replacing an earlier one or not, in order.
+std::vector<size_t> valueWordPositions(const std::vector<std::string>& words, const std::string& key);
+
 struct BuiltArguments {
   ArgumentMap map;
   /// Command-line words plus the words the options file contributed; the

@@ -37,6 +37,24 @@ TEST(ParseArguments, TokenRules) {
   }
 }
 
+TEST(ValueWordPositions, EveryWordThatGaveTheKeyAValue) {
+  const struct {
+    std::vector<std::string> words;
+    std::vector<size_t> expected;
+  } cases[] = {
+      {{"exam.qm", "--password", "secret"}, {2}},
+      {{"--password", "early", "exam.qm", "--password", "late"}, {1, 4}},
+      {{"--password", "", "--", "secret"}, {3}},  // skipped words never take a value
+      {{"--password", "-12"}, {1}},               // digits of a group are a value too
+      {{"--password", "-5q", "x"}, {1}},          // "x" is the value of "-q"
+      {{"--password"}, {}},
+      {{"--password", "--terminal", "x"}, {}},  // "x" is the value of "--terminal"
+      {{"secret", "--passwordX", "y"}, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(valueWordPositions(c.words, "--password"), c.expected) << ::testing::PrintToString(c.words);
+}
+
 struct BuildCase {
   std::vector<std::string> commandLine;
   std::string optionsFile;

@@ -1,16 +1,22 @@
 #include "config/installation_settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "util/files.h"
 #include "util/text.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
 namespace {
+
+const char* const kSystemFile = "/etc/quizmill/settings.conf";
 
 bool isPrintableAscii(const std::string& value) {
   if (value.empty()) return false;
@@ -35,12 +41,21 @@ std::string executableFolder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
+// Anything at the path, a dangling link or a file this user may not even see
+// included; only "no such file" is absence.
+bool present(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 }  // namespace
 
 std::optional<InstallationSettings> parseInstallationSettings(const std::string& text, std::string& why) {
   InstallationSettings settings;
+  std::string content = text;
+  dropUtf8ByteOrderMark(content);
   std::vector<std::string> lines;
-  splitByChar(lines, text, '\n');
+  splitByChar(lines, content, '\n');
   for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string trimmed = line;
@@ -54,6 +69,8 @@ std::optional<InstallationSettings> parseInstallationSettings(const std::string&
     std::string key = trimmed.substr(0, eq);
     rtrim(key);
     std::string value = trimmed.substr(eq + 1);
+    ltrim(value);
+    rtrim(value);
     if (key == "defaultPassword")
       settings.defaultPassword = value;
     else if (key == "passwordSalt")
@@ -76,35 +93,37 @@ std::optional<InstallationSettings> parseInstallationSettings(const std::string&
   return settings;
 }
 
-std::vector<std::string> installationSettingsCandidates() {
-  std::vector<std::string> candidates;
-  if (const char* named = std::getenv("QUIZMILL_SETTINGS"); named && *named) candidates.emplace_back(named);
-  candidates.emplace_back("/etc/quizmill/settings.conf");
-  if (std::string folder = executableFolder(); !folder.empty())
-    candidates.push_back(folder + "/../share/quizmill/settings.conf");
-  return candidates;
+std::string installationSettingsFile() {
+  if (const char* named = std::getenv("QUIZMILL_SETTINGS"); named && *named) return named;
+  if (present(kSystemFile)) return kSystemFile;
+  const std::string folder = executableFolder();
+  return folder.empty() ? std::string() : folder + "/../share/quizmill/settings.conf";
 }
 
-InstallationSettings loadInstallationSettings() {
-  const std::vector<std::string> candidates = installationSettingsCandidates();
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const std::string& path = candidates[i];
-    // The system-wide file is optional; the others were asked for.
-    const bool optional = path == "/etc/quizmill/settings.conf";
-    if (!fileExists(path)) {
-      if (!optional) std::printf("Installation settings: \"%s\" was not found.\n", path.c_str());
-      continue;
-    }
-    if (!isRegularFile(path)) {
-      std::printf("Installation settings: \"%s\" is not a file.\n", path.c_str());
-      continue;
-    }
-    std::string why;
-    if (auto settings = parseInstallationSettings(readFileToString(path), why)) return *settings;
-    std::printf("Installation settings: \"%s\" is not valid (%s).\n", path.c_str(), why.c_str());
+std::optional<InstallationSettings> loadInstallationSettings(std::string& problem) {
+  const std::string path = installationSettingsFile();
+  if (path.empty()) {
+    problem = "Installation settings: the program's own folder is unknown, so no settings file was found.";
+    return std::nullopt;
   }
-  std::printf("Installation settings: none could be read; enciphered files cannot be opened.\n");
-  return {};
+  const std::string named = "Installation settings: \"" + path + "\" ";
+  std::string text;
+  const FileCheck check = readFileChecked(path, text);
+  switch (check.state) {
+    case FileCheck::State::kRead:
+      break;
+    case FileCheck::State::kNotRegular:
+      problem = named + "is not a file.";
+      return std::nullopt;
+    case FileCheck::State::kMissing:
+    case FileCheck::State::kUnreadable:
+      problem = named + "cannot be read (" + std::strerror(check.error) + ").";
+      return std::nullopt;
+  }
+  std::string why;
+  std::optional<InstallationSettings> settings = parseInstallationSettings(text, why);
+  if (!settings) problem = named + "is not valid (" + why + ").";
+  return settings;
 }
 
 }  // namespace qm

@@ -2,15 +2,17 @@
 // and the marker of password-independent files.
 //
 // Every installation that exchanges files holds the same three values, so they
-// are settings of the installation, never text in the program. They are read
-// from the file named by QUIZMILL_SETTINGS, else /etc/quizmill/settings.conf,
-// else the default file shipped beside the program (share/quizmill/ next to
-// bin/). The values are never printed.
+// are settings of the installation, never text in the program. One file
+// applies: the one named by QUIZMILL_SETTINGS, else
+// /etc/quizmill/settings.conf when anything is there, else the default file
+// shipped beside the program (share/quizmill/ next to bin/). A file that
+// applies but cannot be used is never replaced by the next one: the program
+// must not encipher with values other than the school's. The values are never
+// printed.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace qm {
 
@@ -20,17 +22,19 @@ struct InstallationSettings {
   std::string independentMarker;
 };
 
-/// Parses "key=value" lines ("#" starts a comment line; blanks around keys
-/// and a trailing "\r" are ignored). Returns the settings when all three
-/// values are present and well formed, else nothing and a reason in `why`.
+/// Parses "key=value" lines ("#" starts a comment line; a UTF-8 byte-order
+/// mark, blanks around keys and values and a trailing "\r" are ignored).
+/// Returns the settings when all three values are present and well formed,
+/// else nothing and a reason in `why`.
 std::optional<InstallationSettings> parseInstallationSettings(const std::string& text, std::string& why);
 
-/// The files looked at, in order of preference.
-std::vector<std::string> installationSettingsCandidates();
+/// The settings file that applies (see above); empty when the program cannot
+/// tell where its own files lie.
+std::string installationSettingsFile();
 
-/// Reads the first candidate that exists. A candidate that is named but
-/// missing, unreadable or invalid gets one message naming it and the next one
-/// is tried; when none is usable the values stay empty.
-InstallationSettings loadInstallationSettings();
+/// The settings, or nothing and in `problem` one line naming the file that
+/// applies and why it cannot be used (the system's error text when it cannot
+/// be read).
+std::optional<InstallationSettings> loadInstallationSettings(std::string& problem);
 
 }  // namespace qm

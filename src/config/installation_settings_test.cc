@@ -13,14 +13,21 @@ namespace {
 const std::string kMarker(64, 'a');
 
 TEST(InstallationSettings, ParsesKeyValueLines) {
-  std::string why;
-  auto parsed = parseInstallationSettings(
+  // As an administrator's editor may save them: a byte-order mark, CRLF line
+  // ends, blanks around "=" and at the ends of values.
+  const std::string cases[] = {
       "# comment\r\n\n  defaultPassword=a=b;c\r\npasswordSalt=salt!\nindependentMarker=" + kMarker + "\nother=x\n",
-      why);
-  ASSERT_TRUE(parsed) << why;
-  EXPECT_EQ(parsed->defaultPassword, "a=b;c");
-  EXPECT_EQ(parsed->passwordSalt, "salt!");
-  EXPECT_EQ(parsed->independentMarker, kMarker);
+      "\xEF\xBB\xBF" "defaultPassword=a=b;c\npasswordSalt=salt!\nindependentMarker=" + kMarker + "\n",
+      "defaultPassword = a=b;c\npasswordSalt =\tsalt!  \r\n  independentMarker= " + kMarker + " \n",
+  };
+  for (const std::string& text : cases) {
+    std::string why;
+    auto parsed = parseInstallationSettings(text, why);
+    ASSERT_TRUE(parsed) << why << " in " << text;
+    EXPECT_EQ(parsed->defaultPassword, "a=b;c");
+    EXPECT_EQ(parsed->passwordSalt, "salt!");
+    EXPECT_EQ(parsed->independentMarker, kMarker);
+  }
 }
 
 TEST(InstallationSettings, RejectsIncompleteOrMalformedFiles) {
@@ -32,6 +39,7 @@ TEST(InstallationSettings, RejectsIncompleteOrMalformedFiles) {
       "defaultPassword=p\npasswordSalt=s\nindependentMarker=ABC",
       "defaultPassword=p\npasswordSalt=s\nindependentMarker=" + std::string(64, 'A'),
       "defaultPassword=has blank\npasswordSalt=s\nindependentMarker=" + kMarker,
+      "defaultPassword= \npasswordSalt=s\nindependentMarker=" + kMarker,
       good + "no equals sign\n",
   };
   for (const auto& text : cases) {

@@ -27,13 +27,26 @@ SessionTexts& sessionTexts() {
   return texts;
 }
 
+namespace {
+
+std::string& installationProblem() {
+  static std::string problem;
+  return problem;
+}
+
+}  // namespace
+
+const std::string& installationSettingsProblem() { return installationProblem(); }
+
 void initGlobalState() {
   runSettings() = RunSettings{};
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
   reportPlace() = ReportPlace{};
 
-  const InstallationSettings installation = loadInstallationSettings();
+  installationProblem().clear();
+  const InstallationSettings installation =
+      loadInstallationSettings(installationProblem()).value_or(InstallationSettings{});
   ExamFileStrings& files = examFiles();
   files = ExamFileStrings{};
   files.defaultPassword = installation.defaultPassword;

@@ -70,4 +70,9 @@ SessionTexts& sessionTexts();
 /// tests call it again to start from a clean state.
 void initGlobalState();
 
+/// One line naming the installation settings file and why it cannot be used,
+/// or empty when its values were read. Set by initGlobalState; the program
+/// stops on it before it reads or writes any file.
+const std::string& installationSettingsProblem();
+
 }  // namespace qm

@@ -39,6 +39,10 @@ void nameIfEmpty(std::string& path) {
   if (path.empty()) path = examFiles().currentFile + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
 }
 
+// A report holds the student's answers and the right ones, and exam folders
+// are often shared: every report is for its owner's eyes only, wherever it goes.
+constexpr mode_t kReportMode = 0600;
+
 // Enough for any number of runs that end in one second, and a bound on what
 // names planted in a shared folder can cost.
 constexpr int kMaxSuffix = 1000;
@@ -169,10 +173,9 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
     const std::string target =
         folder.empty() ? beside : (std::filesystem::path(folder) / std::filesystem::path(beside).filename()).string();
     outcome.tried.push_back(target);
-    const mode_t mode = folder.empty() ? 0666 : 0600;
     std::string written;
     const std::string failed =
-        enciphered ? writeInFolder(target, forms, mode, rewritten, written) : target + forms.back().suffix;
+        enciphered ? writeInFolder(target, forms, kReportMode, rewritten, written) : target + forms.back().suffix;
     if (failed.empty()) {
       if (folder != place.folder) {
         place.folder = folder;

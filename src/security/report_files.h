@@ -16,9 +16,10 @@
 // Reports go beside the question file. When they cannot be written there they
 // go, under the same file name, to the home folder, and when that fails too to
 // the temporary folder; the run is told once, when it happens, where its
-// reports now go, and its later reports go straight there. Reports in those
-// shared folders are readable by their owner only (0600); beside the exam
-// they get the usual mode (0666 less the umask), for the teacher to collect.
+// reports now go, and its later reports go straight there. Every report file,
+// plain or enciphered, final or temporary, wherever it goes, is readable by its
+// owner only (0600): the student hands it in, or the teacher collects it as
+// administrator or through the web upload.
 #pragma once
 
 #include <string>

@@ -425,15 +425,15 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   EXPECT_FALSE(fileExists(stem + "-2.report"));
 }
 
-TEST_F(ReportFilesTest, ReportsOutsideTheExamsFolderAreForTheirOwnerOnly) {
+// A shared exam folder lets every student read what lies beside the exam.
+TEST_F(ReportFilesTest, ReportsAreForTheirOwnerOnlyWhereverTheyGo) {
   const mode_t savedMask = ::umask(022);
   const struct {
     const char* name;
     std::string examFolder;  // gone: the reports go home
-    mode_t mode;
   } cases[] = {
-      {"beside the exam", dir.path(), 0644},
-      {"home", gone, 0600},
+      {"beside the exam", dir.path()},
+      {"home", gone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -448,7 +448,7 @@ TEST_F(ReportFilesTest, ReportsOutsideTheExamsFolderAreForTheirOwnerOnly) {
     testing::internal::GetCapturedStdout();
     const std::string final = std::filesystem::path(temporary).parent_path() / ("exam.txt." + kStamp + ".report");
     for (const std::string& file : {temporary, temporary + ".qm", final, final + ".qm"})
-      EXPECT_EQ(modeOf(file), c.mode) << file;
+      EXPECT_EQ(modeOf(file), 0600u) << file;
   }
   ::umask(savedMask);
 }

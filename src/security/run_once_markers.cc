@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "security/sha256.h"
+#include "util/file_owner.h"
 
 namespace qm {
 
@@ -36,7 +37,7 @@ std::vector<Marker> markersOf(const std::string& file) {
 bool counts(const Marker& marker) {
   struct stat st {};
   if (::lstat(marker.path.c_str(), &st) != 0) return false;
-  return !marker.shared || st.st_uid == ::geteuid() || st.st_uid == 0;
+  return !marker.shared || ownedByUserOrRoot(st.st_uid);
 }
 
 void ensureFolder(const std::string& path) {

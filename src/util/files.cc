@@ -13,18 +13,36 @@ namespace qm {
 
 namespace {
 
-// Reads the whole of a regular file into `out` (appending). False when the path
-// is not a regular file or a read failed; `out` then keeps its old content.
+// Reads the whole of a regular file into `out` (appending) through one
+// descriptor; on failure `out` keeps its old content.
 template <typename Buffer>
-bool readRegularFile(const std::string& path, Buffer& out) {
+FileCheck readRegularFile(const std::string& path, Buffer& out, bool followLinks) {
+  FileCheck check;
   // Non-blocking, so naming a FIFO never waits for a writer; only regular
   // files are read, where the flag changes nothing.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    check.error = errno;
+    if (errno == ENOENT)
+      check.state = FileCheck::State::kMissing;
+    else if (errno == ELOOP && !followLinks)
+      check.state = FileCheck::State::kNotRegular;
+    else
+      check.state = FileCheck::State::kUnreadable;
+    return check;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    check.error = errno;
+    check.state = FileCheck::State::kUnreadable;
     ::close(fd);
-    return false;
+    return check;
+  }
+  check.owner = st.st_uid;
+  if (!S_ISREG(st.st_mode)) {
+    check.state = FileCheck::State::kNotRegular;
+    ::close(fd);
+    return check;
   }
   const size_t oldSize = out.size();
   size_t expected = static_cast<size_t>(st.st_size);
@@ -39,16 +57,19 @@ bool readRegularFile(const std::string& path, Buffer& out) {
     ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + oldSize + got, expected - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      check.error = errno;
+      check.state = FileCheck::State::kUnreadable;
       out.resize(oldSize);
       ::close(fd);
-      return false;
+      return check;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
   out.resize(oldSize + got);
   ::close(fd);
-  return true;
+  check.state = FileCheck::State::kRead;
+  return check;
 }
 
 }  // namespace
@@ -68,12 +89,17 @@ bool writeAll(int fd, std::string_view text) {
 
 std::string readFileToString(const std::string& path) {
   std::string text;
-  if (!readRegularFile(path, text)) text.clear();
+  if (readRegularFile(path, text, true).state != FileCheck::State::kRead) text.clear();
   return text;
 }
 
+FileCheck readFileChecked(const std::string& path, std::string& content, bool followLinks) {
+  content.clear();
+  return readRegularFile(path, content, followLinks);
+}
+
 void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-  readRegularFile(path, bytes);
+  readRegularFile(path, bytes, true);
 }
 
 bool writeStringToFile(const std::string& path, std::string_view text) {

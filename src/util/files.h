@@ -5,6 +5,8 @@
 // must not lose data can say so.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,19 @@ namespace qm {
 /// The whole content of a regular file as it stands; empty for a missing,
 /// unreadable or empty file, a folder or a device.
 std::string readFileToString(const std::string& path);
+
+/// What readFileChecked found at a path.
+struct FileCheck {
+  enum class State { kRead, kMissing, kNotRegular, kUnreadable };
+  State state = State::kMissing;
+  int error = 0;    // errno of the step that failed (kMissing, kUnreadable)
+  uid_t owner = 0;  // the owner of what was opened (kRead, kNotRegular)
+};
+
+/// Reads the whole of the file at `path` into `content` (emptied first) when
+/// it is a regular file, through one descriptor, so that the file judged is
+/// the file read. With `followLinks` false a link at `path` is not regular.
+FileCheck readFileChecked(const std::string& path, std::string& content, bool followLinks = true);
 
 /// Appends every byte of a regular, non-empty file to `bytes`; otherwise the
 /// list is left as it was.

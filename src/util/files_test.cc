@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 
 #include "support/temp_dir.h"
 
@@ -41,6 +43,42 @@ TEST(Files, FoldersDevicesAndMissingFilesReadAsEmpty) {
   readFileToBytes(dir.path(), list);
   readFileToBytes(dir.file("missing"), list);
   EXPECT_EQ(list, (std::vector<unsigned char>{1, 2}));
+}
+
+TEST(Files, CheckedReadSaysWhatIsThereAndWhose) {
+  qmtest::TempDir dir;
+  const std::string file = dir.write("a.txt", "text");
+  const std::string link = dir.file("link");
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  using State = FileCheck::State;
+  const struct {
+    std::string path;
+    bool followLinks;
+    State state;
+    int error;
+    std::string content;
+  } cases[] = {
+      {file, true, State::kRead, 0, "text"},
+      {link, true, State::kRead, 0, "text"},
+      {link, false, State::kNotRegular, ELOOP, ""},
+      {dir.path(), true, State::kNotRegular, 0, ""},
+      {fifo, true, State::kNotRegular, 0, ""},  // never waits for a writer
+      {dir.file("missing"), true, State::kMissing, ENOENT, ""},
+      {file + "/below", true, State::kUnreadable, ENOTDIR, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string content = "old";
+    const FileCheck check = readFileChecked(c.path, content, c.followLinks);
+    EXPECT_EQ(check.state, c.state);
+    EXPECT_EQ(check.error, c.error);
+    EXPECT_EQ(content, c.content);
+    if (c.state == State::kRead) {
+      EXPECT_EQ(check.owner, geteuid());
+    }
+  }
 }
 
 TEST(Files, FailedWritesAreReportedAndKeepTheOldCopy) {

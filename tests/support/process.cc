@@ -134,6 +134,17 @@ RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& op
   return runCommand(argv, withSettings);
 }
 
+std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv) {
+  if (geteuid() != 0) return argv;
+  const std::string other = std::to_string(kOtherUser);
+  std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=" + other, "--regid=" + other, "--clear-groups"};
+  if (access(command[0].c_str(), X_OK) != 0 ||
+      runCommand({command[0], command[1], command[2], command[3], "/usr/bin/test", "-x", argv[0]}).exitStatus != 0)
+    return {};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
 PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& options) {
   struct winsize size = {40, 120, 0, 0};
   pid_ = forkpty(&master_, nullptr, nullptr, &size);

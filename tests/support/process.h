@@ -41,6 +41,14 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
 /// Runs the Quizmill binary with `args`.
 RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& options = {});
 
+/// The user that tests run the program as when they need a second one.
+inline constexpr uid_t kOtherUser = 65534;
+
+/// `argv` run as kOtherUser (through setpriv) when the tests run as root, and
+/// `argv` itself otherwise; empty when root cannot do that here (no setpriv,
+/// or that user may not run argv[0]).
+std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv);
+
 /// A process on the slave side of a pseudo-terminal. Output is collected as it
 /// arrives; the test waits for texts or terminal modes instead of sleeping.
 class PtyProcess {

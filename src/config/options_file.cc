@@ -1,0 +1,44 @@
+#include "config/options_file.h"
+
+#include <pwd.h>
+
+#include <cstdio>
+
+#include "util/file_owner.h"
+#include "util/files.h"
+
+namespace qm {
+
+namespace {
+
+std::string userName(uid_t uid) {
+  if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
+  return "uid " + std::to_string(uid);
+}
+
+void sayIgnored(const std::string& path, const std::string& why) {
+  std::printf("The options file \"%s\" was ignored, as %s...\n", path.c_str(), why.c_str());
+}
+
+}  // namespace
+
+std::string readOptionsFile(const std::string& path) {
+  std::string text;
+  // A link is not followed: whoever planted it would choose the file read.
+  const FileCheck check = readFileChecked(path, text, false);
+  switch (check.state) {
+    case FileCheck::State::kRead:
+      if (ownedByUserOrRoot(check.owner)) return text;
+      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
+      return {};
+    case FileCheck::State::kNotRegular:
+      sayIgnored(path, "it isn't a regular file");
+      return {};
+    case FileCheck::State::kMissing:
+    case FileCheck::State::kUnreadable:
+      break;  // the same as no file
+  }
+  return {};
+}
+
+}  // namespace qm

@@ -1,0 +1,21 @@
+// The options file ".QMargs.cfg" of the working folder: flags every run there
+// takes up (buildArgumentMap merges them under the command line).
+//
+// An exam folder is often shared, and writable by every student so that
+// reports can go beside the exam, so the file counts only when it is a regular
+// file (not a link) that belongs to the user running the program or to root.
+// Any other file of that name is ignored, and one line says so and why.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+inline constexpr const char* kOptionsFileName = ".QMargs.cfg";
+
+/// The text of the options file at `path`, or empty when there is none, it
+/// cannot be read, or it does not count (then after one line saying why).
+std::string readOptionsFile(const std::string& path);
+
+}  // namespace qm

@@ -1,0 +1,243 @@
+// One machine, many accounts: what a student's run takes from other users
+// (the installation settings, an options file in a shared folder) and what it
+// leaves for them to see (reports, the argument list). The real binary, run
+// as two users where the tests run as root; without root those cases skip.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "support/process.h"
+#include "support/student_terminal.h"
+#include "support/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+using qmtest::kOtherUser;
+using qmtest::RunOptions;
+using qmtest::runCommand;
+using qmtest::runQuizmill;
+using qmtest::StudentAtTerminal;
+using qmtest::TempDir;
+using qmtest::unprivilegedCommand;
+
+const std::string kExam = "[Q]Pick?\n[1]yes\n[0]no\n";
+const std::string kCsvRowStart = "\"Pick?\";";  // the options come in any order
+
+std::vector<std::string> quizmill(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {qmtest::quizmillBinary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+// `argv` as the other user; empty (the caller skips) when that cannot be.
+std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {
+  if (::geteuid() != 0) return {};
+  return unprivilegedCommand(argv);
+}
+
+// A folder every user may enter, holding a folder that every user may write
+// in, as a room's shared exam folder.
+std::string sharedFolder(const TempDir& dir) {
+  ::chmod(dir.path().c_str(), 0755);
+  const std::string room = dir.file("room");
+  ::mkdir(room.c_str(), 0777);
+  ::chmod(room.c_str(), 01777);
+  ::chmod(dir.write("room/exam.txt", kExam).c_str(), 0644);
+  return room;
+}
+
+std::string startHashLine(const std::string& out) {
+  const size_t at = out.find("This is the hash to start the exams: ");
+  return at == std::string::npos ? std::string() : out.substr(at);
+}
+
+TEST(LocalUsers, ASettingsFileTheStudentCannotReadStopsTheRun) {
+  TempDir dir;
+  const std::string room = sharedFolder(dir);
+  const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+  ::chmod(settings.c_str(), 0600);  // "readable only where it must be"
+  const std::vector<std::string> argv = asOtherUser(quizmill({"exam.txt", "--terminal", "--examMode"}));
+  if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  RunOptions options;
+  options.workingDirectory = room;
+  options.environment["HOME"] = room;
+  options.environment["QUIZMILL_SETTINGS"] = settings;
+  const auto result = runCommand(argv, options);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "Installation settings: \"" + settings + "\" cannot be read (Permission denied).\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(room), {}), 1);  // no report
+}
+
+// The system-wide file, put in place in a private view of /etc: when it is
+// there it applies, for better or worse; only when it is not do the values
+// shipped with the program count.
+TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
+  if (::geteuid() != 0 || runCommand({"/usr/bin/unshare", "--mount", "/bin/true"}).exitStatus != 0)
+    GTEST_SKIP() << "needs root, and a mount namespace of its own";
+  const std::string fixture = qm::readFileToString(qmtest::fixtureSettingsFile());
+  const std::string shipped = std::string(QM_SHARE_DIR) + "/settings.conf";
+  const std::vector<std::string> encipher = {"--encryptFile", "exam.txt", "--password", "secret"};
+  auto hashUnder = [&](const std::string& settings) {
+    TempDir dir;
+    dir.write("exam.txt", kExam);
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.environment["QUIZMILL_SETTINGS"] = settings;
+    return startHashLine(runQuizmill(encipher, options).out);
+  };
+  const struct {
+    const char* name;
+    std::optional<std::string> content;  // nothing: no file there
+    mode_t mode;
+    std::string said;  // the whole output when the run stops; else empty
+    std::string hash;  // the start hash when it runs
+  } cases[] = {
+      {"unreadable to the student", fixture, 0600,
+       "Installation settings: \"/etc/quizmill/settings.conf\" cannot be read (Permission denied).\n", ""},
+      {"invalid", "defaultPassword = two words\n", 0644,
+       "Installation settings: \"/etc/quizmill/settings.conf\" is not valid (defaultPassword is missing or not "
+       "printable ASCII).\n",
+       ""},
+      {"readable", fixture, 0644, "", hashUnder(qmtest::fixtureSettingsFile())},
+      {"absent", std::nullopt, 0, "", hashUnder(shipped)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.content && qm::fileExists("/etc/quizmill/settings.conf")) continue;  // this machine has one
+    TempDir dir;
+    const std::string room = sharedFolder(dir);
+    const std::string upper = dir.file("upper");
+    ::mkdir(upper.c_str(), 0755);
+    ::mkdir(dir.file("work").c_str(), 0755);
+    if (c.content) {
+      ::mkdir(dir.file("upper/quizmill").c_str(), 0755);
+      ::chmod(dir.write("upper/quizmill/settings.conf", *c.content).c_str(), c.mode);
+    }
+    const std::vector<std::string> student = asOtherUser(quizmill(encipher));
+    if (student.empty()) GTEST_SKIP() << "needs setpriv to run as another user";
+    std::vector<std::string> argv = {
+        "/usr/bin/unshare", "--mount", "/bin/sh", "-c",
+        "mount --make-rprivate / && mount -t overlay overlay -o \"lowerdir=/etc,upperdir=$UPPER,workdir=$WORK\" /etc"
+        " || exit 97; exec \"$@\"",
+        "sh"};
+    argv.insert(argv.end(), student.begin(), student.end());
+    RunOptions options;
+    options.workingDirectory = room;
+    options.environment["HOME"] = room;
+    options.environment["UPPER"] = upper;
+    options.environment["WORK"] = dir.file("work");
+    options.unsetEnvironment = {"QUIZMILL_SETTINGS"};
+    const auto result = runCommand(argv, options);
+    if (result.exitStatus == 97) GTEST_SKIP() << "no overlay mount here: " << result.err;
+    if (c.said.empty()) {
+      EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+      ASSERT_FALSE(c.hash.empty());
+      EXPECT_EQ(startHashLine(result.out), c.hash) << result.out;
+    } else {
+      EXPECT_EQ(result.exitStatus, 1);
+      EXPECT_EQ(result.out, c.said);
+      EXPECT_FALSE(qm::fileExists(room + "/exam.txt.qm"));
+    }
+  }
+}
+
+// One student plants ".QMargs.cfg" in the room's folder; it must not change
+// how another student's run goes. Each case runs the exam once with standard
+// input closed: a file that counts makes it a CSV export.
+TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
+  if (asOtherUser(quizmill({})).empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  const struct {
+    const char* name;
+    uid_t owner;     // of the file, or of the link
+    bool link;       // a link to a file of root's
+    bool otherRuns;  // the other user runs the exam, else root does
+    std::string said;
+  } cases[] = {
+      {"planted by another student", kOtherUser, false, false, "it belongs to another user ("},
+      {"a planted link", kOtherUser, true, false, "it isn't a regular file"},
+      {"a link of one's own", 0, true, false, "it isn't a regular file"},
+      {"one's own", kOtherUser, false, true, ""},
+      {"root's", 0, false, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string room = sharedFolder(dir);
+    const std::string options = room + "/.QMargs.cfg";
+    if (c.link) {
+      ::chmod(dir.write("flags", "--exportToCSV\n").c_str(), 0644);
+      ASSERT_EQ(::symlink(dir.file("flags").c_str(), options.c_str()), 0);
+    } else {
+      ::chmod(dir.write("room/.QMargs.cfg", "--exportToCSV\n").c_str(), 0644);
+    }
+    ASSERT_EQ(::lchown(options.c_str(), c.owner, c.owner), 0);
+
+    const std::vector<std::string> argv = quizmill({"exam.txt", "--terminal"});
+    RunOptions run;
+    run.workingDirectory = room;
+    run.environment["HOME"] = room;
+    const auto result = runCommand(c.otherRuns ? asOtherUser(argv) : argv, run);
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
+    if (c.said.empty()) {
+      EXPECT_NE(result.out.find(kCsvRowStart), std::string::npos) << result.out;
+      EXPECT_EQ(result.out.find("ignored"), std::string::npos) << result.out;
+    } else {
+      EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
+      EXPECT_EQ(result.out.find(kCsvRowStart), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;  // the exam as usual
+    }
+  }
+}
+
+// Whatever the student's umask, the reports beside the exam in a shared
+// folder are the student's alone: the final and the temporary one, plain
+// and enciphered.
+TEST(LocalUsers, ReportsInASharedFolderAreForTheStudentOnly) {
+  TempDir dir;
+  const std::string room = sharedFolder(dir);
+  const mode_t savedMask = ::umask(022);
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  options.workingDirectory = room;
+  StudentAtTerminal student(
+      quizmill({"exam.txt", "--terminal", "--writeReport", "--retryOff", "--shuffleOptionsOff"}), options);
+  ::umask(savedMask);
+  student.press(" ", "2. no");
+  student.press("1", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0) << student.screen();
+
+  std::vector<std::string> reports;
+  const std::regex name(R"(exam\.txt\.(temp\.startedAt\.\d{8}_\d{6}|\d{8}-\d{6})\.report(\.qm)?)");
+  for (const auto& entry : std::filesystem::directory_iterator(room))
+    if (std::regex_match(entry.path().filename().string(), name)) reports.push_back(entry.path().string());
+  EXPECT_EQ(reports.size(), 4u) << student.screen();
+  const std::vector<std::string> reader = asOtherUser({"/bin/cat"});
+  for (const std::string& report : reports) {
+    struct stat st {};
+    ASSERT_EQ(::stat(report.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << report;
+    if (reader.empty()) continue;
+    std::vector<std::string> read = reader;
+    read.push_back(report);
+    EXPECT_NE(runCommand(read).exitStatus, 0) << report;  // another student cannot read it
+  }
+}
+
+// Every local user sees every process's argument list (ps); the password
+// leaves it as soon as the program has read it, each time it is given.
+TEST(LocalUsers, ThePasswordLeavesTheArgumentListOnceRead) {
+  TempDir dir;
+  dir.write("exam.txt", kExam);
+  StudentAtTerminal student(dir, {"exam.txt", "--password", "early", "--terminal", "--password", "Late-Secret"});
+  student.expect("Ready!");
+  ASSERT_TRUE(student.pty().waitForCanonical(false));  // waits for a key
+  const std::string arguments = qm::readFileToString("/proc/" + std::to_string(student.pty().pid()) + "/cmdline");
+  using namespace std::string_literals;
+  EXPECT_EQ(arguments, qmtest::quizmillBinary() + "\0exam.txt\0--password\0     \0--terminal\0--password\0"s +
+                           std::string(11, ' ') + "\0"s);
+}
+
+}  // namespace
