@@ -1,12 +1,14 @@
-// Every key a student types at the terminal reaches the run once, in order,
-// also while the program is still writing the screen. The real binary in a
-// pseudo-terminal, under strace.
+// Every key a student types at the terminal reaches the run once, in order:
+// keys typed while the program is still writing the screen, and keys after
+// the run was stopped with Ctrl+Z and taken up again with `fg`. The real
+// binary in a pseudo-terminal, under strace or an interactive shell.
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -77,5 +79,75 @@ TEST(StudentKeys, KeysTypedWhileTheScreenIsWrittenSlowlyCountOnceEach) {
   EXPECT_NE(pty.modes().c_lflag & ICANON, 0u);
   EXPECT_NE(pty.modes().c_lflag & ECHO, 0u);
 }
+
+struct InteractiveShell {
+  std::string name;
+  std::vector<std::string> options;
+};
+
+void PrintTo(const InteractiveShell& shell, std::ostream* out) { *out << shell.name; }
+
+// bash puts its own terminal modes back when a job stops; dash leaves the
+// terminal as the stopped program left it, so under dash the modes while
+// stopped are the program's doing.
+class StudentKeysUnderAShell : public ::testing::TestWithParam<InteractiveShell> {};
+
+TEST_P(StudentKeysUnderAShell, CtrlZGivesTheTerminalBackAndFgTakesKeysOneByOneAgain) {
+  const std::optional<std::string> shell = findProgram(GetParam().name);
+  if (!shell) GTEST_SKIP() << GetParam().name << " is not installed";
+  TempDir dir;
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n[Q]Say hi\n[1]hi\n");
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  options.environment["PS1"] = "$ ";
+  options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
+  std::vector<std::string> argv = {*shell};
+  argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
+  PtyProcess pty(argv, options);
+
+  ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
+  pty.send("'" + qmtest::quizmillBinary() + "' exam.txt --terminal --shuffleQuestionsOff --shuffleOptionsOff\r");
+  std::optional<size_t> at = pty.waitFor("Ready!");
+  ASSERT_TRUE(at) << pty.output();
+  ASSERT_TRUE(pty.waitForCanonical(false));
+  pty.send(" ");
+  at = pty.waitFor("3. Oslo", *at);
+  ASSERT_TRUE(at) << pty.output();
+
+  pty.send("\x1a");  // Ctrl+Z
+  at = pty.waitFor("Stopped", *at);
+  ASSERT_TRUE(at) << pty.output();
+  at = pty.waitFor("$ ", *at);
+  ASSERT_TRUE(at) << pty.output();
+  EXPECT_NE(pty.modes().c_lflag & ICANON, 0u) << "the shell got the terminal out of line mode";
+  EXPECT_NE(pty.modes().c_lflag & ECHO, 0u) << "the shell got the terminal without echo";
+
+  pty.send("fg\r");
+  at = pty.waitFor("--shuffleOptionsOff\r\n", *at);  // the shell names the job it takes up
+  ASSERT_TRUE(at) << pty.output();
+  ASSERT_TRUE(pty.waitForCanonical(false)) << "still in line mode after fg:\n" << pty.output();
+  const size_t beforeKey = pty.output().size();
+  pty.send("1");
+  at = pty.waitFor("1/2 done (1/2 right)", beforeKey);
+  ASSERT_TRUE(at) << pty.output().substr(beforeKey);
+  // The key chose the option at once, and the terminal did not echo it.
+  const std::string shown = pty.output().substr(beforeKey);
+  EXPECT_EQ(shown.substr(0, shown.find("\033[2J")).find('1'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Right Answer!!!"), std::string::npos) << shown;
+
+  pty.send(" ");
+  at = pty.waitFor("Say hi", *at);
+  ASSERT_TRUE(at) << pty.output();
+  pty.send("1");
+  at = pty.waitFor("Finito", *at);
+  ASSERT_TRUE(at) << pty.output();
+  ASSERT_TRUE(pty.waitFor("$ ", *at)) << pty.output();
+  pty.send("exit\r");
+  EXPECT_EQ(pty.wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, StudentKeysUnderAShell,
+                         ::testing::Values(InteractiveShell{"bash", {"--norc", "--noprofile", "--noediting", "-i"}},
+                                           InteractiveShell{"dash", {"-i"}}),
+                         [](const ::testing::TestParamInfo<InteractiveShell>& info) { return info.param.name; });
 
 }  // namespace

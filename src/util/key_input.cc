@@ -50,7 +50,7 @@ struct termios savedModes;
 struct termios keyModes[2];
 std::atomic<bool> modesSaved{false};
 // Which key modes the program wants while it runs: -1 (the saved modes), 0 or
-// 1.
+// 1. The signal handlers apply it again after the program was stopped.
 std::atomic<int> keyModesInUse{-1};
 
 void sleepWindow() {
@@ -117,12 +117,50 @@ void restoreTerminalAndDie(int signalNumber) {
   ::raise(signalNumber);
 }
 
+// While the run is in the background (continued with `bg`, or killed there)
+// the terminal's modes belong to the shell: changing them would stop the run
+// with SIGTTOU and take them from the shell.
+bool inBackground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground != -1 && foreground != getpgrp();
+}
+
+// Puts the key modes the program wants back in place (async-signal-safe).
+void applyKeyModesInUse() {
+  const int inUse = keyModesInUse;
+  if (inUse >= 0 && !inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[inUse]);
+}
+
 void installHandler(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
+}
+
+// Ctrl+Z: the shell gets the terminal back in its own modes while the run is
+// stopped; the run takes keys one by one again once it goes on.
+void stopWithTerminalGivenBack(int signalNumber) {
+  const int savedErrno = errno;
+  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  ::signal(signalNumber, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(signalNumber);  // stops here until continued
+  installHandler(signalNumber, stopWithTerminalGivenBack);
+  // Continued (or never stopped, where no shell can continue the run).
+  applyKeyModesInUse();
+  errno = savedErrno;
+}
+
+// Continued after any stop: the shell has put its own modes in place.
+void takeKeysAgain(int) {
+  const int savedErrno = errno;
+  applyKeyModesInUse();
+  errno = savedErrno;
 }
 
 // A signal whose default action is in force gets `handler`; one that someone
@@ -150,6 +188,8 @@ void saveModesOnce() {
   // Outside exam mode Ctrl+C, Ctrl+\ and termination end the program; the
   // terminal gets its modes back when they do.
   for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) handleIfDefault(signalNumber, restoreTerminalAndDie);
+  handleIfDefault(SIGTSTP, stopWithTerminalGivenBack);
+  handleIfDefault(SIGCONT, takeKeysAgain);
 }
 
 }  // namespace
@@ -159,7 +199,7 @@ void initKeyQueues() { queues(); }
 void restoreTerminalModes() {
   if (!modesSaved) return;
   keyModesInUse = -1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
 bool keyInputEnded() {

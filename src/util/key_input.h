@@ -13,8 +13,9 @@
 // The first call takes the terminal out of line mode and it stays so, keys
 // read one by one, until the program ends: a key typed while the program is
 // busy between two calls is queued for the next one, never echoed by the
-// terminal nor discarded. The terminal gets its own modes back at exit and
-// when a signal ends the program.
+// terminal nor discarded. The terminal gets its own modes back at exit, when
+// a signal ends the program, and while Ctrl+Z has it stopped; when it is
+// continued it takes keys one by one again.
 //
 // Only the main thread calls readKeySequence.
 #pragma once
@@ -38,7 +39,8 @@ void initKeyQueues();
 bool keyInputEnded();
 
 /// Puts the terminal back into the modes it had before the first call, for
-/// good (async-signal-safe; does nothing when they were never changed).
+/// good (async-signal-safe; does nothing when they were never changed or the
+/// program runs in the background).
 void restoreTerminalModes();
 
 }  // namespace qm
