@@ -4,12 +4,9 @@
 // binary in a pseudo-terminal, under strace or an interactive shell.
 #include <gtest/gtest.h>
 #include <termios.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "support/process.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
+#include "support/xvfb_display.h"  // programOnPath
 
 namespace {
 
@@ -25,25 +23,12 @@ using qmtest::RunOptions;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 
-// The full path of the program `name` on PATH, or nothing.
-std::optional<std::string> findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
-
 // Every write of the program takes 0.3 s more (strace delays it), so each key
 // below is typed while the program is still writing what the key before it
 // did: between two key reads.
 TEST(StudentKeys, KeysTypedWhileTheScreenIsWrittenSlowlyCountOnceEach) {
-  const std::optional<std::string> strace = findProgram("strace");
-  const std::optional<std::string> trueProgram = findProgram("true");
-  if (!strace || !trueProgram) GTEST_SKIP() << "strace is not installed (scripts/packages.txt lists it)";
-  const qmtest::RunResult probe = qmtest::runCommand({*strace, "-qq", "-o", "/dev/null", *trueProgram});
+  if (!qmtest::programOnPath("strace")) GTEST_SKIP() << "strace is not installed (scripts/packages.txt lists it)";
+  const qmtest::RunResult probe = qmtest::runCommand({"/usr/bin/env", "strace", "-qq", "-o", "/dev/null", "true"});
   if (probe.exitStatus != 0) GTEST_SKIP() << "strace cannot trace a program here (ptrace not permitted): " << probe.err;
 
   TempDir dir;
@@ -51,7 +36,7 @@ TEST(StudentKeys, KeysTypedWhileTheScreenIsWrittenSlowlyCountOnceEach) {
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   // The leak check at exit cannot run in a traced process.
   options.environment["ASAN_OPTIONS"] = "detect_leaks=0";
-  StudentAtTerminal student({*strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+  StudentAtTerminal student({"/usr/bin/env", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
                              "inject=write:delay_exit=300000", qmtest::quizmillBinary(), "pwd.txt", "--terminal",
                              "--retryOff"},
                             options);
@@ -93,14 +78,13 @@ void PrintTo(const InteractiveShell& shell, std::ostream* out) { *out << shell.n
 class StudentKeysUnderAShell : public ::testing::TestWithParam<InteractiveShell> {};
 
 TEST_P(StudentKeysUnderAShell, CtrlZGivesTheTerminalBackAndFgTakesKeysOneByOneAgain) {
-  const std::optional<std::string> shell = findProgram(GetParam().name);
-  if (!shell) GTEST_SKIP() << GetParam().name << " is not installed";
+  if (!qmtest::programOnPath(GetParam().name)) GTEST_SKIP() << GetParam().name << " is not installed";
   TempDir dir;
   dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n[Q]Say hi\n[1]hi\n");
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   options.environment["PS1"] = "$ ";
   options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
-  std::vector<std::string> argv = {*shell};
+  std::vector<std::string> argv = {"/usr/bin/env", GetParam().name};
   argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
   PtyProcess pty(argv, options);
 
