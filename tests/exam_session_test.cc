@@ -146,13 +146,14 @@ TEST_F(ExamSessionTest, PracticeRunWithRetries) {
   EXPECT_EQ(decipheredReport(temps[0] + ".qm"), temp);
 }
 
-TEST_F(ExamSessionTest, ExamRunIgnoresCtrlCAndAsksSkippedQuestionsAgain) {
+TEST_F(ExamSessionTest, ExamRunIgnoresCtrlCAndCtrlBackslashAndAsksSkippedQuestionsAgain) {
   dir.write("exam.txt", kThreeQuestions);
   StudentAtTerminal student(dir, withArgs({"exam.txt", "--examMode"}, kInOrder));
   student.expect("Ready!");
   EXPECT_NE(student.screen().find("Exam Mode: On (CTRL+C exit shortcut disabled"), std::string::npos);
   student.press(" ", "3. Oslo");
   student.press("\x03", "");  // Ctrl+C while the exam waits for the option
+  student.press("\x1c", "");  // Ctrl+\ (SIGQUIT)
   student.press("2", "1/3 done (0/3 right) in ");
   std::string shown = student.sinceLastKey();
   // The screen does not give the missed right option away.
@@ -258,14 +259,19 @@ TEST_F(ExamSessionTest, BackspaceAfterZeroWidthCharactersInAUtf8Terminal) {
       << student.sinceLastKey();
 }
 
-TEST_F(ExamSessionTest, OutsideExamsCtrlCEndsTheRun) {
+TEST_F(ExamSessionTest, OutsideExamsCtrlCAndCtrlBackslashEndTheRunAndGiveTheTerminalBack) {
   dir.write("exam.txt", kThreeQuestions);
-  StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));
-  student.expect("Ready!");
-  ASSERT_TRUE(student.pty().waitForCanonical(false));
-  student.pty().send("\x03");
-  EXPECT_EQ(student.exitStatus(), -1);
-  EXPECT_EQ(student.pty().terminatingSignal(), SIGINT);
+  const std::pair<std::string, int> keys[] = {{"\x03", SIGINT}, {"\x1c", SIGQUIT}};
+  for (const auto& [key, signalNumber] : keys) {
+    StudentAtTerminal student(dir, withArgs({"exam.txt"}, kInOrder));
+    student.expect("Ready!");
+    ASSERT_TRUE(student.pty().waitForCanonical(false));
+    student.pty().send(key);
+    EXPECT_EQ(student.exitStatus(), -1);
+    EXPECT_EQ(student.pty().terminatingSignal(), signalNumber);
+    EXPECT_NE(student.pty().modes().c_lflag & ICANON, 0u) << signalNumber;
+    EXPECT_NE(student.pty().modes().c_lflag & ECHO, 0u) << signalNumber;
+  }
 }
 
 TEST_F(ExamSessionTest, BundledExampleRunsToFullMarks) {

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace qm {
 
 void onInterruptSignal(int) {}
@@ -11,7 +13,7 @@ void ignoreInterruptsDuringExam() {
   action.sa_handler = onInterruptSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
+  for (int signalNumber : {SIGINT, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace qm

@@ -1,12 +1,14 @@
-// Ctrl+C during an exam.
+// Ctrl+C and Ctrl+\ during an exam.
 #pragma once
 
 namespace qm {
 
-/// The SIGINT handler of exam mode: returns at once, so Ctrl+C has no effect.
+/// The handler of SIGINT and SIGQUIT in exam mode: returns at once, so Ctrl+C
+/// and Ctrl+\ have no effect.
 void onInterruptSignal(int signalNumber);
 
-/// Directs SIGINT to onInterruptSignal (interrupted system calls resume).
+/// Directs SIGINT and SIGQUIT to onInterruptSignal (interrupted system calls
+/// resume). Calling it again changes nothing.
 void ignoreInterruptsDuringExam();
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -41,9 +42,16 @@ KeyQueues& queues() {
   return *instance;
 }
 
-// The terminal's modes before the program first changed them.
+// The terminal's modes before the program first changed them, and the two
+// key modes made from them once: non-canonical with a minimum read of one
+// byte, with echo as it was (0) or without (1). Constant once modesSaved is
+// set, so the signal handlers may read them.
 struct termios savedModes;
+struct termios keyModes[2];
 std::atomic<bool> modesSaved{false};
+// Which key modes the program wants while it runs: -1 (the saved modes), 0 or
+// 1. The signal handlers apply it again after the program was stopped.
+std::atomic<int> keyModesInUse{-1};
 
 void sleepWindow() {
   struct timespec left {0, kWindowNanoseconds};
@@ -109,18 +117,59 @@ void restoreTerminalAndDie(int signalNumber) {
   ::raise(signalNumber);
 }
 
-// Outside exam mode Ctrl+C and SIGTERM end the program; make sure the terminal
-// gets its modes back when they do. A handler someone else installed (the
-// exam's SIGINT handler) stays in place.
-void guardSignal(int signalNumber) {
+// While the run is in the background (continued with `bg`, or killed there)
+// the terminal's modes belong to the shell: changing them would stop the run
+// with SIGTTOU and take them from the shell.
+bool inBackground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground != -1 && foreground != getpgrp();
+}
+
+// Puts the key modes the program wants back in place (async-signal-safe).
+void applyKeyModesInUse() {
+  const int inUse = keyModesInUse;
+  if (inUse >= 0 && !inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[inUse]);
+}
+
+void installHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+// Ctrl+Z: the shell gets the terminal back in its own modes while the run is
+// stopped; the run takes keys one by one again once it goes on.
+void stopWithTerminalGivenBack(int signalNumber) {
+  const int savedErrno = errno;
+  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  ::signal(signalNumber, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(signalNumber);  // stops here until continued
+  installHandler(signalNumber, stopWithTerminalGivenBack);
+  // Continued (or never stopped, where no shell can continue the run).
+  applyKeyModesInUse();
+  errno = savedErrno;
+}
+
+// Continued after any stop: the shell has put its own modes in place.
+void takeKeysAgain(int) {
+  const int savedErrno = errno;
+  applyKeyModesInUse();
+  errno = savedErrno;
+}
+
+// A signal whose default action is in force gets `handler`; one that someone
+// else handles (the exam's SIGINT handler) or ignores stays as it is.
+void handleIfDefault(int signalNumber, void (*handler)(int)) {
   struct sigaction current {};
   if (sigaction(signalNumber, nullptr, &current) != 0) return;
   if (current.sa_handler != SIG_DFL) return;
-  struct sigaction guard {};
-  guard.sa_handler = restoreTerminalAndDie;
-  sigemptyset(&guard.sa_mask);
-  guard.sa_flags = SA_RESTART;
-  sigaction(signalNumber, &guard, nullptr);
+  installHandler(signalNumber, handler);
 }
 
 void saveModesOnce() {
@@ -128,33 +177,19 @@ void saveModesOnce() {
   struct termios modes {};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
   savedModes = modes;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  keyModes[0] = modes;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  keyModes[1] = modes;
   modesSaved = true;
   std::atexit(restoreTerminalModes);
-  guardSignal(SIGINT);
-  guardSignal(SIGTERM);
-}
-
-// Echo changes discard input that the terminal holds unread.
-void setEcho(bool on) {
-  struct termios modes {};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
-  if (on)
-    modes.c_lflag |= ECHO;
-  else
-    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
-}
-
-void setCanonical(bool on) {
-  struct termios modes {};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
-  if (on) {
-    modes.c_lflag |= ICANON;
-  } else {
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    modes.c_cc[VMIN] = 1;
-  }
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  // Outside exam mode Ctrl+C, Ctrl+\ and termination end the program; the
+  // terminal gets its modes back when they do.
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) handleIfDefault(signalNumber, restoreTerminalAndDie);
+  handleIfDefault(SIGTSTP, stopWithTerminalGivenBack);
+  handleIfDefault(SIGCONT, takeKeysAgain);
 }
 
 }  // namespace
@@ -162,7 +197,9 @@ void setCanonical(bool on) {
 void initKeyQueues() { queues(); }
 
 void restoreTerminalModes() {
-  if (modesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  if (!modesSaved) return;
+  keyModesInUse = -1;
+  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
 bool keyInputEnded() {
@@ -174,8 +211,12 @@ bool keyInputEnded() {
 KeySequence readKeySequence(bool hideEcho) {
   KeyQueues& q = queues();
   saveModesOnce();
-  if (hideEcho) setEcho(false);
-  setCanonical(false);
+  // Without discarding anything: a key typed before this call is the next key.
+  const int wanted = hideEcho ? 1 : 0;
+  if (modesSaved && keyModesInUse != wanted) {
+    keyModesInUse = wanted;
+    tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[wanted]);
+  }
 
   if (!q.grouperStarted) {
     q.grouperStarted = true;
@@ -193,8 +234,6 @@ KeySequence readKeySequence(bool hideEcho) {
     }
   }
 
-  setCanonical(true);
-  if (hideEcho) setEcho(true);
   return sequence;
 }
 

@@ -1,13 +1,16 @@
 #include "util/key_input.h"
 
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "support/process.h"
@@ -19,10 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // Child body: prints every sequence it reads as its codes on one line, "END"
-// when the input has ended.
-int printSequences(int count, std::chrono::milliseconds pauseBetweenCalls = 0ms) {
+// when the input has ended. Between two reads, and after the last one, it is
+// busy with `betweenCalls`.
+int printSequences(int count, const std::function<void()>& betweenCalls = {}) {
   for (int i = 0; i < count; ++i) {
-    if (i > 0) std::this_thread::sleep_for(pauseBetweenCalls);
+    if (i > 0 && betweenCalls) betweenCalls();
     KeySequence keys = readKeySequence(true);
     if (keys.empty()) {
       std::printf("END\n");
@@ -34,8 +38,30 @@ int printSequences(int count, std::chrono::milliseconds pauseBetweenCalls = 0ms)
     std::printf("%s>\n", line.c_str());
     std::fflush(stdout);
   }
+  if (betweenCalls) betweenCalls();
   return 0;
 }
+
+// Keeps a child busy until the test lets it go on, one step at a time.
+class BusyChild {
+ public:
+  BusyChild() { EXPECT_EQ(pipe(pipe_), 0); }
+  ~BusyChild() {
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+  /// In the child: waits for the next step.
+  void waitForStep() {
+    char step = 0;
+    while (read(pipe_[0], &step, 1) < 0 && errno == EINTR) {
+    }
+  }
+  /// In the test: lets the child go on one step.
+  void step() { EXPECT_EQ(write(pipe_[1], "s", 1), 1); }
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
 
 TEST(KeyInput, OneSequencePerKey) {
   qmtest::PtyProcess child([] { return printSequences(4); });
@@ -52,11 +78,12 @@ TEST(KeyInput, OneSequencePerKey) {
   EXPECT_EQ(child.wait(), 0);
 }
 
-TEST(KeyInput, NoEchoWhileWaitingAndModesRestoredAfter) {
-  qmtest::PtyProcess child([] {
-    int status = printSequences(1);
-    std::this_thread::sleep_for(300ms);  // lets the test look at the modes after the call
-    return status;
+TEST(KeyInput, NoEchoFromTheFirstCallUntilExitThenTheModesAreBack) {
+  BusyChild busy;
+  qmtest::PtyProcess child([&] {
+    // Ends as the program does, through exit.
+    std::exit(printSequences(1, [&] { busy.waitForStep(); }));
+    return 1;
   });
   ASSERT_TRUE(child.waitForCanonical(false));
   struct termios during = child.modes();
@@ -64,31 +91,38 @@ TEST(KeyInput, NoEchoWhileWaitingAndModesRestoredAfter) {
   EXPECT_EQ(during.c_cc[VMIN], 1);
   child.send("z");
   ASSERT_TRUE(child.waitFor("<122>"));
-  ASSERT_TRUE(child.waitForCanonical(true));
-  EXPECT_NE(child.modes().c_lflag & ECHO, 0u);
   EXPECT_EQ(child.output().find("z<"), std::string::npos);  // the key itself was not echoed
+  // Busy after the call: the terminal still takes keys one by one, unechoed.
+  struct termios after = child.modes();
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO), 0u);
+  busy.step();
   EXPECT_EQ(child.wait(), 0);
+  EXPECT_NE(child.modes().c_lflag & ICANON, 0u);
+  EXPECT_NE(child.modes().c_lflag & ECHO, 0u);
 }
 
-TEST(KeyInput, UnfinishedLineBetweenCallsIsDroppedAFinishedOneIsQueued) {
-  qmtest::PtyProcess child([] { return printSequences(3, 400ms); });
+TEST(KeyInput, KeysTypedBetweenCallsAreKeptUnechoedForTheNextCall) {
+  BusyChild busy;
+  qmtest::PtyProcess child([&] { return printSequences(3, [&] { busy.waitForStep(); }); });
   ASSERT_TRUE(child.waitForCanonical(false));
   child.send("a");
   auto at = child.waitFor("<97>");
   ASSERT_TRUE(at);
-  // Between calls (the child pauses 400 ms): a finished line reaches the
-  // queue and the next call returns it at once...
-  child.send("pq\n");
+  // Typed while the program is busy between calls: an unfinished line...
+  child.send("xy");
+  busy.step();
+  at = child.waitFor("<120 121>", *at);
+  ASSERT_TRUE(at) << child.output();
+  // ...and a finished one.
+  child.send("pq\r");
+  busy.step();
   at = child.waitFor("<112 113 10>", *at);
   ASSERT_TRUE(at) << child.output();
-  // ...an unfinished one is discarded when the next call starts.
-  child.send("xy");
-  ASSERT_TRUE(child.waitForCanonical(false));
-  child.send("z");
-  at = child.waitFor("<122>", *at);
-  ASSERT_TRUE(at) << child.output();
-  EXPECT_EQ(child.output().find("120"), std::string::npos);
+  busy.step();
   EXPECT_EQ(child.wait(), 0);
+  const std::string shown = child.output();
+  EXPECT_EQ(shown.find("xy"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("pq"), std::string::npos) << shown;
 }
 
 TEST(KeyInput, CtrlCEndsTheProgramOutsideExamsAndRestoresTheTerminal) {
