@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
@@ -126,6 +127,40 @@ TEST(MessageScreenTest, AKeyHeldFromBeforeMustBePressedAgain) {
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "The reports now go home", &gui.window(), kBlue, "");
   EXPECT_GE(gui.delayCount, 40);
+}
+
+TEST(MessageScreenTest, TheKeyThatDismissesItTypesNothingOnTheNextScreen) {
+  GuiHarness gui;
+  gui.press(SDL_SCANCODE_X);
+  gui.pushText("x");  // SDL sends a key's text right after its key-down
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
+  InputState* input = getInputState();
+  input->update();
+  EXPECT_TRUE(input->typedText.empty());
+  gui.press(SDL_SCANCODE_P);
+  gui.pushText("p");
+  input->update();
+  EXPECT_EQ(input->typedText, std::vector<std::string>{"p"});
+}
+
+TEST(MessageScreenTest, TheWindowManagersCloseRequestDismissesItAndIsLeftForTheNextScreen) {
+  for (const bool lastWindow : {false, true}) {
+    GuiHarness gui;
+    SDL_Event event{};
+    if (lastWindow) {
+      event.type = SDL_QUIT;
+    } else {
+      event.type = SDL_WINDOWEVENT;
+      event.window.windowID = SDL_GetWindowID(gui.window().window);
+      event.window.event = SDL_WINDOWEVENT_CLOSE;
+    }
+    SDL_PushEvent(&event);
+    SDL_Texture* texture = nullptr;
+    showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
+    EXPECT_LE(gui.delayCount, 3) << lastWindow;  // one pass
+    EXPECT_TRUE(getInputState()->closeRequested) << lastWindow;
+  }
 }
 
 TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {
