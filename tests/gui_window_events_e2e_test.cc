@@ -264,6 +264,17 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
   }
 }
 
+TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
+  writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  display.stop();
+  EXPECT_EQ(finish(), 1) << program->output();
+  EXPECT_NE(program->output().find("XIO:"), std::string::npos) << program->output();
+  EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
+}
+
 class WindowEventsWithAWindowManager : public WindowEvents {
  protected:
   void SetUp() override {

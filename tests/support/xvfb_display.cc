@@ -79,7 +79,9 @@ XvfbDisplay::XvfbDisplay() {
   }
 }
 
-XvfbDisplay::~XvfbDisplay() {
+XvfbDisplay::~XvfbDisplay() { stop(); }
+
+void XvfbDisplay::stop() {
   if (server_ > 0) {
     kill(server_, SIGTERM);
     int status = 0;
@@ -89,6 +91,7 @@ XvfbDisplay::~XvfbDisplay() {
       kill(server_, SIGKILL);
       waitpid(server_, &status, 0);
     }
+    server_ = -1;
   }
 }
 

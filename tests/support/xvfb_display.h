@@ -23,6 +23,9 @@ class XvfbDisplay {
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
+  /// Stops the server, as when a display goes away under its programs.
+  void stop();
+
   /// Empty when the display runs; otherwise why it could not be started.
   const std::string& missing() const { return missing_; }
   /// ":N"
