@@ -17,6 +17,7 @@
 #include "support/http_server.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
 #include "util/files.h"
 
@@ -41,12 +42,8 @@ constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
 // = 32 lines, so the first option starts at 10 + 32 x 21 + 21 + 5 + 5.
 constexpr int kFirstOptionTopUnderLongQuestion = 10 + 32 * 21 + 21 + 5 + 5;
 
-class GuiExamEndToEnd : public ::testing::Test {
+class GuiExamEndToEnd : public WindowRunTest {
  protected:
-  void SetUp() override {
-    if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-  }
-
   void writeExam(const std::string& text) { dir.write("exam.txt", text); }
 
   void writePicture(const std::string& name, int width, int height) {
@@ -57,24 +54,8 @@ class GuiExamEndToEnd : public ::testing::Test {
   }
 
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
-    args.insert(args.begin(), quizmillBinary());
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.environment = environment;
-    options.environment["DISPLAY"] = display.name();
-    options.environment.try_emplace("HOME", dir.path());
-    options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
-    // The software rasteriser behind OpenGL, which the window tries before it
-    // takes the software renderer: one thread, so that runs side by side do
-    // not starve each other.
-    options.environment["LP_NUM_THREADS"] = "1";
-    // Under the sanitizers: what the system's display libraries keep until
-    // exit is not a leak of ours.
-    options.environment["LSAN_OPTIONS"] =
-        "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
-    program = std::make_unique<PtyProcess>(args, options);
-    window = display.findWindow("Quizmill GUI");
-    ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+    launch(std::move(args), environment);
+    if (HasFatalFailure()) return;
     // Keys go to the window under the pointer (no window manager here).
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
@@ -137,31 +118,6 @@ class GuiExamEndToEnd : public ::testing::Test {
     return false;
   }
 
-  // The program gives no sign that a frame is done, so these watch the
-  // screen itself. A picture once the window has stopped changing, or empty
-  // when it keeps changing for 5 s (as the answer box's pulsing caret makes
-  // it do).
-  std::string stillScreen() const {
-    std::string last = display.screen();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(200));
-      std::string now = display.screen();
-      if (now == last) return now;
-      last = std::move(now);
-    }
-    return {};
-  }
-  // Waits (at most 10 s) for the screen to show something else than `before`.
-  bool waitForScreenChange(const std::string& before) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (display.screen() != before) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
-  }
-
   // Clicks the introduction away and waits for the screen after it: a frame
   // of the introduction that is slow to come (a loaded machine, the
   // sanitizers) would otherwise take the next click along with this one.
@@ -188,17 +144,6 @@ class GuiExamEndToEnd : public ::testing::Test {
     return false;
   }
 
-  bool windowStillOpen() const {
-    const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
-    return found.exitStatus == 0 && !found.out.empty();
-  }
-
-  int finish() { return program->wait(milliseconds(30000)); }
-
-  XvfbDisplay display;
-  TempDir dir;
-  std::unique_ptr<PtyProcess> program;
-  std::string window;
 };
 
 TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {

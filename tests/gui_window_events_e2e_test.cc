@@ -21,6 +21,7 @@
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/window_manager.h"
+#include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
 #include "util/files.h"
 
@@ -43,29 +44,14 @@ struct Point {
   int x = 0, y = 0;
 };
 
-class WindowEvents : public ::testing::Test {
+class WindowEvents : public WindowRunTest {
  protected:
-  void SetUp() override {
-    if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-  }
-
   void writeExam(const std::string& text) { dir.write("exam.txt", text); }
 
   // Starts the program and waits for its opening screen.
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
-    args.insert(args.begin(), quizmillBinary());
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.environment = environment;
-    options.environment["DISPLAY"] = display.name();
-    options.environment.try_emplace("HOME", dir.path());
-    options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
-    options.environment["LP_NUM_THREADS"] = "1";
-    options.environment["LSAN_OPTIONS"] =
-        "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
-    program = std::make_unique<PtyProcess>(args, options);
-    window = display.findWindow("Quizmill GUI");
-    ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+    launch(std::move(args), environment);
+    if (HasFatalFailure()) return;
     origin = windowOrigin();
     ASSERT_TRUE(waitForCorner(true)) << "no opening screen\n" << program->output();
   }
@@ -99,26 +85,10 @@ class WindowEvents : public ::testing::Test {
     return false;
   }
 
-  // A picture once the screen has stopped changing (a question screen with
-  // no caret), or empty when it keeps changing for 10 s.
-  std::string stillScreen() const {
-    std::string last = display.screen();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(200));
-      std::string now = display.screen();
-      if (now == last) return now;
-      last = std::move(now);
-    }
-    return {};
-  }
+  // Pages and cards without a caret come to rest: a picture of one.
+  std::string stillScreen() const { return WindowRunTest::stillScreen(std::chrono::seconds(10)); }
   bool waitForScreenChange(const std::string& before) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (display.screen() != before) return true;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
+    return WindowRunTest::waitForScreenChange(before, std::chrono::seconds(20));
   }
   bool waitFor(const std::function<bool()>& done) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -173,17 +143,6 @@ class WindowEvents : public ::testing::Test {
     return {};
   }
 
-  bool windowStillOpen() const {
-    const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
-    return found.exitStatus == 0 && !found.out.empty();
-  }
-
-  int finish() { return program->wait(milliseconds(30000)); }
-
-  XvfbDisplay display;
-  TempDir dir;
-  std::unique_ptr<PtyProcess> program;
-  std::string window;
   Point origin;
 };
 

@@ -125,13 +125,6 @@ TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
 TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow) {
   GuiHarness gui;
   InputState* input = getInputState();
-  const auto push = [&](SDL_WindowEventID id) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(gui.window().window);
-    event.window.event = static_cast<uint8_t>(id);
-    SDL_PushEvent(&event);
-  };
   EXPECT_TRUE(input->pointerInWindow);
   EXPECT_TRUE(input->windowFocused);
   const struct {
@@ -145,12 +138,12 @@ TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow)
       {SDL_WINDOWEVENT_MOVED, true, true},
   };
   for (const auto& step : steps) {
-    push(step.event);
+    gui.pushWindowEvent(step.event);
     input->update();
     EXPECT_EQ(input->pointerInWindow, step.pointerInWindow) << step.event;
     EXPECT_EQ(input->windowFocused, step.windowFocused) << step.event;
   }
-  push(SDL_WINDOWEVENT_LEAVE);
+  gui.pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   input->update();
   resetInputStateForTests();
   EXPECT_TRUE(input->pointerInWindow);
@@ -244,15 +237,10 @@ TEST(InputStateTest, TheWindowManagersCloseRequestIsKeptForAScreenToTake) {
   for (const bool lastWindow : {false, true}) {
     GuiHarness gui;
     InputState* input = getInputState();
-    SDL_Event event{};
-    if (lastWindow) {
-      event.type = SDL_QUIT;
-    } else {
-      event.type = SDL_WINDOWEVENT;
-      event.window.windowID = SDL_GetWindowID(gui.window().window);
-      event.window.event = SDL_WINDOWEVENT_CLOSE;
-    }
-    SDL_PushEvent(&event);
+    if (lastWindow)
+      gui.pushQuit();
+    else
+      gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     input->update();
     input->update();
     EXPECT_TRUE(input->closeRequested) << lastWindow;

@@ -147,15 +147,10 @@ TEST(MessageScreenTest, TheKeyThatDismissesItTypesNothingOnTheNextScreen) {
 TEST(MessageScreenTest, TheWindowManagersCloseRequestDismissesItAndIsLeftForTheNextScreen) {
   for (const bool lastWindow : {false, true}) {
     GuiHarness gui;
-    SDL_Event event{};
-    if (lastWindow) {
-      event.type = SDL_QUIT;
-    } else {
-      event.type = SDL_WINDOWEVENT;
-      event.window.windowID = SDL_GetWindowID(gui.window().window);
-      event.window.event = SDL_WINDOWEVENT_CLOSE;
-    }
-    SDL_PushEvent(&event);
+    if (lastWindow)
+      gui.pushQuit();
+    else
+      gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     SDL_Texture* texture = nullptr;
     showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
     EXPECT_LE(gui.delayCount, 3) << lastWindow;  // one pass

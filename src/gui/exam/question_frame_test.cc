@@ -249,13 +249,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     ChoiceScreen screen(gui.window(), smallQuestion());
     ScreenScript script(gui, 10, 1000);
     bool pending = false;  // still waiting for a screen at frame 5
-    script.at(2, [&] {
-      SDL_Event close{};
-      close.type = SDL_WINDOWEVENT;
-      close.window.windowID = SDL_GetWindowID(gui.window().window);
-      close.window.event = SDL_WINDOWEVENT_CLOSE;
-      SDL_PushEvent(&close);
-    });
+    script.at(2, [&] { gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE); });
     script.at(5, [&] {
       pending = getInputState()->closeRequested;
       // Nothing else ends the screen: the quit shortcut, where it is refused.
@@ -274,13 +268,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
 
 class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
  protected:
-  void pushWindowEvent(SDL_WindowEventID id) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(gui.window().window);
-    event.window.event = static_cast<uint8_t>(id);
-    SDL_PushEvent(&event);
-  }
+  void pushWindowEvent(SDL_WindowEventID id) { gui.pushWindowEvent(id); }
 
   // The top-left pixel after a frame of a choice screen (an even row: no
   // scanline darkens it).
