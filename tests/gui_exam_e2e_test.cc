@@ -19,6 +19,7 @@
 #include "support/report_files.h"
 #include "support/screen_waits.h"
 #include "support/temp_dir.h"
+#include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
 #include "util/files.h"
 
@@ -43,12 +44,8 @@ constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
 // = 32 lines, so the first option starts at 10 + 32 x 21 + 21 + 5 + 5.
 constexpr int kFirstOptionTopUnderLongQuestion = 10 + 32 * 21 + 21 + 5 + 5;
 
-class GuiExamEndToEnd : public ::testing::Test {
+class GuiExamEndToEnd : public WindowRunTest {
  protected:
-  void SetUp() override {
-    if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-  }
-
   void writeExam(const std::string& text) { dir.write("exam.txt", text); }
 
   void writePicture(const std::string& name, int width, int height) {
@@ -59,13 +56,8 @@ class GuiExamEndToEnd : public ::testing::Test {
   }
 
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
-    args.insert(args.begin(), quizmillBinary());
-    RunOptions options = windowRunOptions(display, dir.path());
-    for (const auto& [name, value] : environment) options.environment[name] = value;
-    options.environment.try_emplace("HOME", dir.path());
-    program = std::make_unique<PtyProcess>(args, options);
-    window = display.findWindow("Quizmill GUI");
-    ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+    launch(std::move(args), environment);
+    if (HasFatalFailure()) return;
     // Keys go to the window under the pointer (no window manager here).
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
@@ -115,16 +107,6 @@ class GuiExamEndToEnd : public ::testing::Test {
     return qmtest::waitForTemporaryReport(dir.path(), text, 10);
   }
 
-  // The program gives no sign that a frame is done, so these watch the
-  // screen itself. A picture once the window has stopped changing, or empty
-  // when it keeps changing for 5 s (as the answer box's pulsing caret makes
-  // it do).
-  std::string stillScreen() const { return qmtest::stillScreen(display, 5); }
-  // Waits (at most 10 s) for the screen to show something else than `before`.
-  bool waitForScreenChange(const std::string& before) const {
-    return qmtest::waitForScreenChange(display, before, 10);
-  }
-
   // Clicks the introduction away and waits for the screen after it: a frame
   // of the introduction that is slow to come (a loaded machine, the
   // sanitizers) would otherwise take the next click along with this one.
@@ -151,17 +133,6 @@ class GuiExamEndToEnd : public ::testing::Test {
     return false;
   }
 
-  bool windowStillOpen() const {
-    const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
-    return found.exitStatus == 0 && !found.out.empty();
-  }
-
-  int finish() { return program->wait(milliseconds(30000)); }
-
-  XvfbDisplay display;
-  TempDir dir;
-  std::unique_ptr<PtyProcess> program;
-  std::string window;
 };
 
 TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {

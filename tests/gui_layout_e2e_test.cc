@@ -14,9 +14,7 @@
 #include "config/color_themes.h"
 #include "support/process.h"
 #include "support/report_files.h"
-#include "support/screen_waits.h"
-#include "support/temp_dir.h"
-#include "support/xvfb_display.h"
+#include "support/window_run_fixture.h"
 
 namespace qmtest {
 namespace {
@@ -30,19 +28,11 @@ constexpr int kHeight = 768;
 constexpr int kButtonX = kWidth - 10 - 75;
 constexpr int kButtonY = 30;
 
-class GuiLayoutEndToEnd : public ::testing::Test {
+class GuiLayoutEndToEnd : public WindowRunTest {
  protected:
-  void SetUp() override {
-    if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-  }
-
   void start(std::vector<std::string> args) {
-    args.insert(args.begin(), quizmillBinary());
-    RunOptions options = windowRunOptions(display, dir.path());
-    options.environment["HOME"] = dir.path();
-    program = std::make_unique<PtyProcess>(args, options);
-    window = display.findWindow("Quizmill GUI");
-    ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+    launch(std::move(args));
+    if (HasFatalFailure()) return;
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
     const RunResult geometry = display.xdotool({"getwindowgeometry", "--shell", window});
@@ -55,11 +45,11 @@ class GuiLayoutEndToEnd : public ::testing::Test {
 
   // A picture once the window has stopped changing (empty when it keeps
   // changing for 10 s).
-  std::string stillScreen() const { return qmtest::stillScreen(display, 10); }
+  std::string stillScreen() const { return WindowRunTest::stillScreen(std::chrono::seconds(10)); }
   // Waits (at most 20 s) for the screen to show something else than
   // `before`, then for it to settle; the settled picture, or empty.
   std::string nextScreen(const std::string& before) const {
-    return waitForScreenChange(display, before, 20) ? stillScreen() : std::string();
+    return waitForScreenChange(before, std::chrono::seconds(20)) ? stillScreen() : std::string();
   }
 
   // Acts, then waits for the screen to change: the program gives no other
@@ -83,15 +73,11 @@ class GuiLayoutEndToEnd : public ::testing::Test {
   // The colour at a point of the window.
   long windowPixel(int x, int y) const { return display.pixel(originX + x, originY + y); }
 
-  void finish() {
+  void leaveClosingScreen() {
     tap("space");  // the closing screen
-    EXPECT_EQ(program->wait(milliseconds(30000)), 0) << program->output();
+    EXPECT_EQ(WindowRunTest::finish(), 0) << program->output();
   }
 
-  XvfbDisplay display;
-  TempDir dir;
-  std::unique_ptr<PtyProcess> program;
-  std::string window;
   int originX = 0, originY = 0;
 };
 
@@ -135,7 +121,7 @@ TEST_F(GuiLayoutEndToEnd, TheLastOfFourteenLongOptionsIsScrolledToAndChosen) {
   const std::string report = temporaryReport();
   EXPECT_NE(report.find("14. " + last + " Wrong!"), std::string::npos) << report;
   EXPECT_NE(report.find("Wrong Answer!!!"), std::string::npos) << report;
-  finish();
+  leaveClosingScreen();
 }
 
 TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
@@ -172,7 +158,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
 
   ASSERT_FALSE(clickAt(kButtonX, kButtonY).empty()) << "NEXT! did not leave the verdict";
   ASSERT_TRUE(waitForTemporaryReport("1/1 done (0/1 right)")) << program->output();
-  finish();
+  leaveClosingScreen();
 }
 
 }  // namespace

@@ -42,8 +42,11 @@ void FreeHandCanvas::step(GuiWindow* window) {
   const Vector2D& pointer = *mouse->position;
   const float px = pointer.getX();
   const float py = pointer.getY();
-  const bool inside = 0.0f < px && px < static_cast<float>(window->width - 1) && 0.0f < py &&
-                      py < static_cast<float>(window->height - 1);
+  // A position the window has not been told is no sign that the pointer
+  // left: it counts as inside until an event says where the pointer is.
+  const bool inside = !getInputState()->pointerPositionKnown ||
+                      (0.0f < px && px < static_cast<float>(window->width - 1) && 0.0f < py &&
+                       py < static_cast<float>(window->height - 1));
 
   if (!mouse->outsideWindow && !inside) {
     mouse->outsideWindow = mouse->leftWindow = true;

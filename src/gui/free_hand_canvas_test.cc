@@ -123,6 +123,17 @@ TEST_F(FreeHandCanvasTest, TheOutermostPixelsCountAsOutsideAndEndADrag) {
   }
 }
 
+TEST_F(FreeHandCanvasTest, APointerPositionTheWindowWasNeverToldIsNoLeave) {
+  // The pointer rests where the window opened: no event has said where.
+  getMouseState()->update();
+  canvas.update(&gui.window());
+  MouseState* mouse = getMouseState();
+  EXPECT_FALSE(mouse->outsideWindow);
+  EXPECT_FALSE(mouse->leftWindow);
+  frame(0, 200);  // told: on the border
+  EXPECT_TRUE(mouse->outsideWindow);
+}
+
 TEST_F(FreeHandCanvasTest, ReenteringWithTheButtonDownResumesTheDrag) {
   MouseState* mouse = getMouseState();
   mouse->verbose = true;

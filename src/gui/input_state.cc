@@ -30,6 +30,11 @@ bool textSuppressingModifierDown(const uint8_t* state) {
          isKeyDown(state, scancode::kLeftAlt) || isKeyDown(state, scancode::kRightAlt);
 }
 
+size_t scancodeIndex(SDL_Scancode code) {
+  const int key = static_cast<int>(code);
+  return key >= 0 && key < SDL_NUM_SCANCODES ? static_cast<size_t>(key) : 0;
+}
+
 uint8_t buttonBit(uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -50,17 +55,31 @@ void InputState::update() {
   while (SDL_PollEvent(&event) != 0) {
     ++eventsTaken;
     switch (event.type) {
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
+        keyboardState = currentKeyboardState();
+        // The text event of a key follows its key-down event: a fresh press
+        // types, the repeat of a key held from the screen before does not.
+        const size_t key = scancodeIndex(event.key.keysym.scancode);
+        if (event.key.repeat == 0) {
+          keysFromBefore.reset(key);
+          textFromBefore = false;
+        } else {
+          textFromBefore = keysFromBefore.test(key);
+        }
+        break;
+      }
       case SDL_KEYUP:
         keyboardState = currentKeyboardState();
+        keysFromBefore.reset(scancodeIndex(event.key.keysym.scancode));
         break;
       case SDL_TEXTINPUT:
         // With Ctrl or Alt held the text is a shortcut, not typing.
-        if (!textSuppressingModifierDown(keyboardState)) typedText.emplace_back(event.text.text);
+        if (!textFromBefore && !textSuppressingModifierDown(keyboardState)) typedText.emplace_back(event.text.text);
         break;
       case SDL_MOUSEMOTION:
         mousePosition.setX(static_cast<float>(event.motion.x));
         mousePosition.setY(static_cast<float>(event.motion.y));
+        pointerPositionKnown = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         mouseButtons |= buttonBit(event.button.button);
@@ -76,6 +95,12 @@ void InputState::update() {
         if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInWindow = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocused = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocused = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+        break;
+      case SDL_QUIT:
+        // Only the window manager sends it (the program keeps its own signal
+        // handling): the last window was asked to close.
+        closeRequested = true;
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -90,8 +115,23 @@ void InputState::update() {
         break;
     }
     // A held Return types one line break per event, whatever the event was.
-    if (isKeyDown(keyboardState, scancode::kReturn)) typedText.emplace_back("\n");
+    if (isKeyDown(keyboardState, scancode::kReturn) && !keysFromBefore.test(scancode::kReturn))
+      typedText.emplace_back("\n");
   }
+}
+
+void InputState::startNewScreen() {
+  static_assert(kScancodes == SDL_NUM_SCANCODES);
+  typedText.clear();
+  keysFromBefore.reset();
+  const uint8_t* keys = currentKeyboardState();
+  if (keys != nullptr) {
+    for (size_t key = 0; key < kScancodes; ++key)
+      if (keys[key] == 1) keysFromBefore.set(key);
+  }
+  // Until a key is pressed on the new screen, text still queued is the
+  // text of a key that ended the screen before.
+  textFromBefore = true;
 }
 
 InputState* getInputState() {
@@ -102,6 +142,23 @@ InputState* getInputState() {
 
 bool isKeyDown(const uint8_t* state, int scancode) {
   return state != nullptr && scancode >= 0 && scancode < SDL_NUM_SCANCODES && state[scancode] == 1;
+}
+
+void askPointerPosition(SDL_Window* window) {
+  InputState* input = getInputState();
+  if (input->pointerPositionKnown || window == nullptr) return;
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window, &windowX, &windowY);
+  SDL_GetWindowSize(window, &width, &height);
+  const int x = globalX - windowX;
+  const int y = globalY - windowY;
+  // Strictly inside: a video driver that cannot ask the system answers with
+  // the untold position, which lies on the border or outside.
+  if (x <= 0 || y <= 0 || x >= width - 1 || y >= height - 1) return;
+  input->mousePosition.setX(static_cast<float>(x));
+  input->mousePosition.setY(static_cast<float>(y));
+  input->pointerPositionKnown = true;
 }
 
 void waitForSubmitRelease() {
@@ -132,6 +189,10 @@ void resetInputStateForTests() {
   input->mousePosition = Vector2D(0.0f, 0.0f);
   input->pointerInWindow = true;
   input->windowFocused = true;
+  input->pointerPositionKnown = false;
+  input->closeRequested = false;
+  input->keysFromBefore.reset();
+  input->textFromBefore = false;
 }
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 // next key event.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "gui/vector2d.h"
+
+struct SDL_Window;
 
 namespace qm {
 
@@ -57,6 +60,13 @@ class InputState {
   /// every pending SDL event. Typed text is never cleared here.
   void update();
 
+  /// A new screen begins: the text typed so far, the keys down now and the
+  /// text still queued from them belong to the screen before. That text is
+  /// dropped, and a key held from before types nothing (nor Return's line
+  /// breaks) until it is let go and pressed again, so the key that ended one
+  /// screen never acts on the next.
+  void startNewScreen();
+
   /// Event numbers handed out this frame; a number may lack an entry (a
   /// wheel event that rolled more than one step).
   int32_t eventCount = 0;
@@ -83,6 +93,22 @@ class InputState {
   /// the border, or an Alt+Tab, is still seen.
   bool pointerInWindow = true;
   bool windowFocused = true;
+  /// The window has been told where the pointer is (a motion event, or the
+  /// system's answer to askPointerPosition). Until then mousePosition is
+  /// not where the pointer is, and nothing takes it for a leave.
+  bool pointerPositionKnown = false;
+  /// The window manager asked the window to close (its close button, Alt+F4
+  /// through it); the next question screen takes it as the quit shortcut.
+  bool closeRequested = false;
+
+ private:
+  static constexpr size_t kScancodes = 512;  // SDL_NUM_SCANCODES
+  /// Keys that were down when the current screen began and have not been
+  /// let go since.
+  std::bitset<kScancodes> keysFromBefore;
+  /// The text events that arrive now belong to a key of the screen before.
+  bool textFromBefore = false;
+  friend void resetInputStateForTests();
 };
 
 /// The process-wide input singleton, made on first use.
@@ -90,6 +116,11 @@ InputState* getInputState();
 
 /// True exactly when state is not null and its element at scancode is 1.
 bool isKeyDown(const uint8_t* state, int scancode);
+
+/// When the window has not been told where the pointer is, asks the system;
+/// a pointer found strictly inside `window` becomes the known position.
+/// Anywhere else (or where the system cannot tell) it stays unknown.
+void askPointerPosition(SDL_Window* window);
 
 /// Waits at most 750 ms, updating the input state and sleeping 1 ms a round,
 /// while a Ctrl key and Return are both held (the immediate-submit chord).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,6 @@ TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
 TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow) {
   GuiHarness gui;
   InputState* input = getInputState();
-  const auto push = [&](SDL_WindowEventID id) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(gui.window().window);
-    event.window.event = static_cast<uint8_t>(id);
-    SDL_PushEvent(&event);
-  };
   EXPECT_TRUE(input->pointerInWindow);
   EXPECT_TRUE(input->windowFocused);
   const struct {
@@ -144,15 +138,113 @@ TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow)
       {SDL_WINDOWEVENT_MOVED, true, true},
   };
   for (const auto& step : steps) {
-    push(step.event);
+    gui.pushWindowEvent(step.event);
     input->update();
     EXPECT_EQ(input->pointerInWindow, step.pointerInWindow) << step.event;
     EXPECT_EQ(input->windowFocused, step.windowFocused) << step.event;
   }
-  push(SDL_WINDOWEVENT_LEAVE);
+  gui.pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   input->update();
   resetInputStateForTests();
   EXPECT_TRUE(input->pointerInWindow);
+}
+
+// A key-down event as SDL sends it, a repeat or a fresh press.
+void pushKeyDown(int code, bool repeat) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(code);
+  event.key.repeat = repeat ? 1 : 0;
+  SDL_PushEvent(&event);
+}
+
+TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
+  constexpr int kX = SDL_SCANCODE_X;
+  const struct {
+    const char* what;
+    int down;  // the key down as the new screen begins
+    std::function<void(GuiHarness&)> events;
+    std::vector<std::string> typed;
+  } cases[] = {
+      // The key that ended the screen before, its text still queued.
+      {"its queued text", kX, [](GuiHarness& gui) { gui.pushText("x"); }, {}},
+      {"its repeats", kX,
+       [](GuiHarness& gui) {
+         pushKeyDown(kX, true);
+         gui.pushText("x");
+       },
+       {}},
+      {"the next key", kX,
+       [](GuiHarness& gui) {
+         gui.pushText("x");
+         gui.press(SDL_SCANCODE_P);
+         gui.pushText("p");
+       },
+       {"p"}},
+      {"the same key pressed again", kX,
+       [](GuiHarness& gui) {
+         gui.release(kX);
+         gui.press(kX);
+         gui.pushText("x");
+         pushKeyDown(kX, true);
+         gui.pushText("x");
+       },
+       {"x", "x"}},
+      {"Return held", scancode::kReturn,
+       [](GuiHarness& gui) {
+         pushKeyDown(scancode::kReturn, true);
+         gui.pushMotion(5, 5);
+       },
+       {}},
+      {"Return pressed again", scancode::kReturn,
+       [](GuiHarness& gui) {
+         gui.release(scancode::kReturn);
+         getInputState()->update();  // the harness's key array is live
+         gui.press(scancode::kReturn);
+       },
+       {"\n"}},
+  };
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    InputState* input = getInputState();
+    gui.press(c.down);
+    input->update();
+    input->startNewScreen();
+    EXPECT_TRUE(input->typedText.empty()) << c.what;
+    c.events(gui);
+    input->update();
+    EXPECT_EQ(input->typedText, c.typed) << c.what;
+  }
+}
+
+TEST(InputStateTest, ThePointerPositionIsUnknownUntilTheWindowIsToldIt) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  input->update();
+  EXPECT_FALSE(input->pointerPositionKnown);
+  // This driver cannot ask the system: its answer is the untold position.
+  askPointerPosition(gui.window().window);
+  EXPECT_FALSE(input->pointerPositionKnown);
+  gui.pushMotion(0, 0);
+  input->update();
+  EXPECT_TRUE(input->pointerPositionKnown);
+  resetInputStateForTests();
+  EXPECT_FALSE(input->pointerPositionKnown);
+}
+
+TEST(InputStateTest, TheWindowManagersCloseRequestIsKeptForAScreenToTake) {
+  for (const bool lastWindow : {false, true}) {
+    GuiHarness gui;
+    InputState* input = getInputState();
+    if (lastWindow)
+      gui.pushQuit();
+    else
+      gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    input->update();
+    input->update();
+    EXPECT_TRUE(input->closeRequested) << lastWindow;
+  }
 }
 
 TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {

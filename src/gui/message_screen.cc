@@ -58,25 +58,33 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     // after it.
     SDL_Event event;
     bool eventTaken = false;
-    while (!dismissed && SDL_PollEvent(&event) != 0) {
+    bool escaped = false;
+    while (!dismissed && !escaped && SDL_PollEvent(&event) != 0) {
       eventTaken = true;
       guiDelay(1);
       if (event.type == SDL_KEYDOWN) {
         // A key held down from the screen before only repeats; it must be let
         // go and pressed again.
         if (event.key.repeat != 0) continue;
-        if (event.key.keysym.scancode == scancode::kEscape) {
-          releaseTexture(texture);
-          return;
-        }
-        dismissed = true;
+        // Escape closes the screen before the events after it are taken.
+        escaped = event.key.keysym.scancode == scancode::kEscape;
+        dismissed = !escaped;
       } else if (event.type == SDL_MOUSEBUTTONUP) {
+        dismissed = true;
+      } else if (event.type == SDL_QUIT ||
+                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        // The window manager asked the window to close: this screen goes,
+        // and the next question screen takes the request as a quit.
+        getInputState()->closeRequested = true;
         dismissed = true;
       }
     }
+    if (escaped) break;
     paceFrame(!eventTaken);
   }
   releaseTexture(texture);
+  // The key that dismissed the screen, and the text it types, belong here.
+  getInputState()->startNewScreen();
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
@@ -126,6 +127,35 @@ TEST(MessageScreenTest, AKeyHeldFromBeforeMustBePressedAgain) {
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "The reports now go home", &gui.window(), kBlue, "");
   EXPECT_GE(gui.delayCount, 40);
+}
+
+TEST(MessageScreenTest, TheKeyThatDismissesItTypesNothingOnTheNextScreen) {
+  GuiHarness gui;
+  gui.press(SDL_SCANCODE_X);
+  gui.pushText("x");  // SDL sends a key's text right after its key-down
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
+  InputState* input = getInputState();
+  input->update();
+  EXPECT_TRUE(input->typedText.empty());
+  gui.press(SDL_SCANCODE_P);
+  gui.pushText("p");
+  input->update();
+  EXPECT_EQ(input->typedText, std::vector<std::string>{"p"});
+}
+
+TEST(MessageScreenTest, TheWindowManagersCloseRequestDismissesItAndIsLeftForTheNextScreen) {
+  for (const bool lastWindow : {false, true}) {
+    GuiHarness gui;
+    if (lastWindow)
+      gui.pushQuit();
+    else
+      gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Texture* texture = nullptr;
+    showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
+    EXPECT_LE(gui.delayCount, 3) << lastWindow;  // one pass
+    EXPECT_TRUE(getInputState()->closeRequested) << lastWindow;
+  }
 }
 
 TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {

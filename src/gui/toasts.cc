@@ -17,9 +17,12 @@ std::vector<std::pair<uint32_t, std::string>>& toastMessages() {
 }
 
 void expireToasts(uint32_t now) {
-  // Elapsed time, so that a toast near the tick counter's wrap-around lives
+  // Signed elapsed time: a stamp may lie ahead (the screens stamp theirs
+  // 1500 ms ahead), and a toast near the tick counter's wrap-around lives
   // its full time too.
-  std::erase_if(toastMessages(), [now](const auto& toast) { return now - toast.first >= kToastLifetimeMs; });
+  std::erase_if(toastMessages(), [now](const auto& toast) {
+    return static_cast<int32_t>(now - toast.first) >= static_cast<int32_t>(kToastLifetimeMs);
+  });
 }
 
 void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {

@@ -1,8 +1,9 @@
 // Short-lived notices in the bottom-right corner of a screen.
 //
-// toastMessages holds (tick at which the toast was added, text), oldest
-// first; the screens append to it and drawToasts drops what has expired
-// (1500 ms after its tick) and draws the rest, stacked upwards from the
+// toastMessages holds (tick of the toast, text), oldest first; the screens
+// append to it and drawToasts drops what has expired (1500 ms after its
+// tick, which may lie ahead: the question screens stamp theirs 1500 ms ahead,
+// so they stay about 3 seconds) and draws the rest, stacked upwards from the
 // bottom-right corner, each with a label that lives for that one frame.
 // Main thread only.
 #pragma once

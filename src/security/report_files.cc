@@ -219,16 +219,16 @@ bool saveEncipheredReport(std::string& path, const std::string& text) {
   return writeReportFiles(path, text, false, rewrites).saved;
 }
 
-bool saveFinalReport(const std::string& text) {
+bool saveFinalReport(const std::string& text, std::string* said) {
   std::string path;
   nameIfEmpty(path);
   const WriteOutcome outcome = writeReportFiles(path, text, true, false);
-  if (outcome.saved) {
-    print("Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
-  } else {
-    print(reportNotSavedMessage(outcome.tried));
-    noteRunFailure();
-  }
+  const std::string line = outcome.saved
+                               ? "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n"
+                               : reportNotSavedMessage(outcome.tried);
+  print(line);
+  if (said != nullptr) *said = line;
+  if (!outcome.saved) noteRunFailure();
   reportPlace().finalReportSaved = outcome.saved;
   return outcome.saved;
 }

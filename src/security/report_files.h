@@ -54,8 +54,9 @@ bool saveEncipheredReport(std::string& path, const std::string& text);
 /// saved as ..." with that name; when no folder took it, prints
 /// reportNotSavedMessage with every place tried and marks the run failed
 /// (process_exit.h). Records the outcome in reportPlace().finalReportSaved and
-/// answers it.
-bool saveFinalReport(const std::string& text);
+/// answers it. `said`, when given, receives the line it printed (for a
+/// window, whose student does not see standard output).
+bool saveFinalReport(const std::string& text, std::string* said = nullptr);
 
 /// "The report couldn't be saved as \"<first>\" or \"<first>.qm\", nor as
 /// \"<second>\" or \"<second>.qm\"...\n", one ", nor as" for every further

@@ -105,6 +105,20 @@ void GuiHarness::pushWheel(int y) {
   SDL_PushEvent(&event);
 }
 
+void GuiHarness::pushWindowEvent(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(window_.window);
+  event.window.event = static_cast<uint8_t>(id);
+  SDL_PushEvent(&event);
+}
+
+void GuiHarness::pushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
 void GuiHarness::clear(uint8_t r, uint8_t g, uint8_t b) {
   SDL_SetRenderDrawBlendMode(window_.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(window_.renderer, r, g, b, 255);

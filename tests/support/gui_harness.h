@@ -38,6 +38,10 @@ class GuiHarness {
   void pushMotion(int x, int y);
   void pushButton(uint8_t button, bool down, int x, int y);
   void pushWheel(int y);
+  /// A window event of the harness's window (a close request, a leave...).
+  void pushWindowEvent(SDL_WindowEventID id);
+  /// The quit request SDL sends when the last window was asked to close.
+  void pushQuit();
 
   /// The test clock, in milliseconds.
   uint32_t now = 100000;

@@ -79,7 +79,9 @@ XvfbDisplay::XvfbDisplay() {
   }
 }
 
-XvfbDisplay::~XvfbDisplay() {
+XvfbDisplay::~XvfbDisplay() { stop(); }
+
+void XvfbDisplay::stop() {
   if (server_ > 0) {
     kill(server_, SIGTERM);
     int status = 0;
@@ -89,6 +91,7 @@ XvfbDisplay::~XvfbDisplay() {
       kill(server_, SIGKILL);
       waitpid(server_, &status, 0);
     }
+    server_ = -1;
   }
 }
 
@@ -113,10 +116,9 @@ std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const
 
 std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffer_.file("Xvfb_screen0")); }
 
-long XvfbDisplay::pixel(int x, int y) const {
+long XvfbDisplay::pixelIn(const std::string& image, int x, int y) {
   // An XWD file: a header of big-endian 32-bit fields, the colour map, then
   // the pixels, 32 bits each in the server's byte order on a 24-bit screen.
-  const std::string image = screen();
   const auto word = [&image](size_t at, bool bigEndian) -> uint32_t {
     const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
     return bigEndian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]

@@ -23,6 +23,9 @@ class XvfbDisplay {
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
+  /// Stops the server, as when a display goes away under its programs.
+  void stop();
+
   /// Empty when the display runs; otherwise why it could not be started.
   const std::string& missing() const { return missing_; }
   /// ":N"
@@ -37,7 +40,10 @@ class XvfbDisplay {
   std::string screen() const;
   /// The colour (0xRRGGBB) at `x`, `y` of the screen as the server keeps it;
   /// -1 when the screen cannot be read there.
-  long pixel(int x, int y) const;
+  long pixel(int x, int y) const { return pixelIn(screen(), x, y); }
+  /// The same in a picture that screen() returned (to read many pixels of
+  /// one picture).
+  static long pixelIn(const std::string& image, int x, int y);
 
  private:
   TempDir framebuffer_;

@@ -277,7 +277,7 @@ TEST_F(ChoiceScreenTest, OptionsPastTheBottomMakeThePageScrollUnderAButtonThatSt
   for (std::string& option : question.options) option += " " + longText(240);
   ChoiceScreen screen(gui.window(), question);
   ScreenScript script(gui, 10);
-  SDL_Rect lastAtTop{}, buttonAtTop{}, lastAtBottom{};
+  SDL_Rect lastAtTop{}, lastAtBottom{};
   int offsetAfterWheel = -1;
   script.at(1, [&] {
     lastAtTop = screen.optionCells.back();

@@ -62,7 +62,10 @@ bool shortcutOn(int id) {
 }
 
 bool quitHonoured() {
-  if (!shortcutOn(shortcut::kQuitCtrlW) && !shortcutOn(shortcut::kQuitAltF4)) return false;
+  return (shortcutOn(shortcut::kQuitCtrlW) || shortcutOn(shortcut::kQuitAltF4)) && quitAllowed();
+}
+
+bool quitAllowed() {
   if (runSettings().examMode) return false;
   const auto found = loadedConfig().find("examMode");
   return found == loadedConfig().end() || found->second != "1";

@@ -48,8 +48,11 @@ bool shortcutPollDue(uint32_t now);
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(int id);
 
-/// A quit shortcut is on and neither exam mode nor the file's [CONFIG]
-/// "examMode" of "1" refuses it.
+/// Neither exam mode nor the file's [CONFIG] "examMode" of "1" refuses a
+/// quit.
+bool quitAllowed();
+
+/// A quit shortcut is on and quitAllowed.
 bool quitHonoured();
 
 /// F9 held lowers the intensity by one, else F10 held raises it by one.

@@ -95,7 +95,7 @@ bool openWindow(const GuiExamSetup& setup, ExamWindow& exam) {
 // Between two screens: the keys that ended one must not act on the next.
 void settleInput() {
   waitForSubmitRelease();
-  getInputState()->typedText.clear();
+  getInputState()->startNewScreen();
 }
 
 std::string nextStudentName() {
@@ -120,6 +120,11 @@ std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& questio
 
 bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText, std::string& introText,
                 int32_t& questionCount, RunTiming& timing) {
+  // Signals keep the actions the program gave them, as in the terminal:
+  // SIGINT ends a practice run and is ignored in an exam, SIGTERM and SIGHUP
+  // end any run (its temporary report stays). SDL would turn SIGINT and
+  // SIGTERM into quit requests.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   ExamWindow exam;
   if (!openWindow(setup, exam)) return false;
@@ -243,15 +248,23 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   const bool classList = !optionValue(args, "--students").empty();
   introText += closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, classList);
 
+  // What the closing screen shows: the closing text, after the line that
+  // says where the final report went when it is not beside the exam, or that
+  // it went nowhere (the student at the window sees no standard output).
+  std::string closingScreen = introText;
   if (settings.writeReport) {
     report += introText;
-    saveFinalReport(report);
+    std::string said;
+    if (!saveFinalReport(report, &said) || !reportPlace().folder.empty()) {
+      while (said.ends_with('\n')) said.pop_back();
+      closingScreen = said + "\n\n" + introText;
+    }
   }
 
   examGrade() = clampToFloat(tally.totalPoints);
   startGradeUpload();
   startReportUpload(report);
-  showMessageScreen(nullptr, introText, &window, setup.closingColour, "");
+  showMessageScreen(nullptr, closingScreen, &window, setup.closingColour, "");
   std::printf("%s\n", introText.c_str());
   std::fflush(stdout);
   return true;

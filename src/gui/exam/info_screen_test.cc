@@ -11,6 +11,7 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
+#include "gui/mouse_state.h"
 #include "gui/text_layout.h"
 #include "support/gui_exam_fixture.h"
 #include "support/gui_harness.h"
@@ -87,6 +88,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAMouseButton) {
     gui.delayCount = 0;
     gui.releaseAll();
     getInputState()->typedText.clear();
+    resetMouseStateForTests();  // the right button of its case is never let go
     InfoScreen screen(gui.window(), question);
     ScreenScript script(gui, 1, 60);
     script.at(2, [&] { c.act(gui); });

@@ -61,7 +61,7 @@ void waitForEnterRelease() {
       break;
     guiDelay(1);
   }
-  input->typedText.clear();
+  input->startNewScreen();
 }
 
 void runMentalModeGui(GuiExamSetup& setup, GuiWindow& window, std::string& sessionReport, std::string& /*intro*/) {

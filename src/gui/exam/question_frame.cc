@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
@@ -78,6 +79,12 @@ bool QuestionFrame::beginFrame() {
   }
   window.updateSize();
   getMouseState()->update();
+  if (!pointerAsked) {
+    // A pointer that rests where the window opened has not moved: the window
+    // has not been told where it is.
+    askPointerPosition(window.window);
+    pointerAsked = true;
+  }
   returnFromBefore.stillHeld(getInputState()->keyboardState);
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
@@ -92,7 +99,10 @@ bool QuestionFrame::beginFrame() {
 bool QuestionFrame::runShortcuts() {
   const uint8_t* keys = getInputState()->keyboardState;
   pollShortcuts(keys, guiTicks(), initialShortcutDelay);
-  if (quitHonoured()) {
+  // The window manager's close request is the quit shortcut, refused where
+  // the shortcut is; a refused one is gone.
+  const bool closing = std::exchange(getInputState()->closeRequested, false);
+  if (quitHonoured() || (closing && quitAllowed())) {
     quitRequested = true;
     return false;
   }

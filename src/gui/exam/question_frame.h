@@ -102,7 +102,8 @@ class QuestionFrame {
   /// when a theme key switched the theme (the caller returns without
   /// drawing).
   bool beginFrame();
-  /// Steps 5-7: shortcuts, quit, scanlines. False when a quit was honoured
+  /// Steps 5-7: shortcuts, quit (a close request from the window manager
+  /// counts as the quit shortcut), scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
   bool runShortcuts();
   /// Step 8 for Return: held, with its timer due, and pressed on this
@@ -184,6 +185,7 @@ class QuestionFrame {
   bool windowShowsFrame() const;
 
   bool appeared = false;
+  bool pointerAsked = false;
   ReturnFromBefore returnFromBefore;
   uint32_t lastPageStep = 0;
   Rgba scrollBarColour;

@@ -86,6 +86,30 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST_F(QuestionFrameCaptureTest, ACaptureToastStaysAboutThreeSeconds) {
+  ChoiceScreen screen(gui.window(), smallQuestion());
+  ScreenScript script(gui, 50);
+  script.at(2, [&] { press({kLeftCtrl, SDL_SCANCODE_P}); });
+  script.at(4, [&] { release({SDL_SCANCODE_P, kLeftCtrl}); });
+  // When the toast of the saved still was first and last on the screen.
+  uint32_t shownFrom = 0, shownUntil = 0;
+  for (int frame = 4; frame < 100; ++frame) {
+    script.at(frame, [&] {
+      for (const auto& [tick, text] : toastMessages()) {
+        if (text.find("Screenshot saved to") == std::string::npos) continue;
+        if (shownFrom == 0) shownFrom = gui.now;
+        shownUntil = gui.now;
+      }
+    });
+  }
+  script.at(100, [&] { shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  ASSERT_NE(shownFrom, 0u) << "no toast was shown";
+  EXPECT_GE(shownUntil - shownFrom, 2900u);
+  EXPECT_LT(shownUntil - shownFrom, 3000u);
+}
+
 class QuestionFramePacingTest : public qmtest::GuiExamTest {
  protected:
   qmtest::GuiHarness gui;
@@ -205,15 +229,46 @@ TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHand
   EXPECT_EQ(answer, "ls");
 }
 
+class QuestionFrameCloseTest : public qmtest::GuiExamTest {
+ protected:
+  qmtest::GuiHarness gui{640, 480};
+};
+
+TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
+  const struct {
+    bool exam;
+    const char* forced;  // the file's [CONFIG] examMode, or none
+    bool honoured;
+  } cases[] = {{false, nullptr, true}, {true, nullptr, false}, {false, "1", false}};
+  for (const auto& c : cases) {
+    resetGuiExamStateForTests();
+    runSettings().examMode = c.exam;
+    loadedConfig().clear();
+    if (c.forced != nullptr) loadedConfig()["examMode"] = c.forced;
+    gui.delayCount = 0;
+    ChoiceScreen screen(gui.window(), smallQuestion());
+    ScreenScript script(gui, 10, 1000);
+    bool pending = false;  // still waiting for a screen at frame 5
+    script.at(2, [&] { gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE); });
+    script.at(5, [&] {
+      pending = getInputState()->closeRequested;
+      // Nothing else ends the screen: the quit shortcut, where it is refused.
+      runSettings().examMode = false;
+      loadedConfig().clear();
+      shortcutStates()[3] = true;
+    });
+    std::string log;
+    screen.run(log);
+    shortcutStates()[3] = false;
+    EXPECT_TRUE(screen.quitRequested);
+    EXPECT_EQ(script.frames() <= 3, c.honoured) << c.exam << " " << script.frames();
+    EXPECT_FALSE(pending) << "a refused request is gone";
+  }
+}
+
 class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
  protected:
-  void pushWindowEvent(SDL_WindowEventID id) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(gui.window().window);
-    event.window.event = static_cast<uint8_t>(id);
-    SDL_PushEvent(&event);
-  }
+  void pushWindowEvent(SDL_WindowEventID id) { gui.pushWindowEvent(id); }
 
   // The top-left pixel after a frame of a choice screen (an even row: no
   // scanline darkens it).

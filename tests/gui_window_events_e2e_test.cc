@@ -1,0 +1,381 @@
+// The window's events end to end: the key that closes a screen, signals, the
+// window manager's close requests, a pointer that rests in the window as it
+// opens, and what the closing screen says of the report. The real program on
+// a private X server (Xvfb), with a window manager (openbox) where one is
+// needed, driven through xdotool; every step waits for what the program
+// shows (a pixel, a picture, a line, a file) before the next.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+#include "support/window_manager.h"
+#include "support/window_run_fixture.h"
+#include "support/xvfb_display.h"
+#include "util/files.h"
+
+namespace qmtest {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Inside the window (1024 x 768): the SUBMIT!/SKIP!/NEXT! button against the
+// top right corner, and the first option under a one-line question.
+constexpr int kButtonX = 1024 - 10 - 75;
+constexpr int kButtonY = 30;
+constexpr int kFirstOptionX = 30;
+constexpr int kFirstOptionY = 62 + 10;
+// A message screen (the opening and closing screens) clears to this colour;
+// its corner shows it.
+constexpr long kMessageClear = 0x070707;
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+class WindowEvents : public WindowRunTest {
+ protected:
+  void writeExam(const std::string& text) { dir.write("exam.txt", text); }
+
+  // Starts the program and waits for its opening screen.
+  void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
+    launch(std::move(args), environment);
+    if (HasFatalFailure()) return;
+    origin = windowOrigin();
+    ASSERT_TRUE(waitForCorner(true)) << "no opening screen\n" << program->output();
+  }
+
+  // Where the window's inside starts on the screen (a window manager moves
+  // it and puts its frame around it).
+  Point windowOrigin() const {
+    RunOptions options;
+    options.environment["DISPLAY"] = display.name();
+    const RunResult info = runCommand({"/usr/bin/env", "xwininfo", "-id", window}, options);
+    Point at;
+    std::istringstream lines(info.out);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t colon = line.find(':');
+      if (colon == std::string::npos) continue;
+      if (line.find("Absolute upper-left X") != std::string::npos) at.x = std::stoi(line.substr(colon + 1));
+      if (line.find("Absolute upper-left Y") != std::string::npos) at.y = std::stoi(line.substr(colon + 1));
+    }
+    return at;
+  }
+
+  long corner() const { return display.pixel(origin.x + 2, origin.y + 2); }
+  // Waits (at most 20 s) until a message screen is shown, or until one is
+  // no longer shown.
+  bool waitForCorner(bool messageScreen) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if ((corner() == kMessageClear) == messageScreen) return true;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+  }
+
+  // Pages and cards without a caret come to rest: a picture of one.
+  std::string stillScreen() const { return WindowRunTest::stillScreen(std::chrono::seconds(10)); }
+  bool waitForScreenChange(const std::string& before) const {
+    return WindowRunTest::waitForScreenChange(before, std::chrono::seconds(20));
+  }
+  bool waitFor(const std::function<bool()>& done) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return false;
+  }
+
+  void clickAt(int x, int y) {
+    display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+  }
+  void clickButton() { clickAt(kButtonX, kButtonY); }
+  // A real press: down long enough for the frame loop to see it.
+  void tap(const std::string& key) { display.xdotool({"keydown", key, "sleep", "0.15", "keyup", key}); }
+
+  // Closes the opening screen with a click and waits for the first question.
+  void dismissOpeningScreen() {
+    clickAt(500, 400);
+    ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed\n" << program->output();
+  }
+  // Chooses the first option, hands it in and leaves the verdict page once
+  // it shows; waits for the temporary report that follows.
+  void answerWithTheFirstOption() {
+    clickAt(kFirstOptionX, kFirstOptionY);
+    clickButton();  // SUBMIT!
+    leaveTheVerdictPage();
+  }
+  void leaveTheVerdictPage() {
+    const size_t before = temporaryReportWrites();
+    ASSERT_FALSE(stillScreen().empty()) << "no verdict page";
+    clickButton();  // NEXT!
+    ASSERT_TRUE(waitFor([&] { return temporaryReportWrites() > before; })) << program->output();
+  }
+
+  // How often the enciphered temporary report has been written (its size
+  // grows with every question).
+  size_t temporaryReportWrites() const {
+    const std::string text = fileEndingIn(".report.qm", true);
+    return text.size();
+  }
+  // The content of the file whose name ends in `suffix`, temporary report or
+  // not.
+  std::string fileEndingIn(const std::string& suffix, bool temporary) const {
+    if (!std::filesystem::exists(dir.path())) return {};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(suffix) && (name.find(".temp.startedAt.") != std::string::npos) == temporary)
+        return qm::readFileToString(entry.path().string());
+    }
+    return {};
+  }
+
+  Point origin;
+};
+
+TEST_F(WindowEvents, TheKeyThatClosesTheOpeningScreenIsNotTypedIntoTheFirstAnswer) {
+  writeExam("[Q]Type pwd here.\n[W]pwd\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--retryOff"}));
+  tap("x");  // a key that types a letter closes the opening screen
+  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
+  display.xdotool({"type", "--delay", "40", "pwd"});
+  display.xdotool({"keydown", "ctrl", "keydown", "Return", "sleep", "0.3", "keyup", "Return", "keyup", "ctrl"});
+  ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
+  const std::string report = fileEndingIn(".report", true);
+  EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
+  EXPECT_EQ(report.find("xpwd"), std::string::npos) << report;
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+}
+
+TEST_F(WindowEvents, TheSpaceThatClosesTheOpeningScreenDoesNotSkipTheFirstCard) {
+  writeExam("[Q]Capital of France?[1]Paris[0]Rome\n[Q]Capital of Italy?[1]Rome[0]Paris\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+  tap("space");
+  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
+  // Four cards, a key each: the question and the answer of each question.
+  for (int card = 1; card <= 3; ++card) {
+    const std::string shown = stillScreen();
+    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
+    tap("a");
+    ASSERT_TRUE(waitForScreenChange(shown)) << "card " << card << " stayed";
+  }
+  EXPECT_TRUE(windowStillOpen()) << "the cards ended a card early\n" << program->output();
+  tap("a");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
+}
+
+TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
+  const struct {
+    const char* what;
+    bool exam;
+    int signal;
+    bool afterFirstQuestion;
+    bool ends;
+  } cases[] = {
+      {"Ctrl+C in practice", false, SIGINT, false, true},
+      {"SIGTERM in practice", false, SIGTERM, true, true},
+      {"SIGTERM in an exam", true, SIGTERM, true, true},
+      {"SIGHUP in an exam", true, SIGHUP, true, true},
+      {"Ctrl+C in an exam", true, SIGINT, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
+    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+    if (c.exam) args.push_back("--examMode");
+    ASSERT_NO_FATAL_FAILURE(start(args));
+    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    if (c.afterFirstQuestion) {
+      ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+    }
+    ASSERT_EQ(kill(program->pid(), c.signal), 0);
+    if (c.ends) {
+      EXPECT_EQ(finish(), -1) << program->output();
+      EXPECT_EQ(program->terminatingSignal(), c.signal) << program->output();
+      // The run so far stays for the examiner.
+      if (c.afterFirstQuestion) {
+        EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
+      }
+    } else {
+      ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+      tap("space");  // the closing screen
+      EXPECT_EQ(finish(), 0) << program->output();
+      EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
+    }
+    program.reset();
+  }
+}
+
+TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
+  writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  display.stop();
+  EXPECT_EQ(finish(), 1) << program->output();
+  EXPECT_NE(program->output().find("XIO:"), std::string::npos) << program->output();
+  EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
+}
+
+class WindowEventsWithAWindowManager : public WindowEvents {
+ protected:
+  void SetUp() override {
+    WindowEvents::SetUp();
+    if (IsSkipped()) return;
+    manager = std::make_unique<WindowManager>(display);
+    if (!manager->missing().empty()) GTEST_SKIP() << "Skipped: " << manager->missing();
+    ASSERT_EQ(manager->failure(), "");
+  }
+
+  // The frame's close button, right of the title (openbox's own theme).
+  void clickCloseButton() {
+    display.xdotool({"mousemove", std::to_string(origin.x + 1024 - 10), std::to_string(origin.y - 10), "click", "1"});
+  }
+  void altF4() { display.xdotool({"key", "alt+F4"}); }
+
+  std::unique_ptr<WindowManager> manager;
+};
+
+TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowEndsAPracticeRun) {
+  const struct {
+    const char* what;
+    bool button;
+  } cases[] = {{"the close button", true}, {"Alt+F4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    const auto close = [&] { c.button ? clickCloseButton() : altF4(); };
+    close();  // as Ctrl+W: the run ends, and its closing screen shows
+    ASSERT_TRUE(program->waitFor("Report saved as", 0, milliseconds(20000)).has_value()) << program->output();
+    ASSERT_TRUE(waitForCorner(true)) << "no closing screen";
+    close();  // the closing screen goes
+    EXPECT_EQ(finish(), 0) << program->output();
+    EXPECT_NE(program->output().find("Total Points: 0%"), std::string::npos) << program->output();
+    EXPECT_NE(program->output().find("Bye Bye!!!"), std::string::npos) << program->output();
+    program.reset();
+  }
+}
+
+TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowIsRefusedInAnExam) {
+  writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  clickCloseButton();
+  altF4();
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
+}
+
+TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  // Where the first option will be (the window opens at 100, 100), before
+  // the window is there; it does not move until the option is chosen.
+  display.xdotool({"mousemove", std::to_string(100 + kFirstOptionX), std::to_string(100 + kFirstOptionY)});
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--cheaterReports", "--retryOff", "--shuffleOptionsOff"}));
+  ASSERT_EQ(origin.x, 100);
+  ASSERT_EQ(origin.y, 100);
+  tap("space");
+  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
+  const std::string question = stillScreen();
+  ASSERT_FALSE(question.empty());
+  display.xdotool({"click", "1"});  // where the pointer rests
+  ASSERT_TRUE(waitForScreenChange(question)) << "the click chose nothing";
+  clickButton();  // SUBMIT!
+  ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
+  tap("space");
+  EXPECT_EQ(finish(), 0) << program->output();
+  const std::string report = fileEndingIn(".report", false);
+  EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Window Info:"), std::string::npos) << report;
+}
+
+TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam) {
+  // How far down the closing screen's text reaches: a line more than the
+  // closing text when it names where the report went.
+  const auto textBottom = [this](const std::string& picture) {
+    for (int y = 760; y > 0; --y) {
+      for (int x = 7; x < 700; ++x) {
+        const long colour = XvfbDisplay::pixelIn(picture, origin.x + x, origin.y + y);
+        if (colour >= 0 && (colour & 0xff) > 0x80 && ((colour >> 8) & 0xff) > 0x80 && (colour >> 16) > 0x80) return y;
+      }
+    }
+    return 0;
+  };
+  enum class Reports { kBeside, kHome, kNowhere };
+  const struct {
+    const char* what;
+    Reports reports;
+    const char* said;  // on standard output and on the closing screen
+    int status;
+  } cases[] = {
+      {"beside the exam", Reports::kBeside, "Report saved as \"course/exam.txt.", 0},
+      {"at home", Reports::kHome, "Report saved as \"", 0},
+      {"nowhere", Reports::kNowhere, "The report couldn't be saved as \"course/exam.txt.2", 1},
+  };
+  int besideBottom = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.file("course"));
+    dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");
+    std::map<std::string, std::string> environment;
+    if (c.reports == Reports::kNowhere)
+      environment = {{"HOME", dir.file("no-home")}, {"TMPDIR", dir.file("no-tmp")}};
+    ASSERT_NO_FATAL_FAILURE(start({"course/exam.txt", "--examMode", "--shuffleOptionsOff"}, environment));
+    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    // The exam's folder goes while the question is open.
+    if (c.reports != Reports::kBeside) std::filesystem::remove_all(dir.file("course"));
+    clickAt(kFirstOptionX, kFirstOptionY);
+    clickButton();
+    ASSERT_FALSE(stillScreen().empty()) << "no verdict page";
+    clickButton();  // NEXT!
+    std::string notice;
+    if (c.reports == Reports::kHome) {
+      ASSERT_TRUE(program->waitFor("so the reports now go to", 0, milliseconds(20000)).has_value())
+          << program->output();
+      ASSERT_TRUE(waitForCorner(true));
+      notice = stillScreen();
+      tap("space");  // the notice goes
+    }
+    ASSERT_TRUE(program->waitFor(c.said, 0, milliseconds(20000)).has_value()) << program->output();
+    if (!notice.empty()) {
+      ASSERT_TRUE(waitForScreenChange(notice));
+    }
+    ASSERT_TRUE(waitForCorner(true)) << "no closing screen";
+    const std::string closing = stillScreen();
+    ASSERT_FALSE(closing.empty());
+    const int bottom = textBottom(closing);
+    if (c.reports == Reports::kBeside)
+      besideBottom = bottom;
+    else
+      EXPECT_GT(bottom, besideBottom + 30) << "the closing screen does not say it";
+    tap("space");
+    EXPECT_EQ(finish(), c.status) << program->output();
+    program.reset();
+  }
+}
+
+}  // namespace
+}  // namespace qmtest

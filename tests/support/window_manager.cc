@@ -1,0 +1,31 @@
+#include "support/window_manager.h"
+
+#include <chrono>
+#include <thread>
+
+namespace qmtest {
+
+WindowManager::WindowManager(const XvfbDisplay& display) {
+  if (!programOnPath("openbox") || !programOnPath("xprop")) {
+    missing_ = "openbox or xprop is not installed (packages openbox and x11-utils)";
+    return;
+  }
+  RunOptions options;
+  options.environment["DISPLAY"] = display.name();
+  options.environment["HOME"] = home_.path();
+  options.environment["XDG_CONFIG_HOME"] = home_.file(".config");
+  process_ = std::make_unique<PtyProcess>(std::vector<std::string>{"/usr/bin/env", "openbox"}, options);
+  // A window manager names itself on the root window once it manages it.
+  RunOptions probe;
+  probe.environment["DISPLAY"] = display.name();
+  probe.timeout = std::chrono::milliseconds(10000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const RunResult check = runCommand({"/usr/bin/env", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, probe);
+    if (check.exitStatus == 0 && check.out.find("window id") != std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  failure_ = "openbox did not start on " + display.name() + ":\n" + process_->output();
+}
+
+}  // namespace qmtest
