@@ -13,15 +13,6 @@ namespace {
 // GL_RENDERER names of Mesa's rasterisers that run on the CPU.
 constexpr const char* kCpuRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer"};
 
-bool isOpenGlRenderer(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-  for (const char* name : {"opengl", "opengles2", "opengles"}) {
-    if (SDL_strcmp(info.name, name) == 0) return true;
-  }
-  return false;
-}
-
 // SDL's software renderer, presenting straight through the window system. The
 // hint is read when the window's framebuffer is made, inside
 // SDL_CreateRenderer; a value of SDL_FRAMEBUFFER_ACCELERATION from the
@@ -33,6 +24,15 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+bool isOpenGlRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  for (const char* name : {"opengl", "opengles2", "opengles"}) {
+    if (SDL_strcmp(info.name, name) == 0) return true;
+  }
+  return false;
+}
 
 bool isCpuRasteriser(const char* glRenderer) {
   if (glRenderer == nullptr) return false;
@@ -51,12 +51,17 @@ const char* currentGlRenderer() {
   return reinterpret_cast<const char*>(getString(kGlRenderer));
 }
 
-SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+SDL_Renderer* createWindowRenderer(SDL_Window* window, AcceleratedRenderer accelerated) {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const bool driverNamed = driver != nullptr && *driver != '\0';
   SDL_Renderer* renderer = nullptr;
   if (driverNamed && SDL_strcasecmp(driver, "software") == 0) {
     renderer = createSoftwareRenderer(window);
+  } else if (!driverNamed && accelerated == AcceleratedRenderer::kCpuRasteriser) {
+    // Known before any OpenGL was loaded: the window never becomes an OpenGL
+    // window, and no rasteriser thread is started.
+    renderer = createSoftwareRenderer(window);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   } else {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     // OpenGL on a CPU rasteriser runs the whole GL pipeline on the CPU: a

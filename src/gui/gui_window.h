@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "gui/renderer_probe.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -18,11 +20,18 @@ namespace qm {
 /// SDL_RENDER_DRIVER names, asked to present in step with the display. When
 /// no driver is named and the accelerated one is OpenGL on a rasteriser that
 /// runs on the CPU, SDL's software renderer instead (the OpenGL one when that
-/// fails). SDL's software renderer presents straight through the window
-/// system, not through an OpenGL texture (SDL's default), which on a machine
-/// without a GPU costs more than all the drawing; SDL_FRAMEBUFFER_ACCELERATION
-/// in the environment still decides. Null when SDL cannot make a renderer.
-SDL_Renderer* createWindowRenderer(SDL_Window* window);
+/// fails). `accelerated` is what probeAcceleratedRenderer found before SDL
+/// was initialised: when it says a CPU rasteriser, no OpenGL renderer is made
+/// at all; unknown, the OpenGL renderer is made and judged here. SDL's
+/// software renderer presents straight through the window system, not
+/// through an OpenGL texture (SDL's default), which on a machine without a
+/// GPU costs more than all the drawing; SDL_FRAMEBUFFER_ACCELERATION in the
+/// environment still decides. Null when SDL cannot make a renderer.
+SDL_Renderer* createWindowRenderer(SDL_Window* window,
+                                   AcceleratedRenderer accelerated = AcceleratedRenderer::kUnknown);
+
+/// Whether the renderer is one of SDL's OpenGL renderers.
+bool isOpenGlRenderer(SDL_Renderer* renderer);
 
 /// GL_RENDERER of the current OpenGL context (SDL makes an OpenGL renderer's
 /// context current when it makes the renderer); null when there is none.

@@ -23,6 +23,7 @@
 #include "gui/gui_window.h"
 #include "gui/input_state.h"
 #include "gui/message_screen.h"
+#include "gui/renderer_probe.h"
 #include "gui/scanline_overlay.h"
 #include "security/report_files.h"
 #include "session/choice_answers.h"
@@ -56,7 +57,7 @@ struct ExamWindow {
 
 // Makes the window and its renderer; the error text when either cannot be
 // made.
-std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
+std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererProbe& probe) {
   // Without a display SDL falls back to its offscreen driver: a window that
   // nobody can see would hold the exam for ever, so it counts as none.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -64,7 +65,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
   const uint32_t flags = setup.fullscreen ? static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN) : setup.windowFlags;
   window.window = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, setup.width, setup.height, flags);
   if (window.window == nullptr) return "Failed to create a window...";
-  window.renderer = createWindowRenderer(window.window);
+  window.renderer = createWindowRenderer(window.window, probe.answer());
   if (window.renderer == nullptr) return "Failed to create the renderer...";
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
   if (setup.minWidth > 0 && setup.minHeight > 0)
@@ -77,12 +78,12 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window) {
   return {};
 }
 
-bool openWindow(const GuiExamSetup& setup, ExamWindow& exam) {
+bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
   GuiWindow& window = exam.context;
   window.verbose = false;
   window.scanlinesOn = true;
   window.scanlineIntensity = scanlineIntensity();
-  window.errorText = makeWindow(setup, window);
+  window.errorText = makeWindow(setup, window, probe);
   if (!window.errorText.empty()) {
     std::fputs(window.errorText.c_str(), stdout);
     std::fflush(stdout);
@@ -125,9 +126,13 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   // end any run (its temporary report stays). SDL would turn SIGINT and
   // SIGTERM into quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Asked before SDL is initialised here, so that a renderer this process
+  // would only drop is never loaded; the answer is taken when the renderer
+  // is made.
+  RendererProbe probe;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   ExamWindow exam;
-  if (!openWindow(setup, exam)) return false;
+  if (!openWindow(setup, exam, probe)) return false;
   GuiWindow& window = exam.context;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
