@@ -74,6 +74,33 @@ LayerKey& LayerKey::add(const SDL_Color& colour) {
   return *this;
 }
 
+LayerKey& LayerKey::addRegion(const SDL_Rect& rect, std::string_view bytes) {
+  regions_.push_back(Region{rect, std::string(bytes)});
+  return *this;
+}
+
+bool LayerKey::operator==(const LayerKey& other) const {
+  if (bytes_ != other.bytes_ || regions_.size() != other.regions_.size()) return false;
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    const Region& mine = regions_[i];
+    const Region& theirs = other.regions_[i];
+    if (SDL_RectEquals(&mine.rect, &theirs.rect) != SDL_TRUE || mine.bytes != theirs.bytes) return false;
+  }
+  return true;
+}
+
+bool LayerKey::onlyRegionsDiffer(const LayerKey& other, std::vector<SDL_Rect>& changed) const {
+  if (bytes_ != other.bytes_ || regions_.size() != other.regions_.size()) return false;
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    if (SDL_RectEquals(&regions_[i].rect, &other.regions_[i].rect) != SDL_TRUE) return false;
+  }
+  changed.clear();
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    if (regions_[i].bytes != other.regions_[i].bytes) changed.push_back(regions_[i].rect);
+  }
+  return true;
+}
+
 StaticLayer::~StaticLayer() { release(); }
 
 void StaticLayer::release() {
@@ -115,16 +142,31 @@ bool StaticLayer::ensureTexture(SDL_Renderer* renderer, int width, int height) {
   return true;
 }
 
-bool StaticLayer::rebuild(SDL_Renderer* renderer, const LayerKey& key, const std::function<void(bool moving)>& draw) {
+bool StaticLayer::rebuild(SDL_Renderer* renderer, const LayerKey& key, const std::function<void(bool moving)>& draw,
+                          const std::vector<SDL_Rect>* rects) {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   if (SDL_SetRenderTarget(renderer, texture_) != 0) {
     release();
     refused_ = true;
     return false;
   }
-  draw(false);
+  // A texture target starts without a clip rectangle; the window's comes
+  // back with the window as target.
+  if (rects == nullptr) {
+    draw(false);
+  } else {
+    const SDL_Rect whole{0, 0, width_, height_};
+    for (const SDL_Rect& rect : *rects) {
+      SDL_Rect part{0, 0, 0, 0};
+      if (SDL_IntersectRect(&whole, &rect, &part) == SDL_FALSE) continue;
+      SDL_RenderSetClipRect(renderer, &part);
+      draw(false);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ++regionRebuilds_;
+  }
   SDL_SetRenderTarget(renderer, previous);
-  key_ = key.bytes();
+  key_ = key;
   valid_ = true;
   ++rebuilds_;
   return true;
@@ -135,7 +177,13 @@ void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const
   lastFrameCached_ = false;
   const bool usable = staticLayersEnabled() && renderer != nullptr && width > 0 && height > 0 &&
                       SDL_RenderTargetSupported(renderer) == SDL_TRUE && ensureTexture(renderer, width, height);
-  if (!usable || ((!valid_ || key_ != key.bytes()) && !rebuild(renderer, key, draw))) {
+  bool ready = usable && valid_ && key_ == key;
+  if (usable && !ready) {
+    // Only some regions changed: only they are drawn again.
+    const bool regionsOnly = valid_ && key.onlyRegionsDiffer(key_, changed_);
+    ready = rebuild(renderer, key, draw, regionsOnly ? &changed_ : nullptr);
+  }
+  if (!ready) {
     draw(true);
     return;
   }

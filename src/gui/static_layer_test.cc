@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,43 @@ TEST_F(LayerScene, TheLayerIsDrawnAgainOnlyWhenItsStillPartChanges) {
   EXPECT_EQ(difference.count, 0) << difference.describe();
 }
 
+// Typing changes a few rows of the box: only they are drawn again into the
+// layer, and every frame is still the frame drawn directly, through new
+// characters, a new line, a line that wraps, erasing and a selection.
+TEST_F(LayerScene, TypingDrawsAgainOnlyTheRowsItChanged) {
+  step();
+  drawFrame(true);
+  const uint64_t wholeRebuilds = layer.rebuilds() - layer.regionRebuilds();
+  const std::vector<std::function<void()>> edits = {
+      [&] { gui.pushText("a"); },
+      [&] { gui.pushText("b"); },
+      [&] { gui.pushText("\n"); },
+      [&] { gui.pushText("c"); },
+      [&] {
+        for (const char c : std::string("a word long enough to wrap onto the next row of the box"))
+          gui.pushText(std::string(1, c));
+      },
+      [&] { gui.press(SDL_SCANCODE_BACKSPACE); },
+      [&] { gui.release(SDL_SCANCODE_BACKSPACE); },
+      [&] {
+        area.selectionStart = 2;
+        area.selectionEnd = 9;
+      },
+  };
+  int frame = 0;
+  for (const auto& edit : edits) {
+    edit();
+    // A few frames after each edit: the caret pulses meanwhile.
+    for (int i = 0; i < 4; ++i, ++frame) {
+      step(60);
+      const FrameDifference difference = drawBothWays();
+      ASSERT_EQ(difference.count, 0) << "frame " << frame << ": " << difference.describe();
+    }
+  }
+  EXPECT_EQ(layer.rebuilds() - layer.regionRebuilds(), wholeRebuilds) << "the whole layer was drawn again";
+  EXPECT_GE(layer.regionRebuilds(), edits.size() - 1);
+}
+
 TEST_F(LayerScene, ALostRenderTargetIsDrawnAgain) {
   for (const SDL_EventType lost : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
     step();
@@ -216,6 +254,42 @@ TEST(StaticLayerTest, PatchesOutsideTheWindowAreCutAtItsEdges) {
   EXPECT_EQ(moving, 1);  // only the patch that reaches into the window
   EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 200, 100}, SDL_Color{10, 20, 30, 255}));
   EXPECT_EQ(SDL_RenderIsClipEnabled(gui.renderer()), SDL_FALSE);
+}
+
+// Only the rectangles of the regions whose bytes changed are drawn again,
+// each clipped to its own; a change of the whole, or of a region's place,
+// draws everything.
+TEST(StaticLayerTest, OnlyTheRegionsThatChangedAreDrawnAgain) {
+  GuiHarness gui(200, 100);
+  StaticLayer layer;
+  std::vector<std::string> clips;
+  const auto draw = [&](bool /*withMoving*/) {
+    const std::optional<SDL_Rect> clip = renderClip(gui.renderer());
+    clips.push_back(clip ? std::to_string(clip->x) + "," + std::to_string(clip->y) + " " + std::to_string(clip->w) +
+                               "x" + std::to_string(clip->h)
+                         : "whole");
+    SDL_SetRenderDrawColor(gui.renderer(), 10, 20, 30, 255);
+    clearFrame(gui.renderer());
+  };
+  const auto frameWith = [&](std::string_view whole, std::string_view left, std::string_view right,
+                             int rightWidth = 100) {
+    LayerKey key;
+    key.add(whole);
+    key.addRegion({0, 0, 100, 100}, left).addRegion({100, 0, rightWidth, 100}, right);
+    clips.clear();
+    layer.drawFrame(gui.renderer(), 200, 100, key, {}, draw);
+    return clips;
+  };
+  using Clips = std::vector<std::string>;
+  EXPECT_EQ(frameWith("w", "a", "b"), Clips{"whole"});
+  EXPECT_EQ(frameWith("w", "a", "b"), Clips{});
+  EXPECT_EQ(frameWith("w", "a", "B"), Clips{"100,0 100x100"});
+  EXPECT_EQ(frameWith("w", "A", "b"), (Clips{"0,0 100x100", "100,0 100x100"}));
+  EXPECT_EQ(frameWith("W", "A", "b"), Clips{"whole"});
+  EXPECT_EQ(frameWith("W", "A", "b", 90), Clips{"whole"});
+  EXPECT_EQ(layer.regionRebuilds(), 2u);
+  EXPECT_EQ(SDL_RenderIsClipEnabled(gui.renderer()), SDL_FALSE);
+  EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 200, 100}, SDL_Color{10, 20, 30, 255}));
 }
 
 TEST(StaticLayerTest, KeysDifferWhenAnyPartDiffers) {

@@ -245,7 +245,20 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     area.shownText_ = wrappedLines(area.displayText, area.firstLine, visible + 1);
     area.shownFirstLine_ = area.firstLine;
     area.shownCount_ = visible;
+    area.rowsWidth_ = -1;  // the rows are taken again
   }
+  // The rows the label draws those lines in, as it breaks them.
+  const int rowsFontSize = label.font ? label.font->pointSize() : 0;
+  if (area.rowsWidth_ != label.box.w || area.rowsFontSize_ != rowsFontSize) {
+    area.shownRows_.clear();
+    if (label.font) {
+      for (const std::string_view row : label.font->wrapLines(area.shownText_, label.box.w))
+        area.shownRows_.emplace_back(row);
+    }
+    area.rowsWidth_ = label.box.w;
+    area.rowsFontSize_ = rowsFontSize;
+  }
+  frame.rowStep = label.font ? std::max(1, label.font->lineStep()) : std::max(1, area.lineHeight);
   frame.thumbShown = area.lineCount_ > visible;
   if (frame.thumbShown) {
     const int travel = box.h - 4;
@@ -371,18 +384,36 @@ void TextArea::appendMovingRects(std::vector<SDL_Rect>& rects) const {
 
 void TextArea::addStillKey(LayerKey& key) const {
   const TextAreaFrame& frame = frame_;
-  key.add(shownText_).add(frame.box).add(frame.labelBox);
+  key.add(frame.box).add(frame.labelBox);
   if (frame.thumbShown) key.add(frame.thumb);
   for (const int value : {firstLine, grid.fontSize, grid.cellWidth, grid.lineGap, lineHeight, charWidth,
-                          frame.showGrid ? 1 : 0,
+                          frame.rowStep, frame.showGrid ? 1 : 0,
                           window != nullptr ? window->width : 0, window != nullptr ? window->height : 0}) {
     key.add(static_cast<int64_t>(value));
   }
   for (const Rgba& colour : {frame.frameColour, frame.gridColour, grid.highlightColour}) {
     key.add(SDL_Color{colour.r, colour.g, colour.b, colour.a});
   }
-  key.add(static_cast<int64_t>(selectedCells.size()));
-  for (const auto& [column, line] : selectedCells) key.add(static_cast<int64_t>(column)).add(static_cast<int64_t>(line));
+  // Each row of the box on its own: its text and its selected cells. A row's
+  // glyphs start at its top and are at most two rows tall; its cells fill
+  // it. So typing draws again only the rows it changed.
+  const SDL_Rect& box = frame.box;
+  const int rows = box.h > 0 ? (box.h + frame.rowStep - 1) / frame.rowStep : 0;
+  std::vector<std::string> bytes(static_cast<size_t>(rows));
+  for (int row = 0; row < rows && row < static_cast<int>(shownRows_.size()); ++row)
+    bytes[static_cast<size_t>(row)] = shownRows_[static_cast<size_t>(row)];
+  for (const auto& [column, line] : selectedCells) {
+    const int row = line - firstLine;
+    if (row < 0 || row >= rows) continue;
+    const int32_t cell = column;
+    bytes[static_cast<size_t>(row)].append(1, '\0').append(reinterpret_cast<const char*>(&cell), sizeof cell);
+  }
+  for (int row = 0; row < rows; ++row) {
+    const SDL_Rect band{box.x, box.y + row * frame.rowStep, box.w, 2 * frame.rowStep};
+    SDL_Rect inside{0, 0, 0, 0};
+    if (SDL_IntersectRect(&box, &band, &inside) == SDL_FALSE) continue;
+    key.addRegion(inside, bytes[static_cast<size_t>(row)]);
+  }
 }
 
 void TextArea::addMovingKey(LayerKey& key) const {

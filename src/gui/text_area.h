@@ -113,6 +113,8 @@ struct TextAreaFrame {
   std::pair<int, int> hoverCell{0, 0};
   int hoverAlpha = 0;
   bool showGrid = false;
+  /// How far apart the label draws its rows.
+  int rowStep = 1;
   /// The scroll bar of a text longer than the box.
   bool thumbShown = false;
   SDL_Rect thumb{0, 0, 0, 0};
@@ -152,7 +154,8 @@ class TextArea {
   /// step prepared (none for one that draws nothing: hidden or at alpha 0).
   void appendMovingRects(std::vector<SDL_Rect>& rects) const;
   /// Everything paint without the moving parts shows that can change, for a
-  /// StaticLayer's key (the label's font and colour excepted).
+  /// StaticLayer's key (the label's font and colour excepted): each row of
+  /// the box as a region of its own.
   void addStillKey(LayerKey& key) const;
   /// What the moving parts show in the frame step prepared (where, in which
   /// shape and how strongly), so that two frames whose keys match look the
@@ -251,6 +254,10 @@ class TextArea {
   int laidOutColumns_ = -1;
   /// The lines shown of displayText, and what the box showed last frame.
   std::string shownText_;
+  /// The rows the label draws shownText_ in, and for what width and size.
+  std::vector<std::string> shownRows_;
+  int rowsWidth_ = -1;
+  int rowsFontSize_ = -1;
   int shownFirstLine_ = -1;
   int shownCount_ = -1;
   int lastCaretLine_ = -1;

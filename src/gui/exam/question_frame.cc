@@ -226,7 +226,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
     drawThroughLayer();
     SDL_RenderPresent(window.renderer);
     ++presentedFrames();
-    windowStillKey = stillKey.bytes();
+    windowStillKey = stillKey;
     windowMovingKey = movingKey.bytes();
     windowValid = staticLayersEnabled();
     windowResetsSeen = renderTargetResets();
@@ -246,7 +246,7 @@ bool QuestionFrame::windowShowsFrame() const {
   // The frame's keys hold all it shows, as the layer's does; what the window
   // shows is lost to a window event or a renderer reset.
   return windowValid && staticLayersEnabled() && getInputState()->windowEventsTaken == 0 &&
-         windowResetsSeen == renderTargetResets() && windowStillKey == stillKey.bytes() &&
+         windowResetsSeen == renderTargetResets() && windowStillKey == stillKey &&
          windowMovingKey == movingKey.bytes();
 }
 

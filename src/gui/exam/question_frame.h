@@ -202,7 +202,7 @@ class QuestionFrame {
   const std::function<void(bool)>* shownPaint = nullptr;
   /// The keys of the frame the window shows (presented last); empty with
   /// windowValid false when it is not known.
-  std::string windowStillKey;
+  LayerKey windowStillKey;
   std::string windowMovingKey;
   bool windowValid = false;
   uint64_t windowResetsSeen = 0;

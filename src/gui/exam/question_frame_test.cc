@@ -529,9 +529,24 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
     at(72, [&] { gui.release(SDL_SCANCODE_INSERT); });
     at(90, [&] { shortcutStates()[shortcut::kGrid] = true; });
     at(100, [&] { gui.pushMotion(cellPoint(1, 1).x, cellPoint(1, 1).y); });
+    // Typing on: only the rows that change are drawn again into the layer.
+    int typed = 0;
+    for (const std::string& key : {"x", " ", "-", "a", "\n", "p", "w", "d"}) at(110 + 2 * typed++, [&gui = gui, key] {
+      gui.pushText(key);
+    });
+    at(130, [&] {
+      for (const char c : std::string(" and a line long enough to wrap onto the row below it"))
+        gui.pushText(std::string(1, c));
+    });
+    at(134, [&] { gui.press(SDL_SCANCODE_BACKSPACE); });
+    at(136, [&] { gui.release(SDL_SCANCODE_BACKSPACE); });
+    at(140, [&] { gui.press(SDL_SCANCODE_UP); });
+    at(142, [&] { gui.release(SDL_SCANCODE_UP); });
+    at(144, [&] { gui.pushText("y"); });
     std::string log;
     screen.run(log);
     expectTheSameFrames(scanlines ? "scanlines" : "no scanlines", 180);
+    EXPECT_GE(screen.frameLayer().regionRebuilds(), 8u);
   }
 }
 
