@@ -121,7 +121,17 @@ measure() {
       ;;
     ctrl) xdotool keydown --window "$window" Control_L && sleep 1 ;;
   esac
-  local before after start end
+  local before after start end status=0
+  if ! kill -0 "$program" 2>/dev/null; then
+    # Gone before the measurement: say how it ended instead of a figure.
+    wait "$program" 2>/dev/null || status=$?
+    program=""
+    [ -n "$helper" ] && kill "$helper" 2>/dev/null
+    helper=""
+    [ "$action" = ctrl ] && xdotool keyup Control_L
+    cpu="ended ($status)" threads=0 resident=0
+    return 0
+  fi
   before=$(cpu_ns "$program")
   start=$(date +%s%N)
   sleep 10

@@ -63,6 +63,16 @@ bool ScreenCapture::isChordDown(int32_t scancode) const {
   return isKeyDown(keys, modifierScancode) && isKeyDown(keys, scancode);
 }
 
+bool ScreenCapture::readsNext() const {
+  if (recording) return true;
+  for (const auto& [kind, held] : chordHeld) {
+    if (!held || kind == kAnimatedGif) continue;
+    const auto key = hotKeys.find(kind);
+    if (key == hotKeys.end() || !isChordDown(key->second)) return true;
+  }
+  return false;
+}
+
 void ScreenCapture::flushMessages(std::vector<std::string>& messages) {
   messages.insert(messages.end(), pendingMessages.begin(), pendingMessages.end());
   pendingMessages.clear();

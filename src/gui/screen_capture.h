@@ -43,6 +43,11 @@ class ScreenCapture {
   /// when the chord left Ctrl + I, seen held, is released.
   void recordAnimation();
 
+  /// Whether the next exportScreenshot or recordAnimation calls would read
+  /// the window: a recording runs, or a chord seen held is no longer down.
+  /// Left Ctrl held alone reads nothing.
+  bool readsNext() const;
+
   /// Appends pendingMessages to `messages` and empties pendingMessages.
   void flushMessages(std::vector<std::string>& messages);
 

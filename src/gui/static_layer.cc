@@ -173,29 +173,54 @@ bool StaticLayer::rebuild(SDL_Renderer* renderer, const LayerKey& key, const std
 }
 
 void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const LayerKey& key,
-                            const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw) {
+                            const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw,
+                            bool targetShowsLastFrame) {
+  const bool lastCached = lastFrameCached_;
   lastFrameCached_ = false;
+  lastFrameCopiedChangesOnly_ = false;
   const bool usable = staticLayersEnabled() && renderer != nullptr && width > 0 && height > 0 &&
                       SDL_RenderTargetSupported(renderer) == SDL_TRUE && ensureTexture(renderer, width, height);
   bool ready = usable && valid_ && key_ == key;
+  bool regionsOnly = false;
+  // A texture made or drawn whole since the last frame: the target shows
+  // nothing of it yet.
+  bool wholeCopy = !ready;
   if (usable && !ready) {
     // Only some regions changed: only they are drawn again.
-    const bool regionsOnly = valid_ && key.onlyRegionsDiffer(key_, changed_);
+    regionsOnly = valid_ && key.onlyRegionsDiffer(key_, changed_);
+    wholeCopy = !regionsOnly;
     ready = rebuild(renderer, key, draw, regionsOnly ? &changed_ : nullptr);
   }
   if (!ready) {
     draw(true);
+    lastMoving_.clear();
     return;
   }
   const SDL_Rect whole{0, 0, width, height};
-  SDL_RenderCopy(renderer, texture_, &whole, &whole);
-
   const std::optional<SDL_Rect> clip = renderClip(renderer);
+  if (targetShowsLastFrame && lastCached && !wholeCopy) {
+    // The target shows the last frame: the still part where its moving
+    // parts were and where regions were drawn again (this frame's moving
+    // parts are drawn whole over their rectangles below).
+    for (const std::vector<SDL_Rect>* rects : {&lastMoving_, regionsOnly ? &changed_ : nullptr}) {
+      if (rects == nullptr) continue;
+      for (const SDL_Rect& rect : *rects) {
+        SDL_Rect part{0, 0, 0, 0};
+        if (SDL_IntersectRect(&whole, &rect, &part) == SDL_TRUE) SDL_RenderCopy(renderer, texture_, &part, &part);
+      }
+    }
+    lastFrameCopiedChangesOnly_ = true;
+  } else {
+    SDL_RenderCopy(renderer, texture_, &whole, &whole);
+  }
+
+  lastMoving_.clear();
   for (const SDL_Rect& rect : moving) {
     SDL_Rect patch{0, 0, 0, 0};
     if (SDL_IntersectRect(&whole, &rect, &patch) == SDL_FALSE) continue;
     SDL_RenderSetClipRect(renderer, &patch);
     draw(true);
+    lastMoving_.push_back(patch);
   }
   SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
   lastFrameCached_ = true;

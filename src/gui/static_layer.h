@@ -91,10 +91,16 @@ class StaticLayer {
   /// when only regions of the key changed, `draw(false)` clipped to each of
   /// their rectangles), then `draw(true)` clipped to each rectangle of
   /// `moving` (window pixels; overlapping ones are fine). Directly,
-  /// `draw(true)` once, when the layer cannot be used. Leaves the renderer's
-  /// target and clip rectangle as they were.
+  /// `draw(true)` once, when the layer cannot be used. With
+  /// `targetShowsLastFrame` (nothing has drawn over the frame this layer drew
+  /// last, and the renderer keeps its target between presents, as SDL's
+  /// software renderer does), only what can differ from that frame is copied
+  /// from the texture: the rectangles of its moving parts and of the regions
+  /// drawn again, not the whole window. Leaves the renderer's target and
+  /// clip rectangle as they were.
   void drawFrame(SDL_Renderer* renderer, int width, int height, const LayerKey& key,
-                 const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw);
+                 const std::vector<SDL_Rect>& moving, const std::function<void(bool moving)>& draw,
+                 bool targetShowsLastFrame = false);
 
   /// Destroys the texture; the next frame makes a new one.
   void release();
@@ -106,6 +112,8 @@ class StaticLayer {
   uint64_t regionRebuilds() const { return regionRebuilds_; }
   /// Whether the last frame went through the texture (not drawn directly).
   bool lastFrameCached() const { return lastFrameCached_; }
+  /// Whether the last frame copied only what changed to the target.
+  bool lastFrameCopiedChangesOnly() const { return lastFrameCopiedChangesOnly_; }
 
  private:
   /// A texture of the window's size for the renderer, or false.
@@ -129,8 +137,11 @@ class StaticLayer {
   uint64_t rebuilds_ = 0;
   uint64_t regionRebuilds_ = 0;
   bool lastFrameCached_ = false;
+  bool lastFrameCopiedChangesOnly_ = false;
   /// Scratch: the rectangles of the regions that changed.
   std::vector<SDL_Rect> changed_;
+  /// The moving parts' rectangles of the last frame, as drawn.
+  std::vector<SDL_Rect> lastMoving_;
 };
 
 /// Whether screens draw through their layers (on by default). Off, every

@@ -199,6 +199,48 @@ TEST_F(LayerScene, TypingDrawsAgainOnlyTheRowsItChanged) {
   EXPECT_GE(layer.regionRebuilds(), edits.size() - 1);
 }
 
+// Drawn over the frame the window shows (only the rectangles that changed
+// copied from the layer), every frame shows what drawing it directly gives:
+// the caret pulsing and moving, the highlight following the pointer, typing
+// and a selection.
+TEST_F(LayerScene, FramesDrawnOverTheFrameShownAreTheFramesDrawnDirectly) {
+  const int width = gui.window().width, height = gui.window().height;
+  const auto shownAfter = [&](const std::function<void()>& change, int frames) {
+    change();
+    for (int i = 0; i < frames; ++i) {
+      step();
+      setStaticLayersEnabled(true);
+      key.clear();
+      key.add(question).add(static_cast<int64_t>(scanlines)).add(static_cast<int64_t>(intensity));
+      area.addStillKey(key);
+      moving.clear();
+      area.appendMovingRects(moving);
+      layer.drawFrame(gui.renderer(), width, height, key, moving,
+                      [this](bool withMoving) { drawScene(withMoving); }, true);
+      const std::vector<uint32_t> shown = qmtest::readFrame(gui.renderer(), width, height);
+      drawScene(true);  // directly, the layer left as it is
+      const FrameDifference difference =
+          qmtest::compareFrames(qmtest::readFrame(gui.renderer(), width, height), shown, width);
+      ASSERT_EQ(difference.count, 0) << difference.describe();
+    }
+  };
+  shownAfter([] {}, 1);
+  shownAfter([] {}, 30);
+  EXPECT_TRUE(layer.lastFrameCopiedChangesOnly());
+  shownAfter([&] { gui.pushMotion(box.x + 60, box.y + 20); }, 5);
+  shownAfter([&] { gui.pushMotion(box.x + 200, box.y + 60); }, 5);
+  shownAfter([&] { gui.pushText("z"); }, 5);
+  shownAfter([&] { gui.pushText("\n"); }, 5);
+  shownAfter([&] { gui.press(SDL_SCANCODE_LEFT); }, 5);
+  shownAfter([&] { gui.release(SDL_SCANCODE_LEFT); }, 5);
+  shownAfter([&] {
+    area.selectionStart = 1;
+    area.selectionEnd = 4;
+  }, 5);
+  EXPECT_TRUE(layer.lastFrameCopiedChangesOnly());
+  EXPECT_GT(layer.regionRebuilds(), 0u);
+}
+
 TEST_F(LayerScene, ALostRenderTargetIsDrawnAgain) {
   for (const SDL_EventType lost : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
     step();

@@ -277,4 +277,18 @@ int TextJustifier::cellsOnLine(int line) const {
   return cellsPerLine_[static_cast<size_t>(line)];
 }
 
+const WrappedText& WrapCache::justify(const std::string& text, int width) {
+  key_.assign(reinterpret_cast<const char*>(&width), sizeof width);
+  key_ += text;
+  const auto found = wraps_.find(key_);
+  if (found != wraps_.end()) return found->second;
+  if (wraps_.size() >= kCapacity) wraps_.clear();
+  WrappedText wrapped;
+  wrapped.text = justifier_.justify(text, width);
+  wrapped.lineCount = justifier_.lineCount;
+  wrapped.longestLine = justifier_.longestLine;
+  ++wrapsMade_;
+  return wraps_.emplace(key_, std::move(wrapped)).first->second;
+}
+
 }  // namespace Fn::Text

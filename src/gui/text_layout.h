@@ -11,6 +11,9 @@
 // break after a word that fills the width), and an editor must map the
 // caret, the selection and clicks through them.
 //
+// Fn::Text::WrapCache keeps the wraps a screen shows, so that a text wrapped
+// again every frame at the same width is wrapped once.
+//
 // The two break maps are process-wide, hold the breaks of the last wrap made
 // with break recording, and are made at start-up (row 1). Main thread only.
 #pragma once
@@ -85,6 +88,34 @@ class TextJustifier {
   std::vector<int> textOfDisplay_;  // -1 for a byte the wrap added
   std::vector<int> displayOfText_;  // one more entry than the text has bytes
   std::vector<int> cellsPerLine_;
+};
+
+/// A wrap as a screen shows it: the text TextJustifier::justify returns, with
+/// the layout's line count and longest line.
+struct WrappedText {
+  std::string text;
+  int lineCount = 0;
+  int longestLine = 0;
+};
+
+/// The wraps of the texts one screen shows, each made once per text and
+/// width. Keeps at most kCapacity of them (a window being resized brings new
+/// widths) and starts afresh when full. Makes no break recording.
+class WrapCache {
+ public:
+  static constexpr size_t kCapacity = 256;
+
+  /// TextJustifier::justify(text, width), its line count and longest line;
+  /// valid until the next call.
+  const WrappedText& justify(const std::string& text, int width);
+  /// How many wraps were made (not found).
+  int wrapsMade() const { return wrapsMade_; }
+
+ private:
+  std::unordered_map<std::string, WrappedText> wraps_;
+  std::string key_;
+  TextJustifier justifier_;
+  int wrapsMade_ = 0;
 };
 
 }  // namespace Fn::Text

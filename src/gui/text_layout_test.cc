@@ -149,5 +149,39 @@ TEST(TextLayoutTest, TextAndDisplayIndicesMapThroughTheBreaks) {
   }
 }
 
+// A wrap cache gives what the justifier gives, and wraps a text again only at
+// another width or once the text changed.
+TEST(TextLayoutTest, AWrapCacheWrapsEachTextAndWidthOnce) {
+  const struct {
+    std::string text;
+    int width;
+  } cases[] = {{"the quick brown fox|", 10}, {"the quick brown fox|", 20}, {"abcdefghijklm|", 5}, {"", 8},
+               {"abc\ndef|", 20},          {"hello world|", -1}};
+  WrapCache cache;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : cases) {
+      TextJustifier justifier;
+      const std::string expected = justifier.justify(c.text, c.width);
+      const WrappedText& wrapped = cache.justify(c.text, c.width);
+      EXPECT_EQ(wrapped.text, expected) << c.text << " at " << c.width;
+      EXPECT_EQ(wrapped.lineCount, justifier.lineCount) << c.text << " at " << c.width;
+      EXPECT_EQ(wrapped.longestLine, justifier.longestLine) << c.text << " at " << c.width;
+    }
+    EXPECT_EQ(cache.wrapsMade(), static_cast<int>(std::size(cases))) << "round " << round;
+  }
+}
+
+// A cache that is full starts afresh rather than growing for ever.
+TEST(TextLayoutTest, AFullWrapCacheStartsAfresh) {
+  WrapCache cache;
+  for (int width = 1; width <= static_cast<int>(WrapCache::kCapacity); ++width) cache.justify("some words|", width);
+  EXPECT_EQ(cache.wrapsMade(), static_cast<int>(WrapCache::kCapacity));
+  cache.justify("some words|", 1);
+  EXPECT_EQ(cache.wrapsMade(), static_cast<int>(WrapCache::kCapacity));
+  EXPECT_EQ(cache.justify("some words|", 0).text, TextJustifier().justify("some words|", 0));
+  cache.justify("some words|", 1);
+  EXPECT_EQ(cache.wrapsMade(), static_cast<int>(WrapCache::kCapacity) + 2);
+}
+
 }  // namespace
 }  // namespace Fn::Text

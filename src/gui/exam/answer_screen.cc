@@ -61,7 +61,7 @@ AnswerScreen::~AnswerScreen() {
 
 void AnswerScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
-  Fn::Text::TextJustifier justifier;
+  Fn::Text::WrapCache wraps;
   // The answer box keeps its layout between frames in a justifier of its own.
   Fn::Text::TextJustifier boxLayout;
   std::string errorText;
@@ -98,7 +98,7 @@ void AnswerScreen::run(std::string& windowLog) {
     if (!beginFrame()) return;
     const int width = window.width;
 
-    wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width);
+    wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width);
 
     const float imageHeight =
         questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);

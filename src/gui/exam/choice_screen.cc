@@ -52,7 +52,7 @@ ChoiceScreen::~ChoiceScreen() {
 
 void ChoiceScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
-  Fn::Text::TextJustifier justifier;
+  Fn::Text::WrapCache wraps;
   std::string errorText;
   getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText;
@@ -67,13 +67,13 @@ void ChoiceScreen::run(std::string& windowLog) {
     // The options stay on screen; a question too long for the rest scrolls.
     // When they leave it too few lines, the whole page scrolls instead, its
     // texts wrapped beside the button.
-    wrapTexts(justifier, width, false);
+    wrapTexts(wraps, width, false);
     float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
     int heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
                                                 layoutQuestion.optionLines);
     pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
     if (pageScrolls) {
-      wrapTexts(justifier, width, true);
+      wrapTexts(wraps, width, true);
       imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
       heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
                                               layoutQuestion.optionLines);
@@ -120,16 +120,18 @@ void ChoiceScreen::run(std::string& windowLog) {
   }
 }
 
-void ChoiceScreen::wrapTexts(Fn::Text::TextJustifier& justifier, int width, bool besideButton) {
-  wrapQuestionAndStatus(justifier, layoutQuestion, question.text, statusText, width, besideButton);
+void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {
+  wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width, besideButton);
   const int columns = besideButton ? questionColumns(width) : fullColumns(width);
   layoutQuestion.options.resize(question.options.size());
   layoutQuestion.optionLines.resize(question.options.size());
   layoutQuestion.optionWidths.resize(question.options.size());
   for (size_t i = 0; i < question.options.size(); ++i) {
-    layoutQuestion.options[i] = justifier.justify(std::to_string(i + 1) + ". " + question.options[i] + "|", columns);
-    layoutQuestion.optionLines[i] = justifier.lineCount;
-    layoutQuestion.optionWidths[i] = justifier.longestLine;
+    const Fn::Text::WrappedText& option =
+        wraps.justify(std::to_string(i + 1) + ". " + question.options[i] + "|", columns);
+    layoutQuestion.options[i] = option.text;
+    layoutQuestion.optionLines[i] = option.lineCount;
+    layoutQuestion.optionWidths[i] = option.longestLine;
   }
 }
 

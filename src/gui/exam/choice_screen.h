@@ -50,7 +50,7 @@ class ChoiceScreen : public QuestionFrame {
   /// Wraps the question, the status line and the options into
   /// layoutQuestion: the options across the window, or all of them beside
   /// the button on a page that scrolls.
-  void wrapTexts(Fn::Text::TextJustifier& justifier, int width, bool besideButton);
+  void wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton);
   /// Places the option labels and their cells from y0 (page coordinates),
   /// scrolls a page that scrolls (moving the status line and the image
   /// with it) and notes which cells the pointer is over.

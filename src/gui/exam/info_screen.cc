@@ -57,7 +57,7 @@ InfoScreen::~InfoScreen() {
 void InfoScreen::run(std::string& resultText, const std::string& buttonText, const std::string& footerText,
                      bool anyKeyMode) {
   FreeHandCanvas canvas = makeCanvas();
-  Fn::Text::TextJustifier justifier;
+  Fn::Text::WrapCache wraps;
   std::string errorText;
   getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
   resultText += errorText;
@@ -81,9 +81,9 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     // and a question too long for the rest scrolls. When the rest leaves it
     // too few lines, the whole page scrolls instead, its texts wrapped beside
     // the button.
-    int heightBelow = layOutBelowQuestion(justifier, resultText, footerText, false);
+    int heightBelow = layOutBelowQuestion(wraps, resultText, footerText, false);
     pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
-    if (pageScrolls) heightBelow = layOutBelowQuestion(justifier, resultText, footerText, true);
+    if (pageScrolls) heightBelow = layOutBelowQuestion(wraps, resultText, footerText, true);
 
     const int questionBottom = layOutQuestion(layoutQuestion, heightBelow);
     for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
@@ -127,11 +127,11 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   }
 }
 
-int InfoScreen::layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const std::string& resultText,
+int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,
                                     const std::string& footerText, bool besideButton) {
   const int width = window.width;
   const int narrow = besideButton ? std::min(narrowColumns(width), questionColumns(width)) : narrowColumns(width);
-  wrapQuestionAndStatus(justifier, layoutQuestion, question.text, wholeText(resultText), width, besideButton);
+  wrapQuestionAndStatus(wraps, layoutQuestion, question.text, wholeText(resultText), width, besideButton);
 
   // Laid out from 0 first; the caller moves it under the question.
   int y = 5;
@@ -147,9 +147,10 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const st
   layoutQuestion.info.clear();
   layoutQuestion.infoLines = layoutQuestion.infoWidth = 0;
   if (!question.info.empty()) {
-    layoutQuestion.info = justifier.justify("Info:\n" + question.info + " ", narrow);
-    layoutQuestion.infoLines = justifier.lineCount;
-    layoutQuestion.infoWidth = justifier.longestLine;
+    const Fn::Text::WrappedText& info = wraps.justify("Info:\n" + question.info + " ", narrow);
+    layoutQuestion.info = info.text;
+    layoutQuestion.infoLines = info.lineCount;
+    layoutQuestion.infoWidth = info.longestLine;
   }
   infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.infoLines};
   infoShown = false;
@@ -158,8 +159,9 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const st
     y = infoBox.y + infoBox.h + 5;
   }
 
-  wrappedFooter = justifier.justify(wholeText(footerText), narrow);
-  footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * justifier.lineCount};
+  const Fn::Text::WrappedText& footer = wraps.justify(wholeText(footerText), narrow);
+  wrappedFooter = footer.text;
+  footerBox = SDL_Rect{10, y + 5, width - 20, kScreenLineHeight * footer.lineCount};
   return footerBox.y + footerBox.h;
 }
 

@@ -53,7 +53,7 @@ class InfoScreen : public QuestionFrame {
   /// Wraps the question and what goes under it into layoutQuestion (across
   /// the window, or beside the button) and lays the boxes under it out from
   /// 0; returns the height they take.
-  int layOutBelowQuestion(Fn::Text::TextJustifier& justifier, const std::string& resultText,
+  int layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,
                           const std::string& footerText, bool besideButton);
 
   FontHolder questionLabel;

@@ -67,7 +67,11 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
                 helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
                 kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
                 packRgba(currentTheme().helpSpareColor), packRgba(Rgba{250, 250, 255, 255}), 0),
-      scrollBarColour(currentTheme().buttonBackgroundColor) {}
+      scrollBarColour(currentTheme().buttonBackgroundColor) {
+  SDL_RendererInfo info{};
+  rendererKeepsFrames = window.renderer != nullptr && SDL_GetRendererInfo(window.renderer, &info) == 0 &&
+                        info.name != nullptr && SDL_strcmp(info.name, "software") == 0;
+}
 
 FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true); }
 
@@ -223,7 +227,11 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
     ++presentedFrames();
     windowValid = false;  // the capture step may have added toasts
   } else if (!windowShowsFrame()) {
-    drawThroughLayer();
+    // The window shows the frame presented last, as it was drawn, unless an
+    // event of the window or a lost target says otherwise.
+    const bool overShown = rendererKeepsFrames && windowValid && staticLayersEnabled() &&
+                           getInputState()->windowEventsTaken == 0 && windowResetsSeen == renderTargetResets();
+    drawThroughLayer(overShown);
     SDL_RenderPresent(window.renderer);
     ++presentedFrames();
     windowStillKey = stillKey;
@@ -250,9 +258,9 @@ bool QuestionFrame::windowShowsFrame() const {
          windowMovingKey == movingKey.bytes();
 }
 
-void QuestionFrame::drawThroughLayer() {
+void QuestionFrame::drawThroughLayer(bool overShown) {
   layer.drawFrame(window.renderer, window.width, window.height, stillKey, movingRects,
-                  [this](bool moving) { paintFrame(moving, false); });
+                  [this](bool moving) { paintFrame(moving, false); }, overShown);
 }
 
 void QuestionFrame::paintFrame(bool moving, bool captures) {
@@ -273,12 +281,8 @@ void QuestionFrame::paintFrame(bool moving, bool captures) {
 }
 
 bool QuestionFrame::capturesMayRead() const {
-  if (isKeyDown(getInputState()->keyboardState, scancode::kLeftCtrl)) return true;
   const std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
-  if (capture == nullptr) return false;
-  if (capture->recording) return true;
-  return std::any_of(capture->chordHeld.begin(), capture->chordHeld.end(),
-                     [](const auto& chord) { return chord.second; });
+  return capture != nullptr && capture->readsNext();
 }
 
 void QuestionFrame::drawHelpOverlay() {
@@ -327,15 +331,18 @@ void resetQuestionFramesForTests() {
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 
-void QuestionFrame::wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
+void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, GuiQuestion& layout,
                                           const std::string& questionText, const std::string& status, int width,
                                           bool besideButton) {
-  layout.text = justifier.justify(questionText, questionColumns(width));
-  layout.textLines = justifier.lineCount;
-  layout.textWidth = justifier.longestLine;
-  layout.feedback = justifier.justify(status, besideButton ? questionColumns(width) : fullColumns(width));
-  layout.feedbackLines = justifier.lineCount;
-  layout.feedbackWidth = justifier.longestLine;
+  const Fn::Text::WrappedText& question = wraps.justify(questionText, questionColumns(width));
+  layout.text = question.text;
+  layout.textLines = question.lineCount;
+  layout.textWidth = question.longestLine;
+  const Fn::Text::WrappedText& wrapped =
+      wraps.justify(status, besideButton ? questionColumns(width) : fullColumns(width));
+  layout.feedback = wrapped.text;
+  layout.feedbackLines = wrapped.lineCount;
+  layout.feedbackWidth = wrapped.longestLine;
 }
 
 }  // namespace qm

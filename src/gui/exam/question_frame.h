@@ -150,8 +150,9 @@ class QuestionFrame {
   static FreeHandCanvas makeCanvas();
   /// Wraps the question text (beside the button) and the status text (the
   /// whole width, or beside the button too when `besideButton`) into
-  /// `layout` for a window `width` pixels wide.
-  static void wrapQuestionAndStatus(Fn::Text::TextJustifier& justifier, GuiQuestion& layout,
+  /// `layout` for a window `width` pixels wide; a wrap already made comes
+  /// from `wraps`.
+  static void wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, GuiQuestion& layout,
                                     const std::string& questionText, const std::string& status, int width,
                                     bool besideButton = false);
 
@@ -173,14 +174,15 @@ class QuestionFrame {
  private:
   void drawHelpOverlay();
   void runCaptures();
-  /// A capture may read the window this frame: a chord is being made or has
-  /// just been let go (every chord needs Left Ctrl), or a recording runs.
+  /// A capture may read the window this frame: a chord seen held has been
+  /// let go, or a recording runs (Left Ctrl held alone reads nothing).
   bool capturesMayRead() const;
   /// The whole frame from the clear to the scanlines, with the capture step
   /// between the canvas and the toasts when `captures`.
   void paintFrame(bool moving, bool captures);
-  /// The frame through the layer: its still part, then the moving parts.
-  void drawThroughLayer();
+  /// The frame through the layer: its still part, then the moving parts;
+  /// over the frame the window shows, only what changed, when `overShown`.
+  void drawThroughLayer(bool overShown = false);
   /// The window already shows exactly this frame.
   bool windowShowsFrame() const;
 
@@ -206,6 +208,10 @@ class QuestionFrame {
   std::string windowMovingKey;
   bool windowValid = false;
   uint64_t windowResetsSeen = 0;
+  /// The renderer keeps what it drew between presents (SDL's software
+  /// renderer draws into the window's own pixels), so a frame can be drawn
+  /// over the one shown.
+  bool rendererKeepsFrames = false;
 };
 
 /// Frames the question screens have drawn and presented (a frame that would

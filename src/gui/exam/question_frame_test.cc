@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "support/gui_exam_fixture.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
+#include "util/files.h"
 
 namespace qm {
 namespace {
@@ -70,6 +72,48 @@ TEST_F(QuestionFrameCaptureTest, CtrlPOnAQuestionScreenWritesAStill) {
   std::string log;
   screen.run(log);
   EXPECT_EQ(files(), (std::vector<std::string>{"ScreenShot_2023-11-14_221320.png"}));
+}
+
+// Left Ctrl is held for every shortcut and for drawing. Held alone it
+// changes nothing on screen, so no frame is drawn or presented for it; a
+// still taken after holding it long shows the screen without its toasts, as
+// one taken at once does.
+TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesTheToastsOut) {
+  std::string stills[2];
+  std::vector<uint32_t> windows[2];
+  uint64_t presentedWhileHeld = 0;
+  for (int run = 0; run < 2; ++run) {
+    resetGuiExamStateForTests();
+    ChoiceScreen screen(gui.window(), smallQuestion());
+    ScreenScript script(gui);
+    const int first = gui.delayCount;
+    const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
+    const int held = run == 0 ? 0 : 40;  // frames Left Ctrl is held alone
+    if (run == 1) {
+      at(2, [&] {
+        toastMessages().emplace_back(gui.now + 100000, "Exporting a BMP screenshot image...");
+        gui.pushMotion(1, 1);
+      });
+    }
+    uint64_t presentedBefore = 0;
+    at(4, [&] { press({kLeftCtrl}); });
+    at(6, [&] { presentedBefore = questionFramesPresented(); });
+    at(6 + held, [&, run] {
+      if (run == 1) presentedWhileHeld = questionFramesPresented() - presentedBefore;
+      windows[run] = qmtest::readFrame(gui.renderer(), kWidth, kHeight);
+      press({SDL_SCANCODE_P});
+    });
+    at(8 + held, [&] { release({SDL_SCANCODE_P, kLeftCtrl}); });
+    at(10 + held, [&] { shortcutStates()[3] = true; });
+    std::string log;
+    screen.run(log);
+    stills[run] = readFileToString(dir.file("ScreenShot_2023-11-14_221320.png"));
+    std::filesystem::remove(dir.file("ScreenShot_2023-11-14_221320.png"));
+  }
+  EXPECT_EQ(presentedWhileHeld, 0u);
+  EXPECT_NE(windows[0], windows[1]) << "the toast was not on the window";
+  ASSERT_FALSE(stills[0].empty());
+  EXPECT_EQ(stills[0], stills[1]);
 }
 
 TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
@@ -393,16 +437,26 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
   // both ways, before the script's own actions of that delay; then the
   // screen quits. (Register it before those actions: what they change
   // belongs to the next frame. One that changes what a frame draws also
-  // moves the pointer, so that an idle screen wakes for it.)
+  // moves the pointer, so that an idle screen wakes for it.) What the window
+  // shows, as the frame loop left it (drawn over the frame before, or not
+  // drawn again at all), is compared too.
   void compareEveryFrame(QuestionFrame& screen, ScreenScript& script, int frames) {
     for (int frame = 1; frame <= frames; ++frame) {
       script.at(frame, [this, &screen, frame] {
+        const int width = gui.window().width, height = gui.window().height;
+        const std::vector<uint32_t> shown = qmtest::readFrame(gui.renderer(), width, height);
+        if (screen.frameLayer().lastFrameCopiedChangesOnly()) ++framesOverShown;
         const FrameDifference difference = renderBothWays(
             gui, [&] { setStaticLayersEnabled(false); screen.redrawFrame(); },
             [&] { setStaticLayersEnabled(true); screen.redrawFrame(); });
         if (screen.frameLayer().lastFrameCached()) ++cachedFrames;
         if (difference.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + ": " + difference.describe());
+        // The window now shows the frame drawn through the layer whole.
+        const FrameDifference onWindow =
+            qmtest::compareFrames(qmtest::readFrame(gui.renderer(), width, height), shown, width);
+        if (onWindow.count != 0 && differences.size() < 3)
+          differences.push_back("frame " + std::to_string(frame) + " as shown: " + onWindow.describe());
       });
     }
     script.at(frames, [] { shortcutStates()[shortcut::kQuitCtrlW] = true; });
@@ -410,11 +464,12 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
 
   void expectTheSameFrames(const std::string& what, int frames) {
     EXPECT_TRUE(differences.empty()) << what << ": " << differences.front();
-    // Most frames went through the layer (those with Left Ctrl held are
-    // drawn directly).
+    // Most frames went through the layer (those in which a capture reads
+    // the window are drawn directly).
     EXPECT_GT(cachedFrames, frames / 2) << what;
     differences.clear();
     cachedFrames = 0;
+    framesOverShown = 0;
   }
 
   // Wakes an idle screen for a change made from the test.
@@ -424,6 +479,8 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
   qmtest::TempDir dir;
   std::vector<std::string> differences;
   int cachedFrames = 0;
+  /// Frames drawn over the frame the window showed, only what changed.
+  int framesOverShown = 0;
 };
 
 TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
@@ -473,7 +530,7 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
       at(27, [&] { toastMessages().emplace_back(gui.now, "Exporting a PNG screenshot image..."); wake(); });
       at(29, [&] { gui.press(SDL_SCANCODE_F10); });
       at(33, [&] { gui.release(SDL_SCANCODE_F10); });
-      // A stroke of the free-hand canvas (Left Ctrl held: drawn directly).
+      // A stroke of the free-hand canvas (Left Ctrl held).
       at(35, [&] {
         gui.press(scancode::kLeftCtrl);
         gui.pushMotion(300, 300);
@@ -531,9 +588,9 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
     at(100, [&] { gui.pushMotion(cellPoint(1, 1).x, cellPoint(1, 1).y); });
     // Typing on: only the rows that change are drawn again into the layer.
     int typed = 0;
-    for (const std::string& key : {"x", " ", "-", "a", "\n", "p", "w", "d"}) at(110 + 2 * typed++, [&gui = gui, key] {
-      gui.pushText(key);
-    });
+    for (const char* key : {"x", " ", "-", "a", "\n", "p", "w", "d"}) {
+      at(110 + 2 * typed++, [this, key] { gui.pushText(key); });
+    }
     at(130, [&] {
       for (const char c : std::string(" and a line long enough to wrap onto the row below it"))
         gui.pushText(std::string(1, c));
@@ -545,8 +602,9 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
     at(144, [&] { gui.pushText("y"); });
     std::string log;
     screen.run(log);
-    expectTheSameFrames(scanlines ? "scanlines" : "no scanlines", 180);
     EXPECT_GE(screen.frameLayer().regionRebuilds(), 8u);
+    EXPECT_GT(framesOverShown, 90);  // the caret pulses on, drawn over the frame before
+    expectTheSameFrames(scanlines ? "scanlines" : "no scanlines", 180);
   }
 }
 
