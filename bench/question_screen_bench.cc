@@ -2,11 +2,15 @@
 // and the CPU the whole process takes (percent of one core, user + system
 // time), with the frame pacing and the vsync request of the program.
 //
-// - BM_ChoiceScreen, idle: nobody touches it (moving:0); or a mouse motion
+// - BM_ChoiceScreen, idle: nobody touches it (input:0); or a mouse motion
 //   arrives every 1/60 s, the pointer sweeping up and down over the options
-//   3 pixels a motion (moving:1), so that a frame is taken every 1/60 s and
-//   the hover highlight moves from option to option.
-// - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame.
+//   3 pixels a motion (input:1), so that a frame is taken every 1/60 s and
+//   the hover highlight moves from option to option; or Left Ctrl is held
+//   (input:2), as for every shortcut and for drawing.
+// - BM_WrittenAnswerScreen, idle: its caret pulses, so it draws every frame
+//   (input:0); Left Ctrl is held (input:2); the student types a character
+//   every 100 ms, 10 keys a second (input:3); the box holds an answer of
+//   5,400 characters (input:4).
 // - BM_BlankWindow, the anchor: a window cleared and presented 60 times a
 //   second, which is what any screen that draws every frame costs at least.
 // - BM_WrittenAnswerLikeFrame: a frame like the written-answer screen's put
@@ -31,8 +35,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +52,7 @@
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/gui_window.h"
+#include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
 #include "gui/scanline_overlay.h"
@@ -79,10 +86,13 @@ qm::GuiQuestion sampleQuestion(bool written) {
   return question;
 }
 
+// What the student does while a screen is measured.
+enum Input { kIdle = 0, kMouse = 1, kCtrlHeld = 2, kTyping = 3 };
+
 // Opens the window as the program does, runs `screen` on it for 10 s (quit
 // by the quit shortcut) and reports what that took.
-void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool framebufferAcceleration,
-                     bool moving, const std::function<void(qm::GuiWindow&)>& screen) {
+void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool framebufferAcceleration, Input input,
+                     const std::function<void(qm::GuiWindow&)>& screen) {
   if (x11 && std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display (run under xvfb-run -a)");
     return;
@@ -112,18 +122,35 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
   window.updateSize();
   window.scanlinesOn = true;
 
+  // The keys held, as the program reads them.
+  static std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  keys.fill(0);
+  if (input == kCtrlHeld) keys[SDL_SCANCODE_LCTRL] = 1;
+  qm::setKeyboardStateSourceForTests([] { return keys.data(); });
+  const char* typing = "ls -l /tmp ; cd /var/log && tail -n 20 syslog ; grep -r error . | wc -l ; chmod 640 x ; ";
+
   for (auto _ : state) {
     qm::resetGuiExamStateForTests();
+    qm::getInputState()->keyboardState = keys.data();
     const uint64_t framesBefore = qm::pacedFrames();
     const uint64_t presentedBefore = qm::questionFramesPresented();
     int motions = 0;
+    uint32_t nextKey = SDL_GetTicks() + 100;
+    size_t typed = 0;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
     // The program's own clock and delay.
     qm::setGuiClockForTests([] { return SDL_GetTicks(); },
                             [&](uint32_t ms) {
                               SDL_Delay(ms);
-                              if (moving) {
+                              if (input == kTyping && SDL_GetTicks() >= nextKey) {
+                                nextKey += 100;
+                                SDL_Event text{};
+                                text.type = SDL_TEXTINPUT;
+                                text.text.text[0] = typing[typed++ % std::strlen(typing)];
+                                SDL_PushEvent(&text);
+                              }
+                              if (input == kMouse) {
                                 SDL_Event motion{};
                                 motion.type = SDL_MOUSEMOTION;
                                 // Over the options' cells, up and down.
@@ -145,6 +172,8 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
     state.counters["presented"] = static_cast<double>(qm::questionFramesPresented() - presentedBefore);
     qm::setGuiClockForTests(nullptr, nullptr);
   }
+  qm::setKeyboardStateSourceForTests(nullptr);
+  qm::getInputState()->keyboardState = nullptr;
   qm::resetGuiExamStateForTests();
   qm::releaseOverlayTextures();
   SDL_DestroyRenderer(window.renderer);
@@ -163,36 +192,48 @@ bool framebufferAccelerated(const benchmark::State& state) { return state.range(
 
 void BM_ChoiceScreen(benchmark::State& state) {
   runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
-                  state.range(2) != 0, [](qm::GuiWindow& window) {
+                  static_cast<Input>(state.range(2)), [](qm::GuiWindow& window) {
                     qm::ChoiceScreen screen(window, sampleQuestion(false));
                     std::string log;
                     screen.run(log);
                   });
 }
 BENCHMARK(BM_ChoiceScreen)
-    ->ArgNames({"x11", "renderer", "moving"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}, {0, 1}})
+    ->ArgNames({"x11", "renderer", "input"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}, {kIdle, kMouse, kCtrlHeld}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
+// A long answer: 5,400 characters of words.
+std::string longAnswer() {
+  std::string answer;
+  while (answer.size() < 5400) answer += "ls -l /tmp ";
+  return answer;
+}
+
 void BM_WrittenAnswerScreen(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
-                  [](qm::GuiWindow& window) {
+  const int input = static_cast<int>(state.range(2));
+  constexpr int kLongAnswer = 4;
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
+                  input == kLongAnswer ? kIdle : static_cast<Input>(input), [&](qm::GuiWindow& window) {
                     qm::AnswerScreen screen(window, sampleQuestion(true));
+                    if (input == kLongAnswer) screen.answerText = longAnswer();
                     std::string log;
                     screen.run(log);
+                    state.counters["layer_rebuilds"] = static_cast<double>(screen.frameLayer().rebuilds());
+                    state.counters["answer_bytes"] = static_cast<double>(screen.editText.size());
                   });
 }
 BENCHMARK(BM_WrittenAnswerScreen)
-    ->ArgNames({"x11", "renderer"})
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}})
+    ->ArgNames({"x11", "renderer", "input"})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareThroughGl, kOpenGl}, {kIdle, kTyping, kCtrlHeld, 4}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void BM_BlankWindow(benchmark::State& state) {
-  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), kIdle,
                   [](qm::GuiWindow& window) {
                     while (!qm::shortcutStates()[3]) {
                       SDL_PumpEvents();
@@ -212,7 +253,7 @@ BENCHMARK(BM_BlankWindow)
 
 void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
   const bool cached = state.range(2) != 0;
-  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), false,
+  runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), kIdle,
                   [&](qm::GuiWindow& window) {
     SDL_Renderer* renderer = window.renderer;
     const SDL_Rect box{10, 62, 1004, 696};
