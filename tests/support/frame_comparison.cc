@@ -1,6 +1,7 @@
 #include "support/frame_comparison.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace qmtest {
 
@@ -59,10 +60,12 @@ FrameDifference compareFrames(const std::vector<uint32_t>& expected, const std::
 }
 
 FrameDifference renderBothWays(GuiHarness& gui, const std::function<void()>& direct,
-                               const std::function<void()>& other) {
-  const std::vector<uint32_t> expected = drawOverPoison(gui, direct);
+                               const std::function<void()>& other, std::vector<uint32_t>* directFrame) {
+  std::vector<uint32_t> expected = drawOverPoison(gui, direct);
   const std::vector<uint32_t> actual = drawOverPoison(gui, other);
-  return compareFrames(expected, actual, gui.window().width);
+  const FrameDifference difference = compareFrames(expected, actual, gui.window().width);
+  if (directFrame != nullptr) *directFrame = std::move(expected);
+  return difference;
 }
 
 }  // namespace qmtest

@@ -39,8 +39,9 @@ struct FrameDifference {
 FrameDifference compareFrames(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual, int width);
 
 /// Draws the frame with `direct`, then again with `other`, each over a
-/// poisoned window, and compares every pixel of the window.
+/// poisoned window, and compares every pixel of the window. `directFrame`,
+/// when given, receives the frame drawn directly.
 FrameDifference renderBothWays(GuiHarness& gui, const std::function<void()>& direct,
-                               const std::function<void()>& other);
+                               const std::function<void()>& other, std::vector<uint32_t>* directFrame = nullptr);
 
 }  // namespace qmtest

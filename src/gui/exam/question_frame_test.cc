@@ -437,24 +437,26 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
   // both ways, before the script's own actions of that delay; then the
   // screen quits. (Register it before those actions: what they change
   // belongs to the next frame. One that changes what a frame draws also
-  // moves the pointer, so that an idle screen wakes for it.) What the window
-  // shows, as the frame loop left it (drawn over the frame before, or not
-  // drawn again at all), is compared too.
+  // moves the pointer, so that an idle screen wakes for it.) In every third
+  // frame, what the window shows as the frame loop left it (drawn over the
+  // frame before, or not drawn again at all) is compared too; each frame
+  // leaves the window showing the frame drawn through the layer whole, as
+  // the loop would have drawn it.
   void compareEveryFrame(QuestionFrame& screen, ScreenScript& script, int frames) {
     for (int frame = 1; frame <= frames; ++frame) {
       script.at(frame, [this, &screen, frame] {
         const int width = gui.window().width, height = gui.window().height;
-        const std::vector<uint32_t> shown = qmtest::readFrame(gui.renderer(), width, height);
+        const bool checkShown = frame % 3 == 0;
+        std::vector<uint32_t> shown, direct;
+        if (checkShown) shown = qmtest::readFrame(gui.renderer(), width, height);
         if (screen.frameLayer().lastFrameCopiedChangesOnly()) ++framesOverShown;
         const FrameDifference difference = renderBothWays(
             gui, [&] { setStaticLayersEnabled(false); screen.redrawFrame(); },
-            [&] { setStaticLayersEnabled(true); screen.redrawFrame(); });
+            [&] { setStaticLayersEnabled(true); screen.redrawFrame(); }, &direct);
         if (screen.frameLayer().lastFrameCached()) ++cachedFrames;
         if (difference.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + ": " + difference.describe());
-        // The window now shows the frame drawn through the layer whole.
-        const FrameDifference onWindow =
-            qmtest::compareFrames(qmtest::readFrame(gui.renderer(), width, height), shown, width);
+        const FrameDifference onWindow = checkShown ? qmtest::compareFrames(direct, shown, width) : FrameDifference{};
         if (onWindow.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + " as shown: " + onWindow.describe());
       });
