@@ -122,15 +122,20 @@ void printNotDecryptable(bool notDecryptable) {
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
 }
 
-// The text of a plain question file to encipher: a UTF-16 file is refused,
-// and a UTF-8 byte-order mark dropped so that a block after it stays a block.
+// The text of a plain question file to encipher: a UTF-16 file, or one with
+// a line that is not UTF-8, is refused, and a UTF-8 byte-order mark dropped
+// so that a block after it stays a block.
 std::optional<std::string> readPlainQuestionText(const std::string& file) {
   std::string text = readFileBuffer(file);
-  if (isUtf16QuestionFile(text)) {
-    printUtf16FileRefused(file);
+  if (isUtf16Text(text)) {
+    std::fputs(utf16RefusalLine(file).c_str(), stdout);
     return std::nullopt;
   }
   dropUtf8ByteOrderMark(text);
+  if (const size_t line = firstLineNotUtf8(text)) {
+    std::fputs(notUtf8Line(file, line).c_str(), stdout);
+    return std::nullopt;
+  }
   return text;
 }
 

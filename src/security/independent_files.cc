@@ -128,18 +128,22 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   if (text.size() == input.size())
     aesDecryptBytes(std::string_view(input).substr(0, input.size() - kIndependentTrailerSize), validPassword, text,
                     true, true);
+  if (const size_t line = firstLineNotUtf8(text)) {
+    std::fputs(notUtf8Line(inputName, line).c_str(), stdout);
+    return false;
+  }
   const std::optional<std::string> output = encipherQuestionText(std::move(text), validPassword, true);
   if (!output) {
     std::printf("Operation failed: The password independent file wouldn't read back as the same text, nothing was "
                 "written...\n");
     return false;
   }
-  std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
-              maskedPassword(files.currentPassword).c_str());
   if (!replaceFileContents(outputName, *output)) {
     std::printf("Operation failed: The file %s couldn't be written...\n", outputName.c_str());
     return false;
   }
+  std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
+              maskedPassword(files.currentPassword).c_str());
   std::printf("New password independent file saved as: %s\n", outputName.c_str());
   return true;
 }

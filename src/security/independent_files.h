@@ -59,8 +59,8 @@ std::optional<std::string> encipherQuestionText(std::string text, const std::str
 /// hash of the password that opened it (currentPassword, or its report
 /// password): its bytes as stored, unless they would not read back
 /// (encipherQuestionText). False, with messages printed and nothing written,
-/// when the file does not open, would not read back or the output cannot be
-/// written.
+/// when the file does not open, holds a line that is not UTF-8, would not
+/// read back or the output cannot be written.
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName);
 
 }  // namespace qm
