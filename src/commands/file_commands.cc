@@ -167,18 +167,20 @@ bool forceArguments(const ArgumentMap& args, const std::string& file) {
   if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
   const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Operation failed: ");
   if (!enciphered) return false;
-  const bool saved = replaceFileContents(file + ".qm", *enciphered);
+  if (!replaceFileContents(file + ".qm", *enciphered)) {
+    printLine("Operation failed: The file " + file + ".qm couldn't be written...");
+    return false;
+  }
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
                                    : "Encryption done using the password provided by the user...");
-  printLine(saved ? "Output file saved as: " + file + ".qm"
-                  : "Operation failed: The file " + file + ".qm couldn't be written...");
+  printLine("Output file saved as: " + file + ".qm");
   if (args.contains("--password"))
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
-  return saved;
+  return true;
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
@@ -197,17 +199,19 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
   if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
   const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Encryption failed: ");
   if (!enciphered) return false;
-  const bool saved = replaceFileContents(file + ".qm", *enciphered);
+  if (!replaceFileContents(file + ".qm", *enciphered)) {
+    printLine("Encryption failed: The file " + file + ".qm couldn't be written...");
+    return false;
+  }
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +
                                          maskedPassword(examFiles().currentPassword) + "\" (used on reports also)...");
-  printLine(saved ? "Encrypted file saved as: " + file + ".qm."
-                  : "Encryption failed: The file " + file + ".qm couldn't be written...");
+  printLine("Encrypted file saved as: " + file + ".qm.");
   printLine("Don't forget to execute an history -d -2 to clear this command...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
-  return saved;
+  return true;
 }
 
 // The text is written as it is deciphered, to a temporary file that takes
