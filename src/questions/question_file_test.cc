@@ -15,8 +15,8 @@ namespace {
 TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport) {
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
-  for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kVersionTooOld, ExamSetupOutcome::kWebUserMissing,
-                                         ExamSetupOutcome::kWebLoginFailed}) {
+  for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
+                                         ExamSetupOutcome::kWebUserMissing, ExamSetupOutcome::kWebLoginFailed}) {
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, run), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, exportRun), testing::ExitedWithCode(1), "");
   }
