@@ -214,6 +214,9 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
   }
 
   const std::string line = "Line 4 of the file provided (latin1.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
+  // An export shows no introduction: the line comes before its own.
+  EXPECT_EQ(run({"latin1.txt", "--exportToCSV", "q.csv"}).out,
+            "QM: Reading file latin1.txt...\n" + line + "The CSV data was saved on the \"q.csv\" file...\n");
   EXPECT_EQ(run({"--encryptFile", "latin1.txt"}, 1).out, line);
   EXPECT_EQ(run({"--forceArguments", "latin1.txt", "--examMode"}, 1).out, line);
   EXPECT_FALSE(qm::fileExists(dir.file("latin1.txt.qm")));

@@ -129,12 +129,11 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.examMode) run.mentalMode = false;
   if (run.retryMode) run.mentalMode = false;
 
-  // What is wrong with the run's files, where the student and the report see
-  // it: the terminal is cleared when the run starts.
-  intro += studentsList().unreadable;
+  std::string& notes = sessionFlags().fileNotes;
+  notes = studentsList().unreadable;
   std::string examText = std::move(generated.text);
   if (examText.empty()) {
-    std::optional<std::string> loaded = loadExamText(args, intro);
+    std::optional<std::string> loaded = loadExamText(args, notes);
     if (!loaded) {
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
@@ -143,6 +142,9 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
     }
     examText = std::move(*loaded);
   }
+  // What is wrong with the run's files goes where the student and the report
+  // see it: the terminal is cleared when the run starts.
+  intro += notes;
   intro += "Loading...\n";
   stripAccents(examText);
   examText += "[E]";
@@ -169,6 +171,7 @@ void runExamSession(ArgumentMap& args, const WindowRun& windowRun) {
 
   auto cheater = args.find("--cheaterReports");
   sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
+  if (args.contains("--exportToCSV")) print(sessionFlags().fileNotes);  // no introduction is shown
   if (const std::optional<int> status = exportQuestionsToCsv(args)) endProgram(*status);
 
   bool guiFailed = false;
