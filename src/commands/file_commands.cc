@@ -122,15 +122,20 @@ void printNotDecryptable(bool notDecryptable) {
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
 }
 
-// The text of a plain question file to encipher: a UTF-16 file is refused,
-// and a UTF-8 byte-order mark dropped so that a block after it stays a block.
+// The text of a plain question file to encipher: a UTF-16 file, or one with
+// a line that is not UTF-8, is refused, and a UTF-8 byte-order mark dropped
+// so that a block after it stays a block.
 std::optional<std::string> readPlainQuestionText(const std::string& file) {
   std::string text = readFileBuffer(file);
-  if (isUtf16QuestionFile(text)) {
-    printUtf16FileRefused(file);
+  if (isUtf16Text(text)) {
+    std::fputs(utf16RefusalLine(file).c_str(), stdout);
     return std::nullopt;
   }
   dropUtf8ByteOrderMark(text);
+  if (const size_t line = firstLineNotUtf8(text)) {
+    std::fputs(notUtf8Line(file, line).c_str(), stdout);
+    return std::nullopt;
+  }
   return text;
 }
 
@@ -162,18 +167,20 @@ bool forceArguments(const ArgumentMap& args, const std::string& file) {
   if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
   const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Operation failed: ");
   if (!enciphered) return false;
-  const bool saved = replaceFileContents(file + ".qm", *enciphered);
+  if (!replaceFileContents(file + ".qm", *enciphered)) {
+    printLine("Operation failed: The file " + file + ".qm couldn't be written...");
+    return false;
+  }
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
                                    : "Encryption done using the password provided by the user...");
-  printLine(saved ? "Output file saved as: " + file + ".qm"
-                  : "Operation failed: The file " + file + ".qm couldn't be written...");
+  printLine("Output file saved as: " + file + ".qm");
   if (args.contains("--password"))
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
-  return saved;
+  return true;
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
@@ -192,17 +199,19 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
   if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
   const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Encryption failed: ");
   if (!enciphered) return false;
-  const bool saved = replaceFileContents(file + ".qm", *enciphered);
+  if (!replaceFileContents(file + ".qm", *enciphered)) {
+    printLine("Encryption failed: The file " + file + ".qm couldn't be written...");
+    return false;
+  }
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +
                                          maskedPassword(examFiles().currentPassword) + "\" (used on reports also)...");
-  printLine(saved ? "Encrypted file saved as: " + file + ".qm."
-                  : "Encryption failed: The file " + file + ".qm couldn't be written...");
+  printLine("Encrypted file saved as: " + file + ".qm.");
   printLine("Don't forget to execute an history -d -2 to clear this command...");
   printHashLines(args);
   printNotDecryptable(notDecryptable);
-  return saved;
+  return true;
 }
 
 // The text is written as it is deciphered, to a temporary file that takes

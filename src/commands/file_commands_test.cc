@@ -18,6 +18,7 @@
 #include "security/report_files.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/process.h"
+#include "support/student_terminal.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -25,6 +26,11 @@ namespace qm {
 namespace {
 
 const std::string kExam = "[Q]Which command lists files?[W]ls[||]ls -l\n[Q]Capital of France?[1]Paris[0]Rome\n";
+
+std::vector<std::string> withPassword(std::vector<std::string> args, const std::vector<std::string>& password) {
+  args.insert(args.end(), password.begin(), password.end());
+  return args;
+}
 
 class FileCommandsTest : public ::testing::Test {
  protected:
@@ -320,29 +326,29 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
     ::mkdir(dir.file(output).c_str(), 0700);
     dir.write(std::string(output) + "/keep", "");
   }
-  auto result = run({"--encryptFile", "exam.txt"}, 1);
-  EXPECT_NE(result.out.find("\nEncryption failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
-  EXPECT_EQ(result.out.find("saved as"), std::string::npos);
-  result = run({"--forceArguments", "exam.txt"}, 1);
-  EXPECT_NE(result.out.find("\nOperation failed: The file exam.txt.qm couldn't be written...\n"), std::string::npos);
-  EXPECT_EQ(result.out.find("saved as"), std::string::npos);
+  // Only a command that wrote its file says what it did: no hash, no
+  // reminder, no "Encryption done" before the failure.
+  for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "teacher"}}) {
+    auto result = run(withPassword({"--encryptFile", "exam.txt"}, password), 1);
+    EXPECT_EQ(result.out, "Encryption failed: The file exam.txt.qm couldn't be written...\n");
+    result = run(withPassword({"--forceArguments", "exam.txt", "--examMode"}, password), 1);
+    EXPECT_EQ(result.out, "Operation failed: The file exam.txt.qm couldn't be written...\n");
+  }
 
   ASSERT_TRUE(writeEncryptedFile(dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
   ::rename(dir.file("exam2.txt.qm").c_str(), dir.file("exam.txt.qm.tmp").c_str());
   std::remove(dir.file("exam.txt.qm/keep").c_str());
   std::remove(dir.file("exam.txt.qm").c_str());
   ::rename(dir.file("exam.txt.qm.tmp").c_str(), dir.file("exam.txt.qm").c_str());
-  result = run({"--decryptFile", "exam.txt.qm"}, 1);
+  auto result = run({"--decryptFile", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
             "Decryption failed: The file exam.txt.qm.txt couldn't be written...\n");
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
-            "The password will remain as " + std::string(examFiles().defaultPassword.size(), '*') +
-                ", although you won't need it to start the exams...\n"
-                "Operation failed: The file exam.txt.qm.ind.qm couldn't be written...\n"
-                "Failed to make this file password-independent...\n");
+            "Operation failed: The file exam.txt.qm.ind.qm couldn't be written...\n"
+            "Failed to make this file password-independent...\n");
 }
 
 TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
@@ -422,13 +428,13 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
 TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
   ::mkdir(dir.file("folder").c_str(), 0700);
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-  for (const char* name : {"folder", "pipe"}) {
-    auto result = run({name});
-    EXPECT_EQ(result.out.rfind(std::string("QM: Reading file ") + name +
-                                   "...\nOperation failed: This file doesn't seem to have any questions...\n",
-                               0),
-              0u)
-        << result.out;
+  const struct {
+    std::string name, why;
+  } cases[] = {{"folder", "Is a directory"}, {"pipe", "it isn't a regular file"}};
+  for (const auto& c : cases) {
+    auto result = run({c.name});
+    EXPECT_EQ(result.out, "QM: Reading file " + c.name + "...\nThe file provided (" + c.name + ") can't be read: " +
+                              c.why + "...\n");
   }
 }
 
@@ -450,8 +456,8 @@ std::string encipherWhole(std::string text, const std::string& password) {
 // the default password: (a) the ciphertext holds "[Q]" and no 0x00 byte, so it
 // was read as plain text; (b) the text holds the marker where a trailer would
 // begin, so the file was taken for a password-independent one and never
-// opened. Enciphered now, they open as written, a few line breaks longer, and
-// their password-independent copies open too.
+// opened. Enciphered now, they open as written, with a few line breaks before
+// their first question, and their password-independent copies open too.
 TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
   const std::string& password = examFiles().defaultPassword;
   const std::string block = encryptFileBlock(password);
@@ -479,9 +485,11 @@ TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
     const std::string file = std::string(name) + ".qm";
     EXPECT_NE(run({"--encryptFile", name}).out.find("Encrypted file saved as: " + file + ".\n"), std::string::npos);
     const std::string written = decipher(file, password);
-    ASSERT_TRUE(written.starts_with(block + text)) << written;  // the block the naive bytes were built with
-    EXPECT_GT(written.size(), block.size() + text.size());
-    EXPECT_EQ(written.find_first_not_of('\n', block.size() + text.size()), std::string::npos);
+    const std::string whole = block + text;  // the block the naive bytes were built with
+    const size_t question = whole.find("[Q]");
+    ASSERT_GT(written.size(), whole.size());
+    const size_t added = written.size() - whole.size();
+    EXPECT_EQ(written, whole.substr(0, question) + std::string(added, '\n') + whole.substr(question)) << written;
 
     EXPECT_NE(run({file, "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
     run({"--decryptFile", file});
@@ -495,6 +503,31 @@ TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
   run({"--makePasswordIndependent", "old.qm"});
   run({"--decryptFile", "old.qm.ind.qm"});
   EXPECT_EQ(read("old.qm.ind.qm.txt"), marked);
+}
+
+// Under the settings that ship with the program this text enciphers only on
+// a second try (its first ciphertext reads back as something else). What that
+// try adds must change none of its questions: an empty last "[I]" followed by
+// a line break would empty the information of the question.
+TEST_F(FileCommandsTest, MakingAFileAgainChangesNoneOfItsQuestions) {
+  const std::string text = "[Q]What is 2+2? (452765)[1]4[0]5[I]Because 2+2 is 4.[I]";
+  qmtest::RunOptions options = qmtest::StudentAtTerminal::optionsFor(dir);
+  options.environment["QUIZMILL_SETTINGS"] = std::string(QM_SOURCE_DIR) + "/data/settings.conf";
+  dir.write("sum.txt", text);
+  EXPECT_EQ(qmtest::runQuizmill({"--encryptFile", "sum.txt"}, options).exitStatus, 0);
+  EXPECT_EQ(qmtest::runQuizmill({"--makePasswordIndependent", "sum.txt.qm"}, options).exitStatus, 0);
+  EXPECT_EQ(qmtest::runQuizmill({"--decryptFile", "sum.txt.qm"}, options).exitStatus, 0);
+  EXPECT_GT(read("sum.txt.qm.txt").size(), text.size()) << "no second try: the case no longer holds";
+
+  for (const char* file : {"sum.txt.qm", "sum.txt.qm.ind.qm"}) {
+    SCOPED_TRACE(file);
+    qmtest::StudentAtTerminal student(
+        {qmtest::quizmillBinary(), file, "--terminal", "--retryOff", "--shuffleOptionsOff"}, options);
+    student.press(" ", "2. 5");
+    student.press("1", "Finito");
+    EXPECT_NE(student.sinceLastKey().find("Info: \nBecause 2+2 is 4.\n"), std::string::npos) << student.screen();
+    EXPECT_EQ(student.exitStatus(), 0);
+  }
 }
 
 TEST_F(FileCommandsTest, AFileWithoutQuestionsIsNotEnciphered) {

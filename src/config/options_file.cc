@@ -6,6 +6,7 @@
 
 #include "util/file_owner.h"
 #include "util/files.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -28,9 +29,16 @@ std::string readOptionsFile(const std::string& path) {
   const FileCheck check = readFileChecked(path, text, false);
   switch (check.state) {
     case FileCheck::State::kRead:
-      if (ownedByUserOrRoot(check.owner)) return text;
-      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
-      return {};
+      if (!ownedByUserOrRoot(check.owner)) {
+        sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
+        return {};
+      }
+      // No flag in UTF-16 text would start with "--": named as a question file is.
+      if (isUtf16Text(text)) {
+        std::fputs(utf16RefusalLine(path).c_str(), stdout);
+        return {};
+      }
+      return text;
     case FileCheck::State::kNotRegular:
       sayIgnored(path, "it isn't a regular file");
       return {};

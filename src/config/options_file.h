@@ -4,7 +4,8 @@
 // An exam folder is often shared, and writable by every student so that
 // reports can go beside the exam, so the file counts only when it is a regular
 // file (not a link) that belongs to the user running the program or to root.
-// Any other file of that name is ignored, and one line says so and why.
+// Any other file of that name is ignored, and one line says so and why; so
+// is one saved as UTF-16.
 // Main thread only.
 #pragma once
 

@@ -203,6 +203,11 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
   const int64_t questionTags = countQuestionTags(text);
+  if (count == 0 && questionTags > 0 && start > questionTags) {
+    writeOut("There is no question " + std::to_string(start) + " to start at: the file has " +
+             std::to_string(questionTags) + (questionTags == 1 ? " question...\n" : " questions...\n"));
+    return ExamSetupOutcome::kNoQuestionFrom;
+  }
 
   intro += "\nProgram Version: ";
   intro += versionString;

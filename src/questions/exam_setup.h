@@ -3,8 +3,9 @@
 // login, the start stamp, and the option banner appended to the introduction
 // text.
 //
-// It never ends the process: the orderly stops (a program too old for the
-// file, no web user name, a failed login) are returned as an outcome, after
+// It never ends the process: the orderly stops (a start number past the
+// file's questions, a program too old for the file, no web user name, a
+// failed login) are returned as an outcome, after
 // their messages have been written to standard output, and the caller ends the
 // program (see question_file.h). Main thread only, before any other thread of
 // the run exists; it writes runSettings(), webState(), studentsListOn(),
@@ -27,6 +28,7 @@ enum class ExamSetupOutcome {
   kVersionTooOld,   // the introduction text, ending in "Exiting!!!", was printed
   kWebUserMissing,  // the file demands a web login and no "--webAuthUser" was given
   kWebLoginFailed,  // the login server did not answer exactly "1"
+  kNoQuestionFrom,  // the file has fewer questions than the start number; one line said so
 };
 
 /// The questions the file asks for, applied to `run` before the scan chooses

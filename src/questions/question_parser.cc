@@ -61,6 +61,22 @@ constexpr std::array<uint8_t, 256> makeByteClasses() {
 }
 constexpr std::array<uint8_t, 256> kByteClasses = makeByteClasses();
 
+// The "[Q]" tags the scanner would meet in `text`, read from outside a tag: a
+// "[" met inside a bracketed word is part of it, so "[x[Q]" is no tag.
+int64_t questionTagsFrom(std::string_view text) {
+  int64_t tags = 0;
+  bool inside = false;
+  for (size_t i = text.find_first_of("[]"); i != std::string_view::npos; i = text.find_first_of("[]", i + 1)) {
+    if (text[i] == ']') {
+      inside = false;
+    } else {
+      if (!inside && text.substr(i, 3) == "[Q]") ++tags;
+      inside = true;
+    }
+  }
+  return tags;
+}
+
 class TagScanner {
  public:
   TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
@@ -94,6 +110,7 @@ class TagScanner {
             buffer_.clear();
             inside_ = false;
           } else if (!handleTag(kind)) {
+            questionTags_ += questionTagsFrom(text.substr(i));
             return;
           }
           continue;
@@ -119,6 +136,9 @@ class TagScanner {
     // Whatever is still in the tag buffer is dropped.
   }
 
+  /// The "[Q]" tags the scan met, those after stopAt included.
+  int64_t questionTags() const { return questionTags_; }
+
  private:
   static bool isBracket(char c) { return c == '[' || c == ']'; }
 
@@ -138,6 +158,7 @@ class TagScanner {
     if (previous_ != kNoTag && !collected_.empty()) commit(kind);
     if (kind == kQuestionTag) {
       ++questionCounter_;
+      ++questionTags_;
       if (questionCounter_ > settings_.stopAt) return false;
       if (questionCounter_ >= settings_.startAt) {
         current_ = std::make_shared<Obj_Block>();
@@ -204,6 +225,7 @@ class TagScanner {
   std::string collected_;
   TagKind previous_ = kNoTag;
   int64_t questionCounter_ = 0;
+  int64_t questionTags_ = 0;
   std::shared_ptr<Obj_Block> current_;
 };
 
@@ -289,8 +311,22 @@ float readPointsText(std::string_view text) {
   return static_cast<float>(negative ? -value : value);
 }
 
+namespace {
+
+// One line after the "Quizz: " line when the default stop left questions out:
+// a teacher who chose a stop knows it.
+std::string questionsLeftOutLine(int64_t questionTags) {
+  const int64_t stop = runSettings().stopAt;
+  if (stop != RunSettings{}.stopAt || questionTags <= stop) return {};
+  return "Attention!!! The file has " + std::to_string(questionTags) + " questions: the " +
+         std::to_string(questionTags - stop) + " after question " + std::to_string(stop) + " were left out...\n";
+}
+
+}  // namespace
+
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
-  TagScanner(record, intro, count).scan(text);
+  TagScanner scanner(record, intro, count);
+  scanner.scan(text);
   QuestionList& questions = questionList();
   const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
   intro += "\n\nQuizz: ";
@@ -298,6 +334,7 @@ void readQuestions(ParseRecord& record, std::string_view text, std::string& intr
   intro += std::to_string(count);
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
+  intro += questionsLeftOutLine(scanner.questionTags());
 }
 
 }  // namespace qm

@@ -29,9 +29,6 @@ const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<
 
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
 
-// Plain and shifted text never hold a 0x00 byte; ciphertext nearly always does.
-bool mayBePlainText(std::string_view bytes) { return std::memchr(bytes.data(), 0, bytes.size()) == nullptr; }
-
 // Large buffers ask for huge pages: where page faults are dear (virtual
 // machines) faulting in a big file 4 KiB at a time costs more than reading it.
 void adviseHugePages(char* data, size_t size) {
@@ -49,13 +46,19 @@ void printInvalidFile(const char* ending) {
   std::printf("%s", ending);
 }
 
-// A file that opened under no key, of `size` bytes that begin with `start`:
-// a UTF-16 one is named as such rather than blamed on the password.
-void printNotOpened(const std::string& name, std::string_view start, size_t size) {
-  if (isUtf16QuestionFile(start, size))
-    printUtf16FileRefused(name);
+// A file that opened under no key, whose first bytes are `start`: a UTF-16
+// one is named as such rather than blamed on the password.
+void printNotOpened(const std::string& name, std::string_view start) {
+  if (isUtf16Text(start))
+    std::fputs(utf16RefusalLine(name).c_str(), stdout);
   else
     printInvalidFile(", or the password is wrong...\n");
+}
+
+// Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
+// byte-order mark, whose two bytes may spell characters that look like tags.
+bool mayBePlainText(std::string_view bytes) {
+  return std::memchr(bytes.data(), 0, bytes.size()) == nullptr && !startsWithUtf16ByteOrderMark(bytes);
 }
 
 // A regular file below kMaxFileBufferSize, read in pieces; anything else
@@ -66,10 +69,17 @@ class FileInPieces {
   explicit FileInPieces(const std::string& name) {
     // Look before opening: opening a pipe would wait for a writer.
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::stat(name.c_str(), &st) != 0) {
+      why_ = std::strerror(errno);
+      return;
+    }
+    if (!isReadable(st)) return;
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize)
+    if (fd_ < 0)
+      why_ = std::strerror(errno);
+    else if (::fstat(fd_, &st) != 0)
+      why_ = std::strerror(errno);
+    else if (isReadable(st))
       size_ = static_cast<size_t>(st.st_size);
   }
   ~FileInPieces() {
@@ -79,14 +89,21 @@ class FileInPieces {
   FileInPieces& operator=(const FileInPieces&) = delete;
 
   size_t size() const { return size_; }
+  /// Why the file reads as empty though it is not: the system's reason; empty
+  /// text when it was opened.
+  const std::string& whyUnreadable() const { return why_; }
 
-  /// Reads `length` bytes from `from`; false when they are not all there.
+  /// Reads `length` bytes from `from`; false when they are not all there
+  /// (whyUnreadable then says why).
   bool read(size_t from, size_t length, char* out) const {
     size_t got = 0;
     while (got < length) {
       const ssize_t n = ::pread(fd_, out + got, length - got, static_cast<off_t>(from + got));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n <= 0) {
+        why_ = n < 0 ? std::strerror(errno) : "it changed while it was read";
+        return false;
+      }
       got += static_cast<size_t>(n);
     }
     return true;
@@ -95,12 +112,27 @@ class FileInPieces {
   /// Nothing follows the size first seen: the file did not grow while it was read.
   bool endsWhereItDid() const {
     char more;
-    return fd_ >= 0 && ::pread(fd_, &more, 1, static_cast<off_t>(size_)) == 0;
+    if (fd_ < 0) return false;
+    if (::pread(fd_, &more, 1, static_cast<off_t>(size_)) == 0) return true;
+    why_ = "it changed while it was read";
+    return false;
   }
 
  private:
+  // A regular file below kMaxFileBufferSize; otherwise why_ says what it is.
+  bool isReadable(const struct stat& st) {
+    if (S_ISDIR(st.st_mode))
+      why_ = std::strerror(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+      why_ = "it isn't a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) >= kMaxFileBufferSize)
+      why_ = std::strerror(EFBIG);
+    return why_.empty();
+  }
+
   int fd_ = -1;
   size_t size_ = 0;
+  mutable std::string why_;
 };
 
 // How one key's attempt on a file went.
@@ -163,24 +195,15 @@ std::optional<bool> isPlainTextFile(const FileInPieces& file, std::string& piece
 
 }  // namespace
 
-bool isUtf16QuestionFile(std::string_view bytes) { return isUtf16QuestionFile(bytes, bytes.size()); }
-
-bool isUtf16QuestionFile(std::string_view start, size_t size) {
-  return startsWithUtf16Units(start) || (startsWithUtf16ByteOrderMark(start) && size % kAesBlockSize != 0);
-}
-
-void printUtf16FileRefused(const std::string& name) {
-  std::printf("The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n", name.c_str());
-}
-
-std::string readFileBuffer(const std::string& name) {
+std::string readFileBuffer(const std::string& name, std::string* whyUnreadable) {
   const FileInPieces file(name);
   const size_t size = file.size();
   std::string bytes;
   bytes.reserve(size);
   adviseHugePages(bytes.data(), size);
   bytes.resize(size);
-  if (!file.read(0, size, bytes.data()) || !file.endsWhereItDid()) bytes.clear();  // changed while it was read
+  if (!file.read(0, size, bytes.data()) || !file.endsWhereItDid()) bytes.clear();
+  if (whyUnreadable) *whyUnreadable = file.whyUnreadable();
   return bytes;
 }
 
@@ -229,14 +252,14 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
   const FileInPieces file(name);
-  size_t size = file.size();
+  const size_t size = file.size();
   // Whole blocks, no more than the file needs.
   const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;
   std::string piece(std::max(blocks, size_t{1}) * kAesBlockSize, '\0');
   // The first bytes, for the UTF-16 check; an unreadable file is taken as empty.
   std::string start(std::min<size_t>(size, 32), '\0');
   const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
-  if (plain && *plain) {
+  if (plain && *plain && mayBePlainText(start)) {
     if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
     return false;
   }
@@ -250,11 +273,10 @@ bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, cons
     }
     if (attempt == Attempt::kUnreadable) {
       start.clear();
-      size = 0;
       break;
     }
   }
-  if (verbose) printNotOpened(name, start, size);
+  if (verbose) printNotOpened(name, start);
   return false;
 }
 
@@ -300,14 +322,20 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
 
 bool loadQuestionFileContent(std::string& text) {
   const ExamFileStrings& files = examFiles();
-  text = readFileBuffer(files.currentFile);
+  std::string whyUnreadable;
+  text = readFileBuffer(files.currentFile, &whyUnreadable);
+  if (!whyUnreadable.empty()) {
+    std::printf("The file provided (%s) can't be read: %s...\n", files.currentFile.c_str(), whyUnreadable.c_str());
+    return false;
+  }
   if (text.empty()) {
     printInvalidFile("...\n");
     return false;
   }
   switch (readQuestionText(text, files.currentPassword)) {
     case QuestionTextSource::kNotOpened:
-      printNotOpened(files.currentFile, text, text.size());
+      printNotOpened(files.currentFile, text);
+      text.clear();
       return false;
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:

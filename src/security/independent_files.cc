@@ -99,9 +99,19 @@ std::optional<std::string> encipherQuestionText(std::string text, const std::str
   const std::string given = independent ? examFiles().defaultPassword : password;
   const std::string trailer =
       independent ? record(examFiles().independentMarker) + record(startHash(password)) : std::string();
+  // Where a line break changes nothing a run reads: before the first "[Q]"
+  // no question has begun, so the tag scanner keeps nothing it reads there
+  // (and a [CONFIG] block loses its line breaks when it is read); a text
+  // without one has no question to change. At the end, a line break could
+  // become the text of the last tag (an empty "[I]" would empty the
+  // information), so it goes there only after a last byte that the cut of a
+  // trailer would take with the framing (0x7F, 0xFB), which it keeps.
+  const unsigned char last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
+  const bool atEnd = last == 0x7F || last == 0xFB;
+  const size_t place = atEnd ? 0 : std::min(text.find("[Q]"), text.size());
   // Big texts: every buffer is allocated once (fresh pages are dear).
   std::string data, bytes;
-  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text += '\n') {
+  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text.insert(atEnd ? text.size() : place, 1, '\n')) {
     const size_t size = framedLength(text.size()) + trailer.size();
     data.reserve(size);
     bytes.reserve(size);
@@ -128,18 +138,22 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   if (text.size() == input.size())
     aesDecryptBytes(std::string_view(input).substr(0, input.size() - kIndependentTrailerSize), validPassword, text,
                     true, true);
+  if (const size_t line = firstLineNotUtf8(text)) {
+    std::fputs(notUtf8Line(inputName, line).c_str(), stdout);
+    return false;
+  }
   const std::optional<std::string> output = encipherQuestionText(std::move(text), validPassword, true);
   if (!output) {
     std::printf("Operation failed: The password independent file wouldn't read back as the same text, nothing was "
                 "written...\n");
     return false;
   }
-  std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
-              maskedPassword(files.currentPassword).c_str());
   if (!replaceFileContents(outputName, *output)) {
     std::printf("Operation failed: The file %s couldn't be written...\n", outputName.c_str());
     return false;
   }
+  std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
+              maskedPassword(files.currentPassword).c_str());
   std::printf("New password independent file saved as: %s\n", outputName.c_str());
   return true;
 }

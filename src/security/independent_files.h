@@ -49,9 +49,11 @@ inline constexpr size_t kMaxAddedLineBreaks = 128;
 /// (shift on) that a run started with `password` reads back as `text`; with
 /// `independent`, followed by the trailer that carries the start hash of
 /// `password`, read back with no password given. Where they would not read
-/// back, one more line break goes at the end of the text (reading drops line
-/// breaks there) and it is enciphered again, up to kMaxAddedLineBreaks times.
-/// Nothing when it never reads back (a text without "[Q]" never does).
+/// back, one more line break goes where it changes none of the questions
+/// (before the first "[Q]"; at the end of a text that ends in a byte 0x7F or
+/// 0xFB, which the line break keeps from being cut as framing) and the text
+/// is enciphered again, up to kMaxAddedLineBreaks times. Nothing when it
+/// never reads back (a text without "[Q]" never does).
 std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent);
 
 /// Writes `outputName`: the enciphered question file `inputName` (less its
@@ -59,8 +61,8 @@ std::optional<std::string> encipherQuestionText(std::string text, const std::str
 /// hash of the password that opened it (currentPassword, or its report
 /// password): its bytes as stored, unless they would not read back
 /// (encipherQuestionText). False, with messages printed and nothing written,
-/// when the file does not open, would not read back or the output cannot be
-/// written.
+/// when the file does not open, holds a line that is not UTF-8, would not
+/// read back or the output cannot be written.
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName);
 
 }  // namespace qm

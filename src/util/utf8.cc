@@ -1,5 +1,7 @@
 #include "util/utf8.h"
 
+#include <cstring>
+
 namespace qm {
 
 namespace {
@@ -62,6 +64,30 @@ uint32_t decodeUtf8(std::string_view text, size_t& pos) {
     return 0xFFFD;
   }
   return code;
+}
+
+size_t firstMalformedUtf8(std::string_view text) {
+  const size_t n = text.size();
+  size_t pos = 0;
+  while (pos < n) {
+    // Runs of ASCII are the common case: eight bytes at a time.
+    while (pos + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const size_t start = pos;
+    if (utf8CharLength(text, pos) == 1) return start;
+    // U+FFFD written out is a character like any other.
+    if (decodeUtf8(text, pos) == 0xFFFD && text.substr(start, 3) != "\xEF\xBF\xBD") return start;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace qm

@@ -26,4 +26,9 @@ size_t utf8CharStart(std::string_view text, size_t pos);
 /// Decodes the character at pos and moves pos past it.
 uint32_t decodeUtf8(std::string_view text, size_t& pos);
 
+/// The position of the first byte that does not belong to a well-formed UTF-8
+/// character (overlong forms, surrogates and values past U+10FFFF are not
+/// characters), or std::string_view::npos when the whole text is UTF-8.
+size_t firstMalformedUtf8(std::string_view text);
+
 }  // namespace qm
