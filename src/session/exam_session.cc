@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
@@ -144,6 +145,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   }
   // What is wrong with the run's files goes where the student and the report
   // see it: the terminal is cleared when the run starts.
+  intro += optionsFileNote();
   intro += notes;
   intro += "Loading...\n";
   stripAccents(examText);
