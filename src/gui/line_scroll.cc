@@ -39,8 +39,9 @@ int wheelScrollLines(const std::unordered_map<int, MouseEvent>& events, int32_t 
   return lines;
 }
 
-int pageKeyStep(const uint8_t* keys, uint32_t now, uint32_t& lastStep) {
-  const int pages = isKeyDown(keys, scancode::kPageDown) ? 1 : isKeyDown(keys, scancode::kPageUp) ? -1 : 0;
+int pageKeyStep(const FrameKeys& keys, uint32_t now, uint32_t& lastStep) {
+  const auto asked = [&](int key) { return keys.down(key) || keys.wasPressed(key); };
+  const int pages = asked(scancode::kPageDown) ? 1 : asked(scancode::kPageUp) ? -1 : 0;
   if (pages == 0 || now - lastStep <= kPageKeyRepeatMs) return 0;
   lastStep = now;
   return pages;
