@@ -2,9 +2,10 @@
 //
 // One process-wide InputState, reached through getInputState(), drains SDL's
 // event queue once per frame (InputState::update) and keeps what the frame
-// brought: this frame's mouse button and wheel events, the typed-text
-// fragments (kept across frames until a consumer clears them), the mouse
-// position and buttons, and a pointer to SDL's live keyboard-state array.
+// brought: this frame's mouse button and wheel events and key presses, the
+// typed-text fragments (kept across frames until a consumer clears them),
+// the mouse position and buttons, and a pointer to SDL's live keyboard-state
+// array.
 // The singleton is made at start-up without any SDL call and is never
 // destroyed. Main thread only; nothing here is locked.
 //
