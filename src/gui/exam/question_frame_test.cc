@@ -44,6 +44,24 @@ GuiQuestion smallQuestion() {
   return question;
 }
 
+// A written question ("Type it") asked as the runner asks it: the answer
+// typed, and whether the student quit.
+struct WrittenAnswer {
+  std::string text;
+  bool quit = false;
+};
+WrittenAnswer askWrittenQuestion(GuiWindow& window) {
+  GuiQuestion question;
+  question.text = "Type it ";
+  question.checkWritten = true;
+  std::unique_ptr<AnswerScreen> slot;
+  WrittenAnswer answer;
+  std::string log;
+  bool done = false;
+  promptWrittenAnswerGui(window, slot, question, answer.text, log, answer.quit, done);
+  return answer;
+}
+
 class QuestionFrameCaptureTest : public qmtest::CaptureTest {
  protected:
   void SetUp() override {
@@ -211,23 +229,17 @@ TEST_F(QuestionFrameReturnTest, AVerdictPageIsNotLeftByIt) {
 }
 
 TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHandedInByIt) {
-  GuiQuestion question;
-  question.text = "Type it ";
-  question.checkWritten = true;
   ScreenScript script(gui, 10, 400);
   scriptReturn(script);
   script.at(10, [&] { gui.press(scancode::kLeftCtrl); });  // with Ctrl: the hand-in chord
   script.at(20, [&] { gui.release(scancode::kLeftCtrl); });
   script.at(32, [&] { gui.pushText("ls"); });
   script.at(39, [&] { gui.press(scancode::kLeftCtrl); });
-  std::unique_ptr<AnswerScreen> slot;
-  std::string answer, log;
-  bool quit = false, done = false;
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
-  EXPECT_FALSE(quit);
+  EXPECT_FALSE(answer.quit);
   EXPECT_GT(script.frames(), 40);  // only the press of frame 40
-  EXPECT_EQ(answer, "ls");
+  EXPECT_EQ(answer.text, "ls");
 }
 
 // A key pressed and let go again before the frame looks at the keys (a
@@ -281,9 +293,6 @@ TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
 }
 
 TEST_F(QuestionFrameTapTest, AWrittenAnswerTakesBackspaceReturnAndCtrlReturnAsTheHandIn) {
-  GuiQuestion question;
-  question.text = "Type it ";
-  question.checkWritten = true;
   // Slow frames: the answer box looks at its editing keys once per 50 ms.
   ScreenScript script(gui, 60, 400);
   script.at(2, [&] { gui.pushText("lsx"); });
@@ -291,13 +300,10 @@ TEST_F(QuestionFrameTapTest, AWrittenAnswerTakesBackspaceReturnAndCtrlReturnAsTh
   script.at(4, [&] { gui.tap(scancode::kReturn); });
   script.at(5, [&] { gui.pushText("pwd"); });
   script.at(6, [&] { tapWithCtrl(scancode::kReturn); });
-  std::unique_ptr<AnswerScreen> slot;
-  std::string answer, log;
-  bool quit = false, done = false;
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
-  EXPECT_FALSE(quit);
-  EXPECT_EQ(answer, "ls\npwd");
+  EXPECT_FALSE(answer.quit);
+  EXPECT_EQ(answer.text, "ls\npwd");
   EXPECT_EQ(script.frames(), 8);  // the frame of the hand-in pauses once more
 }
 
