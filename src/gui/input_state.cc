@@ -189,7 +189,7 @@ bool isKeyDown(const uint8_t* state, int scancode) {
 bool FrameKeys::wasPressed(int scancode) const { return bitAt(pressed, scancode); }
 
 bool FrameKeys::acts(int scancode) const {
-  return (wasPressed(scancode) || down(scancode)) && !bitAt(heldFromBefore, scancode);
+  return downOrPressed(scancode) && !bitAt(heldFromBefore, scancode);
 }
 
 void askPointerPosition(SDL_Window* window) {

@@ -69,6 +69,7 @@ struct FrameKeys {
 
   bool down(int scancode) const { return isKeyDown(state, scancode); }
   bool wasPressed(int scancode) const;
+  bool downOrPressed(int scancode) const { return down(scancode) || wasPressed(scancode); }
   /// Pressed in this frame's events or down now, and not held from the
   /// screen before.
   bool acts(int scancode) const;
