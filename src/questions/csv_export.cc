@@ -47,12 +47,12 @@ CsvOptions readOptions(const ArgumentMap& args) {
 // `text` with every double quote turned into "'" and, when `lineEnds` is set,
 // every line feed into " -> ".
 void appendCellText(std::string& out, std::string_view text, bool lineEnds) {
-  const std::string_view special = lineEnds ? std::string_view("\"\n") : std::string_view("\"");
   size_t from = 0;
-  for (size_t at = text.find_first_of(special); at != std::string_view::npos;
-       at = text.find_first_of(special, from)) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '"' && (c != '\n' || !lineEnds)) continue;
     out.append(text, from, at - from);
-    out += text[at] == '"' ? "'" : " -> ";
+    out += c == '"' ? "'" : " -> ";
     from = at + 1;
   }
   out.append(text, from);
