@@ -4,12 +4,13 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
+#include <iterator>
 #include <memory>
 
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "util/float_range.h"
-#include "util/memory_release.h"
+#include "util/load_memory.h"
 #include "util/text.h"
 
 namespace qm {
@@ -164,6 +165,9 @@ class TagScanner {
     return !ended_;
   }
 
+  /// Hands the last question its options; called once the text is read.
+  void finish() { flushOptions(); }
+
   /// Reads the closing "[E]" that follows every text. A "[" left open before
   /// it would swallow it, and the last tag's text with it; up to there the open
   /// word is plain text instead. Whatever a tag buffer then still holds is
@@ -199,6 +203,7 @@ class TagScanner {
     }
     if (previous_ != kNoTag && !collected_.empty()) commit(kind);
     if (kind == kQuestionTag) {
+      flushOptions();
       ++questionCounter_;
       ++questionTags_;
       if (questionCounter_ > settings_.stopAt) {
@@ -248,8 +253,8 @@ class TagScanner {
         sessionTexts().sectionTitle = value;
         break;
       case kQuestionTag: question.text = value; break;
-      case kRightTag: question.rightOptions.emplace_back(value); break;
-      case kWrongTag: question.wrongOptions.emplace_back(value); break;
+      case kRightTag: rightOptions_.emplace_back(value); break;
+      case kWrongTag: wrongOptions_.emplace_back(value); break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
       case kTextTTag: question.tagT = value; break;
@@ -261,6 +266,21 @@ class TagScanner {
     }
   }
 
+  // The current question's options are gathered here and handed over once
+  // the question ends, so that its lists take one block of the exact size.
+  void flushOptions() {
+    if (!current_) return;
+    moveInto(current_->rightOptions, rightOptions_);
+    moveInto(current_->wrongOptions, wrongOptions_);
+  }
+
+  static void moveInto(std::vector<std::string>& to, std::vector<std::string>& from) {
+    if (from.empty()) return;
+    to.reserve(to.size() + from.size());
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+    from.clear();
+  }
+
   std::string& buffer_;
   std::string& intro_;
   int32_t& count_;
@@ -269,6 +289,7 @@ class TagScanner {
   bool ended_ = false;
   std::string collected_;
   std::vector<std::string_view> pieces_;  // of one written-answer line
+  std::vector<std::string> rightOptions_, wrongOptions_;
   TagKind previous_ = kNoTag;
   int64_t questionCounter_ = 0;
   int64_t questionTags_ = 0;
@@ -363,28 +384,28 @@ void readQuestions(ParseRecord& record, std::string_view text, std::string& intr
   TagScanner scanner(record, intro, count);
   const std::string_view body = text.ends_with(kClosingTag) ? text.substr(0, text.size() - kClosingTag.size()) : text;
   if (scanner.feed(body, body.size()) && body.size() < text.size()) scanner.close();
+  scanner.finish();
   finishReading(intro, count, scanner.questionTags());
 }
 
 void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& intro, int32_t& count) {
-  int64_t questionTags = 0;
-  {
-    TagScanner scanner(record, intro, count);
-    // The scanner keeps its own copy of what it still needs, so each part
-    // read can go at once.
-    constexpr size_t kPart = 2 * kReleaseBlock;
-    char* const data = text.data();
-    bool reading = true;
-    for (size_t at = 0; at < text.size() && reading; at += kPart) {
-      const size_t part = std::min(kPart, text.size() - at);
-      reading = scanner.feed(std::string_view(data + at, text.size() - at), part);
-      releaseReadMemory(data, data + at + part);
-    }
-    if (reading) scanner.close();
-    questionTags = scanner.questionTags();
+  // The records of a question take about twice its text and more.
+  reserveHeapForLoad(3 * text.size());
+  TagScanner scanner(record, intro, count);
+  // The scanner keeps its own copy of what it still needs, so each part read
+  // can go at once.
+  constexpr size_t kPart = size_t{1} << 20;
+  char* const data = text.data();
+  bool reading = true;
+  for (size_t at = 0; at < text.size() && reading; at += kPart) {
+    const size_t part = std::min(kPart, text.size() - at);
+    reading = scanner.feed(std::string_view(data + at, text.size() - at), part);
+    releaseReadMemory(data, data + at + part);
   }
+  if (reading) scanner.close();
+  scanner.finish();
   std::string().swap(text);
-  finishReading(intro, count, questionTags);
+  finishReading(intro, count, scanner.questionTags());
 }
 
 int64_t countQuestionTags(std::string_view text) {
