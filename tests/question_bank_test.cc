@@ -60,35 +60,48 @@ struct Loaded {
   std::string csv;
 };
 
-// Loads `bank` as the session does (accents folded, "[E]" appended), then
+struct RunOptions {
+  bool guiMode = true;
+  bool mentalMode = false;
+  int32_t startAt = 1;
+  int32_t stopAt = 99999;
+  qm::ArgumentMap csvOptions = {};
+};
+
+// Loads `bank` (accents folded) as a run does, handing the text over, or,
+// with `keepText`, from a text the caller keeps with "[E]" appended; then
 // shuffles and exports it with the clocks pinned: every shuffle takes the next
 // tick of a clock that steps by an odd number of nanoseconds.
-Loaded loadAndExport(std::string bank, bool guiMode, bool mentalMode, const qm::ArgumentMap& csvOptions) {
+Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
   qm::initGlobalState();
   qm::questionList().clear();
   qm::loadedConfig().clear();
-  qm::runSettings().guiMode = guiMode;
-  qm::runSettings().mentalMode = mentalMode;
+  qm::runSettings().guiMode = run.guiMode;
+  qm::runSettings().mentalMode = run.mentalMode;
+  qm::runSettings().startAt = run.startAt;
+  qm::runSettings().stopAt = run.stopAt;
   qm::setWallClockForTests([] { return std::time_t{1700000000}; });
   uint64_t tick = 1699999999123456789ull;
   qm::setShuffleClockForTests([&] { return tick += 7919; });
 
   Loaded loaded;
   qm::stripAccents(bank);
-  bank += "[E]";
   qm::ParseRecord record;
   qm::ArgumentMap args;
   std::string intro = "Loading...\n";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(qm::parseQuestionFile(record, args, bank, intro, loaded.count), qm::ExamSetupOutcome::kReady);
+  const qm::ExamSetupOutcome outcome =
+      keepText ? qm::parseQuestionFile(record, args, bank + "[E]", intro, loaded.count)
+               : qm::loadQuestionText(record, args, std::move(bank), intro, loaded.count);
   testing::internal::GetCapturedStdout();
-  loaded.trace = intro.substr(0, intro.find("\nProgram Version: "));
+  EXPECT_EQ(outcome, qm::ExamSetupOutcome::kReady);
+  loaded.trace = intro.substr(0, intro.find("\nStarted at: "));
   loaded.questions = describeQuestions();
 
   std::srand(static_cast<unsigned>(qm::wallClockSeconds()));
   qm::clockSeededShuffle(qm::questionList());
   qm::questionFileLoaded() = true;
-  loaded.csv = qm::buildQuestionsCsv(csvOptions);
+  loaded.csv = qm::buildQuestionsCsv(run.csvOptions);
 
   qm::setShuffleClockForTests(nullptr);
   qm::setWallClockForTests(nullptr);
@@ -99,35 +112,41 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
   const struct {
     const char* name;
     QuestionBankShape shape;
-    bool guiMode;
-    bool mentalMode;
-    qm::ArgumentMap csvOptions;
+    RunOptions run;
     int32_t questions;
     const char* traceDigest;
     const char* questionsDigest;
     const char* csvDigest;
   } cases[] = {
-      {"terminal, default export", {.bytes = 600000, .seed = 1}, false, false, {}, 2810,
-       "f8aa0a315d8f66c890b413ba51b34faa3b1467cd98e91962463ecf470036763e",
+      {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
+       "6b8c2e7d215ec10596a2844494a235389a46486679316d7bf5af04b4d1840940",
        "697cb013ea9c95d68d6d51721913292ab8619cc8c64fd457656a4b76802cb428",
        "66407f6e2ebe55c61cdec13c5bdd3a13e563e13a3351badf26531c85f0aad664"},
-      {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false}, true, false,
-       {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}, 2809,
-       "fb6e94d49ae31ab5f83766c0c0eaeacc34a0a8f5fa68664c01dd09cafaa42518",
+      {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
+       {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
+       "dc3a1a458ffe1c94fe2aabd5f5a23667d597b9f0f4f4a17bf437da15b9866238",
        "bfe45a7ce69727fbd2f4c48f74dadd6d08d544fd8acea4760560ebd1f9fd7115",
        "530e3c985cfbcd1bac7c09bbec200c79b3601e04b7ec628dcab17dffb3ba18fa"},
-      {"mental mode, two options", {.bytes = 300000, .seed = 3}, false, true, {{"-q", "2"}}, 1392,
-       "7e35660e5eff5adfad9424596bde5670ae721183b492263b56dded330f5c50b3",
+      {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
+       .csvOptions = {{"-q", "2"}}}, 1392,
+       "9abd7d92425631f6b1717a331cf02b316abbe8afa3e285004c07f5a0a4245d43",
        "3172d73555ed65a4885d0fe3dbd22c7d311cd0837752bf095a2545f099a65cd9",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
+      // Larger than the parts a run reads its text in, and stopped in the middle.
+      {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
+       "f532cd57685055e1f0272a96895ed4508639ccd7038532610b6665db1f2c3b27",
+       "08da22b4c0e0e3a732a3e75eb496cea281ba7214f5f2149ab643a2dc198d5661",
+       "bb63ac1195d56c25f879e344350c7296442a78dba008948c1c1ddb79f2c0e718"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Loaded loaded = loadAndExport(generateQuestionBank(c.shape), c.guiMode, c.mentalMode, c.csvOptions);
-    EXPECT_EQ(loaded.count, c.questions);
-    EXPECT_EQ(qm::sha256Hex(loaded.trace), c.traceDigest);
-    EXPECT_EQ(qm::sha256Hex(loaded.questions), c.questionsDigest);
-    EXPECT_EQ(qm::sha256Hex(loaded.csv), c.csvDigest);
+    for (const bool keepText : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (keepText ? ", text kept" : ", text handed over"));
+      const Loaded loaded = loadAndExport(generateQuestionBank(c.shape), c.run, keepText);
+      EXPECT_EQ(loaded.count, c.questions);
+      EXPECT_EQ(qm::sha256Hex(loaded.trace), c.traceDigest);
+      EXPECT_EQ(qm::sha256Hex(loaded.questions), c.questionsDigest);
+      EXPECT_EQ(qm::sha256Hex(loaded.csv), c.csvDigest);
+    }
   }
 }
 
