@@ -12,7 +12,6 @@
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/file_replacement.h"
-#include "util/files.h"
 #include "util/text.h"
 
 namespace qm {
