@@ -136,7 +136,7 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
 
 // The rows are made a piece at a time: once `csv` holds about this much,
 // `pieceDone` may send it on and empty it.
-constexpr size_t kCsvPiece = size_t{1} << 20;
+constexpr size_t kCsvPiece = size_t{64} << 10;
 
 void appendRows(const CsvOptions& options, std::string& csv, const std::function<void(std::string&)>& pieceDone) {
   RowScratch scratch;

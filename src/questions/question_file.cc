@@ -1,11 +1,13 @@
 #include "questions/question_file.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
+#include "questions/question_list.h"
 #include "util/process_exit.h"
 
 namespace qm {
@@ -43,6 +45,10 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::s
                                   int32_t& count) {
   const ConfigSection config = applyLeadingBlock(text, args);
   const int64_t questionTags = countQuestionTags(text);
+  // The list takes every question the range may keep at once.
+  const RunSettings& run = runSettings();
+  const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
+  if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
   readQuestionsOnce(record, std::move(text), intro, count);
   return applyExamSetup(record, args, config, questionTags, intro, count);
 }

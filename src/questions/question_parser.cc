@@ -394,13 +394,13 @@ void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& int
   TagScanner scanner(record, intro, count);
   // The scanner keeps its own copy of what it still needs, so each part read
   // can go at once.
-  constexpr size_t kPart = size_t{1} << 20;
+  constexpr size_t kPart = size_t{512} << 10;
   char* const data = text.data();
   bool reading = true;
   for (size_t at = 0; at < text.size() && reading; at += kPart) {
     const size_t part = std::min(kPart, text.size() - at);
     reading = scanner.feed(std::string_view(data + at, text.size() - at), part);
-    releaseReadMemory(data, data + at + part);
+    releaseReadMemory(data, text.size(), at + part);
   }
   if (reading) scanner.close();
   scanner.finish();

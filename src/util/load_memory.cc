@@ -34,9 +34,11 @@ constexpr bool kGlibcHeap = true;
 
 }  // namespace
 
-void releaseReadMemory(char* begin, char* end) {
-  const uintptr_t from = pageUp(reinterpret_cast<uintptr_t>(begin));
-  const uintptr_t to = reinterpret_cast<uintptr_t>(end) & ~(kHugePage - 1);
+void releaseReadMemory(char* buffer, size_t size, size_t read) {
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer);
+  const uintptr_t from = pageUp(begin);
+  const uintptr_t end = begin + std::min(read, size);
+  const uintptr_t to = size - std::min(read, size) <= 2 * kHugePage ? pageDown(end) : end & ~(kHugePage - 1);
   // Private memory given back reads as zeros; a failure changes nothing that
   // matters, since the buffer stays whole and usable either way.
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);

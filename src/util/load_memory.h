@@ -11,15 +11,15 @@
 
 namespace qm {
 
-/// Gives back the pages from `begin` up to the last huge-page boundary at or
-/// before `end`: they no longer count as the process's memory and read as
-/// zero bytes from then on. A reader that goes through a buffer from its start
-/// and passes the buffer's start and how far it has read gives back each huge
-/// page once it is wholly read, and breaks up none but the first (breaking one
-/// up costs more than keeping it a little longer).
-/// REQUIRES: the range belongs to one live buffer whose old bytes there are
-/// never read again.
-void releaseReadMemory(char* begin, char* end);
+/// Gives back the memory of the first `read` bytes of a buffer of `size`
+/// bytes that is read once from its start: they no longer count as the
+/// process's memory and read as zero bytes from then on. Whole huge pages go
+/// as they are passed; a huge page is broken up only at the buffer's start and
+/// within its last two, since breaking one up costs more than keeping it a
+/// little longer. Called again as the reading goes, it gives back the rest.
+/// REQUIRES: the buffer is a live block of private memory whose first `read`
+/// bytes are never read again.
+void releaseReadMemory(char* buffer, size_t size, size_t read);
 
 /// Makes room at the top of the heap for about `bytes` of small blocks, on
 /// huge pages, so that the heap grows into it 2 MiB at a time. Smaller

@@ -22,25 +22,35 @@ bool resident(const char* address) {
   return (state & 1) != 0;
 }
 
-// A buffer read from its start, given back as the reading goes: the pages up
-// to the last huge-page boundary go, the rest keeps its bytes.
-TEST(LoadMemory, ReadMemoryGoesUpToTheLastHugePageBoundary) {
-  std::string text(16 * kMiB, 'x');
-  char* const data = text.data();
-  const uintptr_t boundary = (reinterpret_cast<uintptr_t>(data) + 9 * kMiB) & ~(2 * kMiB - 1);
-  const size_t kept = boundary - reinterpret_cast<uintptr_t>(data);
-  ASSERT_GT(kept, 6 * kMiB);
-
-  releaseReadMemory(data, data + 9 * kMiB);
-  for (size_t at = 4096; at + 4096 <= kept; at += 4096) {
+// The pages wholly inside [from, to) of `text` are given back (and read as
+// zeros), and the bytes from `to` on are as they were.
+void expectGivenBackUpTo(const std::string& text, size_t to) {
+  const char* data = text.data();
+  for (size_t at = 4096; at + 4096 <= to; at += 4096) {
     ASSERT_FALSE(resident(data + at)) << at;
   }
-  EXPECT_EQ(data[kept - 4096], '\0');
-  EXPECT_EQ(text.find_first_not_of('x', kept), std::string::npos);
+  EXPECT_EQ(data[to - 4096], '\0');
+  EXPECT_EQ(text.find_first_not_of('x', to), std::string::npos);
+}
 
-  // Less than a huge page past the first boundary gives nothing more back.
-  releaseReadMemory(data, data + kept + kMiB);
-  EXPECT_EQ(text.find_first_not_of('x', kept), std::string::npos);
+// A buffer read from its start is given back as the reading goes: up to the
+// last huge-page boundary passed, and to the last whole page near its end.
+TEST(LoadMemory, ReadMemoryGoesAsTheReadingGoes) {
+  std::string text(16 * kMiB, 'x');
+  char* const data = text.data();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  const size_t boundary = ((start + 9 * kMiB) & ~(2 * kMiB - 1)) - start;
+  ASSERT_GT(boundary, 6 * kMiB);
+
+  releaseReadMemory(data, text.size(), 9 * kMiB);
+  expectGivenBackUpTo(text, boundary);
+  // Less than a huge page further on, far from the end, gives nothing more.
+  releaseReadMemory(data, text.size(), boundary + kMiB);
+  expectGivenBackUpTo(text, boundary);
+
+  const size_t nearTheEnd = text.size() - kMiB - 100;
+  releaseReadMemory(data, text.size(), nearTheEnd);
+  expectGivenBackUpTo(text, ((start + nearTheEnd) & ~uintptr_t{4095}) - start);
 }
 
 TEST(LoadMemory, TheHeapKeepsTheRoomItMade) {
