@@ -22,10 +22,12 @@ namespace qm {
 void releaseReadMemory(char* buffer, size_t size, size_t read);
 
 /// Makes room at the top of the heap for about `bytes` of small blocks, on
-/// huge pages, so that the heap grows into it 2 MiB at a time. Smaller
+/// huge pages, so that the heap grows into it 2 MiB at a time; from then on
+/// the heap keeps what is freed, and blocks below 32 MiB come from it. Smaller
 /// amounts than a few huge pages are left to the heap as it is; so is the
 /// whole request under a sanitizer, whose heap is its own. Nothing is
-/// reported: without room, allocations go on as before.
+/// reported: without room, allocations go on as before. Only the memory
+/// actually used is faulted in.
 void reserveHeapForLoad(size_t bytes);
 
 }  // namespace qm
