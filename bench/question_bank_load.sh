@@ -36,56 +36,43 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-if [ "$bank" = short ]; then
-  LC_ALL=C awk -v mb="$megabytes" '
-  BEGIN {
-    target = mb * 1048576
-    t = "[S]Redes e Sistemas Operativos\r\n[A]Professora Ana Conceição\r\n"
-    printf "%s", t
-    size = length(t)
-    for (n = 1; size < target; n++) {
-      if (n % 2)
-        q = "[Q]Questão " n ": qual é a opção correcta para a configuração da interface?\r\n" \
-            "[1]ip address 10.0.0." n " 255.255.255.0\r\n[0]Nenhuma das opções\r\n[0]Não sei\r\n[P]0.5\r\n"
-      else
-        q = "[Q]Questão " n ": escreve os comandos que mostram os ficheiros [e as permissões]\r\n" \
-            "[W]ls -l[||]ls -la[||] dir -l \r\nstat ficheiro.txt[||]stat ./ficheiro.txt\r\n" \
-            "[I]Informação: ação e coração.\r\n"
-      printf "%s", q
-      size += length(q)
-    }
-  }' >bank.txt
-else
-  LC_ALL=C awk -v mb="$megabytes" '
-  BEGIN {
-    target = mb * 1048576
-    t = "[S]Redes e Sistemas Operativos\n[A]Professora Ana Conceição\n"
-    printf "%s", t
-    size = length(t)
-    for (n = 1; size < target; n++) {
-      if (n % 2)
-        q = "[Q]Questão " n ": qual é a opção correcta para configurar o endereço da interface \"eth" n % 8 "\"\n" \
-            "do router R" n % 50 " na rede de gestão 10." n % 250 ".0.0/16?\n" \
-            "[1]ip address 10." n % 250 ".0.1 255.255.0.0\n" \
-            "[0]ip address 10." n % 250 ".0.1 255.255.255.0\n" \
-            "[0]ip address 10." n % 250 ".0.0 255.255.0.0 (o endereço da rede)\n" \
-            "[0]Nenhuma das opções anteriores\n" \
-            "[I]Informação: a máscara de /16 é 255.255.0.0 e o primeiro endereço\n" \
-            "utilizável da rede é o .1; a ação não precisa de reiniciar a interface.\n" \
-            "[P]0.001\n"
-      else
-        q = "[Q]Questão " n ": escreve os comandos que mostram os ficheiros da pasta /srv/" n " com as\n" \
-            "permissões, e depois o dono do ficheiro notas.txt dessa pasta\n" \
-            "[W]ls -l /srv/" n "[||]ls -la /srv/" n "[||] dir -l /srv/" n " \n" \
-            "stat -c %U /srv/" n "/notas.txt[||]stat --format=%U /srv/" n "/notas.txt\n" \
-            "[I]Informação: o ls com -l mostra as permissões; o stat com -c %U mostra só\n" \
-            "o nome do dono do ficheiro.\n" \
-            "[P]0.001\n"
-      printf "%s", q
-      size += length(q)
-    }
-  }' >bank.txt
-fi
+LC_ALL=C awk -v mb="$megabytes" -v bank="$bank" '
+BEGIN {
+  target = mb * 1048576
+  end = bank == "short" ? "\r\n" : "\n"
+  t = "[S]Redes e Sistemas Operativos" end "[A]Professora Ana Conceição" end
+  printf "%s", t
+  size = length(t)
+  for (n = 1; size < target; n++) {
+    if (bank == "short" && n % 2)
+      q = "[Q]Questão " n ": qual é a opção correcta para a configuração da interface?\r\n" \
+          "[1]ip address 10.0.0." n " 255.255.255.0\r\n[0]Nenhuma das opções\r\n[0]Não sei\r\n[P]0.5\r\n"
+    else if (bank == "short")
+      q = "[Q]Questão " n ": escreve os comandos que mostram os ficheiros [e as permissões]\r\n" \
+          "[W]ls -l[||]ls -la[||] dir -l \r\nstat ficheiro.txt[||]stat ./ficheiro.txt\r\n" \
+          "[I]Informação: ação e coração.\r\n"
+    else if (n % 2)
+      q = "[Q]Questão " n ": qual é a opção correcta para configurar o endereço da interface \"eth" n % 8 "\"\n" \
+          "do router R" n % 50 " na rede de gestão 10." n % 250 ".0.0/16?\n" \
+          "[1]ip address 10." n % 250 ".0.1 255.255.0.0\n" \
+          "[0]ip address 10." n % 250 ".0.1 255.255.255.0\n" \
+          "[0]ip address 10." n % 250 ".0.0 255.255.0.0 (o endereço da rede)\n" \
+          "[0]Nenhuma das opções anteriores\n" \
+          "[I]Informação: a máscara de /16 é 255.255.0.0 e o primeiro endereço\n" \
+          "utilizável da rede é o .1; a ação não precisa de reiniciar a interface.\n" \
+          "[P]0.001\n"
+    else
+      q = "[Q]Questão " n ": escreve os comandos que mostram os ficheiros da pasta /srv/" n " com as\n" \
+          "permissões, e depois o dono do ficheiro notas.txt dessa pasta\n" \
+          "[W]ls -l /srv/" n "[||]ls -la /srv/" n "[||] dir -l /srv/" n " \n" \
+          "stat -c %U /srv/" n "/notas.txt[||]stat --format=%U /srv/" n "/notas.txt\n" \
+          "[I]Informação: o ls com -l mostra as permissões; o stat com -c %U mostra só\n" \
+          "o nome do dono do ficheiro.\n" \
+          "[P]0.001\n"
+    printf "%s", q
+    size += length(q)
+  }
+}' >bank.txt
 echo "bank.txt ($bank): $(stat -c %s bank.txt) bytes, $(grep -c '\[Q\]' bank.txt) questions, $(wc -l <bank.txt) lines"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
