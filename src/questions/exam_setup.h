@@ -51,9 +51,10 @@ bool& studentsListOn();
 /// Applies `config` (the file's block) over the run settings and appends the
 /// banner to `intro`, which already ends with the "Quizz: " line.
 /// `questionTags` is the number of "[Q]" tags in the whole question text
-/// (countQuestionTags) and `count` the number of questions kept. Reads "--webAuthUser" from `args` and
-/// writes its "--webAuthUrl", "--webGradeUrl" and "--webReportUrl" entries;
-/// reads "--students" from `record.arguments`. The login posts synchronously.
+/// (countQuestionTags) and `count` the number of questions kept. Reads
+/// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
+/// and "--webReportUrl" entries; reads "--students" from `record.arguments`.
+/// The login posts synchronously.
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count);
 
