@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/options_file.h"
@@ -106,11 +107,12 @@ std::optional<std::string> loadExamText(const ArgumentMap& args, std::string& no
   return text;
 }
 
-void setReportPassword(const std::string& examText) {
+// From the file's block, which the load copied into loadedConfig().
+void setReportPassword() {
   ExamFileStrings& files = examFiles();
-  const ConfigSection config(examText);
-  auto it = config.settings.find("reportPassword");
-  if (it != config.settings.end() && !it->second.empty())
+  const auto& settings = loadedConfig();
+  auto it = settings.find("reportPassword");
+  if (it != settings.end() && !it->second.empty())
     files.reportPassword = it->second;
   else
     files.reportPassword = reportPasswordFor(files.defaultPassword);
@@ -149,12 +151,11 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   intro += notes;
   intro += "Loading...\n";
   stripAccents(examText);
-  examText += "[E]";
   ParseRecord record;
   record.arguments = args;
-  parseQuestionFileOrEnd(record, args, examText, intro, questionCount);
+  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
 
-  if (run.writeReport) setReportPassword(examText);
+  if (run.writeReport) setReportPassword();
   handleRunOnlyOnceMarkers(args);
 }
 
