@@ -3,10 +3,13 @@
 #include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "config/settings.h"
@@ -664,6 +667,195 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+
+// SHA-256 of any bytes, in hexadecimal.
+std::string digestOf(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+// `size` bytes of question text: a question, then lines of 63 letters.
+std::string filledText(size_t size) {
+  std::string text = "[Q]Fill?[1]yes[0]no\n";
+  while (text.size() < size) text += std::string(63, static_cast<char>('a' + text.size() % 26)) + "\n";
+  text.resize(size);
+  return text;
+}
+
+// Every command that enciphers, on a table of files: its status, what it
+// printed and the bytes it wrote, against digests of what the program has
+// always written for them (the first 16 hexadecimal digits of each). The
+// table holds texts with and without a [CONFIG] block, forced options,
+// files that may not be deciphered, other passwords, password-independent
+// copies, texts whose ciphertext must be made again, sizes around the
+// cipher's 16-byte blocks and around the 1 MiB pieces in which large files
+// are read, and characters cut in two by those pieces.
+TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
+  const std::string& P = examFiles().defaultPassword;
+  const std::string T = "teacher";
+  const size_t block = encryptFileBlock(P).size();
+  const size_t MiB = size_t{1} << 20;
+  auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
+  // Texts of a given size once the block is in front of them.
+  auto sizedAfterBlock = [&](size_t total) { return filledText(total - block); };
+
+  // (a) a ciphertext that holds "[Q]" and no 0x00 byte, (b) the marker where
+  // a trailer would begin: both must be enciphered again.
+  const std::string alignment((16 - block % 16) % 16, '\n');
+  std::string plainLooking;
+  for (int skip = 0; plainLooking.empty() || enc(encryptFileBlock(P) + plainLooking, P).find('\0') != std::string::npos;
+       ++skip) {
+    ASSERT_LT(skip, 50);
+    plainLooking = alignment + qmtest::blockEncipheringToQuestionTag(P, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
+  }
+  std::string head = "[Q]Which marker?";
+  head.resize((block + head.size() + 1 + 15) / 16 * 16 - block - 1, ' ');
+  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  std::string wholeMarked = "[Q]Which marker?";
+  wholeMarked.resize(31, ' ');
+  wholeMarked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+
+  // A three-byte character across the end of the first piece of the file,
+  // whole and cut short.
+  std::string euroAcross = filledText(MiB - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
+  std::string cutAcross = filledText(MiB - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
+
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::string> options;  // after the command and the file name
+    std::string command = "--encryptFile";
+    std::string settings = "";  // another settings file
+  };
+  const std::string withBlock = "[CONFIG]examMode=1;reportPassword=mine;webAuthUrl=http://a/b[/CONFIG]\n" + kExam;
+  std::vector<Case> cases = {
+      {"plain.txt", kExam, {}},
+      {"block.txt", withBlock, {}},
+      {"unclosed.txt", "[CONFIG]examMode=1\n" + kExam, {}},
+      {"bom.txt", "\xEF\xBB\xBF[CONFIG]retryOff=1[/CONFIG]" + kExam, {}},
+      {"tag-in-block.txt", "[CONFIG]webAuthUrl=http://h/[Q][/CONFIG]\n" + kExam, {}},
+      {"crlf.txt", bigText("", 3000), {}},
+      {"teacher.txt", kExam, {"--password", T, "--showFullHash"}},
+      {"locked.txt", kExam, {"--notDecryptable"}},
+      {"forced.txt", kExam, {"--examMode", "--retryOff", "0", "--startAt", "007", "--webAuthUrl", "http://h/l.php"},
+       "--forceArguments"},
+      {"forced-block.txt", withBlock, {"--password", T, "--notDecryptable", "0", "--examMode", "false"},
+       "--forceArguments"},
+      {"forced-locked.txt", kExam, {"--notDecryptable"}, "--forceArguments"},
+      {"plain-looking.txt", plainLooking, {}},
+      {"marked.txt", marked, {}},
+      {"sum.txt", "[Q]What is 2+2? (452765)[1]4[0]5[I]Because 2+2 is 4.[I]", {}, "--encryptFile",
+       std::string(QM_SOURCE_DIR) + "/data/settings.conf"},
+      {"euro-across.txt", euroAcross, {}},
+      {"bom-euro-across.txt", "\xEF\xBB\xBF" + euroAcross.substr(0, MiB - 5) + "\xE2\x82\xAC\n[Q]After?[1]y\n", {}},
+      {"cut-across.txt", cutAcross, {}},
+      {"latin1.txt", kExam + "[Q]Caf\xE9?[1]yes\n", {}},
+      {"utf16.txt", std::string("\xFF\xFE[\0Q\0]\0", 8), {}},
+      {"no-question.txt", filledText(2 * MiB).substr(20), {}},
+      {"big.txt", bigText("[CONFIG]shuffleQuestionsOff=1[/CONFIG]", 3'500'000), {}},
+      {"big-forced.txt", bigText("", 3'500'000), {"--examMode", "--password", T}, "--forceArguments"},
+      // Password-independent copies of enciphered files.
+      {"exam.qm", enc(encryptFileBlock(P) + kExam, P), {}, "--makePasswordIndependent"},
+      {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, "--makePasswordIndependent"},
+      {"short.qm", enc("[Q]Q?[1]a", P), {}, "--makePasswordIndependent"},
+      {"dels.qm", enc("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, "--makePasswordIndependent"},
+      {"bom.qm", enc("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, "--makePasswordIndependent"},
+      {"report.qm", enc("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
+       {"--password", T}, "--makePasswordIndependent"},
+      {"again.qm", encipherQuestionText(kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
+       "--makePasswordIndependent"},
+      {"old-marked.qm", enc(wholeMarked, P), {}, "--makePasswordIndependent"},
+      {"latin1.qm", enc(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, "--makePasswordIndependent"},
+      {"big.qm", enc(bigText("[Q]First?[1]yes[0]no\n", 3'500'000), P), {}, "--makePasswordIndependent"},
+  };
+  // Sizes around the cipher's blocks and the pieces, with the block in front.
+  for (size_t total = block + 11; total <= block + 19; ++total)
+    cases.push_back({"blocks-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
+  for (const size_t total : {MiB - 18, MiB - 17, MiB - 2, MiB - 1, MiB})
+    cases.push_back({"pieces-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
+  for (const size_t total : {MiB - 17, MiB - 2, MiB - 1, MiB})
+    cases.push_back({"pieces-" + std::to_string(total) + ".qm", enc(filledText(total), P), {}, "--makePasswordIndependent"});
+
+  // Status, then the digests of what was printed and of the file written.
+  const std::map<std::string, std::string> expected = {
+      {"plain.txt", "0:4bb138a887aa4d55:daea1123c6ca54b6"},
+      {"block.txt", "0:3afa18835462b59f:3603370fe50c8b93"},
+      {"unclosed.txt", "0:fc7e11ec2143fa46:2fdb3668564d7bcb"},
+      {"bom.txt", "0:e138e59262ef2d64:aa6ca40dc9f739dd"},
+      {"tag-in-block.txt", "0:3f80ccb9983e0521:cb1a7cc58de34138"},
+      {"crlf.txt", "0:7022d781e23ebd6d:ddcc1acb76a0906d"},
+      {"teacher.txt", "0:21fedfe23499a05c:9be2f50907d18941"},
+      {"locked.txt", "0:0cc4f4815e893725:6dfaeb1fb9967501"},
+      {"forced.txt", "0:26c4f4dc1cf0f068:5af2971cd7db497b"},
+      {"forced-block.txt", "0:9d18714c4dc38fdd:b89e33bd994b16d3"},
+      {"forced-locked.txt", "0:466d225f869f3071:ac369bf8a02e4132"},
+      {"plain-looking.txt", "0:0d4621c463646a8c:0d8944cf171cb834"},
+      {"marked.txt", "0:d6316e6b4e2456cf:8b8d9a271acd3a9f"},
+      {"sum.txt", "0:4886b7a8e274c5df:9e5237c7804794c8"},
+      {"euro-across.txt", "0:4ff72ee4240fab87:63c6203713fc9975"},
+      {"bom-euro-across.txt", "0:5022cc5f669a5af1:9e52d5d90035a7bc"},
+      {"cut-across.txt", "1:d31a8ef8f1fbdf01:none"},
+      {"latin1.txt", "1:b78af16b07239aa1:none"},
+      {"utf16.txt", "1:32f1f78f3a8685e8:none"},
+      {"no-question.txt", "1:b76a8320eb6f5d80:none"},
+      {"big.txt", "0:2c7205cc222ebeef:be647af38c877e22"},
+      {"big-forced.txt", "0:d56825e16fcb8d6c:b41006371d1bc90f"},
+      {"exam.qm", "0:51f3a9a1dac66203:b2dffc8533a82219"},
+      {"teacher.qm", "0:d4a33023655dc77b:eaae45f9d4f23989"},
+      {"short.qm", "0:a7816f87596c5c83:f3f18087a79dadf9"},
+      {"dels.qm", "0:630e9ad1f8c3d2ee:4c60c51c0ef2ad78"},
+      {"bom.qm", "0:a6174280c27c6267:60b7a30d13e431c3"},
+      {"report.qm", "0:299052911735e9f8:e35a35df0351d01a"},
+      {"again.qm", "0:70fc1033ff4d71d2:aac615d4a442eb06"},
+      {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
+      {"latin1.qm", "1:32d7aabc97bf00d3:none"},
+      {"big.qm", "0:b4d81eaa86fdf06c:878b5ecf0357b6ab"},
+      {"blocks-122.txt", "0:008f66055bd3c0b9:effdc7788dfe78c7"},
+      {"blocks-123.txt", "0:c45a3fd898dfeb03:b3e63c63c75d6587"},
+      {"blocks-124.txt", "0:35b3808bd7bb2bc9:68139c87acbf1310"},
+      {"blocks-125.txt", "0:58eeba73f390f9f0:9d2eb2f00456c922"},
+      {"blocks-126.txt", "0:5ac7a6234e1494fc:6f64e0f25811fec6"},
+      {"blocks-127.txt", "0:9f033f4074926368:97dc1cdff78473ee"},
+      {"blocks-128.txt", "0:811597b5cdebbdae:878830fa4adc70da"},
+      {"blocks-129.txt", "0:3f69b4396405245f:1a18a2d299eae38b"},
+      {"blocks-130.txt", "0:2d2692a9b6761f4c:f06a007a8ff00543"},
+      {"pieces-1048558.txt", "0:56b48a8dfb31ed31:9c19bc4514079ca4"},
+      {"pieces-1048559.txt", "0:cf9b05150e235f6e:576f796b89de9021"},
+      {"pieces-1048574.txt", "0:d6e526200b1a12b3:f376bc96f4e9e5fd"},
+      {"pieces-1048575.txt", "0:506fe401eefdb5d1:13b9ce1e3277e86e"},
+      {"pieces-1048576.txt", "0:4d37d0ae86fe8c88:0b2d9760f2528d22"},
+      {"pieces-1048559.qm", "0:04baeb29ba436f77:cf576fa33ca3e7ac"},
+      {"pieces-1048574.qm", "0:1efd5c2a6cb97875:133e1cd7a1c708dc"},
+      {"pieces-1048575.qm", "0:da4aa078fab8e832:d3c5de3c62a8cf2d"},
+      {"pieces-1048576.qm", "0:d67fa48323876800:0a7b8050ba6cdd28"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    std::vector<std::string> args = {c.command, c.name};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    qmtest::RunOptions options;
+    options.workingDirectory = dir.path();
+    if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
+    const qmtest::RunResult result = qmtest::runQuizmill(args, options);
+    EXPECT_EQ(result.err, "");
+    const std::string output = c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm");
+    const std::string written = exists(output) ? digestOf(read(output)).substr(0, 16) : "none";
+    const std::string got =
+        std::to_string(result.exitStatus) + ":" + digestOf(result.out).substr(0, 16) + ":" + written;
+    auto it = expected.find(c.name);
+    EXPECT_EQ(got, it == expected.end() ? "" : it->second)
+        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << result.out.substr(0, 300);
+  }
 }
 
 }  // namespace
