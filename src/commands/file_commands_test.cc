@@ -18,6 +18,7 @@
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "security/report_files.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/process.h"
@@ -698,13 +699,14 @@ std::string filledText(size_t size) {
 // table holds texts with and without a [CONFIG] block, forced options,
 // files that may not be deciphered, other passwords, password-independent
 // copies, texts whose ciphertext must be made again, sizes around the
-// cipher's 16-byte blocks and around the 1 MiB pieces in which large files
-// are read, and characters cut in two by those pieces.
+// cipher's 16-byte blocks and around the pieces in which large files are read
+// (256 KiB and 1 MiB), and blocks, tags and characters cut in two by those
+// pieces.
 TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
   const std::string& P = examFiles().defaultPassword;
   const std::string T = "teacher";
   const size_t block = encryptFileBlock(P).size();
-  const size_t MiB = size_t{1} << 20;
+  const size_t MiB = size_t{1} << 20, kPiece = size_t{1} << 18;
   auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
   // Texts of a given size once the block is in front of them.
   auto sizedAfterBlock = [&](size_t total) { return filledText(total - block); };
@@ -763,6 +765,9 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"no-question.txt", filledText(2 * MiB).substr(20), {}},
       {"big.txt", bigText("[CONFIG]shuffleQuestionsOff=1[/CONFIG]", 3'500'000), {}},
       {"big-forced.txt", bigText("", 3'500'000), {"--examMode", "--password", T}, "--forceArguments"},
+      {"long-block.txt", "[CONFIG]note=" + std::string(kPiece - 4 - 13, 'n') + "[/CONFIG]" + kExam, {}},
+      {"big-unclosed.txt", "[CONFIG]" + bigText("", 600'000), {}},
+      {"tag-across.txt", std::string(kPiece - block - 1, 'x') + "[Q]After?[1]y\n", {}},
       // Password-independent copies of enciphered files.
       {"exam.qm", enc(encryptFileBlock(P) + kExam, P), {}, "--makePasswordIndependent"},
       {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, "--makePasswordIndependent"},
@@ -776,6 +781,7 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"old-marked.qm", enc(wholeMarked, P), {}, "--makePasswordIndependent"},
       {"latin1.qm", enc(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, "--makePasswordIndependent"},
       {"big.qm", enc(bigText("[Q]First?[1]yes[0]no\n", 3'500'000), P), {}, "--makePasswordIndependent"},
+      {"tag-across.qm", enc(std::string(kPiece - 1, 'x') + "[Q]After?[1]y\n", P), {}, "--makePasswordIndependent"},
   };
   // Sizes around the cipher's blocks and the pieces, with the block in front.
   for (size_t total = block + 11; total <= block + 19; ++total)
@@ -809,6 +815,9 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"no-question.txt", "1:b76a8320eb6f5d80:none"},
       {"big.txt", "0:2c7205cc222ebeef:be647af38c877e22"},
       {"big-forced.txt", "0:d56825e16fcb8d6c:b41006371d1bc90f"},
+      {"long-block.txt", "0:951e0315e3bb0fd0:116ca1b9a481206d"},
+      {"big-unclosed.txt", "0:6db16fe343448112:075eb801f54b8a95"},
+      {"tag-across.txt", "0:3500c1419fa99181:01775cb83e633b9c"},
       {"exam.qm", "0:51f3a9a1dac66203:b2dffc8533a82219"},
       {"teacher.qm", "0:d4a33023655dc77b:eaae45f9d4f23989"},
       {"short.qm", "0:a7816f87596c5c83:f3f18087a79dadf9"},
@@ -819,6 +828,7 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
       {"latin1.qm", "1:32d7aabc97bf00d3:none"},
       {"big.qm", "0:b4d81eaa86fdf06c:878b5ecf0357b6ab"},
+      {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},
       {"blocks-122.txt", "0:008f66055bd3c0b9:effdc7788dfe78c7"},
       {"blocks-123.txt", "0:c45a3fd898dfeb03:b3e63c63c75d6587"},
       {"blocks-124.txt", "0:35b3808bd7bb2bc9:68139c87acbf1310"},
