@@ -269,14 +269,6 @@ class WholeText : public QuestionTextPieces {
   std::string text_;
 };
 
-class StringSink : public CipherTextSink {
- public:
-  void restart() override { bytes.clear(); }
-  void append(std::string_view piece) override { bytes.append(piece); }
-  std::optional<std::string> written() override { return bytes; }
-  std::string bytes;
-};
-
 }  // namespace
 
 EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string& password, bool independent,
@@ -327,7 +319,7 @@ EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string
 std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent,
                                                 size_t pieceSize) {
   WholeText whole(std::move(text));
-  StringSink sink;
+  CipherTextString sink;
   if (encipherQuestionText(whole, password, independent, sink, pieceSize) != EncipherOutcome::kWritten)
     return std::nullopt;
   return std::move(sink.bytes);

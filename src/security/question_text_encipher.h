@@ -60,6 +60,16 @@ class CipherTextFile : public CipherTextSink {
   FileReplacement& file_;
 };
 
+/// A CipherTextSink that keeps the bytes in memory.
+class CipherTextString : public CipherTextSink {
+ public:
+  void restart() override { bytes.clear(); }
+  void append(std::string_view piece) override { bytes.append(piece); }
+  std::optional<std::string> written() override { return bytes; }
+
+  std::string bytes;
+};
+
 enum class EncipherOutcome {
   kWritten,         // the sink holds the file
   kNoQuestion,      // the text holds no "[Q]" (and is not empty): no run would read it

@@ -178,13 +178,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
   };
   for (const auto& c : cases) {
     TextOf text(c.text, c.readable);
-    class Kept : public CipherTextSink {
-     public:
-      void restart() override { bytes.clear(); }
-      void append(std::string_view piece) override { bytes.append(piece); }
-      std::optional<std::string> written() override { return bytes; }
-      std::string bytes;
-    } kept;
+    CipherTextString kept;
     SinkThatLoses losing;
     CipherTextSink& sink = c.losing ? static_cast<CipherTextSink&>(losing) : kept;
     EXPECT_EQ(encipherQuestionText(text, c.password, false, sink, 64), c.outcome)
