@@ -729,8 +729,8 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
 
   // A three-byte character across the end of the first piece of the file,
   // whole and cut short.
-  std::string euroAcross = filledText(MiB - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
-  std::string cutAcross = filledText(MiB - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
+  std::string euroAcross = filledText(kPiece - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
+  std::string cutAcross = filledText(kPiece - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
 
   struct Case {
     std::string name, bytes;
@@ -758,13 +758,13 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"sum.txt", "[Q]What is 2+2? (452765)[1]4[0]5[I]Because 2+2 is 4.[I]", {}, "--encryptFile",
        std::string(QM_SOURCE_DIR) + "/data/settings.conf"},
       {"euro-across.txt", euroAcross, {}},
-      {"bom-euro-across.txt", "\xEF\xBB\xBF" + euroAcross.substr(0, MiB - 5) + "\xE2\x82\xAC\n[Q]After?[1]y\n", {}},
+      {"bom-euro-across.txt", "\xEF\xBB\xBF" + euroAcross.substr(0, kPiece - 5) + "\xE2\x82\xAC\n[Q]After?[1]y\n", {}},
       {"cut-across.txt", cutAcross, {}},
       {"latin1.txt", kExam + "[Q]Caf\xE9?[1]yes\n", {}},
       {"utf16.txt", std::string("\xFF\xFE[\0Q\0]\0", 8), {}},
-      {"no-question.txt", filledText(2 * MiB).substr(20), {}},
-      {"big.txt", bigText("[CONFIG]shuffleQuestionsOff=1[/CONFIG]", 3'500'000), {}},
-      {"big-forced.txt", bigText("", 3'500'000), {"--examMode", "--password", T}, "--forceArguments"},
+      {"no-question.txt", filledText(kPiece + 1000).substr(20), {}},
+      {"big.txt", bigText("[CONFIG]shuffleQuestionsOff=1[/CONFIG]", 1'200'000), {}},
+      {"big-forced.txt", bigText("", 1'200'000), {"--examMode", "--password", T}, "--forceArguments"},
       {"long-block.txt", "[CONFIG]note=" + std::string(kPiece - 4 - 13, 'n') + "[/CONFIG]" + kExam, {}},
       {"big-unclosed.txt", "[CONFIG]" + bigText("", 600'000), {}},
       {"tag-across.txt", std::string(kPiece - block - 1, 'x') + "[Q]After?[1]y\n", {}},
@@ -780,13 +780,13 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
        "--makePasswordIndependent"},
       {"old-marked.qm", enc(wholeMarked, P), {}, "--makePasswordIndependent"},
       {"latin1.qm", enc(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, "--makePasswordIndependent"},
-      {"big.qm", enc(bigText("[Q]First?[1]yes[0]no\n", 3'500'000), P), {}, "--makePasswordIndependent"},
+      {"big.qm", enc(bigText("[Q]First?[1]yes[0]no\n", 2'500'000), P), {}, "--makePasswordIndependent"},
       {"tag-across.qm", enc(std::string(kPiece - 1, 'x') + "[Q]After?[1]y\n", P), {}, "--makePasswordIndependent"},
   };
   // Sizes around the cipher's blocks and the pieces, with the block in front.
   for (size_t total = block + 11; total <= block + 19; ++total)
     cases.push_back({"blocks-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
-  for (const size_t total : {MiB - 18, MiB - 17, MiB - 2, MiB - 1, MiB})
+  for (const size_t total : {kPiece - 18, kPiece - 17, kPiece - 2, kPiece - 1, kPiece})
     cases.push_back({"pieces-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
   for (const size_t total : {MiB - 17, MiB - 2, MiB - 1, MiB})
     cases.push_back({"pieces-" + std::to_string(total) + ".qm", enc(filledText(total), P), {}, "--makePasswordIndependent"});
@@ -807,14 +807,20 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"plain-looking.txt", "0:0d4621c463646a8c:0d8944cf171cb834"},
       {"marked.txt", "0:d6316e6b4e2456cf:8b8d9a271acd3a9f"},
       {"sum.txt", "0:4886b7a8e274c5df:9e5237c7804794c8"},
-      {"euro-across.txt", "0:4ff72ee4240fab87:63c6203713fc9975"},
-      {"bom-euro-across.txt", "0:5022cc5f669a5af1:9e52d5d90035a7bc"},
-      {"cut-across.txt", "1:d31a8ef8f1fbdf01:none"},
+      {"euro-across.txt", "0:4ff72ee4240fab87:67a7a2dfc1f1e72c"},
+      {"bom-euro-across.txt", "0:5022cc5f669a5af1:177893d1718dc5d1"},
+      {"cut-across.txt", "1:a330b2cb7aa0bb71:none"},
+      {"no-question.txt", "1:b76a8320eb6f5d80:none"},
+      {"big.txt", "0:2c7205cc222ebeef:0a2f03da0c7ce998"},
+      {"big-forced.txt", "0:d56825e16fcb8d6c:5f27bd0de86a325a"},
+      {"big.qm", "0:b4d81eaa86fdf06c:6af031c707963487"},
+      {"pieces-262126.txt", "0:266c756ce7828fe7:2e462459179b2f37"},
+      {"pieces-262127.txt", "0:a358d0c6fce22130:06c74ce2dcf74b10"},
+      {"pieces-262142.txt", "0:bc4ea0f109ef30ff:c8ebe595cee9420c"},
+      {"pieces-262143.txt", "0:1382a25ed5db5833:1d34e5cd1ac84243"},
+      {"pieces-262144.txt", "0:d4d8b1929abad721:41775e5f3f108f15"},
       {"latin1.txt", "1:b78af16b07239aa1:none"},
       {"utf16.txt", "1:32f1f78f3a8685e8:none"},
-      {"no-question.txt", "1:b76a8320eb6f5d80:none"},
-      {"big.txt", "0:2c7205cc222ebeef:be647af38c877e22"},
-      {"big-forced.txt", "0:d56825e16fcb8d6c:b41006371d1bc90f"},
       {"long-block.txt", "0:951e0315e3bb0fd0:116ca1b9a481206d"},
       {"big-unclosed.txt", "0:6db16fe343448112:075eb801f54b8a95"},
       {"tag-across.txt", "0:3500c1419fa99181:01775cb83e633b9c"},
@@ -827,7 +833,6 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"again.qm", "0:70fc1033ff4d71d2:aac615d4a442eb06"},
       {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
       {"latin1.qm", "1:32d7aabc97bf00d3:none"},
-      {"big.qm", "0:b4d81eaa86fdf06c:878b5ecf0357b6ab"},
       {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},
       {"blocks-122.txt", "0:008f66055bd3c0b9:effdc7788dfe78c7"},
       {"blocks-123.txt", "0:c45a3fd898dfeb03:b3e63c63c75d6587"},
@@ -838,11 +843,6 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"blocks-128.txt", "0:811597b5cdebbdae:878830fa4adc70da"},
       {"blocks-129.txt", "0:3f69b4396405245f:1a18a2d299eae38b"},
       {"blocks-130.txt", "0:2d2692a9b6761f4c:f06a007a8ff00543"},
-      {"pieces-1048558.txt", "0:56b48a8dfb31ed31:9c19bc4514079ca4"},
-      {"pieces-1048559.txt", "0:cf9b05150e235f6e:576f796b89de9021"},
-      {"pieces-1048574.txt", "0:d6e526200b1a12b3:f376bc96f4e9e5fd"},
-      {"pieces-1048575.txt", "0:506fe401eefdb5d1:13b9ce1e3277e86e"},
-      {"pieces-1048576.txt", "0:4d37d0ae86fe8c88:0b2d9760f2528d22"},
       {"pieces-1048559.qm", "0:04baeb29ba436f77:cf576fa33ca3e7ac"},
       {"pieces-1048574.qm", "0:1efd5c2a6cb97875:133e1cd7a1c708dc"},
       {"pieces-1048575.qm", "0:da4aa078fab8e832:d3c5de3c62a8cf2d"},
