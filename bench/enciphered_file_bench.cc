@@ -151,11 +151,13 @@ struct FileCommand {
   std::vector<std::string> options;
   bool readsPlain;
 };
-const FileCommand kFileCommands[] = {
+const FileCommand kEncipheringCommands[] = {
     {"EncryptFile", {"--encryptFile"}, true},
     {"ForceArguments", {"--forceArguments", "--examMode"}, true},
     {"ForceArgumentsNotDecryptable", {"--forceArguments", "--examMode", "--notDecryptable"}, true},
     {"MakePasswordIndependent", {"--makePasswordIndependent"}, false},
+};
+const FileCommand kDecipheringCommands[] = {
     {"DecryptFile", {"--decryptFile"}, false},
 };
 
@@ -170,7 +172,13 @@ std::string programBeside() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Quizmill").string();
 }
 
-// The command of this build, then those of the builds named in QM_BENCH_BINARIES.
+void timeWholeRuns(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+}
+
+// Each group of commands right after its anchors, so that they run under the
+// same load: the command of this build, then those of the builds named in
+// QM_BENCH_BINARIES.
 const bool kCommandsRegistered = [] {
   std::vector<std::string> binaries = {programBeside()};
   if (const char* named = std::getenv("QM_BENCH_BINARIES")) {
@@ -181,22 +189,21 @@ const bool kCommandsRegistered = [] {
       start = end + 1;
     }
   }
-  for (const FileCommand& command : kFileCommands) {
-    for (const std::string& binary : binaries) {
-      benchmark::RegisterBenchmark(("BM_" + std::string(command.name) + "Command/" + binary).c_str(), fileCommand,
-                                   binary, command)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->MinTime(2);
-    }
-  }
+  const auto registerCommands = [&](const auto& commands) {
+    for (const FileCommand& command : commands)
+      for (const std::string& binary : binaries)
+        timeWholeRuns(benchmark::RegisterBenchmark(("BM_" + std::string(command.name) + "Command/" + binary).c_str(),
+                                                   fileCommand, binary, command));
+  };
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncEncipher", BM_OpensslEncEncipher));
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncEncipherToFile", BM_OpensslEncEncipherToFile));
+  registerCommands(kEncipheringCommands);
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncDecipher", BM_OpensslEncDecipher));
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncDecipherToFile", BM_OpensslEncDecipherToFile));
+  registerCommands(kDecipheringCommands);
   return true;
 }();
 
 BENCHMARK(BM_LoadEncipheredQuestionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpensslEncDecipher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_OpensslEncDecipherToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_OpensslEncEncipher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_OpensslEncEncipherToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
