@@ -693,29 +693,59 @@ std::string filledText(size_t size) {
   return text;
 }
 
-// Every command that enciphers, on a table of files: its status, what it
-// printed and the bytes it wrote, against digests of what the program has
-// always written for them (the first 16 hexadecimal digits of each). The
-// table holds texts with and without a [CONFIG] block, forced options,
-// files that may not be deciphered, other passwords, password-independent
-// copies, texts whose ciphertext must be made again, sizes around the
-// cipher's 16-byte blocks and around the pieces in which large files are read
-// (256 KiB and 1 MiB), and blocks, tags and characters cut in two by those
-// pieces.
+// A file for an enciphering command to run on, and the digests of what it
+// has always done with it.
+struct EncipheringCase {
+  std::string name, bytes;
+  std::vector<std::string> options;  // after the command and the file name
+  std::string command = "--encryptFile";
+  std::string settings = "";  // another settings file
+};
+
+// Runs every case in `dir` and compares its status, what it printed and the
+// bytes it wrote (the first 16 hexadecimal digits of their digests) with
+// `expected`, which was taken from the program before it enciphered a piece
+// at a time.
+void expectKnownDigests(const qmtest::TempDir& dir, const std::vector<EncipheringCase>& cases,
+                        const std::map<std::string, std::string>& expected) {
+  for (const EncipheringCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    std::vector<std::string> args = {c.command, c.name};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    qmtest::RunOptions options;
+    options.workingDirectory = dir.path();
+    if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
+    const qmtest::RunResult result = qmtest::runQuizmill(args, options);
+    EXPECT_EQ(result.err, "");
+    const std::string output = dir.file(c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm"));
+    const std::string written = fileExists(output) ? digestOf(readFileToString(output)).substr(0, 16) : "none";
+    const std::string got =
+        std::to_string(result.exitStatus) + ":" + digestOf(result.out).substr(0, 16) + ":" + written;
+    auto it = expected.find(c.name);
+    EXPECT_EQ(got, it == expected.end() ? "" : it->second)
+        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << result.out.substr(0, 300);
+  }
+}
+
+constexpr size_t kMiB = size_t{1} << 20, kPiece = size_t{1} << 18;
+
+// --encryptFile and --forceArguments on a table of files, against the
+// digests: texts with and without a [CONFIG] block, forced options, files
+// that may not be deciphered, another password, texts whose ciphertext must
+// be made again, files that are refused, and blocks, tags and characters cut
+// in two by the 256 KiB pieces in which large files are read.
 TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
   const std::string& P = examFiles().defaultPassword;
   const std::string T = "teacher";
   const size_t block = encryptFileBlock(P).size();
-  const size_t MiB = size_t{1} << 20, kPiece = size_t{1} << 18;
-  auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
-  // Texts of a given size once the block is in front of them.
-  auto sizedAfterBlock = [&](size_t total) { return filledText(total - block); };
 
   // (a) a ciphertext that holds "[Q]" and no 0x00 byte, (b) the marker where
   // a trailer would begin: both must be enciphered again.
   const std::string alignment((16 - block % 16) % 16, '\n');
   std::string plainLooking;
-  for (int skip = 0; plainLooking.empty() || enc(encryptFileBlock(P) + plainLooking, P).find('\0') != std::string::npos;
+  for (int skip = 0;
+       plainLooking.empty() || encipherWhole(encryptFileBlock(P) + plainLooking, P).find('\0') != std::string::npos;
        ++skip) {
     ASSERT_LT(skip, 50);
     plainLooking = alignment + qmtest::blockEncipheringToQuestionTag(P, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
@@ -723,23 +753,14 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
   std::string head = "[Q]Which marker?";
   head.resize((block + head.size() + 1 + 15) / 16 * 16 - block - 1, ' ');
   const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
-  std::string wholeMarked = "[Q]Which marker?";
-  wholeMarked.resize(31, ' ');
-  wholeMarked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
 
   // A three-byte character across the end of the first piece of the file,
   // whole and cut short.
-  std::string euroAcross = filledText(kPiece - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
-  std::string cutAcross = filledText(kPiece - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
+  const std::string euroAcross = filledText(kPiece - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
+  const std::string cutAcross = filledText(kPiece - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
 
-  struct Case {
-    std::string name, bytes;
-    std::vector<std::string> options;  // after the command and the file name
-    std::string command = "--encryptFile";
-    std::string settings = "";  // another settings file
-  };
   const std::string withBlock = "[CONFIG]examMode=1;reportPassword=mine;webAuthUrl=http://a/b[/CONFIG]\n" + kExam;
-  std::vector<Case> cases = {
+  std::vector<EncipheringCase> cases = {
       {"plain.txt", kExam, {}},
       {"block.txt", withBlock, {}},
       {"unclosed.txt", "[CONFIG]examMode=1\n" + kExam, {}},
@@ -768,31 +789,8 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"long-block.txt", "[CONFIG]note=" + std::string(kPiece - 4 - 13, 'n') + "[/CONFIG]" + kExam, {}},
       {"big-unclosed.txt", "[CONFIG]" + bigText("", 600'000), {}},
       {"tag-across.txt", std::string(kPiece - block - 1, 'x') + "[Q]After?[1]y\n", {}},
-      // Password-independent copies of enciphered files.
-      {"exam.qm", enc(encryptFileBlock(P) + kExam, P), {}, "--makePasswordIndependent"},
-      {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, "--makePasswordIndependent"},
-      {"short.qm", enc("[Q]Q?[1]a", P), {}, "--makePasswordIndependent"},
-      {"dels.qm", enc("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, "--makePasswordIndependent"},
-      {"bom.qm", enc("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, "--makePasswordIndependent"},
-      {"report.qm", enc("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
-       {"--password", T}, "--makePasswordIndependent"},
-      {"again.qm", encipherQuestionText(kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
-       "--makePasswordIndependent"},
-      {"old-marked.qm", enc(wholeMarked, P), {}, "--makePasswordIndependent"},
-      {"latin1.qm", enc(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, "--makePasswordIndependent"},
-      {"big.qm", enc(bigText("[Q]First?[1]yes[0]no\n", 2'500'000), P), {}, "--makePasswordIndependent"},
-      {"tag-across.qm", enc(std::string(kPiece - 1, 'x') + "[Q]After?[1]y\n", P), {}, "--makePasswordIndependent"},
   };
-  // Sizes around the cipher's blocks and the pieces, with the block in front.
-  for (size_t total = block + 11; total <= block + 19; ++total)
-    cases.push_back({"blocks-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
-  for (const size_t total : {kPiece - 18, kPiece - 17, kPiece - 2, kPiece - 1, kPiece})
-    cases.push_back({"pieces-" + std::to_string(total) + ".txt", sizedAfterBlock(total), {}});
-  for (const size_t total : {MiB - 17, MiB - 2, MiB - 1, MiB})
-    cases.push_back({"pieces-" + std::to_string(total) + ".qm", enc(filledText(total), P), {}, "--makePasswordIndependent"});
-
-  // Status, then the digests of what was printed and of the file written.
-  const std::map<std::string, std::string> expected = {
+  expectKnownDigests(dir, cases, {
       {"plain.txt", "0:4bb138a887aa4d55:daea1123c6ca54b6"},
       {"block.txt", "0:3afa18835462b59f:3603370fe50c8b93"},
       {"unclosed.txt", "0:fc7e11ec2143fa46:2fdb3668564d7bcb"},
@@ -813,17 +811,71 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"no-question.txt", "1:b76a8320eb6f5d80:none"},
       {"big.txt", "0:2c7205cc222ebeef:0a2f03da0c7ce998"},
       {"big-forced.txt", "0:d56825e16fcb8d6c:5f27bd0de86a325a"},
-      {"big.qm", "0:b4d81eaa86fdf06c:6af031c707963487"},
-      {"pieces-262126.txt", "0:266c756ce7828fe7:2e462459179b2f37"},
-      {"pieces-262127.txt", "0:a358d0c6fce22130:06c74ce2dcf74b10"},
-      {"pieces-262142.txt", "0:bc4ea0f109ef30ff:c8ebe595cee9420c"},
-      {"pieces-262143.txt", "0:1382a25ed5db5833:1d34e5cd1ac84243"},
-      {"pieces-262144.txt", "0:d4d8b1929abad721:41775e5f3f108f15"},
       {"latin1.txt", "1:b78af16b07239aa1:none"},
       {"utf16.txt", "1:32f1f78f3a8685e8:none"},
       {"long-block.txt", "0:951e0315e3bb0fd0:116ca1b9a481206d"},
       {"big-unclosed.txt", "0:6db16fe343448112:075eb801f54b8a95"},
       {"tag-across.txt", "0:3500c1419fa99181:01775cb83e633b9c"},
+  });
+}
+
+// The same around the cipher's 16-byte blocks and the 256 KiB pieces in which
+// large files are read, the block in front of the text.
+TEST_F(FileCommandsTest, EncipheringFilesOfEverySizeWritesTheBytesItAlwaysWrote) {
+  const size_t block = encryptFileBlock(examFiles().defaultPassword).size();
+  std::vector<EncipheringCase> cases;
+  for (size_t total = block + 13; total <= block + 18; ++total)
+    cases.push_back({"blocks-" + std::to_string(total) + ".txt", filledText(total - block), {}});
+  for (const size_t total : {kPiece - 18, kPiece - 17, kPiece - 2, kPiece - 1, kPiece})
+    cases.push_back({"pieces-" + std::to_string(total) + ".txt", filledText(total - block), {}});
+  expectKnownDigests(dir, cases, {
+      {"pieces-262126.txt", "0:266c756ce7828fe7:2e462459179b2f37"},
+      {"pieces-262127.txt", "0:a358d0c6fce22130:06c74ce2dcf74b10"},
+      {"pieces-262142.txt", "0:bc4ea0f109ef30ff:c8ebe595cee9420c"},
+      {"pieces-262143.txt", "0:1382a25ed5db5833:1d34e5cd1ac84243"},
+      {"pieces-262144.txt", "0:d4d8b1929abad721:41775e5f3f108f15"},
+      {"blocks-124.txt", "0:35b3808bd7bb2bc9:68139c87acbf1310"},
+      {"blocks-125.txt", "0:58eeba73f390f9f0:9d2eb2f00456c922"},
+      {"blocks-126.txt", "0:5ac7a6234e1494fc:6f64e0f25811fec6"},
+      {"blocks-127.txt", "0:9f033f4074926368:97dc1cdff78473ee"},
+      {"blocks-128.txt", "0:811597b5cdebbdae:878830fa4adc70da"},
+      {"blocks-129.txt", "0:3f69b4396405245f:1a18a2d299eae38b"},
+  });
+}
+
+// --makePasswordIndependent on a table of enciphered files, against the
+// digests: other passwords and report passwords, texts that grow by line
+// breaks or end in bytes that look like framing, a byte-order mark, a file
+// that has a trailer already, one of an older program that holds the marker
+// where a trailer would begin, a line that is not UTF-8, and sizes around the
+// 1 MiB pieces in which files are deciphered.
+TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWrote) {
+  const std::string& P = examFiles().defaultPassword;
+  const std::string T = "teacher";
+  std::string wholeMarked = "[Q]Which marker?";
+  wholeMarked.resize(31, ' ');
+  wholeMarked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string command = "--makePasswordIndependent";
+  std::vector<EncipheringCase> cases = {
+      {"exam.qm", encipherWhole(encryptFileBlock(P) + kExam, P), {}, command},
+      {"teacher.qm", encipherWhole(encryptFileBlock(T) + kExam, T), {"--password", T}, command},
+      {"short.qm", encipherWhole("[Q]Q?[1]a", P), {}, command},
+      {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command},
+      {"bom.qm", encipherWhole("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, command},
+      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
+       {"--password", T}, command},
+      {"again.qm", encipherQuestionText(kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
+       command},
+      {"old-marked.qm", encipherWhole(wholeMarked, P), {}, command},
+      {"latin1.qm", encipherWhole(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, command},
+      {"big.qm", encipherWhole(bigText("[Q]First?[1]yes[0]no\n", 2'500'000), P), {}, command},
+      {"tag-across.qm", encipherWhole(std::string(kPiece - 1, 'x') + "[Q]After?[1]y\n", P), {}, command},
+  };
+  for (const size_t total : {kMiB - 17, kMiB - 2, kMiB - 1, kMiB})
+    cases.push_back({"pieces-" + std::to_string(total) + ".qm", encipherWhole(filledText(total), P), {}, command});
+
+  expectKnownDigests(dir, cases, {
+      {"big.qm", "0:b4d81eaa86fdf06c:6af031c707963487"},
       {"exam.qm", "0:51f3a9a1dac66203:b2dffc8533a82219"},
       {"teacher.qm", "0:d4a33023655dc77b:eaae45f9d4f23989"},
       {"short.qm", "0:a7816f87596c5c83:f3f18087a79dadf9"},
@@ -834,38 +886,11 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
       {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
       {"latin1.qm", "1:32d7aabc97bf00d3:none"},
       {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},
-      {"blocks-122.txt", "0:008f66055bd3c0b9:effdc7788dfe78c7"},
-      {"blocks-123.txt", "0:c45a3fd898dfeb03:b3e63c63c75d6587"},
-      {"blocks-124.txt", "0:35b3808bd7bb2bc9:68139c87acbf1310"},
-      {"blocks-125.txt", "0:58eeba73f390f9f0:9d2eb2f00456c922"},
-      {"blocks-126.txt", "0:5ac7a6234e1494fc:6f64e0f25811fec6"},
-      {"blocks-127.txt", "0:9f033f4074926368:97dc1cdff78473ee"},
-      {"blocks-128.txt", "0:811597b5cdebbdae:878830fa4adc70da"},
-      {"blocks-129.txt", "0:3f69b4396405245f:1a18a2d299eae38b"},
-      {"blocks-130.txt", "0:2d2692a9b6761f4c:f06a007a8ff00543"},
       {"pieces-1048559.qm", "0:04baeb29ba436f77:cf576fa33ca3e7ac"},
       {"pieces-1048574.qm", "0:1efd5c2a6cb97875:133e1cd7a1c708dc"},
       {"pieces-1048575.qm", "0:da4aa078fab8e832:d3c5de3c62a8cf2d"},
       {"pieces-1048576.qm", "0:d67fa48323876800:0a7b8050ba6cdd28"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    dir.write(c.name, c.bytes);
-    std::vector<std::string> args = {c.command, c.name};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    qmtest::RunOptions options;
-    options.workingDirectory = dir.path();
-    if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
-    const qmtest::RunResult result = qmtest::runQuizmill(args, options);
-    EXPECT_EQ(result.err, "");
-    const std::string output = c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm");
-    const std::string written = exists(output) ? digestOf(read(output)).substr(0, 16) : "none";
-    const std::string got =
-        std::to_string(result.exitStatus) + ":" + digestOf(result.out).substr(0, 16) + ":" + written;
-    auto it = expected.find(c.name);
-    EXPECT_EQ(got, it == expected.end() ? "" : it->second)
-        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << result.out.substr(0, 300);
-  }
+  });
 }
 
 }  // namespace

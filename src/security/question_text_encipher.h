@@ -13,8 +13,9 @@
 // The text is read, enciphered, written and checked a piece at a time, so
 // that a large file is never held whole: the check deciphers each piece as it
 // is written and compares it with the text, and settles the other signs a run
-// goes by from the file's last bytes. Only a file that the pieces cannot
-// settle (a short one, or one built to be mistaken) is read back whole.
+// goes by from what passed and from the file's first and last bytes. Only a
+// file that this cannot settle (one made to be mistaken, some short ones) is
+// read back whole.
 //
 // Main thread only (reads the settings). Prints nothing.
 #pragma once
