@@ -701,13 +701,23 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos);
 
     // A wrong or empty password removes nothing, and the exam still stops;
-    // the refusal shows in the exit status.
+    // the refusal shows in the exit status. An enciphered exam does not even
+    // open under that password; a password-independent copy opens without one.
     for (const char* password : {"wrong", ""}) {
-      result = run({exam.name, "--removeRunOnlyOnceProtections", exam.name, "--password", password, "--runOnlyOnce"});
-      EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_NE(result.out.find(kWrongPassword), std::string::npos) << kindName(kind) << result.out;
-      EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
-      EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+      for (const bool named : {true, false}) {  // named as a file too, or only as the option's value
+        std::vector<std::string> args = {"--removeRunOnlyOnceProtections", exam.name, "--password", password,
+                                         "--runOnlyOnce"};
+        if (named) args.insert(args.begin(), exam.name);
+        result = run(args);
+        EXPECT_EQ(result.exitStatus, 1);
+        if (kind == Kind::kEnciphered)
+          EXPECT_TRUE(result.out.ends_with(
+              "The file provided isn't a valid file (" + exam.name + "), or the password is wrong...\n" + kWrongPassword))
+              << result.out;
+        else
+          EXPECT_TRUE(result.out.ends_with(kWrongPassword + kAlreadyRun)) << kindName(kind) << result.out;
+        EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
+      }
     }
     if (kind == Kind::kPlain) continue;  // a plain file has no password that opens it
 
@@ -721,6 +731,22 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
     result = run(once);
     EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind);
+  }
+}
+
+// A password-independent copy starts without any password, also when it is
+// named only after "--removeRunOnlyOnceProtections": a wrong password removes
+// nothing (exit status 1) and an exam never run goes on as usual.
+TEST_F(RunOnlyOnceTest, APasswordIndependentCopyNeverRunGoesOnWithAWrongPassword) {
+  const ExamFile exam = makeExamFile(dir, Kind::kIndependent, base, "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  for (const std::vector<std::string>& password :
+       {std::vector<std::string>{"--password", "wrong"}, std::vector<std::string>{}}) {
+    const auto result = run(withArgs({"--removeRunOnlyOnceProtections", exam.name}, password));
+    EXPECT_EQ(result.out.rfind(kWrongPassword, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("Quizz: 1 questions loaded!"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
+    EXPECT_EQ(result.exitStatus, 1);
   }
 }
 
@@ -782,6 +808,60 @@ TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
   EXPECT_EQ(posted["/report"]["u"], "ana");
   EXPECT_NE(posted["/report"]["report"].find("Exam Author: it''s me\n"), std::string::npos);
   EXPECT_TRUE(posted["/report"]["report"].ends_with("Bye Bye!!!\nFinito\n"));
+}
+
+// A grade or a report that the server does not accept (any reply but "1")
+// is said, so that the student can tell the teacher; the run itself is not
+// failed by it.
+TEST_F(ExamSessionTest, UploadsTheServerRefusedAreSaid) {
+  qmtest::HttpServer server;
+  server.setReply("/login", {.body = "1"});
+  server.setReply("/grade", {.body = "0"});
+  server.setReply("/report", {.status = 500, .body = "full"});
+  dir.write("exam.txt", "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+                            ";webReportUrl=" + server.url("/report") + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
+  const auto result = runQuizmill({"exam.txt", "--webAuthUser", "ana", "--terminal"}, StudentAtTerminal::optionsFor(dir));
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.out.find("The server didn't accept the exam grade, please tell your teacher...\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("The server didn't accept the report, please tell your teacher...\n"), std::string::npos);
+  EXPECT_EQ(result.out.find("successfuly"), std::string::npos);
+  EXPECT_EQ(server.requests().size(), 3u);
+}
+
+// A class list that cannot be read is named, with the system's reason, where
+// the student and the report see it; the run goes on without names.
+TEST_F(ExamSessionTest, AClassListThatCannotBeReadIsNamed) {
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--students", "nonexist.txt", "--writeReport", "--retryOff"},
+                                          kInOrder));
+  student.expect("Ready!");
+  EXPECT_NE(student.screen().find("\033[3JThe students list (nonexist.txt) can't be read: No such file or "
+                                  "directory...\nLoading...\n"),
+            std::string::npos)
+      << student.screen();
+  student.press(" ", "2. Rome");
+  student.press("1", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(qm::readFileToString(reports[0]).starts_with("The students list (nonexist.txt) can't be read"));
+}
+
+// An exam that the student's account may not read says so, with the
+// system's reason, instead of blaming its questions or its password.
+TEST_F(ExamSessionTest, AnExamTheUserCannotReadIsNamedWithTheReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run the program as another user";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string exam = dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n" + std::string(200, ' '));
+  ASSERT_EQ(::chmod(exam.c_str(), 0600), 0);
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  const auto result = qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                          qmtest::quizmillBinary(), "exam.txt", "--terminal"},
+                                         options);
+  EXPECT_EQ(result.out, "QM: Reading file exam.txt...\nThe file provided (exam.txt) can't be read: Permission denied...\n");
+  EXPECT_EQ(result.exitStatus, 0);
 }
 
 TEST_F(ExamSessionTest, CsvExportEndsTheSession) {

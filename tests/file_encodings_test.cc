@@ -1,11 +1,13 @@
 // Files as common editors save them, run through the real program: a UTF-8
 // byte-order mark before the text of a question file, a class list or the
-// options file, and question files saved as UTF-16.
+// options file; question files, class lists and options files saved as
+// UTF-16; question files saved as Latin-1; and files that do not open at all.
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
+#include "support/mistaken_ciphertext.h"
 #include "support/process.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
@@ -87,11 +89,17 @@ TEST_F(FileEncodingsTest, Utf16FilesAreNamedAndRefused) {
       {"be.txt", utf16(exam, true, "\xFE\xFF")},
       {"bare.txt", utf16(exam, false, "")},
       {"cyrillic.txt", "\xFF\xFE\x1F\x04\x40\x04\x38\x04"},  // the mark alone tells
+      // Characters whose bytes spell "[Q]": never taken for questions, nor
+      // enciphered, however long.
+      {"cjk.txt", "\xFF\xFE[Q]N"},
+      {"cjk16.txt", "\xFF\xFE[Q]N\x11\x4E\x2D\x4E\x87\x65\x57\x5B\x8B\x4F"},
+      {"be-tag.txt", "\xFE\xFF[Q]\0"s},
   };
   for (const auto& f : files) {
     dir.write(f.name, f.bytes);
     const std::string line = "The file provided (" + f.name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
-    EXPECT_TRUE(run({f.name, "--terminal"}).out.ends_with(line)) << f.name;
+    // The run stops after that line: nothing of the file is asked.
+    EXPECT_EQ(run({f.name, "--terminal"}).out, "QM: Reading file " + f.name + "...\n" + line);
     EXPECT_TRUE(run({f.name, "--exportToCSV", "q.csv"}, 1).out.ends_with(line)) << f.name;
     EXPECT_EQ(run({"--encryptFile", f.name}, 1).out, line);
     EXPECT_EQ(run({"--forceArguments", f.name, "--examMode"}, 1).out, line);
@@ -102,10 +110,11 @@ TEST_F(FileEncodingsTest, Utf16FilesAreNamedAndRefused) {
   }
 }
 
-// Ciphertext is not taken for UTF-16: an enciphered file that starts with a
-// UTF-16 byte-order mark and does not open under the password given still
-// gets the line about the password.
-TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16IsBlamedOnThePassword) {
+// An enciphered file may start with the two bytes of a UTF-16 byte-order mark
+// (one in 32768 does): it still opens under its password, and is never taken
+// for plain text. Under another password it does not open, and the mark names
+// it UTF-16, as it does for every file that does not open.
+TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16StillOpens) {
   const std::string& password = qm::examFiles().defaultPassword;
   std::string cipher;
   for (int i = 0; !cipher.starts_with("\xFF\xFE"); ++i) {
@@ -114,12 +123,112 @@ TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16IsBlamedOnThePassword) {
     ASSERT_TRUE(qm::aesEncryptBytes(text, password, cipher, true));
   }
   dir.write("exam.qm", cipher);
-  EXPECT_TRUE(run({"exam.qm", "--terminal", "--password", "wrong"})
-                  .out.ends_with("The file provided isn't a valid file (exam.qm), or the password is wrong...\n"));
+  const std::string line = "The file provided (exam.qm) is UTF-16 text: save it as UTF-8 and try again...\n";
+  EXPECT_TRUE(run({"exam.qm", "--terminal", "--password", "wrong"}).out.ends_with(line));
   EXPECT_EQ(run({"--decryptFile", "exam.qm", "--password", "wrong"}, 1).out,
-            "Decrypting the file using the password \"*****\"...\n"
-            "The file provided isn't a valid file, or the password is wrong...\n");
+            "Decrypting the file using the password \"*****\"...\n" + line);
   EXPECT_NE(run({"exam.qm", "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
+  EXPECT_NE(run({"--decryptFile", "exam.qm"}).out.find("Decrypted file saved as exam.qm.txt...\n"), std::string::npos);
+}
+
+// A file the loader refuses gives no questions: the run stops after the one
+// line that says why, whatever bytes of the file look like a tag.
+TEST_F(FileEncodingsTest, AFileThatDoesNotOpenRunsNothing) {
+  dir.write("nul.txt", "\0[Q]Is this a question?[1]yes[0]no"s);
+  // An exam enciphered under a password, whose ciphertext holds "[Q]" (and
+  // a 0x00 byte, so that it is not taken for plain text), run without it.
+  const std::string password = "teacher secret";
+  const std::string tagBlock = qmtest::blockEncipheringToQuestionTag(password);
+  std::string cipher;
+  for (int n = 0; cipher.find('\0') == std::string::npos; ++n) {
+    ASSERT_LT(n, 1000);
+    std::string text = tagBlock + "\n[Q]What is 2+2? (" + std::to_string(n) + ")[1]4[0]5\n[I]Sums.";
+    cipher.clear();
+    ASSERT_TRUE(qm::aesEncryptBytes(text, password, cipher, true));
+  }
+  ASSERT_NE(cipher.find("[Q]"), std::string::npos);
+  dir.write("exam.qm", cipher);
+  ASSERT_NE(run({"exam.qm", "--terminal", "--password", password}).out.find("Quizz: 1 questions loaded!"),
+            std::string::npos);
+
+  for (const char* name : {"nul.txt", "exam.qm"}) {
+    const auto result = run({name, "--terminal", "--retryOff"});
+    EXPECT_EQ(result.out, "QM: Reading file " + std::string(name) + "...\nThe file provided isn't a valid file (" +
+                              name + "), or the password is wrong...\n");
+  }
+  // A CSV export of such a file has nothing to export.
+  EXPECT_EQ(run({"nul.txt", "--exportToCSV", "q.csv"}, 1).out,
+            "QM: Reading file nul.txt...\nThe file provided isn't a valid file (nul.txt), or the password is wrong...\n");
+  EXPECT_FALSE(qm::fileExists(dir.file("q.csv")));
+}
+
+// A class list or an options file saved as UTF-16 gets the line a question
+// file gets, and is not used: no name with NUL bytes reaches a report, no
+// flag of the file counts. The run goes on.
+TEST_F(FileEncodingsTest, Utf16ClassListsAndOptionsFilesAreNamedAndNotUsed) {
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+  dir.write("class.txt", utf16("Ana\nRui\n", false, "\xFF\xFE"));
+  StudentAtTerminal student(dir, {"exam.txt", "--students", "class.txt", "--terminal", "--shuffleOptionsOff",
+                                  "--retryOff"});
+  // The terminal is cleared when the run starts: the line comes after that.
+  student.expect("Ready!");
+  EXPECT_NE(student.screen().find(
+                "\033[3JThe file provided (class.txt) is UTF-16 text: save it as UTF-8 and try again...\nLoading...\n"),
+            std::string::npos)
+      << student.screen();
+  student.press(" ", "2. Rome");
+  student.press("1", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+  EXPECT_EQ(student.screen().find('\0'), std::string::npos);  // no name of NUL bytes shown
+
+  dir.write(".QMargs.cfg", utf16("--examMode\n", true, "\xFE\xFF"));
+  const auto result = run({"exam.txt", "--terminal"});
+  EXPECT_EQ(result.out.rfind("The file provided (.QMargs.cfg) is UTF-16 text: save it as UTF-8 and try again...\n", 0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("Exam Mode: Off"), std::string::npos) << result.out;
+}
+
+// A question file saved as Latin-1 ("ANSI"): a run names its first line that
+// is not UTF-8 where the student sees it, and goes on (files enciphered from
+// such a text earlier keep working); the commands that encipher refuse it.
+TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
+  const std::string latin1 = "[Q]Capital of the state of S\xE3o Paulo?\n[1]S\xE3o Paulo\n[0]Santos\n";
+  const std::string text = "[Q]Which city?\n[1]Lisbon\n[0]Porto\n" + latin1;
+  dir.write("latin1.txt", text);
+  ASSERT_TRUE(qm::writeEncryptedFile(dir.file("older"), qm::examFiles().defaultPassword, text, true));
+  for (const char* name : {"latin1.txt", "older.qm"}) {
+    SCOPED_TRACE(name);
+    StudentAtTerminal student(dir, {name, "--terminal", "--retryOff", "--shuffleQuestionsOff"});
+    student.expect("Ready!");
+    EXPECT_NE(student.screen().find("\033[3JLine 4 of the file provided (" + std::string(name) +
+                                    ") isn't UTF-8 text: the file must be saved as UTF-8...\nLoading...\n"),
+              std::string::npos)
+        << student.screen();
+    EXPECT_NE(student.screen().find("Quizz: 2 questions loaded!"), std::string::npos);
+    student.press(" ", "Which city?");
+    student.press("1", "1/2 done");
+    student.press(" ", "Capital of the state");
+    student.press("1", "Finito");
+    EXPECT_EQ(student.exitStatus(), 0);
+  }
+
+  const std::string line = "Line 4 of the file provided (latin1.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
+  // An export shows no introduction: the line comes before its own.
+  EXPECT_EQ(run({"latin1.txt", "--exportToCSV", "q.csv"}).out,
+            "QM: Reading file latin1.txt...\n" + line + "The CSV data was saved on the \"q.csv\" file...\n");
+  EXPECT_EQ(run({"--encryptFile", "latin1.txt"}, 1).out, line);
+  EXPECT_EQ(run({"--forceArguments", "latin1.txt", "--examMode"}, 1).out, line);
+  EXPECT_FALSE(qm::fileExists(dir.file("latin1.txt.qm")));
+  EXPECT_EQ(run({"--makePasswordIndependent", "older.qm"}, 1).out,
+            "Line 4 of the file provided (older.qm) isn't UTF-8 text: the file must be saved as UTF-8...\n"
+            "Failed to make this file password-independent...\n");
+  EXPECT_FALSE(qm::fileExists(dir.file("older.qm.ind.qm")));
+
+  // The same file saved as UTF-8 is taken without a word.
+  dir.write("utf8.txt", "[Q]Capital?\n[1]S\xC3\xA3o Paulo\n[0]Santos\n");
+  EXPECT_EQ(run({"--encryptFile", "utf8.txt"}).out.find("UTF-8"), std::string::npos);
+  EXPECT_EQ(run({"utf8.txt.qm", "--terminal"}).out.find("UTF-8"), std::string::npos);
 }
 
 }  // namespace

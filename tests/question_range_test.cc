@@ -84,4 +84,40 @@ TEST(QuestionRange, BannerNumbersAreTheQuestionsKept) {
   }
 }
 
+// A start past the last question asks nothing, and says why.
+TEST(QuestionRange, AStartPastTheLastQuestionIsSaid) {
+  const struct {
+    std::string block;
+    std::vector<std::string> commandLine;
+    std::string line;
+  } cases[] = {
+      {"", {"--startAt", "10"}, "There is no question 10 to start at: the file has 3 questions...\n"},
+      {"", {"--startAt", "4", "--stopAt", "9"}, "There is no question 4 to start at: the file has 3 questions...\n"},
+      {"[CONFIG]startAt=7[/CONFIG]\n", {}, "There is no question 7 to start at: the file has 3 questions...\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    dir.write("exam.txt", c.block + numberedQuestions(3));
+    const auto result = runQuizmill(withArgs(withArgs({"exam.txt"}, c.commandLine), {"--terminal"}), in(dir));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "QM: Reading file exam.txt...\n" + c.line);
+  }
+}
+
+// The default stop (question 99999) says how many questions it left out; a
+// stop the teacher chose does not.
+TEST(QuestionRange, QuestionsPastTheDefaultStopAreCounted) {
+  TempDir dir;
+  dir.write("exam.txt", numberedQuestions(100'003));
+  std::string out = banner(dir, {"exam.txt"});
+  EXPECT_NE(out.find("Quizz: 99999 questions loaded!\n"
+                     "Attention!!! The file has 100003 questions: the 4 after question 99999 were left out...\n"),
+            std::string::npos)
+      << out.substr(0, 2000);
+  out = banner(dir, {"exam.txt", "--stopAt", "5"});
+  EXPECT_EQ(out.find("Attention!!!"), std::string::npos);
+  EXPECT_NE(out.find("Quizz: 5 questions loaded!\n"), std::string::npos);
+}
+
 }  // namespace

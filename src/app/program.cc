@@ -88,15 +88,24 @@ void applyRunOptions(ArgumentMap& args) {
 void pickQuestionFile(const ArgumentMap& args) {
   ExamFileStrings& files = examFiles();
   // A password-independent file's start hash is the password only while that
-  // file is the current one.
+  // file is the current one. The loader says what is wrong with a file that
+  // does not open; one that opens needs no word here.
   const std::string givenPassword = files.currentPassword;
+  const auto makeCurrent = [&](const std::string& file) {
+    const std::string carriedHash = readIndependentKey(file, false);
+    files.currentPassword = carriedHash.empty() ? givenPassword : carriedHash;
+    files.currentFile = file;
+  };
+  // The exam named by "--removeRunOnlyOnceProtections" (applyRunOptions made
+  // it current) starts as it would without the option: a password-independent
+  // copy needs no password to run, only to have its markers removed.
+  if (args.contains("--removeRunOnlyOnceProtections") && !files.currentFile.empty() && fileExists(files.currentFile))
+    makeCurrent(files.currentFile);
   for (const auto& entry : args) {
     const std::string& key = entry.first;
     if (!fileExists(key)) continue;
     std::printf("QM: Reading file %s...\n", key.c_str());
-    const std::string carriedHash = readIndependentKey(key, true);
-    files.currentPassword = carriedHash.empty() ? givenPassword : carriedHash;
-    files.currentFile = key;
+    makeCurrent(key);
   }
 }
 

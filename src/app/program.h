@@ -15,7 +15,8 @@ void applyRunOptions(ArgumentMap& args);
 
 /// Every key of `args` that names an existing file becomes in turn the
 /// current file; a password-independent one makes its start hash the password
-/// in use while it is the current file.
+/// in use while it is the current file. So does the exam that
+/// "--removeRunOnlyOnceProtections" named, before the keys.
 void pickQuestionFile(const ArgumentMap& args);
 
 /// The whole program after start-up. Blanks the value of "--password" in

@@ -151,10 +151,8 @@ TEST_F(RunOptionsTest, IndependentFileLendsItsHashOnlyWhileItIsCurrent) {
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(examFiles().currentFile, plain);
   EXPECT_EQ(examFiles().currentPassword, "wrong");
-  EXPECT_NE(printed.find("QM: Reading file " + independent + "...\n"), std::string::npos);
-  EXPECT_NE(printed.find("QM: Reading file " + plain + "...\n"
-                         "Operation failed: This file doesn't seem to have any questions...\n"),
-            std::string::npos);
+  // A short plain file that runs gets no word about its length.
+  EXPECT_EQ(printed, "QM: Reading file " + independent + "...\nQM: Reading file " + plain + "...\n");
 
   // Alone, the independent file opens whatever the password given.
   examFiles().currentPassword = "wrong";

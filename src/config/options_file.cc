@@ -6,6 +6,7 @@
 
 #include "util/file_owner.h"
 #include "util/files.h"
+#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -16,21 +17,41 @@ std::string userName(uid_t uid) {
   return "uid " + std::to_string(uid);
 }
 
+std::string& note() {
+  static std::string line;
+  return line;
+}
+
+void say(std::string line) {
+  std::fputs(line.c_str(), stdout);
+  note() = std::move(line);
+}
+
 void sayIgnored(const std::string& path, const std::string& why) {
-  std::printf("The options file \"%s\" was ignored, as %s...\n", path.c_str(), why.c_str());
+  say("The options file \"" + path + "\" was ignored, as " + why + "...\n");
 }
 
 }  // namespace
 
+const std::string& optionsFileNote() { return note(); }
+
 std::string readOptionsFile(const std::string& path) {
+  note().clear();
   std::string text;
   // A link is not followed: whoever planted it would choose the file read.
   const FileCheck check = readFileChecked(path, text, false);
   switch (check.state) {
     case FileCheck::State::kRead:
-      if (ownedByUserOrRoot(check.owner)) return text;
-      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
-      return {};
+      if (!ownedByUserOrRoot(check.owner)) {
+        sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
+        return {};
+      }
+      // No flag in UTF-16 text would start with "--": named as a question file is.
+      if (isUtf16Text(text)) {
+        say(utf16RefusalLine(path));
+        return {};
+      }
+      return text;
     case FileCheck::State::kNotRegular:
       sayIgnored(path, "it isn't a regular file");
       return {};

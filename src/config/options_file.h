@@ -4,7 +4,8 @@
 // An exam folder is often shared, and writable by every student so that
 // reports can go beside the exam, so the file counts only when it is a regular
 // file (not a link) that belongs to the user running the program or to root.
-// Any other file of that name is ignored, and one line says so and why.
+// Any other file of that name is ignored, and one line says so and why; so
+// is one saved as UTF-16.
 // Main thread only.
 #pragma once
 
@@ -17,5 +18,9 @@ inline constexpr const char* kOptionsFileName = ".QMargs.cfg";
 /// The text of the options file at `path`, or empty when there is none, it
 /// cannot be read, or it does not count (then after one line saying why).
 std::string readOptionsFile(const std::string& path);
+
+/// The line the last readOptionsFile said, or empty. A run repeats it in its
+/// introduction, since the terminal is cleared when the run starts.
+const std::string& optionsFileNote();
 
 }  // namespace qm

@@ -3,8 +3,9 @@
 // login, the start stamp, and the option banner appended to the introduction
 // text.
 //
-// It never ends the process: the orderly stops (a program too old for the
-// file, no web user name, a failed login) are returned as an outcome, after
+// It never ends the process: the orderly stops (a start number past the
+// file's questions, a program too old for the file, no web user name, a
+// failed login) are returned as an outcome, after
 // their messages have been written to standard output, and the caller ends the
 // program (see question_file.h). Main thread only, before any other thread of
 // the run exists; it writes runSettings(), webState(), studentsListOn(),
@@ -27,6 +28,7 @@ enum class ExamSetupOutcome {
   kVersionTooOld,   // the introduction text, ending in "Exiting!!!", was printed
   kWebUserMissing,  // the file demands a web login and no "--webAuthUser" was given
   kWebLoginFailed,  // the login server did not answer exactly "1"
+  kNoQuestionFrom,  // the file has fewer questions than the start number; one line said so
 };
 
 /// The questions the file asks for, applied to `run` before the scan chooses
@@ -47,13 +49,14 @@ void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, Ru
 bool& studentsListOn();
 
 /// Applies `config` (the file's block) over the run settings and appends the
-/// banner to `intro`, which already ends with the "Quizz: " line. `text` is
-/// the whole question text (its "[Q]" tags are counted for the banner) and
-/// `count` the number of questions kept. Reads "--webAuthUser" from `args` and
-/// writes its "--webAuthUrl", "--webGradeUrl" and "--webReportUrl" entries;
-/// reads "--students" from `record.arguments`. The login posts synchronously.
+/// banner to `intro`, which already ends with the "Quizz: " line.
+/// `questionTags` is the number of "[Q]" tags in the whole question text
+/// (countQuestionTags) and `count` the number of questions kept. Reads
+/// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
+/// and "--webReportUrl" entries; reads "--students" from `record.arguments`.
+/// The login posts synchronously.
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                                std::string_view text, std::string& intro, int32_t count);
+                                int64_t questionTags, std::string& intro, int32_t count);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

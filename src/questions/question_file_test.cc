@@ -15,8 +15,8 @@ namespace {
 TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport) {
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
-  for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kVersionTooOld, ExamSetupOutcome::kWebUserMissing,
-                                         ExamSetupOutcome::kWebLoginFailed}) {
+  for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
+                                         ExamSetupOutcome::kWebUserMissing, ExamSetupOutcome::kWebLoginFailed}) {
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, run), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, exportRun), testing::ExitedWithCode(1), "");
   }
@@ -33,12 +33,12 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
     std::string output;
     int status;
   } cases[] = {
-      {"ready", "[Q]a[1]b[E]", "returned with 1 question", kReturned},
-      {"too old", "[CONFIG]minVersion=111[/CONFIG][Q]a[1]b[E]",
+      {"ready", "[Q]a[1]b", "returned with 1 question", kReturned},
+      {"too old", "[CONFIG]minVersion=111[/CONFIG][Q]a[1]b",
        "This software is too old for this exam (version 1.11 required)...\r\n"
        "Please download the most recent version of this software!\r\n\r\nExiting!!!\r\n",
        0},
-      {"no web user", "[CONFIG]webAuthUrl=http://127.0.0.1:9/[/CONFIG][Q]a[1]b[E]",
+      {"no web user", "[CONFIG]webAuthUrl=http://127.0.0.1:9/[/CONFIG][Q]a[1]b",
        "please provide your username with --webAuthUser...", 0},
   };
   for (const auto& c : cases) {
@@ -48,7 +48,7 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
       ArgumentMap args;
       std::string intro = "Loading...\n";
       int32_t count = 0;
-      parseQuestionFileOrEnd(record, args, c.text, intro, count);
+      loadQuestionTextOrEnd(record, args, std::string(c.text), intro, count);
       std::printf("returned with %d question\n", count);
       return kReturned;
     });
@@ -119,8 +119,9 @@ std::string load(const std::string& text) {
   return loaded + intro;
 }
 
-// The commands that encipher may add line breaks at the end of a text so that
-// it reads back; whatever the text ends with, they change nothing a run loads.
+// Line breaks at the end of a text that ends in none of these tags change
+// nothing a run loads (the commands that encipher put one there after a last
+// byte 0x7F or 0xFB).
 TEST(QuestionFile, LineBreaksAtTheEndChangeNothing) {
   const std::string ends[] = {
       "[Q]Q?\n[1]a\n[0]b",
@@ -151,6 +152,36 @@ TEST(QuestionFile, LineBreaksAtTheEndChangeNothing) {
     EXPECT_EQ(load(text + "\n"), once) << ::testing::PrintToString(text);
     EXPECT_EQ(load(text + std::string(128, '\n')), once) << ::testing::PrintToString(text);
   }
+}
+
+// The commands that encipher add line breaks before the first "[Q]" of a text
+// so that it reads back: whatever comes before or after, they change nothing
+// a run loads. At the end they could: an empty last "[I]" would empty the
+// information.
+TEST(QuestionFile, LineBreaksBeforeTheFirstQuestionChangeNothing) {
+  const std::string texts[] = {
+      "[Q]What is 2+2? (1055489)[1]4[0]5[I]Because 2+2 is 4.[I]",
+      "[Q]Q?[1]a[S]Section[S]",
+      "[Q]Q?[1]a[A]Author[A]",
+      "[Q]Q?[1]a[P]40[P]",
+      "[Q]Q?[W]ls[W]",
+      "Notes before the questions\n[S]Ignored[A]Ignored[1]x[Q]Q?\n[1]a\n",
+      "An unclosed [ before [Q]Q?[1]a[Q]R?[1]b",
+      "[x[Q]not a tag[Q]Q?[1]a",
+      "[CONFIG]examMode=1;stopAt=1;[/CONFIG][Q]Q?\n[1]a\n[Q]R?\n[1]b",
+      "[CONFIG]note=[Q];examMode=1[/CONFIG]\n[Q]Q?[1]a",
+      "\xEF\xBB\xBF[CONFIG]examMode=1[/CONFIG][Q]Q?[1]a",
+      "[CONFIG]examMode=1;writeReport=0[Q]Q?[1]a",
+  };
+  for (const std::string& text : texts) {
+    const size_t question = text.find("[Q]");
+    const std::string once = load(text);
+    for (const size_t added : {size_t{1}, size_t{128}})
+      EXPECT_EQ(load(text.substr(0, question) + std::string(added, '\n') + text.substr(question)), once)
+          << ::testing::PrintToString(text);
+  }
+  // What the end would have done.
+  EXPECT_NE(load("[Q]Q?[1]a[I]Why[I]\n"), load("[Q]Q?[1]a[I]Why[I]"));
 }
 
 }  // namespace

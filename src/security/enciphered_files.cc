@@ -1,12 +1,8 @@
 #include "security/enciphered_files.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +12,7 @@
 #include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
+#include "security/file_in_pieces.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
 #include "util/files.h"
@@ -28,9 +25,6 @@ namespace {
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
-
-// Plain and shifted text never hold a 0x00 byte; ciphertext nearly always does.
-bool mayBePlainText(std::string_view bytes) { return std::memchr(bytes.data(), 0, bytes.size()) == nullptr; }
 
 // Large buffers ask for huge pages: where page faults are dear (virtual
 // machines) faulting in a big file 4 KiB at a time costs more than reading it.
@@ -49,59 +43,20 @@ void printInvalidFile(const char* ending) {
   std::printf("%s", ending);
 }
 
-// A file that opened under no key, of `size` bytes that begin with `start`:
-// a UTF-16 one is named as such rather than blamed on the password.
-void printNotOpened(const std::string& name, std::string_view start, size_t size) {
-  if (isUtf16QuestionFile(start, size))
-    printUtf16FileRefused(name);
+// A file that opened under no key, whose first bytes are `start`: a UTF-16
+// one is named as such rather than blamed on the password.
+void printNotOpened(const std::string& name, std::string_view start) {
+  if (isUtf16Text(start))
+    std::fputs(utf16RefusalLine(name).c_str(), stdout);
   else
     printInvalidFile(", or the password is wrong...\n");
 }
 
-// A regular file below kMaxFileBufferSize, read in pieces; anything else
-// (missing, unreadable, a folder, a device, a pipe, too big) reads as an
-// empty file. Never blocks on a pipe.
-class FileInPieces {
- public:
-  explicit FileInPieces(const std::string& name) {
-    // Look before opening: opening a pipe would wait for a writer.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize)
-      size_ = static_cast<size_t>(st.st_size);
-  }
-  ~FileInPieces() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileInPieces(const FileInPieces&) = delete;
-  FileInPieces& operator=(const FileInPieces&) = delete;
-
-  size_t size() const { return size_; }
-
-  /// Reads `length` bytes from `from`; false when they are not all there.
-  bool read(size_t from, size_t length, char* out) const {
-    size_t got = 0;
-    while (got < length) {
-      const ssize_t n = ::pread(fd_, out + got, length - got, static_cast<off_t>(from + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      got += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  /// Nothing follows the size first seen: the file did not grow while it was read.
-  bool endsWhereItDid() const {
-    char more;
-    return fd_ >= 0 && ::pread(fd_, &more, 1, static_cast<off_t>(size_)) == 0;
-  }
-
- private:
-  int fd_ = -1;
-  size_t size_ = 0;
-};
+// Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
+// byte-order mark, whose two bytes may spell characters that look like tags.
+bool mayBePlainText(std::string_view bytes) {
+  return std::memchr(bytes.data(), 0, bytes.size()) == nullptr && !startsWithUtf16ByteOrderMark(bytes);
+}
 
 // How one key's attempt on a file went.
 enum class Attempt { kOpened, kNotOpened, kUnreadable };
@@ -163,24 +118,15 @@ std::optional<bool> isPlainTextFile(const FileInPieces& file, std::string& piece
 
 }  // namespace
 
-bool isUtf16QuestionFile(std::string_view bytes) { return isUtf16QuestionFile(bytes, bytes.size()); }
-
-bool isUtf16QuestionFile(std::string_view start, size_t size) {
-  return startsWithUtf16Units(start) || (startsWithUtf16ByteOrderMark(start) && size % kAesBlockSize != 0);
-}
-
-void printUtf16FileRefused(const std::string& name) {
-  std::printf("The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n", name.c_str());
-}
-
-std::string readFileBuffer(const std::string& name) {
+std::string readFileBuffer(const std::string& name, std::string* whyUnreadable) {
   const FileInPieces file(name);
   const size_t size = file.size();
   std::string bytes;
   bytes.reserve(size);
   adviseHugePages(bytes.data(), size);
   bytes.resize(size);
-  if (!file.read(0, size, bytes.data()) || !file.endsWhereItDid()) bytes.clear();  // changed while it was read
+  if (!file.read(0, size, bytes.data()) || !file.endsWhereItDid()) bytes.clear();
+  if (whyUnreadable) *whyUnreadable = file.whyUnreadable();
   return bytes;
 }
 
@@ -228,15 +174,20 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
-  const FileInPieces file(name);
-  size_t size = file.size();
+  return decipherAndValidate(sink, FileInPieces(name), name, password, unshift, verbose, validPassword, pieceSize);
+}
+
+bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+                         const std::string& password, bool unshift, bool verbose, std::string* validPassword,
+                         size_t pieceSize) {
+  const size_t size = file.size();
   // Whole blocks, no more than the file needs.
   const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;
   std::string piece(std::max(blocks, size_t{1}) * kAesBlockSize, '\0');
   // The first bytes, for the UTF-16 check; an unreadable file is taken as empty.
   std::string start(std::min<size_t>(size, 32), '\0');
   const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
-  if (plain && *plain) {
+  if (plain && *plain && mayBePlainText(start)) {
     if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
     return false;
   }
@@ -250,11 +201,10 @@ bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, cons
     }
     if (attempt == Attempt::kUnreadable) {
       start.clear();
-      size = 0;
       break;
     }
   }
-  if (verbose) printNotOpened(name, start, size);
+  if (verbose) printNotOpened(name, start);
   return false;
 }
 
@@ -300,14 +250,20 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
 
 bool loadQuestionFileContent(std::string& text) {
   const ExamFileStrings& files = examFiles();
-  text = readFileBuffer(files.currentFile);
+  std::string whyUnreadable;
+  text = readFileBuffer(files.currentFile, &whyUnreadable);
+  if (!whyUnreadable.empty()) {
+    std::printf("The file provided (%s) can't be read: %s...\n", files.currentFile.c_str(), whyUnreadable.c_str());
+    return false;
+  }
   if (text.empty()) {
     printInvalidFile("...\n");
     return false;
   }
   switch (readQuestionText(text, files.currentPassword)) {
     case QuestionTextSource::kNotOpened:
-      printNotOpened(files.currentFile, text, text.size());
+      printNotOpened(files.currentFile, text);
+      text.clear();
       return false;
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:

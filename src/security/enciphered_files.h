@@ -16,18 +16,19 @@
 #include <string>
 #include <string_view>
 
+#include "security/file_in_pieces.h"
+
 namespace qm {
 
 /// Length of the trailer of a password-independent file.
 inline constexpr size_t kIndependentTrailerSize = 128;
 
-/// Files from this size on are never read whole.
-inline constexpr size_t kMaxFileBufferSize = size_t{1} << 31;
-
 /// The whole content of a regular file smaller than 2 GiB; an empty buffer
 /// for anything else (missing, unreadable, a folder, a device, a pipe, too
-/// big). Never blocks on a pipe.
-std::string readFileBuffer(const std::string& name);
+/// big), and then, when given, `whyUnreadable` receives the system's reason
+/// (empty for a file that was read, an empty one included). Never blocks on
+/// a pipe.
+std::string readFileBuffer(const std::string& name, std::string* whyUnreadable = nullptr);
 
 /// The last `length` bytes (all, when fewer) of what readFileBuffer would
 /// read, and into `size` the length of all of it, without reading the rest.
@@ -47,26 +48,12 @@ bool writeEncryptedFile(const std::string& name, const std::string& password, st
 /// bytes. Otherwise answers false and leaves `bytes` exactly as they were.
 bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty);
 
-/// Whether the bytes of a question file are UTF-16 text rather than UTF-8:
-/// UTF-16 units at their start, or a UTF-16 byte-order mark on bytes that are
-/// not a whole number of cipher blocks (a ciphertext starts with those two
-/// bytes once in 32768 files). Text in a Latin script saved as UTF-16 is
-/// always known.
-bool isUtf16QuestionFile(std::string_view bytes);
-/// The same for a file of `size` bytes whose first 32 (all, when fewer) are
-/// `start`.
-bool isUtf16QuestionFile(std::string_view start, size_t size);
-
-/// Prints the line that refuses such a file: "The file provided (`name`) is
-/// UTF-16 text: save it as UTF-8 and try again...".
-void printUtf16FileRefused(const std::string& name);
-
 /// Deciphers the enciphered question file or report `name` into `out`, first
 /// under `password`, then under the report password of currentPassword; true
-/// when one of them gives "[Q]". A file that is plain text (no 0x00 byte and
-/// "[Q]") is refused with "This file isn't encrypted, it is already a
-/// decrypted file!". With `verbose`, failures are printed (a UTF-16 file is
-/// named as such); `out` is then left as it was. When given, `validPassword`
+/// when one of them gives "[Q]". A file that is plain text (no 0x00 byte, no
+/// UTF-16 byte-order mark, and "[Q]") is refused with "This file isn't
+/// encrypted, it is already a decrypted file!". With `verbose`, failures are
+/// printed (a UTF-16 file is named as such); `out` is then left as it was. When given, `validPassword`
 /// receives the password that opened the file.
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, std::string* validPassword = nullptr);
@@ -93,19 +80,25 @@ bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, cons
                          bool unshift, bool verbose, std::string* validPassword = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
+/// The same on `file`, opened already, whose name is `name`.
+bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+                         const std::string& password, bool unshift, bool verbose, std::string* validPassword = nullptr,
+                         size_t pieceSize = kDecipherPieceSize);
+
 /// How the bytes of a question file opened.
 enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDerivedKey };
 
 /// Reads the bytes of a question file, in place, as question text, trying in
 /// order: plain text, shifted text (these two only for bytes without a 0x00
-/// byte), `password` as a direct key, its derived key. A UTF-8 byte-order
-/// mark at the start of the text is dropped. kNotOpened leaves `bytes` as
-/// they were. Prints nothing.
+/// byte that do not start with a UTF-16 byte-order mark), `password` as a
+/// direct key, its derived key. A UTF-8 byte-order mark at the start of the
+/// text is dropped. kNotOpened leaves `bytes` as they were. Prints nothing.
 QuestionTextSource readQuestionText(std::string& bytes, const std::string& password);
 
 /// Loads currentFile as question text under currentPassword (readQuestionText).
-/// On false a message was printed (a UTF-16 file is named as such) and `text`
-/// holds the file as read.
+/// On false one line was printed (the system's reason for a file that cannot
+/// be read; a UTF-16 file is named as such) and `text` is empty: a file that
+/// does not open gives no questions.
 bool loadQuestionFileContent(std::string& text);
 
 /// Set when the question file was loaded as plain text or under the derived

@@ -12,6 +12,7 @@
 #include "security/cipher.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -108,7 +109,10 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
   }
 }
 
-TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndKeepItsBytes) {
+// A file that does not open gives no text at all, so that nothing of it is
+// ever run as questions: not plain text with a NUL byte, not UTF-16 whose
+// bytes spell a tag, not ciphertext that happens to hold "[Q]".
+TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
   const std::string wrongPassword = "[Q]x";
   const struct {
     const char* what;
@@ -124,6 +128,11 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndKeepItsBytes) {
        "The file provided isn't a valid file (%s), or the password is wrong...\n"},
       {"truncated", encipher("[Q]A longer question text here", examFiles().defaultPassword).substr(0, 20),
        "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      {"a NUL byte before a tag", std::string("\0[Q]", 4),
+       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      {"UTF-16 whose bytes spell a tag", "\xFF\xFE[Q]N", "The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n"},
+      {"UTF-16 of whole blocks", "\xFE\xFF[Q]N0123456789",
+       "The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n"},
   };
   for (const auto& c : cases) {
     std::string text, printed;
@@ -131,18 +140,25 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndKeepItsBytes) {
     std::string message = c.message;
     message.replace(message.find("%s"), 2, examFiles().currentFile);
     EXPECT_EQ(printed, message) << c.what;
-    EXPECT_EQ(text, c.content) << c.what;
+    EXPECT_EQ(text, "") << c.what;
     EXPECT_FALSE(questionFileLoaded()) << c.what;
   }
 }
 
-TEST_F(EncipheredFilesTest, FolderAsCurrentFileIsAnInvalidFile) {
+TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   examFiles().currentFile = dir.path();
   std::string text = "old";
   ::testing::internal::CaptureStdout();
   EXPECT_FALSE(loadQuestionFileContent(text));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "The file provided isn't a valid file (" + dir.path() + ")...\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "The file provided (" + dir.path() + ") can't be read: Is a directory...\n");
   EXPECT_EQ(text, "");
+
+  examFiles().currentFile = dir.file("missing.txt");
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadQuestionFileContent(text));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
 }
 
 // A block of ciphertext that holds "[Q]" and a 0x00 byte and deciphers (under

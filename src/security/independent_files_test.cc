@@ -6,6 +6,7 @@
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -152,16 +153,21 @@ TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   const std::string good = enciphered("good.txt", "[Q]Question", "teacher");
   const std::string unwritable = good + "/inside";  // under a file
   EXPECT_FALSE(makeIndependent(good, unwritable, printed));
-  EXPECT_EQ(printed,
-            "The password will remain as *******, although you won't need it to start the exams...\n"
-            "Operation failed: The file " + unwritable + " couldn't be written...\n");
+  EXPECT_EQ(printed, "Operation failed: The file " + unwritable + " couldn't be written...\n");
+}
+
+// `text` as enciphering makes it again: `added` line breaks before its first
+// "[Q]", where they change none of its questions.
+std::string madeAgain(const std::string& text, size_t added) {
+  const size_t question = text.find("[Q]");
+  return text.substr(0, question) + std::string(added, '\n') + text.substr(question);
 }
 
 // What encipherQuestionText gives is read back by a run as the text, through
 // the byte shift (0xFF comes back as 0x00) and without a byte-order mark; a
 // password-independent file whose text ends in bytes that look like framing
 // gets one line break so they stay, and one too short to be taken for
-// password-independent grows.
+// password-independent grows by line breaks before its first question.
 TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
   using namespace std::string_literals;
   const std::optional<std::string> none;
@@ -176,7 +182,10 @@ TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
       {"\xEF\xBB\xBF[Q]Which one?[1]a", "[Q]Which one?[1]a", "[Q]Which one?[1]a"},
       // An independent file of 144 bytes or less is never taken for one: it
       // grows by line breaks to 160.
-      {"[Q]Q?[1]a", "[Q]Q?[1]a", "[Q]Q?[1]a\n\n\n\n\n\n"},
+      {"[Q]Q?[1]a", "[Q]Q?[1]a", "\n\n\n\n\n\n[Q]Q?[1]a"},
+      // At the end they would become the text of the last "[I]" and empty the
+      // information.
+      {"[Q]Q?[I]Y[I]", "[Q]Q?[I]Y[I]", "\n\n\n[Q]Q?[I]Y[I]"},
       {"[Q]" + std::string(300, 'x'), "[Q]" + std::string(300, 'x'), "[Q]" + std::string(300, 'x')},
       {"no question here", none, none},
       {"", "", none},  // an empty text opens under the derived key alone
@@ -198,8 +207,8 @@ TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
 
 // The fuzzer's case: a ciphertext without a 0x00 byte that holds "[Q]" is
 // read as plain text. It is built from a first block whose ciphertext holds
-// the tag and a question after it; more line breaks at the end make the last
-// block hold a 0x00 byte.
+// the tag and a question after it; line breaks before the question change
+// every block after the first, until one holds a 0x00 byte.
 TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
   const std::string question = "[Q]2+2?\n[1]4\n[0]5\n";
   for (const bool independent : {false, true}) {
@@ -232,9 +241,9 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
     ASSERT_TRUE(bytes);
     const std::optional<std::string> read = questionTextOfRun(*bytes, given);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->starts_with(text + "\n")) << *read;
-    EXPECT_EQ(read->find_first_not_of('\n', text.size()), std::string::npos);
+    ASSERT_GT(read->size(), text.size());
     EXPECT_LE(read->size() - text.size(), kMaxAddedLineBreaks);
+    EXPECT_EQ(*read, madeAgain(text, read->size() - text.size()));
   }
 }
 
@@ -257,8 +266,8 @@ TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMade
   EXPECT_EQ(trailerStartHash(*bytes), "");
   const std::optional<std::string> read = questionTextOfRun(*bytes, password);
   ASSERT_TRUE(read);
-  EXPECT_EQ(*read, text + std::string(read->size() - text.size(), '\n'));
-  EXPECT_GT(read->size(), text.size());
+  ASSERT_GT(read->size(), text.size());
+  EXPECT_EQ(*read, madeAgain(text, read->size() - text.size()));
 
   // Such a file made password-independent keeps its whole text.
   const std::string input = dir.write("marked.qm", naive);

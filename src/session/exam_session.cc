@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
@@ -29,6 +31,7 @@
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/screen.h"
+#include "util/text_encoding.h"
 #include "util/time_format.h"
 
 namespace qm {
@@ -50,14 +53,9 @@ void stopIfAlreadyRun(const ArgumentMap& args) {
 }
 
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
-// exam's password. A wrong password removes nothing and the markers are
-// checked as on any run, so the option never opens an exam that was run. A
-// refusal or a marker that stays fails the run's exit status, for scripts.
-void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
-  if (!args.contains("--removeRunOnlyOnceProtections")) {
-    stopIfAlreadyRun(args);
-    return;
-  }
+// exam's password: true when the password was accepted. A refusal or a
+// marker that stays fails the run's exit status, for scripts.
+bool removeProtections(const ArgumentMap& args) {
   const std::string& password = optionValue(args, "--password");
   const SessionFlags& flags = sessionFlags();
   bool accepted = false;
@@ -70,39 +68,51 @@ void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
   if (!accepted) {
     print("The protection files can't be removed as the password is wrong...\n");
     noteRunFailure();
-    stopIfAlreadyRun(args);
-    return;
+    return false;
   }
   std::vector<std::string> left;
   if (removeRunOnlyOnceMarkers(&left)) {
     print("The run only once file protections were removed...\n");
-    return;
+    return true;
   }
   for (const std::string& marker : left) print("The protection file \"" + marker + "\" couldn't be removed...\n");
   noteRunFailure();
+  return true;
 }
 
-// The exam text of the current file; empty or unparsable when it failed to
-// load (the loader has said why).
-std::string loadExamText(const ArgumentMap& args) {
+// A wrong password removes nothing and the markers are then checked as on
+// any run, so the option never opens an exam that was run.
+void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
+  if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args)) return;
+  stopIfAlreadyRun(args);
+}
+
+// The exam text of the current file, or nothing when it did not load (the
+// loader has said why in one line). A note about the text, for the
+// introduction, goes to `notes`.
+std::optional<std::string> loadExamText(const ArgumentMap& args, std::string& notes) {
   const ExamFileStrings& files = examFiles();
   if (files.currentFile.empty()) printPromptAndEnd(args);
   std::string text;
-  if (!loadQuestionFileContent(text)) return text;
+  if (!loadQuestionFileContent(text)) return std::nullopt;
   SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
     flags.passwordIndependentInput = true;
     cutIndependentTrailer(text);
   }
+  // A file saved in a one-byte code page still runs (files enciphered from
+  // one earlier keep working), but its accented letters never match.
+  if (const size_t line = firstLineNotUtf8(text)) notes += notUtf8Line(files.currentFile, line);
   return text;
 }
 
-void setReportPassword(const std::string& examText) {
+// From the file's block, which the load copied into loadedConfig().
+void setReportPassword() {
   ExamFileStrings& files = examFiles();
-  const ConfigSection config(examText);
-  auto it = config.settings.find("reportPassword");
-  if (it != config.settings.end() && !it->second.empty())
+  const auto& settings = loadedConfig();
+  auto it = settings.find("reportPassword");
+  if (it != settings.end() && !it->second.empty())
     files.reportPassword = it->second;
   else
     files.reportPassword = reportPasswordFor(files.defaultPassword);
@@ -113,7 +123,7 @@ void setReportPassword(const std::string& examText) {
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
-  const GeneratedExercises generated = generateRequestedExercises(args);
+  GeneratedExercises generated = generateRequestedExercises(args);
   if (generated.printRequested) {
     printGeneratedExercises(generated.text);
     endProgram(0);
@@ -122,15 +132,30 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.examMode) run.mentalMode = false;
   if (run.retryMode) run.mentalMode = false;
 
-  std::string examText = generated.text.empty() ? loadExamText(args) : generated.text;
+  std::string& notes = sessionFlags().fileNotes;
+  notes = studentsList().unreadable;
+  std::string examText = std::move(generated.text);
+  if (examText.empty()) {
+    std::optional<std::string> loaded = loadExamText(args, notes);
+    if (!loaded) {
+      // Nothing of a file that did not open is run; a request to remove its
+      // protections is still answered.
+      if (args.contains("--removeRunOnlyOnceProtections")) removeProtections(args);
+      endProgram(orderlyStopStatus(args));
+    }
+    examText = std::move(*loaded);
+  }
+  // What is wrong with the run's files goes where the student and the report
+  // see it: the terminal is cleared when the run starts.
+  intro += optionsFileNote();
+  intro += notes;
   intro += "Loading...\n";
   stripAccents(examText);
-  examText += "[E]";
   ParseRecord record;
   record.arguments = args;
-  parseQuestionFileOrEnd(record, args, examText, intro, questionCount);
+  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
 
-  if (run.writeReport) setReportPassword(examText);
+  if (run.writeReport) setReportPassword();
   handleRunOnlyOnceMarkers(args);
 }
 
@@ -149,6 +174,7 @@ void runExamSession(ArgumentMap& args, const WindowRun& windowRun) {
 
   auto cheater = args.find("--cheaterReports");
   sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
+  if (args.contains("--exportToCSV")) print(sessionFlags().fileNotes);  // no introduction is shown
   if (const std::optional<int> status = exportQuestionsToCsv(args)) endProgram(*status);
 
   bool guiFailed = false;

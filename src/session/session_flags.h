@@ -14,6 +14,9 @@ struct SessionFlags {
   std::string trailerStartHash;
   /// "--cheaterReports" was given with any value but "0".
   bool cheaterReports = false;
+  /// Lines about the run's files (a class list that cannot be read, a
+  /// question file that is not UTF-8) that head the introduction text.
+  std::string fileNotes;
 };
 
 SessionFlags& sessionFlags();

@@ -1,7 +1,12 @@
 #include "session/students.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
@@ -38,15 +43,34 @@ void initStudentCounts() {
 void loadStudents(StudentsList& list, const ArgumentMap& args) {
   const std::string& file = optionValue(args, "--students");
   if (file.empty()) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return;
-  std::string line;
-  // getline stops at end of file; a last piece without "\n" is a line too.
-  for (bool first = true; std::getline(in, line); first = false) {
-    if (first) dropUtf8ByteOrderMark(line);  // else the first name would carry it
+  std::ifstream in;
+  struct stat st {};
+  errno = 0;
+  if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    errno = EISDIR;  // a folder opens, then reads as nothing
+  else
+    in.open(file, std::ios::binary);
+  std::string content;
+  if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    const int error = errno != 0 ? errno : EIO;
+    list.unreadable = "The students list (" + file + ") can't be read: " + std::strerror(error) + "...\n";
+    return;
+  }
+  // Names with NUL bytes in every other byte would reach the reports.
+  if (isUtf16Text(content)) {
+    list.unreadable = utf16RefusalLine(file);
+    return;
+  }
+  dropUtf8ByteOrderMark(content);  // else the first name would carry it
+  // A last piece without "\n" is a line too.
+  for (size_t start = 0; start < content.size();) {
+    const size_t end = std::min(content.find('\n', start), content.size());
+    std::string line = content.substr(start, end - start);
     ltrim(line);
     rtrim(line);
     if (line.size() > 1 && line[0] != '\0') list.names.push_back(line);
+    start = end + 1;
   }
   clockSeededShuffle(list.names);
 }

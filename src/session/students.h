@@ -22,6 +22,9 @@ struct StudentsList {
   std::vector<std::string> names;
   /// Whose turn it is; -1 before the first turn.
   int32_t index = -1;
+  /// Why the file that "--students" named gave no names: one line, ending in
+  /// a line break, for the run's introduction; empty when it was read.
+  std::string unreadable;
 };
 
 /// The process-wide class list.
@@ -39,8 +42,9 @@ void initStudentCounts();
 /// Appends the students of the file that "--students" names (one per line,
 /// trimmed, a UTF-8 byte-order mark before the first dropped; lines of one
 /// byte or less, and lines that begin with a NUL byte, are passed over), then
-/// shuffles the whole list. Without the option, or
-/// when the file cannot be opened, nothing happens and nothing is printed.
+/// shuffles the whole list. Without the option nothing happens; a file that
+/// cannot be read, or is UTF-16 text, adds no name and says why in
+/// `unreadable`. Prints nothing.
 void loadStudents(StudentsList& list, const ArgumentMap& args);
 
 /// The student whose turn comes next (empty text when the list has no

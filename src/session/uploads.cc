@@ -81,14 +81,20 @@ std::string doubleApostrophes(std::string_view text) {
   return doubled;
 }
 
+// A refusal is said too: the student is the one who can tell the teacher.
 void sendGrade(const std::string& url, const std::string& user) {
   const std::string grade = formatGrade(gradeSlot());
-  if (postForm(url, {{"u", user}, {"v", grade}}) == "1") printLine("Exam grade submitted successfuly to the server...\n");
+  if (postForm(url, {{"u", user}, {"v", grade}}) == "1")
+    printLine("Exam grade submitted successfuly to the server...\n");
+  else
+    printLine("The server didn't accept the exam grade, please tell your teacher...\n");
 }
 
 void sendReport(const std::string& url, const std::string& user, const std::string& report) {
   if (postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}}) == "1")
     printLine("Report submitted successfuly to the server...\n");
+  else
+    printLine("The server didn't accept the report, please tell your teacher...\n");
 }
 
 void startGradeUpload() {

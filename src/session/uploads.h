@@ -4,7 +4,8 @@
 // report are posted (postForm) to the web addresses of the question file,
 // each on a detached thread of its own that owns copies of its address, user
 // and text; the grade thread reads examGrade when it runs. A reply of exactly
-// "1" prints a success line. Nothing is retried or stored.
+// "1" prints a success line, any other reply (a failed post's included) a
+// line that the server did not accept it. Nothing is retried or stored.
 //
 // The threads never touch anything that is destroyed at exit: their
 // bookkeeping lives for the whole process. Before the program ends, the main

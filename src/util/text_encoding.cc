@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/utf8.h"
+
 namespace qm {
 
 bool dropUtf8ByteOrderMark(std::string& text) {
@@ -25,6 +27,23 @@ bool startsWithUtf16Units(std::string_view bytes) {
     if (units) return true;
   }
   return false;
+}
+
+bool isUtf16Text(std::string_view bytes) { return startsWithUtf16ByteOrderMark(bytes) || startsWithUtf16Units(bytes); }
+
+std::string utf16RefusalLine(const std::string& name) {
+  return "The file provided (" + name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
+}
+
+size_t firstLineNotUtf8(std::string_view text) {
+  const size_t at = firstMalformedUtf8(text);
+  if (at == std::string_view::npos) return 0;
+  return static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+std::string notUtf8Line(const std::string& name, size_t line) {
+  return "Line " + std::to_string(line) + " of the file provided (" + name +
+         ") isn't UTF-8 text: the file must be saved as UTF-8...\n";
 }
 
 }  // namespace qm

@@ -3,7 +3,9 @@
 // Question files, class lists and the options file are UTF-8. Some editors
 // start such a file with a UTF-8 byte-order mark, which readers drop; others
 // save it as UTF-16, which no reader here can take, so it is recognised to be
-// named as such.
+// named as such; older ones save it in a one-byte code page (Latin-1,
+// "ANSI"), whose accented letters are not UTF-8, so the first line that is
+// not UTF-8 can be named.
 #pragma once
 
 #include <string>
@@ -25,5 +27,21 @@ bool startsWithUtf16ByteOrderMark(std::string_view bytes);
 /// between, as text in a Latin script saved as UTF-16 does; random bytes
 /// practically never do. At least 4 such bytes are needed.
 bool startsWithUtf16Units(std::string_view bytes);
+
+/// Whether `bytes`, read where text is expected, are UTF-16: a UTF-16
+/// byte-order mark alone says so, and so do UTF-16 units without one.
+bool isUtf16Text(std::string_view bytes);
+
+/// "The file provided (`name`) is UTF-16 text: save it as UTF-8 and try
+/// again...\n", the line that refuses such a file.
+std::string utf16RefusalLine(const std::string& name);
+
+/// The number, counted from 1, of the first line of `text` that holds bytes
+/// that are not UTF-8; 0 when the whole text is UTF-8.
+size_t firstLineNotUtf8(std::string_view text);
+
+/// "Line `line` of the file provided (`name`) isn't UTF-8 text: the file must
+/// be saved as UTF-8...\n".
+std::string notUtf8Line(const std::string& name, size_t line);
 
 }  // namespace qm

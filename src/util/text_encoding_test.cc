@@ -48,5 +48,23 @@ TEST(TextEncoding, Utf16IsKnownByItsMarkOrItsUnits) {
   }
 }
 
+TEST(TextEncoding, Utf16TextIsKnownByItsMarkAlone) {
+  EXPECT_TRUE(isUtf16Text("\xFF\xFE[Q]N"));  // characters whose bytes spell a tag
+  EXPECT_TRUE(isUtf16Text("\xFE\xFF"));
+  EXPECT_TRUE(isUtf16Text("[\0Q\0]\0W\0"s));
+  EXPECT_FALSE(isUtf16Text("[Q]What?"));
+  EXPECT_FALSE(isUtf16Text("\xEF\xBB\xBF[Q]What?"));
+  EXPECT_FALSE(isUtf16Text(""));
+}
+
+TEST(TextEncoding, TheFirstLineThatIsNotUtf8IsNamed) {
+  EXPECT_EQ(firstLineNotUtf8("[Q]S\xC3\xA3o Paulo?\n[1]yes\n"), 0u);
+  EXPECT_EQ(firstLineNotUtf8("S\xE3o Paulo"), 1u);
+  EXPECT_EQ(firstLineNotUtf8("[Q]Capital?\r\n[W]S\xE3o Paulo\r\n[Q]\xC9vora\n"), 2u);
+  EXPECT_EQ(firstLineNotUtf8("\n\n\n\xFF"), 4u);
+  EXPECT_EQ(notUtf8Line("exam.txt", 2),
+            "Line 2 of the file provided (exam.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n");
+}
+
 }  // namespace
 }  // namespace qm

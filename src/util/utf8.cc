@@ -1,11 +1,10 @@
 #include "util/utf8.h"
 
+#include <cstring>
+
 namespace qm {
 
-namespace {
-
-/// Expected length from the lead byte; 0 for a byte that cannot lead.
-size_t leadLength(unsigned char lead) {
+size_t utf8LeadLength(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -13,11 +12,9 @@ size_t leadLength(unsigned char lead) {
   return 0;
 }
 
-}  // namespace
-
 size_t utf8CharLength(std::string_view text, size_t pos) {
   if (pos >= text.size()) return 0;
-  const size_t expected = leadLength(static_cast<unsigned char>(text[pos]));
+  const size_t expected = utf8LeadLength(static_cast<unsigned char>(text[pos]));
   if (expected <= 1 || pos + expected > text.size()) return 1;
   for (size_t i = 1; i < expected; ++i) {
     if (!isUtf8Continuation(static_cast<unsigned char>(text[pos + i]))) return 1;
@@ -62,6 +59,30 @@ uint32_t decodeUtf8(std::string_view text, size_t& pos) {
     return 0xFFFD;
   }
   return code;
+}
+
+size_t firstMalformedUtf8(std::string_view text) {
+  const size_t n = text.size();
+  size_t pos = 0;
+  while (pos < n) {
+    // Runs of ASCII are the common case: eight bytes at a time.
+    while (pos + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const size_t start = pos;
+    if (utf8CharLength(text, pos) == 1) return start;
+    // U+FFFD written out is a character like any other.
+    if (decodeUtf8(text, pos) == 0xFFFD && text.substr(start, 3) != "\xEF\xBF\xBD") return start;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace qm
