@@ -1,7 +1,8 @@
 #include "support/frame_comparison.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
-#include <utility>
 
 namespace qmtest {
 
@@ -10,10 +11,10 @@ namespace {
 // Magenta: no theme draws it, so a pixel that one way leaves undrawn shows.
 constexpr SDL_Color kPoison{255, 0, 255, 255};
 
-std::vector<uint32_t> drawOverPoison(GuiHarness& gui, const std::function<void()>& draw) {
+void drawOverPoison(GuiHarness& gui, const std::function<void()>& draw, std::vector<uint32_t>& pixels) {
   gui.clear(kPoison.r, kPoison.g, kPoison.b);
   draw();
-  return readFrame(gui.renderer(), gui.window().width, gui.window().height);
+  readFrameInto(gui.renderer(), gui.window().width, gui.window().height, pixels);
 }
 
 std::string hex(uint32_t rgba) {
@@ -26,10 +27,17 @@ std::string hex(uint32_t rgba) {
 
 }  // namespace
 
-std::vector<uint32_t> readFrame(SDL_Renderer* renderer, int width, int height) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+void readFrameInto(SDL_Renderer* renderer, int width, int height, std::vector<uint32_t>& pixels) {
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   const SDL_Rect whole{0, 0, width, height};
-  SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+  // A failed read would leave the pixels of an earlier frame to compare.
+  if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
+    ADD_FAILURE() << "reading the window's pixels failed: " << SDL_GetError();
+}
+
+std::vector<uint32_t> readFrame(SDL_Renderer* renderer, int width, int height) {
+  std::vector<uint32_t> pixels;
+  readFrameInto(renderer, width, height, pixels);
   return pixels;
 }
 
@@ -47,6 +55,7 @@ FrameDifference compareFrames(const std::vector<uint32_t>& expected, const std::
     difference.count = -1;
     return difference;
   }
+  if (expected == actual) return difference;
   for (size_t i = 0; i < expected.size(); ++i) {
     if (expected[i] == actual[i]) continue;
     if (difference.count++ == 0) {
@@ -61,11 +70,14 @@ FrameDifference compareFrames(const std::vector<uint32_t>& expected, const std::
 
 FrameDifference renderBothWays(GuiHarness& gui, const std::function<void()>& direct,
                                const std::function<void()>& other, std::vector<uint32_t>* directFrame) {
-  std::vector<uint32_t> expected = drawOverPoison(gui, direct);
-  const std::vector<uint32_t> actual = drawOverPoison(gui, other);
-  const FrameDifference difference = compareFrames(expected, actual, gui.window().width);
-  if (directFrame != nullptr) *directFrame = std::move(expected);
-  return difference;
+  // Kept between frames: a frame's worth of memory filled and faulted in
+  // anew for every read made the pixel tests crawl under the sanitizers.
+  thread_local std::vector<uint32_t> expected;
+  thread_local std::vector<uint32_t> actual;
+  drawOverPoison(gui, direct, expected);
+  drawOverPoison(gui, other, actual);
+  if (directFrame != nullptr) *directFrame = expected;
+  return compareFrames(expected, actual, gui.window().width);
 }
 
 }  // namespace qmtest

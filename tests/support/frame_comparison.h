@@ -22,6 +22,8 @@ namespace qmtest {
 /// Every pixel of the renderer's current target as RGBA32 values (bytes red,
 /// green, blue, alpha), rows from the top.
 std::vector<uint32_t> readFrame(SDL_Renderer* renderer, int width, int height);
+/// The same into `pixels`, whose room is kept from one frame to the next.
+void readFrameInto(SDL_Renderer* renderer, int width, int height, std::vector<uint32_t>& pixels);
 
 struct FrameDifference {
   /// How many pixels differ; 0 when the frames are the same.

@@ -554,18 +554,16 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
   // both ways, before the script's own actions of that delay; then the
   // screen quits. (Register it before those actions: what they change
   // belongs to the next frame. One that changes what a frame draws also
-  // moves the pointer, so that an idle screen wakes for it.) In every third
-  // frame, what the window shows as the frame loop left it (drawn over the
-  // frame before, or not drawn again at all) is compared too; each frame
-  // leaves the window showing the frame drawn through the layer whole, as
-  // the loop would have drawn it.
+  // moves the pointer, so that an idle screen wakes for it.) What the window
+  // shows as the frame loop left it (drawn over the frame before, or not
+  // drawn again at all) is compared too; each frame leaves the window
+  // showing the frame drawn through the layer whole, as the loop would have
+  // drawn it.
   void compareEveryFrame(QuestionFrame& screen, ScreenScript& script, int frames) {
     for (int frame = 1; frame <= frames; ++frame) {
       script.at(frame, [this, &screen, frame] {
         const int width = gui.window().width, height = gui.window().height;
-        const bool checkShown = frame % 3 == 0;
-        std::vector<uint32_t> shown, direct;
-        if (checkShown) shown = qmtest::readFrame(gui.renderer(), width, height);
+        qmtest::readFrameInto(gui.renderer(), width, height, shown);
         if (screen.frameLayer().lastFrameCopiedChangesOnly()) ++framesOverShown;
         const FrameDifference difference = renderBothWays(
             gui, [&] { setStaticLayersEnabled(false); screen.redrawFrame(); },
@@ -573,7 +571,7 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
         if (screen.frameLayer().lastFrameCached()) ++cachedFrames;
         if (difference.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + ": " + difference.describe());
-        const FrameDifference onWindow = checkShown ? qmtest::compareFrames(direct, shown, width) : FrameDifference{};
+        const FrameDifference onWindow = qmtest::compareFrames(direct, shown, width);
         if (onWindow.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + " as shown: " + onWindow.describe());
       });
@@ -597,6 +595,8 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
   qmtest::GuiHarness gui{640, 480};
   qmtest::TempDir dir;
   std::vector<std::string> differences;
+  /// The window as the frame loop left it, and the frame drawn directly.
+  std::vector<uint32_t> shown, direct;
   int cachedFrames = 0;
   /// Frames drawn over the frame the window showed, only what changed.
   int framesOverShown = 0;
