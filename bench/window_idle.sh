@@ -8,7 +8,8 @@
 # keeps moving over its options (about 60 motions a second); a written
 # question, whose caret pulses every frame; the same while the student types
 # into the box at 10 keys a second; the same with an answer of 3,000 or 5,400
-# characters typed into it before the measurement; the choice and the written
+# characters typed into it before the measurement, the longer also as 491
+# short lines (the box scrolls over them); the choice and the written
 # question while Left Ctrl is held (the drawing modifier, held for every
 # shortcut too). Each with SDL's software renderer
 # (SDL_RENDER_DRIVER=software), the same with SDL_FRAMEBUFFER_ACCELERATION=0,
@@ -83,12 +84,13 @@ move_mouse() {
 # 30 s for the longer at xdotool's pace).
 answer_3000=$(printf 'ls -l /tmp %.0s' $(seq 273))
 answer_5400=$(printf 'ls -l /tmp %.0s' $(seq 491))
+answer_lines=$(printf 'ls -l /tmp\n%.0s' $(seq 491))
 # Typed during the measurement at 10 keys a second: 16 s of a student's
 # answer, wrapping over a few lines of the box.
 typing='ls -l /tmp ; cd /var/log && tail -n 20 syslog ; grep -r error . | wc -l ; chmod 640 notes.txt ; find . -name core -delete ; du -sh /home/student ; echo done'
 
 # measure <binary> <exam file or "anchor"> <SDL_RENDER_DRIVER or empty>
-#         <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving|typing|ctrl|long3000|long5400>
+#         <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving|typing|ctrl|long3000|long5400|lines5400>
 # sets cpu (share of a core), threads and resident (VmRSS at the end).
 measure() {
   local binary=$1 exam=$2 renderer=$3 framebuffer=$4 action=$5 window title='^Quizmill GUI$'
@@ -114,6 +116,7 @@ measure() {
     moving) move_mouse "$window" && sleep 1 ;;
     long3000) xdotool type --window "$window" --delay 2 "$answer_3000" && sleep 2 ;;
     long5400) xdotool type --window "$window" --delay 2 "$answer_5400" && sleep 2 ;;
+    lines5400) xdotool type --window "$window" --delay 2 "$answer_lines" && sleep 2 ;;
     typing)
       xdotool type --window "$window" --delay 100 "$typing" &
       helper=$!
@@ -191,5 +194,6 @@ for setup in "${setups[@]}"; do
   row "written, Left Ctrl held" written.txt "$renderer" "$framebuffer" ctrl
   row "written, 3,000-char answer" written.txt "$renderer" "$framebuffer" long3000
   row "written, 5,400-char answer" written.txt "$renderer" "$framebuffer" long5400
+  row "written, 5,400 chars in 491 lines" written.txt "$renderer" "$framebuffer" lines5400
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
