@@ -1,12 +1,15 @@
-// Deciphering and loading a 64 MB enciphered question file, side by side with
-// the openssl tool deciphering the same bytes (AES-256-ECB, no padding, the
-// same key) in a process of its own. Loading includes reading the file.
+// Enciphering, deciphering and loading a 64 MB question file, side by side
+// with the openssl tool enciphering and deciphering as many bytes (AES-256-ECB,
+// the same key) in a process of its own. Loading includes reading the file.
 //
-// The decipher command ("--decryptFile") runs as the real program, which
-// writes the text beside the file; openssl is measured writing to /dev/null
-// and writing a file in the same folder. Counter `peak_rss_MB`: the largest
-// resident size of the child process. To measure other builds of the program
-// beside this one, name their binaries in QM_BENCH_BINARIES (":" between them).
+// The file commands run as the real program, which writes its file beside the
+// one it reads: "--encryptFile" and "--forceArguments" (with and without
+// "--notDecryptable") of the plain file, "--makePasswordIndependent" and
+// "--decryptFile" of the enciphered one. openssl is measured writing to
+// /dev/null and writing a file in the same folder. Counter `peak_rss_MB`: the
+// largest resident size of the child process. To measure other builds of the
+// program beside this one, name their binaries in QM_BENCH_BINARIES (":"
+// between them).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,7 +35,7 @@ namespace {
 constexpr size_t kFileSize = size_t{64} << 20;
 
 struct Fixture {
-  std::string folder, file, cipher, keyHex;
+  std::string folder, plain, file, cipher, keyHex;
 };
 
 const Fixture& fixture() {
@@ -48,7 +51,8 @@ const Fixture& fixture() {
     text.reserve(kFileSize);
     while (text.size() + question.size() + 2 <= kFileSize - 16) text += question;
     const std::string& password = qm::examFiles().defaultPassword;
-    if (!qm::writeEncryptedFile(f.file, password, text, true)) std::abort();
+    f.plain = f.folder + "/plain.txt";
+    if (!qm::writeStringToFile(f.plain, text) || !qm::writeEncryptedFile(f.file, password, text, true)) std::abort();
     f.file += ".qm";
     f.cipher = qm::readFileToString(f.file);
     for (unsigned char c : qm::derivedKeyText(password).substr(0, 32)) {
@@ -122,21 +126,59 @@ std::vector<std::string> opensslWords(const std::string& output) {
   return {"openssl", "enc", "-d", "-aes-256-ecb", "-nopad", "-K", f.keyHex, "-in", f.file, "-out", output};
 }
 
+// Enciphering the plain file, padded as openssl pads.
+std::vector<std::string> opensslEncipherWords(const std::string& output) {
+  const Fixture& f = fixture();
+  return {"openssl", "enc", "-e", "-aes-256-ecb", "-K", f.keyHex, "-in", f.plain, "-out", output};
+}
+
 void BM_OpensslEncDecipher(benchmark::State& state) { runTimes(state, opensslWords("/dev/null")); }
 
 void BM_OpensslEncDecipherToFile(benchmark::State& state) {
   runTimes(state, opensslWords(fixture().file + ".openssl"));
 }
 
-void decryptFileCommand(benchmark::State& state, const std::string& binary) {
-  runTimes(state, {binary, "--decryptFile", fixture().file});
+void BM_OpensslEncEncipher(benchmark::State& state) { runTimes(state, opensslEncipherWords("/dev/null")); }
+
+void BM_OpensslEncEncipherToFile(benchmark::State& state) {
+  runTimes(state, opensslEncipherWords(fixture().plain + ".openssl"));
+}
+
+// The file commands, by name: what follows the binary, the file it reads
+// coming second, the plain one or the enciphered one.
+struct FileCommand {
+  const char* name;
+  std::vector<std::string> options;
+  bool readsPlain;
+};
+const FileCommand kEncipheringCommands[] = {
+    {"EncryptFile", {"--encryptFile"}, true},
+    {"ForceArguments", {"--forceArguments", "--examMode"}, true},
+    {"ForceArgumentsNotDecryptable", {"--forceArguments", "--examMode", "--notDecryptable"}, true},
+    {"MakePasswordIndependent", {"--makePasswordIndependent"}, false},
+};
+const FileCommand kDecipheringCommands[] = {
+    {"DecryptFile", {"--decryptFile"}, false},
+};
+
+void fileCommand(benchmark::State& state, const std::string& binary, const FileCommand& command) {
+  std::vector<std::string> words = {binary, command.options[0],
+                                    command.readsPlain ? fixture().plain : fixture().file};
+  words.insert(words.end(), command.options.begin() + 1, command.options.end());
+  runTimes(state, words);
 }
 
 std::string programBeside() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Quizmill").string();
 }
 
-// The command of this build, then those of the builds named in QM_BENCH_BINARIES.
+void timeWholeRuns(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+}
+
+// Each group of commands right after its anchors, so that they run under the
+// same load: the command of this build, then those of the builds named in
+// QM_BENCH_BINARIES.
 const bool kCommandsRegistered = [] {
   std::vector<std::string> binaries = {programBeside()};
   if (const char* named = std::getenv("QM_BENCH_BINARIES")) {
@@ -147,16 +189,21 @@ const bool kCommandsRegistered = [] {
       start = end + 1;
     }
   }
-  for (const std::string& binary : binaries)
-    benchmark::RegisterBenchmark(("BM_DecryptFileCommand/" + binary).c_str(), decryptFileCommand, binary)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(2);
+  const auto registerCommands = [&](const auto& commands) {
+    for (const FileCommand& command : commands)
+      for (const std::string& binary : binaries)
+        timeWholeRuns(benchmark::RegisterBenchmark(("BM_" + std::string(command.name) + "Command/" + binary).c_str(),
+                                                   fileCommand, binary, command));
+  };
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncEncipher", BM_OpensslEncEncipher));
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncEncipherToFile", BM_OpensslEncEncipherToFile));
+  registerCommands(kEncipheringCommands);
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncDecipher", BM_OpensslEncDecipher));
+  timeWholeRuns(benchmark::RegisterBenchmark("BM_OpensslEncDecipherToFile", BM_OpensslEncDecipherToFile));
+  registerCommands(kDecipheringCommands);
   return true;
 }();
 
 BENCHMARK(BM_LoadEncipheredQuestionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpensslEncDecipher)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_OpensslEncDecipherToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace

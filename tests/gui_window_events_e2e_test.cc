@@ -1,6 +1,7 @@
-// The window's events end to end: the key that closes a screen, signals, the
-// window manager's close requests, a pointer that rests in the window as it
-// opens, and what the closing screen says of the report. The real program on
+// The window's events end to end: the key that closes a screen, keys tapped
+// too quickly for a frame to see them down, signals, the window manager's
+// close requests, a pointer that rests in the window as it opens, and what
+// the closing screen says of the report. The real program on
 // a private X server (Xvfb), with a window manager (openbox) where one is
 // needed, driven through xdotool; every step waits for what the program
 // shows (a pixel, a picture, a line, a file) before the next.
@@ -119,6 +120,40 @@ TEST_F(WindowEvents, TheSpaceThatClosesTheOpeningScreenDoesNotSkipTheFirstCard) 
   EXPECT_TRUE(windowStillOpen()) << "the cards ended a card early\n" << program->output();
   EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
+}
+
+// Pressed and let go again with nothing between the two events: the frame
+// that looks finds the key up, yet the press counts.
+TEST_F(WindowEvents, QuickTapsChooseAndHandIn) {
+  writeExam("[Q]2+2?[1]4[0]5[0]6\n[Q]Type pwd here.\n[W]pwd\n");
+  ASSERT_NO_FATAL_FAILURE(
+      start({"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  const auto quickTap = [&](const std::string& keys) { display.xdotool({"key", "--delay", "0", keys}); };
+
+  const std::string question = stillScreen();
+  ASSERT_FALSE(question.empty());
+  quickTap("1");
+  ASSERT_TRUE(waitForScreenChange(question)) << "the digit chose nothing";
+  const std::string chosen = stillScreen();
+  ASSERT_FALSE(chosen.empty());
+  quickTap("Return");
+  ASSERT_TRUE(waitForScreenChange(chosen)) << "Return handed nothing in";
+  ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
+
+  const std::string empty = button();
+  display.xdotool({"type", "--delay", "40", "pwd"});
+  ASSERT_TRUE(waitForAreaChange(kButton, empty)) << "the answer box took nothing";
+  const std::string typed = button();
+  quickTap("ctrl+Return");
+  ASSERT_TRUE(waitForAreaChange(kButton, typed)) << "Ctrl+Return handed nothing in";
+  ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
+  const std::string report = fileEndingIn(".report", true);
+  EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
+  EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {

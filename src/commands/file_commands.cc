@@ -12,15 +12,16 @@
 
 #include "commands/deciphered_output.h"
 #include "commands/exercise_commands.h"
+#include "commands/plain_question_file.h"
 #include "config/option_tables.h"
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
-#include "util/files.h"
+#include "security/question_text_encipher.h"
+#include "util/file_replacement.h"
 #include "util/text.h"
-#include "util/text_encoding.h"
 
 namespace qm {
 
@@ -75,9 +76,8 @@ std::unordered_map<std::string, std::string> forcedSettings(const ArgumentMap& a
 
 // The file's [CONFIG] block with the forced settings, the report password of
 // the password in use and the decryptable switch.
-ConfigSection rewrittenBlock(const std::string& text, const std::unordered_map<std::string, std::string>& forced,
+ConfigSection rewrittenBlock(ConfigSection block, const std::unordered_map<std::string, std::string>& forced,
                              bool notDecryptable) {
-  ConfigSection block(text, "[CONFIG]", "[/CONFIG]");
   for (const auto& [key, value] : forced) block.settings[key] = value;
   block.settings["reportPassword"] = reportPasswordFor(examFiles().currentPassword);
   block.settings["decryptable"] = notDecryptable ? "0" : "1";
@@ -103,7 +103,7 @@ bool refuseUnwritableForced(const ConfigSection& block, const std::unordered_map
 
 // The file's own settings hold no ";", "=" or line break once read, but may
 // hold "[/CONFIG]" once its line breaks are gone.
-bool refuseUnwritableBlock(const ConfigSection& block, const char* failure) {
+bool refuseUnwritableBlock(const ConfigSection& block, const std::string& failure) {
   const std::optional<std::string> key = block.unwritableKey();
   if (!key) return false;
   printNothingWritten(failure, "The [CONFIG] setting \"" + *key +
@@ -122,35 +122,37 @@ void printNotDecryptable(bool notDecryptable) {
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
 }
 
-// The text of a plain question file to encipher: a UTF-16 file, or one with
-// a line that is not UTF-8, is refused, and a UTF-8 byte-order mark dropped
-// so that a block after it stays a block.
-std::optional<std::string> readPlainQuestionText(const std::string& file) {
-  std::string text = readFileBuffer(file);
-  if (isUtf16Text(text)) {
-    std::fputs(utf16RefusalLine(file).c_str(), stdout);
-    return std::nullopt;
+// Enciphers the plain question file `file` into file + ".qm", its block
+// rewritten with the `forced` settings, in a form that a run reads back as
+// its text. False, with its line printed, when the file is refused or the
+// enciphered file cannot be made; an earlier file at that name then stays.
+bool encipherPlainFile(const std::string& file, const std::unordered_map<std::string, std::string>& forced,
+                       bool notDecryptable, const std::string& failure) {
+  PlainQuestionFile text(file);
+  if (!text.open(failure)) return false;
+  const ConfigSection block = rewrittenBlock(text.block(), forced, notDecryptable);
+  if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, failure)) return false;
+  text.useBlock(block.toString());
+  FileReplacement output(file + ".qm");
+  CipherTextFile sink(output);
+  const EncipherOutcome outcome = encipherQuestionText(text, examFiles().currentPassword, false, sink);
+  if (outcome == EncipherOutcome::kUnreadable || (outcome == EncipherOutcome::kWritten && !text.unchanged())) {
+    printNothingWritten(failure, "The file " + file + " can't be read: " + text.whyUnreadable());
+    return false;
   }
-  dropUtf8ByteOrderMark(text);
-  if (const size_t line = firstLineNotUtf8(text)) {
-    std::fputs(notUtf8Line(file, line).c_str(), stdout);
-    return std::nullopt;
-  }
-  return text;
-}
-
-// The enciphered file of the rewritten text, made so that a run reads it
-// back as written; refused, with its line, when it never would.
-std::optional<std::string> encipheredQuestionFile(const std::string& file, const ConfigSection& block,
-                                                  const char* failure) {
-  std::string text = block.toString() + block.remainder;
-  if (text.find("[Q]") == std::string::npos) {
+  if (outcome == EncipherOutcome::kNoQuestion) {
     printNothingWritten(failure, "The file " + file + " holds no question ([Q])");
-    return std::nullopt;
+    return false;
   }
-  std::optional<std::string> bytes = encipherQuestionText(std::move(text), examFiles().currentPassword, false);
-  if (!bytes) printNothingWritten(failure, "The encrypted file wouldn't read back as the same text");
-  return bytes;
+  if (outcome == EncipherOutcome::kNeverReadsBack) {
+    printNothingWritten(failure, "The encrypted file wouldn't read back as the same text");
+    return false;
+  }
+  if (outcome != EncipherOutcome::kWritten || !output.commit()) {
+    printLine(failure + "The file " + file + ".qm couldn't be written...");
+    return false;
+  }
+  return true;
 }
 
 bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
@@ -159,18 +161,8 @@ bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().
 // printed its line by then.
 bool forceArguments(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
-  const std::optional<std::string> text = readPlainQuestionText(file);
-  if (!text) return false;
-  const auto forced = forcedSettings(args);
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(*text, forced, notDecryptable);
-  if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, "Operation failed: ")) return false;
-  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Operation failed: ");
-  if (!enciphered) return false;
-  if (!replaceFileContents(file + ".qm", *enciphered)) {
-    printLine("Operation failed: The file " + file + ".qm couldn't be written...");
-    return false;
-  }
+  if (!encipherPlainFile(file, forcedSettings(args), notDecryptable, "Operation failed: ")) return false;
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
@@ -192,17 +184,8 @@ bool makeFilePasswordIndependent(const std::string& file) {
 
 bool encryptFile(const ArgumentMap& args, const std::string& file) {
   if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return false;
-  const std::optional<std::string> text = readPlainQuestionText(file);
-  if (!text) return false;
   const bool notDecryptable = args.contains("--notDecryptable");
-  const ConfigSection block = rewrittenBlock(*text, {}, notDecryptable);
-  if (refuseUnwritableBlock(block, "Encryption failed: ")) return false;
-  const std::optional<std::string> enciphered = encipheredQuestionFile(file, block, "Encryption failed: ");
-  if (!enciphered) return false;
-  if (!replaceFileContents(file + ".qm", *enciphered)) {
-    printLine("Encryption failed: The file " + file + ".qm couldn't be written...");
-    return false;
-  }
+  if (!encipherPlainFile(file, {}, notDecryptable, "Encryption failed: ")) return false;
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +

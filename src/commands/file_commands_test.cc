@@ -3,10 +3,13 @@
 #include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "config/settings.h"
@@ -15,6 +18,7 @@
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "security/report_files.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/process.h"
@@ -664,6 +668,229 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+
+// SHA-256 of any bytes, in hexadecimal.
+std::string digestOf(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+// `size` bytes of question text: a question, then lines of 63 letters.
+std::string filledText(size_t size) {
+  std::string text = "[Q]Fill?[1]yes[0]no\n";
+  while (text.size() < size) text += std::string(63, static_cast<char>('a' + text.size() % 26)) + "\n";
+  text.resize(size);
+  return text;
+}
+
+// A file for an enciphering command to run on, and the digests of what it
+// has always done with it.
+struct EncipheringCase {
+  std::string name, bytes;
+  std::vector<std::string> options;  // after the command and the file name
+  std::string command = "--encryptFile";
+  std::string settings = "";  // another settings file
+};
+
+// Runs every case in `dir` and compares its status, what it printed and the
+// bytes it wrote (the first 16 hexadecimal digits of their digests) with
+// `expected`, which was taken from the program before it enciphered a piece
+// at a time.
+void expectKnownDigests(const qmtest::TempDir& dir, const std::vector<EncipheringCase>& cases,
+                        const std::map<std::string, std::string>& expected) {
+  for (const EncipheringCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    std::vector<std::string> args = {c.command, c.name};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    qmtest::RunOptions options;
+    options.workingDirectory = dir.path();
+    if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
+    const qmtest::RunResult result = qmtest::runQuizmill(args, options);
+    EXPECT_EQ(result.err, "");
+    const std::string output = dir.file(c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm"));
+    const std::string written = fileExists(output) ? digestOf(readFileToString(output)).substr(0, 16) : "none";
+    const std::string got =
+        std::to_string(result.exitStatus) + ":" + digestOf(result.out).substr(0, 16) + ":" + written;
+    auto it = expected.find(c.name);
+    EXPECT_EQ(got, it == expected.end() ? "" : it->second)
+        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << result.out.substr(0, 300);
+  }
+}
+
+constexpr size_t kMiB = size_t{1} << 20, kPiece = size_t{1} << 18;
+
+// --encryptFile and --forceArguments on a table of files, against the
+// digests: texts with and without a [CONFIG] block, forced options, files
+// that may not be deciphered, another password, texts whose ciphertext must
+// be made again, files that are refused, and blocks, tags and characters cut
+// in two by the 256 KiB pieces in which large files are read.
+TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
+  const std::string& P = examFiles().defaultPassword;
+  const std::string T = "teacher";
+  const size_t block = encryptFileBlock(P).size();
+
+  // (a) a ciphertext that holds "[Q]" and no 0x00 byte, (b) the marker where
+  // a trailer would begin: both must be enciphered again.
+  const std::string alignment((16 - block % 16) % 16, '\n');
+  std::string plainLooking;
+  for (int skip = 0;
+       plainLooking.empty() || encipherWhole(encryptFileBlock(P) + plainLooking, P).find('\0') != std::string::npos;
+       ++skip) {
+    ASSERT_LT(skip, 50);
+    plainLooking = alignment + qmtest::blockEncipheringToQuestionTag(P, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
+  }
+  std::string head = "[Q]Which marker?";
+  head.resize((block + head.size() + 1 + 15) / 16 * 16 - block - 1, ' ');
+  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+
+  // A three-byte character across the end of the first piece of the file,
+  // whole and cut short.
+  const std::string euroAcross = filledText(kPiece - 2) + "\xE2\x82\xAC\n[Q]After?[1]y\n";
+  const std::string cutAcross = filledText(kPiece - 1) + "\xE2\x82" + "a\n[Q]After?[1]y\n";
+
+  const std::string withBlock = "[CONFIG]examMode=1;reportPassword=mine;webAuthUrl=http://a/b[/CONFIG]\n" + kExam;
+  std::vector<EncipheringCase> cases = {
+      {"plain.txt", kExam, {}},
+      {"block.txt", withBlock, {}},
+      {"unclosed.txt", "[CONFIG]examMode=1\n" + kExam, {}},
+      {"bom.txt", "\xEF\xBB\xBF[CONFIG]retryOff=1[/CONFIG]" + kExam, {}},
+      {"tag-in-block.txt", "[CONFIG]webAuthUrl=http://h/[Q][/CONFIG]\n" + kExam, {}},
+      {"crlf.txt", bigText("", 3000), {}},
+      {"teacher.txt", kExam, {"--password", T, "--showFullHash"}},
+      {"locked.txt", kExam, {"--notDecryptable"}},
+      {"forced.txt", kExam, {"--examMode", "--retryOff", "0", "--startAt", "007", "--webAuthUrl", "http://h/l.php"},
+       "--forceArguments"},
+      {"forced-block.txt", withBlock, {"--password", T, "--notDecryptable", "0", "--examMode", "false"},
+       "--forceArguments"},
+      {"forced-locked.txt", kExam, {"--notDecryptable"}, "--forceArguments"},
+      {"plain-looking.txt", plainLooking, {}},
+      {"marked.txt", marked, {}},
+      {"sum.txt", "[Q]What is 2+2? (452765)[1]4[0]5[I]Because 2+2 is 4.[I]", {}, "--encryptFile",
+       std::string(QM_SOURCE_DIR) + "/data/settings.conf"},
+      {"euro-across.txt", euroAcross, {}},
+      {"bom-euro-across.txt", "\xEF\xBB\xBF" + euroAcross.substr(0, kPiece - 5) + "\xE2\x82\xAC\n[Q]After?[1]y\n", {}},
+      {"cut-across.txt", cutAcross, {}},
+      {"latin1.txt", kExam + "[Q]Caf\xE9?[1]yes\n", {}},
+      {"utf16.txt", std::string("\xFF\xFE[\0Q\0]\0", 8), {}},
+      {"no-question.txt", filledText(kPiece + 1000).substr(20), {}},
+      {"big.txt", bigText("[CONFIG]shuffleQuestionsOff=1[/CONFIG]", 1'200'000), {}},
+      {"big-forced.txt", bigText("", 1'200'000), {"--examMode", "--password", T}, "--forceArguments"},
+      {"long-block.txt", "[CONFIG]note=" + std::string(kPiece - 4 - 13, 'n') + "[/CONFIG]" + kExam, {}},
+      {"big-unclosed.txt", "[CONFIG]" + bigText("", 600'000), {}},
+      {"tag-across.txt", std::string(kPiece - block - 1, 'x') + "[Q]After?[1]y\n", {}},
+  };
+  expectKnownDigests(dir, cases, {
+      {"plain.txt", "0:4bb138a887aa4d55:daea1123c6ca54b6"},
+      {"block.txt", "0:3afa18835462b59f:3603370fe50c8b93"},
+      {"unclosed.txt", "0:fc7e11ec2143fa46:2fdb3668564d7bcb"},
+      {"bom.txt", "0:e138e59262ef2d64:aa6ca40dc9f739dd"},
+      {"tag-in-block.txt", "0:3f80ccb9983e0521:cb1a7cc58de34138"},
+      {"crlf.txt", "0:7022d781e23ebd6d:ddcc1acb76a0906d"},
+      {"teacher.txt", "0:21fedfe23499a05c:9be2f50907d18941"},
+      {"locked.txt", "0:0cc4f4815e893725:6dfaeb1fb9967501"},
+      {"forced.txt", "0:26c4f4dc1cf0f068:5af2971cd7db497b"},
+      {"forced-block.txt", "0:9d18714c4dc38fdd:b89e33bd994b16d3"},
+      {"forced-locked.txt", "0:466d225f869f3071:ac369bf8a02e4132"},
+      {"plain-looking.txt", "0:0d4621c463646a8c:0d8944cf171cb834"},
+      {"marked.txt", "0:d6316e6b4e2456cf:8b8d9a271acd3a9f"},
+      {"sum.txt", "0:4886b7a8e274c5df:9e5237c7804794c8"},
+      {"euro-across.txt", "0:4ff72ee4240fab87:67a7a2dfc1f1e72c"},
+      {"bom-euro-across.txt", "0:5022cc5f669a5af1:177893d1718dc5d1"},
+      {"cut-across.txt", "1:a330b2cb7aa0bb71:none"},
+      {"no-question.txt", "1:b76a8320eb6f5d80:none"},
+      {"big.txt", "0:2c7205cc222ebeef:0a2f03da0c7ce998"},
+      {"big-forced.txt", "0:d56825e16fcb8d6c:5f27bd0de86a325a"},
+      {"latin1.txt", "1:b78af16b07239aa1:none"},
+      {"utf16.txt", "1:32f1f78f3a8685e8:none"},
+      {"long-block.txt", "0:951e0315e3bb0fd0:116ca1b9a481206d"},
+      {"big-unclosed.txt", "0:6db16fe343448112:075eb801f54b8a95"},
+      {"tag-across.txt", "0:3500c1419fa99181:01775cb83e633b9c"},
+  });
+}
+
+// The same around the cipher's 16-byte blocks and the 256 KiB pieces in which
+// large files are read, the block in front of the text.
+TEST_F(FileCommandsTest, EncipheringFilesOfEverySizeWritesTheBytesItAlwaysWrote) {
+  const size_t block = encryptFileBlock(examFiles().defaultPassword).size();
+  std::vector<EncipheringCase> cases;
+  for (size_t total = block + 13; total <= block + 18; ++total)
+    cases.push_back({"blocks-" + std::to_string(total) + ".txt", filledText(total - block), {}});
+  for (const size_t total : {kPiece - 18, kPiece - 17, kPiece - 2, kPiece - 1, kPiece})
+    cases.push_back({"pieces-" + std::to_string(total) + ".txt", filledText(total - block), {}});
+  expectKnownDigests(dir, cases, {
+      {"pieces-262126.txt", "0:266c756ce7828fe7:2e462459179b2f37"},
+      {"pieces-262127.txt", "0:a358d0c6fce22130:06c74ce2dcf74b10"},
+      {"pieces-262142.txt", "0:bc4ea0f109ef30ff:c8ebe595cee9420c"},
+      {"pieces-262143.txt", "0:1382a25ed5db5833:1d34e5cd1ac84243"},
+      {"pieces-262144.txt", "0:d4d8b1929abad721:41775e5f3f108f15"},
+      {"blocks-124.txt", "0:35b3808bd7bb2bc9:68139c87acbf1310"},
+      {"blocks-125.txt", "0:58eeba73f390f9f0:9d2eb2f00456c922"},
+      {"blocks-126.txt", "0:5ac7a6234e1494fc:6f64e0f25811fec6"},
+      {"blocks-127.txt", "0:9f033f4074926368:97dc1cdff78473ee"},
+      {"blocks-128.txt", "0:811597b5cdebbdae:878830fa4adc70da"},
+      {"blocks-129.txt", "0:3f69b4396405245f:1a18a2d299eae38b"},
+  });
+}
+
+// --makePasswordIndependent on a table of enciphered files, against the
+// digests: other passwords and report passwords, texts that grow by line
+// breaks or end in bytes that look like framing, a byte-order mark, a file
+// that has a trailer already, one of an older program that holds the marker
+// where a trailer would begin, a line that is not UTF-8, and sizes around the
+// 1 MiB pieces in which files are deciphered.
+TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWrote) {
+  const std::string& P = examFiles().defaultPassword;
+  const std::string T = "teacher";
+  std::string wholeMarked = "[Q]Which marker?";
+  wholeMarked.resize(31, ' ');
+  wholeMarked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string command = "--makePasswordIndependent";
+  std::vector<EncipheringCase> cases = {
+      {"exam.qm", encipherWhole(encryptFileBlock(P) + kExam, P), {}, command},
+      {"teacher.qm", encipherWhole(encryptFileBlock(T) + kExam, T), {"--password", T}, command},
+      {"short.qm", encipherWhole("[Q]Q?[1]a", P), {}, command},
+      {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command},
+      {"bom.qm", encipherWhole("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, command},
+      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
+       {"--password", T}, command},
+      {"again.qm", encipherQuestionText(kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
+       command},
+      {"old-marked.qm", encipherWhole(wholeMarked, P), {}, command},
+      {"latin1.qm", encipherWhole(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, command},
+      {"big.qm", encipherWhole(bigText("[Q]First?[1]yes[0]no\n", 2'500'000), P), {}, command},
+      {"tag-across.qm", encipherWhole(std::string(kPiece - 1, 'x') + "[Q]After?[1]y\n", P), {}, command},
+  };
+  for (const size_t total : {kMiB - 17, kMiB - 2, kMiB - 1, kMiB})
+    cases.push_back({"pieces-" + std::to_string(total) + ".qm", encipherWhole(filledText(total), P), {}, command});
+
+  expectKnownDigests(dir, cases, {
+      {"big.qm", "0:b4d81eaa86fdf06c:6af031c707963487"},
+      {"exam.qm", "0:51f3a9a1dac66203:b2dffc8533a82219"},
+      {"teacher.qm", "0:d4a33023655dc77b:eaae45f9d4f23989"},
+      {"short.qm", "0:a7816f87596c5c83:f3f18087a79dadf9"},
+      {"dels.qm", "0:630e9ad1f8c3d2ee:4c60c51c0ef2ad78"},
+      {"bom.qm", "0:a6174280c27c6267:60b7a30d13e431c3"},
+      {"report.qm", "0:299052911735e9f8:e35a35df0351d01a"},
+      {"again.qm", "0:70fc1033ff4d71d2:aac615d4a442eb06"},
+      {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
+      {"latin1.qm", "1:32d7aabc97bf00d3:none"},
+      {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},
+      {"pieces-1048559.qm", "0:04baeb29ba436f77:cf576fa33ca3e7ac"},
+      {"pieces-1048574.qm", "0:1efd5c2a6cb97875:133e1cd7a1c708dc"},
+      {"pieces-1048575.qm", "0:da4aa078fab8e832:d3c5de3c62a8cf2d"},
+      {"pieces-1048576.qm", "0:d67fa48323876800:0a7b8050ba6cdd28"},
+  });
 }
 
 }  // namespace

@@ -17,13 +17,26 @@ std::string userName(uid_t uid) {
   return "uid " + std::to_string(uid);
 }
 
+std::string& note() {
+  static std::string line;
+  return line;
+}
+
+void say(std::string line) {
+  std::fputs(line.c_str(), stdout);
+  note() = std::move(line);
+}
+
 void sayIgnored(const std::string& path, const std::string& why) {
-  std::printf("The options file \"%s\" was ignored, as %s...\n", path.c_str(), why.c_str());
+  say("The options file \"" + path + "\" was ignored, as " + why + "...\n");
 }
 
 }  // namespace
 
+const std::string& optionsFileNote() { return note(); }
+
 std::string readOptionsFile(const std::string& path) {
+  note().clear();
   std::string text;
   // A link is not followed: whoever planted it would choose the file read.
   const FileCheck check = readFileChecked(path, text, false);
@@ -35,7 +48,7 @@ std::string readOptionsFile(const std::string& path) {
       }
       // No flag in UTF-16 text would start with "--": named as a question file is.
       if (isUtf16Text(text)) {
-        std::fputs(utf16RefusalLine(path).c_str(), stdout);
+        say(utf16RefusalLine(path));
         return {};
       }
       return text;

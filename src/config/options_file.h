@@ -19,4 +19,8 @@ inline constexpr const char* kOptionsFileName = ".QMargs.cfg";
 /// cannot be read, or it does not count (then after one line saying why).
 std::string readOptionsFile(const std::string& path);
 
+/// The line the last readOptionsFile said, or empty. A run repeats it in its
+/// introduction, since the terminal is cleared when the run starts.
+const std::string& optionsFileNote();
+
 }  // namespace qm

@@ -2,9 +2,10 @@
 //
 // One process-wide InputState, reached through getInputState(), drains SDL's
 // event queue once per frame (InputState::update) and keeps what the frame
-// brought: this frame's mouse button and wheel events, the typed-text
-// fragments (kept across frames until a consumer clears them), the mouse
-// position and buttons, and a pointer to SDL's live keyboard-state array.
+// brought: this frame's mouse button and wheel events and key presses, the
+// typed-text fragments (kept across frames until a consumer clears them),
+// the mouse position and buttons, and a pointer to SDL's live keyboard-state
+// array.
 // The singleton is made at start-up without any SDL call and is never
 // destroyed. Main thread only; nothing here is locked.
 //
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "gui/vector2d.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace qm {
 
@@ -42,6 +45,36 @@ inline constexpr int kRightShift = 229;
 inline constexpr int kRightAlt = 230;
 }  // namespace scancode
 
+/// SDL_NUM_SCANCODES: one entry per scancode.
+inline constexpr size_t kScancodeCount = 512;
+
+/// True exactly when state is not null and its element at scancode is 1.
+bool isKeyDown(const uint8_t* state, int scancode);
+
+/// The keys of one frame as the rules that act on a press read them. A key
+/// pressed and let go again between two frames (a quick tap, or a slow frame)
+/// is up in SDL's key state by the time the frame looks; the frame's events
+/// still report its press. A key held since the screen began belongs to the
+/// screen before and acts only once it is let go and pressed again.
+struct FrameKeys {
+  /// SDL's key state (null until the first key event).
+  const uint8_t* state = nullptr;
+  /// Fresh key-down events (not repeats) of the frame, and those of them made
+  /// while a Ctrl key, or any of Shift, Ctrl and Alt, was held.
+  std::bitset<kScancodeCount> pressed;
+  std::bitset<kScancodeCount> pressedWithCtrl;
+  std::bitset<kScancodeCount> pressedWithModifier;
+  /// Down since the screen began, not let go since.
+  std::bitset<kScancodeCount> heldFromBefore;
+
+  bool down(int scancode) const { return isKeyDown(state, scancode); }
+  bool wasPressed(int scancode) const;
+  bool downOrPressed(int scancode) const { return down(scancode) || wasPressed(scancode); }
+  /// Pressed in this frame's events or down now, and not held from the
+  /// screen before.
+  bool acts(int scancode) const;
+};
+
 /// One mouse event of the current frame. For wheel events button 1 means
 /// rolled away from the user and 0 rolled towards the user.
 struct MouseEvent {
@@ -56,9 +89,20 @@ class InputState {
   InputState(const InputState&) = delete;
   InputState& operator=(const InputState&) = delete;
 
-  /// The per-frame event loop: empties this frame's mouse events, then takes
-  /// every pending SDL event. Typed text is never cleared here.
+  /// The per-frame event loop: empties this frame's mouse events and key
+  /// presses, then takes every pending SDL event. Typed text is never
+  /// cleared here.
   void update();
+
+  /// Takes only the pending key and text events, leaving the mouse and
+  /// window events queued for the next update: a wait for keys to be let go
+  /// between two screens loses no click.
+  void updateKeys();
+
+  /// The keys of this frame (a copy).
+  FrameKeys frameKeys() const;
+  /// The key is down, or was pressed in this frame's events.
+  bool keyDownOrPressed(int scancode) const;
 
   /// A new screen begins: the text typed so far, the keys down now and the
   /// text still queued from them belong to the screen before. That text is
@@ -102,10 +146,16 @@ class InputState {
   bool closeRequested = false;
 
  private:
-  static constexpr size_t kScancodes = 512;  // SDL_NUM_SCANCODES
+  /// One event of any type.
+  void take(const SDL_Event& event);
+
   /// Keys that were down when the current screen began and have not been
   /// let go since.
-  std::bitset<kScancodes> keysFromBefore;
+  std::bitset<kScancodeCount> keysFromBefore;
+  /// This frame's fresh presses (see FrameKeys).
+  std::bitset<kScancodeCount> keysPressed;
+  std::bitset<kScancodeCount> keysPressedWithCtrl;
+  std::bitset<kScancodeCount> keysPressedWithModifier;
   /// The text events that arrive now belong to a key of the screen before.
   bool textFromBefore = false;
   friend void resetInputStateForTests();
@@ -114,16 +164,14 @@ class InputState {
 /// The process-wide input singleton, made on first use.
 InputState* getInputState();
 
-/// True exactly when state is not null and its element at scancode is 1.
-bool isKeyDown(const uint8_t* state, int scancode);
-
 /// When the window has not been told where the pointer is, asks the system;
 /// a pointer found strictly inside `window` becomes the known position.
 /// Anywhere else (or where the system cannot tell) it stays unknown.
 void askPointerPosition(SDL_Window* window);
 
-/// Waits at most 750 ms, updating the input state and sleeping 1 ms a round,
-/// while a Ctrl key and Return are both held (the immediate-submit chord).
+/// Waits at most 750 ms, taking the key events and sleeping 1 ms a round,
+/// while a Ctrl key and Return are both held (the immediate-submit chord). A
+/// click made meanwhile stays queued for the screen that follows.
 void waitForSubmitRelease();
 
 /// Replaces SDL_GetKeyboardState as the source of the keyboard-state pointer

@@ -218,6 +218,48 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
   }
 }
 
+TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  gui.press(scancode::kLeftCtrl);
+  gui.tap(scancode::kReturn);  // with Ctrl, and let go before the frame looks
+  gui.release(scancode::kLeftCtrl);
+  gui.tap(SDL_SCANCODE_2);  // alone
+  input->update();
+  FrameKeys keys = input->frameKeys();
+  EXPECT_FALSE(keys.down(scancode::kReturn));
+  EXPECT_TRUE(keys.acts(scancode::kReturn));
+  EXPECT_TRUE(keys.pressedWithCtrl.test(scancode::kReturn));
+  EXPECT_TRUE(keys.pressedWithModifier.test(scancode::kReturn));
+  EXPECT_TRUE(keys.acts(SDL_SCANCODE_2));
+  EXPECT_FALSE(keys.pressedWithModifier.test(SDL_SCANCODE_2));
+  EXPECT_FALSE(keys.acts(SDL_SCANCODE_3));
+  EXPECT_TRUE(input->keyDownOrPressed(SDL_SCANCODE_2));
+  // Return's own key-down event typed its line break.
+  EXPECT_EQ(input->typedText, (std::vector<std::string>{"\n"}));
+  input->update();  // the next frame
+  EXPECT_FALSE(input->keyDownOrPressed(scancode::kReturn));
+  EXPECT_FALSE(input->keyDownOrPressed(SDL_SCANCODE_2));
+}
+
+TEST(InputStateTest, TakingOnlyTheKeysLeavesTheMouseEventsQueued) {
+  GuiHarness gui;
+  InputState* input = getInputState();
+  gui.pushMotion(40, 50);
+  gui.pushButton(SDL_BUTTON_LEFT, true, 40, 50);
+  gui.tap(SDL_SCANCODE_A);
+  gui.pushText("a");
+  gui.pushButton(SDL_BUTTON_LEFT, false, 40, 50);
+  input->updateKeys();
+  EXPECT_EQ(input->typedText, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(input->eventCount, 0);
+  MouseState* mouse = getMouseState();
+  mouse->update();
+  EXPECT_TRUE(mouse->leftPressed);
+  EXPECT_TRUE(mouse->leftReleased);
+  EXPECT_FLOAT_EQ(mouse->position->getX(), 40);
+}
+
 TEST(InputStateTest, ThePointerPositionIsUnknownUntilTheWindowIsToldIt) {
   GuiHarness gui;
   InputState* input = getInputState();
@@ -267,6 +309,28 @@ TEST(InputStateTest, WaitForSubmitReleaseWaitsAtMost750Ms) {
   const uint32_t start = gui.now;
   waitForSubmitRelease();
   EXPECT_EQ(gui.now - start, 750u);
+}
+
+TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
+  GuiHarness gui;
+  gui.press(scancode::kLeftCtrl);
+  gui.press(scancode::kReturn);
+  getInputState()->update();
+  gui.onDelay = [&](int count) {
+    if (count == 10) {
+      gui.pushMotion(60, 70);
+      gui.pushButton(SDL_BUTTON_LEFT, true, 60, 70);
+      gui.pushButton(SDL_BUTTON_LEFT, false, 60, 70);
+    }
+    if (count == 20) gui.release(scancode::kReturn);
+  };
+  waitForSubmitRelease();
+  EXPECT_EQ(gui.delayCount, 20);
+  MouseState* mouse = getMouseState();
+  mouse->update();
+  EXPECT_TRUE(mouse->leftReleased);
+  EXPECT_FLOAT_EQ(mouse->position->getX(), 60);
+  EXPECT_FLOAT_EQ(mouse->position->getY(), 70);
 }
 
 TEST(InputStateTest, WaitForSubmitReleaseEndsWhenTheChordIsReleased) {

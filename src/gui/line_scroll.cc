@@ -39,8 +39,8 @@ int wheelScrollLines(const std::unordered_map<int, MouseEvent>& events, int32_t 
   return lines;
 }
 
-int pageKeyStep(const uint8_t* keys, uint32_t now, uint32_t& lastStep) {
-  const int pages = isKeyDown(keys, scancode::kPageDown) ? 1 : isKeyDown(keys, scancode::kPageUp) ? -1 : 0;
+int pageKeyStep(const FrameKeys& keys, uint32_t now, uint32_t& lastStep) {
+  const int pages = keys.downOrPressed(scancode::kPageDown) ? 1 : keys.downOrPressed(scancode::kPageUp) ? -1 : 0;
   if (pages == 0 || now - lastStep <= kPageKeyRepeatMs) return 0;
   lastStep = now;
   return pages;

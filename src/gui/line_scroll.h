@@ -30,10 +30,11 @@ int pageScrollLines(int visibleLines);
 int wheelScrollLines(const std::unordered_map<int, MouseEvent>& events, int32_t eventCount);
 
 /// Pages the page keys ask for at `now`: -1 for Page Up, 1 for Page Down, 0
-/// for neither. A key counts when it is down and its last step (`lastStep`,
-/// updated) is more than kPageKeyRepeatMs ago, so a tap moves one page and a
-/// held key one more page every kPageKeyRepeatMs.
-int pageKeyStep(const uint8_t* keys, uint32_t now, uint32_t& lastStep);
+/// for neither. A key counts when it is down, or was pressed in the frame's
+/// events, and its last step (`lastStep`, updated) is more than
+/// kPageKeyRepeatMs ago, so a tap moves one page and a held key one more
+/// page every kPageKeyRepeatMs.
+int pageKeyStep(const FrameKeys& keys, uint32_t now, uint32_t& lastStep);
 
 /// `count` lines of a wrapped text from line `first`, with the line breaks
 /// between them.

@@ -44,17 +44,22 @@ TEST(LineScrollTest, TheWheelMovesThreeLinesANotchAndIgnoresButtons) {
 
 TEST(LineScrollTest, APageKeyMovesOnceAPressAndRepeatsWhileHeld) {
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  FrameKeys frame;
+  frame.state = keys.data();
   uint32_t last = 0;
-  EXPECT_EQ(pageKeyStep(keys.data(), 10000, last), 0);
+  EXPECT_EQ(pageKeyStep(frame, 10000, last), 0);
   keys[SDL_SCANCODE_PAGEDOWN] = 1;
-  EXPECT_EQ(pageKeyStep(keys.data(), 10000, last), 1);
-  EXPECT_EQ(pageKeyStep(keys.data(), 10100, last), 0);  // the same press
-  EXPECT_EQ(pageKeyStep(keys.data(), 10250, last), 0);
-  EXPECT_EQ(pageKeyStep(keys.data(), 10251, last), 1);  // held: one more page
+  EXPECT_EQ(pageKeyStep(frame, 10000, last), 1);
+  EXPECT_EQ(pageKeyStep(frame, 10100, last), 0);  // the same press
+  EXPECT_EQ(pageKeyStep(frame, 10250, last), 0);
+  EXPECT_EQ(pageKeyStep(frame, 10251, last), 1);  // held: one more page
   keys[SDL_SCANCODE_PAGEDOWN] = 0;
   keys[SDL_SCANCODE_PAGEUP] = 1;
-  EXPECT_EQ(pageKeyStep(keys.data(), 11000, last), -1);
-  EXPECT_EQ(pageKeyStep(nullptr, 20000, last), 0);  // no keyboard state yet
+  EXPECT_EQ(pageKeyStep(frame, 11000, last), -1);
+  keys[SDL_SCANCODE_PAGEUP] = 0;
+  frame.pressed.set(SDL_SCANCODE_PAGEDOWN);  // pressed and let go before the frame looked
+  EXPECT_EQ(pageKeyStep(frame, 12000, last), 1);
+  EXPECT_EQ(pageKeyStep(FrameKeys{}, 20000, last), 0);  // no keyboard state yet
 }
 
 TEST(LineScrollTest, TheLinesShownAreCutAtLineBreaks) {

@@ -282,7 +282,7 @@ void TextArea::scroll(const SDL_Rect& box, int lineCount, bool followCaret) {
   if (x >= static_cast<float>(box.x) && x < static_cast<float>(box.x + box.w) && y >= static_cast<float>(box.y) &&
       y < static_cast<float>(box.y + box.h)) {
     by = wheelScrollLines(input->mouseEvents, input->eventCount) +
-         pageKeyStep(input->keyboardState, now_, lastPageStep_) * pageScrollLines(visible);
+         pageKeyStep(input->frameKeys(), now_, lastPageStep_) * pageScrollLines(visible);
   }
   firstLine = scrolledFirstLine(firstLine, by, lineCount, visible);
   if (followCaret || visible != lastVisibleLines_) {

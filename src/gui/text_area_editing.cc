@@ -42,7 +42,8 @@ int lastIndex(const std::string& text) { return std::max(0, static_cast<int>(tex
 
 }  // namespace
 
-bool TextArea::keyDown(int scancode) const { return isKeyDown(getInputState()->keyboardState, scancode); }
+// A key pressed and let go again before the frame looks counts in its frame.
+bool TextArea::keyDown(int scancode) const { return getInputState()->keyDownOrPressed(scancode); }
 
 bool TextArea::ctrlDown() const { return keyDown(scancode::kLeftCtrl) || keyDown(scancode::kRightCtrl); }
 

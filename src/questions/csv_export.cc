@@ -1,13 +1,17 @@
 #include "questions/csv_export.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
-#include "util/files.h"
+#include "util/file_replacement.h"
 #include "util/text.h"
 
 namespace qm {
@@ -39,68 +43,123 @@ CsvOptions readOptions(const ArgumentMap& args) {
   return options;
 }
 
-std::string quoted(const std::string& text) { return "\"" + replaceCharWithString(text, '"', "'") + "\""; }
+// `text` with every double quote turned into "'" and, when `lineEnds` is set,
+// every line feed into " -> ".
+void appendCellText(std::string& out, std::string_view text, bool lineEnds) {
+  size_t from = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '"' && (c != '\n' || !lineEnds)) continue;
+    out.append(text, from, at - from);
+    out += c == '"' ? "'" : " -> ";
+    from = at + 1;
+  }
+  out.append(text, from);
+}
 
-void appendQuestionRow(std::string& csv, const Obj_Block& question, const std::shared_ptr<Obj_Block>& shared,
-                       const CsvOptions& options) {
-  std::string text = replaceCharWithString(question.text, '"', "'");
-  replaceAll(text, "\n", " -> ");
-  csv += "\"" + text + "\"";
+void appendQuotedCell(std::string& out, std::string_view text, bool lineEnds = false) {
+  out += '"';
+  appendCellText(out, text, lineEnds);
+  out += '"';
+}
+
+// One accepted alternative per expected line, drawn with rand.
+void appendModelAnswer(std::string& out, const Obj_Block& question) {
+  const size_t begin = out.size();
+  for (const auto& line : question.writtenAnswers) {
+    if (out.size() > begin) out += '\n';
+    if (!line.empty()) out += line[static_cast<size_t>(std::rand()) % line.size()];
+  }
+}
+
+void appendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+// The lists a row needs, kept from row to row so that a row costs no
+// allocation of its own.
+struct RowScratch {
+  std::vector<const std::string*> taken;
+  std::vector<size_t> order;
+  std::string rightColumns;
+};
+
+void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOptions& options,
+                       RowScratch& scratch) {
+  appendQuotedCell(csv, question.text, true);
 
   if (question.checkWritten) {
-    csv += ";" + quoted(pickModelAnswer(shared));
+    csv += ";\"";
+    const size_t answer = csv.size();
+    appendModelAnswer(csv, question);
+    std::replace(csv.begin() + static_cast<std::ptrdiff_t>(answer), csv.end(), '"', '\'');
+    csv += '"';
     for (int32_t column = 2; column <= options.padding; ++column) csv += kEmptyCell;
-    csv += ";" + std::to_string(options.firstColumn);
+    csv += ';';
+    appendNumber(csv, options.firstColumn);
     return;
   }
 
-  std::vector<const std::string*> taken;
+  std::vector<const std::string*>& taken = scratch.taken;
+  taken.clear();
   for (const auto* list : {&question.rightOptions, &question.wrongOptions})
     for (const std::string& option : *list)
       if (static_cast<int32_t>(taken.size()) < options.maxOptions) taken.push_back(&option);
-  std::vector<size_t> order(taken.size());
+  std::vector<size_t>& order = scratch.order;
+  order.resize(taken.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   clockSeededShuffle(order);
 
-  std::string cells, rightColumns;
+  std::string& rightColumns = scratch.rightColumns;
+  rightColumns.clear();
+  csv += ';';
   for (size_t position = 0; position < order.size(); ++position) {
     const std::string& option = *taken[order[position]];
-    if (position > 0) cells += ";";
-    cells += quoted(option);
+    if (position > 0) csv += ';';
+    appendQuotedCell(csv, option);
     for (const std::string& right : question.rightOptions) {
       if (right != option) continue;
-      if (!rightColumns.empty()) rightColumns += ",";
+      if (!rightColumns.empty()) rightColumns += ',';
       // Counted in 64 bits: the first column may be the largest int.
-      rightColumns += std::to_string(int64_t{options.firstColumn} + static_cast<int64_t>(position));
+      appendNumber(rightColumns, int64_t{options.firstColumn} + static_cast<int64_t>(position));
       break;
     }
   }
-  for (int32_t column = static_cast<int32_t>(order.size()); column < options.padding; ++column) cells += kEmptyCell;
-  csv += ";" + cells;
-  if (!rightColumns.empty()) csv += ";" + rightColumns;
+  for (int32_t column = static_cast<int32_t>(order.size()); column < options.padding; ++column) csv += kEmptyCell;
+  if (!rightColumns.empty()) {
+    csv += ';';
+    csv += rightColumns;
+  }
 }
 
-std::string buildCsv(const CsvOptions& options) {
-  std::string csv;
+// The rows are made a piece at a time: once `csv` holds about this much,
+// `pieceDone` may send it on and empty it.
+constexpr size_t kCsvPiece = size_t{64} << 10;
+
+void appendRows(const CsvOptions& options, std::string& csv, const std::function<void(std::string&)>& pieceDone) {
+  RowScratch scratch;
   for (const auto& question : questionList()) {
-    appendQuestionRow(csv, *question, question, options);
-    csv += "\n";
+    appendQuestionRow(csv, *question, options, scratch);
+    csv += '\n';
+    if (csv.size() >= kCsvPiece) pieceDone(csv);
   }
-  return csv;
 }
 
 }  // namespace
 
 std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
   std::string answer;
-  for (const auto& line : question->writtenAnswers) {
-    if (!answer.empty()) answer += "\n";
-    if (!line.empty()) answer += line[static_cast<size_t>(std::rand()) % line.size()];
-  }
+  appendModelAnswer(answer, *question);
   return answer;
 }
 
-std::string buildQuestionsCsv(const ArgumentMap& args) { return buildCsv(readOptions(args)); }
+std::string buildQuestionsCsv(const ArgumentMap& args) {
+  std::string csv;
+  appendRows(readOptions(args), csv, [](std::string&) {});
+  return csv;
+}
 
 std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   auto it = args.find("--exportToCSV");
@@ -114,14 +173,27 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   const CsvOptions options = readOptions(args);
   if (options.paddingCut)
     std::printf("The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
-  const std::string csv = buildCsv(options);
   const std::string& file = it->second;
+  std::string piece;
+  piece.reserve(kCsvPiece + (kCsvPiece >> 2));
   if (file.empty()) {
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    std::fputs("\n", stdout);
+    auto print = [](std::string& text) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      text.clear();
+    };
+    appendRows(options, piece, print);
+    piece += '\n';
+    print(piece);
     return EXIT_SUCCESS;
   }
-  if (!replaceFileContents(file, csv)) {
+  FileReplacement replacement(file);
+  auto save = [&](std::string& text) {
+    replacement.append(text);
+    text.clear();
+  };
+  appendRows(options, piece, save);
+  save(piece);
+  if (!replacement.commit()) {
     std::printf("The CSV data couldn't be saved on the \"%s\" file...\n", file.c_str());
     return EXIT_FAILURE;
   }

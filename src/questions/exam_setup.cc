@@ -52,12 +52,6 @@ void appendLine(std::string& intro, std::string_view line, bool forced) {
   intro += '\n';
 }
 
-int64_t countQuestionTags(std::string_view text) {
-  int64_t tags = 0;
-  for (size_t at = text.find("[Q]"); at != std::string_view::npos; at = text.find("[Q]", at + 3)) ++tags;
-  return tags;
-}
-
 // The boolean settings of the block, one banner line each, in banner order.
 void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::string& intro) {
   BlockDecision d = decide(config, "terminal");
@@ -197,12 +191,11 @@ std::string formatRequiredVersion(int32_t version) {
 }
 
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                                std::string_view text, std::string& intro, int32_t count) {
+                                int64_t questionTags, std::string& intro, int32_t count) {
   RunSettings& run = runSettings();
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
-  const int64_t questionTags = countQuestionTags(text);
   if (count == 0 && questionTags > 0 && start > questionTags) {
     writeOut("There is no question " + std::to_string(start) + " to start at: the file has " +
              std::to_string(questionTags) + (questionTags == 1 ? " question...\n" : " questions...\n"));

@@ -49,13 +49,14 @@ void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, Ru
 bool& studentsListOn();
 
 /// Applies `config` (the file's block) over the run settings and appends the
-/// banner to `intro`, which already ends with the "Quizz: " line. `text` is
-/// the whole question text (its "[Q]" tags are counted for the banner) and
-/// `count` the number of questions kept. Reads "--webAuthUser" from `args` and
-/// writes its "--webAuthUrl", "--webGradeUrl" and "--webReportUrl" entries;
-/// reads "--students" from `record.arguments`. The login posts synchronously.
+/// banner to `intro`, which already ends with the "Quizz: " line.
+/// `questionTags` is the number of "[Q]" tags in the whole question text
+/// (countQuestionTags) and `count` the number of questions kept. Reads
+/// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
+/// and "--webReportUrl" entries; reads "--students" from `record.arguments`.
+/// The login posts synchronously.
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                                std::string_view text, std::string& intro, int32_t count);
+                                int64_t questionTags, std::string& intro, int32_t count);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

@@ -1,10 +1,13 @@
 #include "questions/question_file.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
+#include "questions/question_list.h"
 #include "util/process_exit.h"
 
 namespace qm {
@@ -20,25 +23,43 @@ std::string_view leadingBlock(std::string_view text) {
                                          : text.substr(0, close + tags.closeTag.size());
 }
 
+// The block's settings, ruling the scan that follows.
+ConfigSection applyLeadingBlock(std::string_view text, const ArgumentMap& args) {
+  ConfigSection config(leadingBlock(text));
+  for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
+  applyBlockExamMode(config, args, runSettings());
+  applyBlockQuestionRange(config, runSettings());
+  return config;
+}
+
 }  // namespace
 
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
                                    std::string& intro, int32_t& count) {
-  const ConfigSection config(leadingBlock(text));
-  for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
-  applyBlockExamMode(config, args, runSettings());
-  applyBlockQuestionRange(config, runSettings());
+  const ConfigSection config = applyLeadingBlock(text, args);
   readQuestions(record, text, intro, count);
-  return applyExamSetup(record, args, config, text, intro, count);
+  return applyExamSetup(record, args, config, countQuestionTags(text), intro, count);
+}
+
+ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+                                  int32_t& count) {
+  const ConfigSection config = applyLeadingBlock(text, args);
+  const int64_t questionTags = countQuestionTags(text);
+  // The list takes every question the range may keep at once.
+  const RunSettings& run = runSettings();
+  const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
+  if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
+  readQuestionsOnce(record, std::move(text), intro, count);
+  return applyExamSetup(record, args, config, questionTags, intro, count);
 }
 
 void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args) {
   if (outcome != ExamSetupOutcome::kReady) endProgram(orderlyStopStatus(args));
 }
 
-void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,
-                            int32_t& count) {
-  endProgramOnOrderlyStop(parseQuestionFile(record, args, text, intro, count), args);
+void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+                           int32_t& count) {
+  endProgramOnOrderlyStop(loadQuestionText(record, args, std::move(text), intro, count), args);
 }
 
 }  // namespace qm

@@ -1,12 +1,14 @@
 // Loading a question text: the [CONFIG] block, the tag scan and the exam
 // set-up in one call, as the session runs them once per process.
 //
-// The session driver calls parseQuestionFileOrEnd with the accent-folded text
-// of the current file, "[E]" appended, an introduction text that already holds
-// "Loading...\n" and a question count of 0; it returns only when the exam may
-// go on. parseQuestionFile is the same load without ending the process, for
-// callers (and tests) that handle the outcome themselves; the orderly stops
-// end the program in endProgramOnOrderlyStop and nowhere else. Main thread only.
+// The session driver hands loadQuestionTextOrEnd the accent-folded text of the
+// current file, an introduction text that already holds "Loading...\n" and a
+// question count of 0; it returns only when the exam may go on. The text is
+// read once and dropped as it is read (readQuestionsOnce).
+// parseQuestionFile is the same load of a text that the caller keeps, "[E]"
+// appended, without ending the process, for callers (and tests) that handle
+// the outcome themselves; the orderly stops end the program in
+// endProgramOnOrderlyStop and nowhere else. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +29,17 @@ namespace qm {
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
                                    std::string& intro, int32_t& count);
 
+/// parseQuestionFile of a text without "[E]" that the load takes over and
+/// leaves empty.
+ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+                                  int32_t& count);
+
 /// Ends the program unless the set-up is ready, with orderlyStopStatus (0, or
 /// 1 for a CSV export); the stop's messages have already been printed by then.
 void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args);
 
-/// parseQuestionFile, then endProgramOnOrderlyStop: the session driver's entry.
-void parseQuestionFileOrEnd(ParseRecord& record, ArgumentMap& args, const std::string& text, std::string& intro,
-                            int32_t& count);
+/// loadQuestionText, then endProgramOnOrderlyStop: the session driver's entry.
+void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+                           int32_t& count);
 
 }  // namespace qm

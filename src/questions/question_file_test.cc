@@ -33,12 +33,12 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
     std::string output;
     int status;
   } cases[] = {
-      {"ready", "[Q]a[1]b[E]", "returned with 1 question", kReturned},
-      {"too old", "[CONFIG]minVersion=111[/CONFIG][Q]a[1]b[E]",
+      {"ready", "[Q]a[1]b", "returned with 1 question", kReturned},
+      {"too old", "[CONFIG]minVersion=111[/CONFIG][Q]a[1]b",
        "This software is too old for this exam (version 1.11 required)...\r\n"
        "Please download the most recent version of this software!\r\n\r\nExiting!!!\r\n",
        0},
-      {"no web user", "[CONFIG]webAuthUrl=http://127.0.0.1:9/[/CONFIG][Q]a[1]b[E]",
+      {"no web user", "[CONFIG]webAuthUrl=http://127.0.0.1:9/[/CONFIG][Q]a[1]b",
        "please provide your username with --webAuthUser...", 0},
   };
   for (const auto& c : cases) {
@@ -48,7 +48,7 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
       ArgumentMap args;
       std::string intro = "Loading...\n";
       int32_t count = 0;
-      parseQuestionFileOrEnd(record, args, c.text, intro, count);
+      loadQuestionTextOrEnd(record, args, std::string(c.text), intro, count);
       std::printf("returned with %d question\n", count);
       return kReturned;
     });

@@ -4,7 +4,9 @@
 // Obj_Block records are built only by the question-file parser and are shared,
 // never copied: questionList holds the questions loaded for the run,
 // retryQuestions those to ask again in the next terminal pass. A record is
-// freed with its last shared pointer. Both lists belong to the main thread.
+// freed with its last shared pointer; the two lists themselves live until the
+// process ends and are never destroyed, so the records they still hold then
+// are left to the system. Both lists belong to the main thread.
 #pragma once
 
 #include <cstdint>

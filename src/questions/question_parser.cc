@@ -4,11 +4,13 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
+#include <iterator>
 #include <memory>
 
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "util/float_range.h"
+#include "util/load_memory.h"
 #include "util/text.h"
 
 namespace qm {
@@ -19,6 +21,7 @@ namespace {
 constexpr int64_t kGuiTraceQuestions = 26;
 
 constexpr std::string_view kAlternativeSeparator = "[||]";
+constexpr std::string_view kClosingTag = "[E]";
 
 TagKind tagOf(std::string_view word) {
   if (word.size() != 3 || word[0] != '[' || word[2] != ']') return kNoTag;
@@ -45,6 +48,37 @@ std::string_view trimmed(std::string_view text) {
   while (begin < end && isAsciiSpace(text[begin])) ++begin;
   while (end > begin && isAsciiSpace(text[end - 1])) --end;
   return text.substr(begin, end - begin);
+}
+
+// appendWrittenAnswerLines with the room for one line's alternatives kept by
+// the caller from one call to the next.
+void appendAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text,
+                       std::vector<std::string_view>& pieces) {
+  if (trimmed(text).empty()) return;
+  // Room for the whole text at once, so that an answer of many lines costs one
+  // allocation; the room at least doubles, so that a question of many "[W]"
+  // tags does not copy its lines again for each of them.
+  const size_t needed = lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (needed > lines.capacity()) lines.reserve(std::max(needed, 2 * lines.capacity()));
+  size_t lineStart = 0;
+  while (true) {
+    const size_t lineEnd = text.find('\n', lineStart);
+    const std::string_view line =
+        text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    pieces.clear();
+    size_t pieceStart = 0;
+    while (true) {
+      const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
+      const std::string_view piece = trimmed(line.substr(
+          pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
+      if (!piece.empty()) pieces.push_back(piece);
+      if (pieceEnd == std::string_view::npos) break;
+      pieceStart = pieceEnd + kAlternativeSeparator.size();
+    }
+    lines.emplace_back(pieces.begin(), pieces.end());
+    if (lineEnd == std::string_view::npos) break;
+    lineStart = lineEnd + 1;
+  }
 }
 
 // The line-break bytes are the only ones the fast paths below need to stop at
@@ -82,19 +116,14 @@ class TagScanner {
   TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
       : buffer_(record.tagBuffer), intro_(intro), count_(count), settings_(runSettings()) {}
 
-  void scan(std::string_view text) {
+  /// Reads the first `length` bytes of `text`, which runs on to the end of
+  /// the question text; false once the scan has ended (a question beyond
+  /// stopAt), when the "[Q]" tags in the rest of `text` are counted instead.
+  bool feed(std::string_view text, size_t length) {
     const char* bytes = text.data();
-    const size_t n = text.size();
-    // A "[" left open before the closing "[E]" would swallow it, and the last
-    // tag's text with it; up to there the open word is plain text instead.
-    const size_t closingEnd = text.ends_with("[E]") ? n - 3 : std::string_view::npos;
+    const size_t n = length;
     size_t i = 0;
-    while (i < n) {
-      if (i == closingEnd && inside_) {
-        collected_ += buffer_;
-        buffer_.clear();
-        inside_ = false;
-      }
+    while (i < n && !ended_) {
       switch (kByteClasses[static_cast<uint8_t>(bytes[i])]) {
         case kOpen:
           buffer_ += '[';
@@ -109,9 +138,9 @@ class TagScanner {
             collected_ += buffer_;
             buffer_.clear();
             inside_ = false;
-          } else if (!handleTag(kind)) {
-            questionTags_ += questionTagsFrom(text.substr(i));
-            return;
+          } else {
+            handleTag(kind);
+            if (ended_) questionTags_ += questionTagsFrom(text.substr(i));
           }
           continue;
         }
@@ -133,7 +162,24 @@ class TagScanner {
       }
       i = end;
     }
-    // Whatever is still in the tag buffer is dropped.
+    return !ended_;
+  }
+
+  /// Hands the last question its options; called once the text is read.
+  void finish() { flushOptions(); }
+
+  /// Reads the closing "[E]" that follows every text. A "[" left open before
+  /// it would swallow it, and the last tag's text with it; up to there the open
+  /// word is plain text instead. Whatever a tag buffer then still holds is
+  /// dropped.
+  void close() {
+    if (ended_) return;
+    if (inside_) {
+      collected_ += buffer_;
+      buffer_.clear();
+      inside_ = false;
+    }
+    feed(kClosingTag, kClosingTag.size());
   }
 
   /// The "[Q]" tags the scan met, those after stopAt included.
@@ -147,8 +193,8 @@ class TagScanner {
     return previous_ == kRightTag || previous_ == kWrongTag || previous_ == kTextDTag;
   }
 
-  // Returns false when the scan ends here (a question beyond stopAt).
-  bool handleTag(TagKind kind) {
+  // A question beyond stopAt ends the scan.
+  void handleTag(TagKind kind) {
     if (!settings_.guiMode || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
@@ -157,9 +203,13 @@ class TagScanner {
     }
     if (previous_ != kNoTag && !collected_.empty()) commit(kind);
     if (kind == kQuestionTag) {
+      flushOptions();
       ++questionCounter_;
       ++questionTags_;
-      if (questionCounter_ > settings_.stopAt) return false;
+      if (questionCounter_ > settings_.stopAt) {
+        ended_ = true;
+        return;
+      }
       if (questionCounter_ >= settings_.startAt) {
         current_ = std::make_shared<Obj_Block>();
         questionList().push_back(current_);
@@ -181,7 +231,6 @@ class TagScanner {
     buffer_.clear();
     inside_ = false;
     previous_ = kind;
-    return true;
   }
 
   // Stores the collected text of the previous tag in the current question.
@@ -194,7 +243,7 @@ class TagScanner {
     if (!current_) return;
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
-      appendWrittenAnswerLines(question.writtenAnswers, text);
+      appendAnswerLines(question.writtenAnswers, text, pieces_);
       return;
     }
     const std::string_view value = trimmed(text);
@@ -204,8 +253,8 @@ class TagScanner {
         sessionTexts().sectionTitle = value;
         break;
       case kQuestionTag: question.text = value; break;
-      case kRightTag: question.rightOptions.emplace_back(value); break;
-      case kWrongTag: question.wrongOptions.emplace_back(value); break;
+      case kRightTag: rightOptions_.emplace_back(value); break;
+      case kWrongTag: wrongOptions_.emplace_back(value); break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
       case kTextTTag: question.tagT = value; break;
@@ -217,12 +266,30 @@ class TagScanner {
     }
   }
 
+  // The current question's options are gathered here and handed over once
+  // the question ends, so that its lists take one block of the exact size.
+  void flushOptions() {
+    if (!current_) return;
+    moveInto(current_->rightOptions, rightOptions_);
+    moveInto(current_->wrongOptions, wrongOptions_);
+  }
+
+  static void moveInto(std::vector<std::string>& to, std::vector<std::string>& from) {
+    if (from.empty()) return;
+    to.reserve(to.size() + from.size());
+    std::move(from.begin(), from.end(), std::back_inserter(to));
+    from.clear();
+  }
+
   std::string& buffer_;
   std::string& intro_;
   int32_t& count_;
   const RunSettings& settings_;
   bool inside_ = false;
+  bool ended_ = false;
   std::string collected_;
+  std::vector<std::string_view> pieces_;  // of one written-answer line
+  std::vector<std::string> rightOptions_, wrongOptions_;
   TagKind previous_ = kNoTag;
   int64_t questionCounter_ = 0;
   int64_t questionTags_ = 0;
@@ -270,32 +337,8 @@ std::string pointsBeyondTheWholeLine(const PointsShare& share) {
 }  // namespace
 
 void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text) {
-  if (trimmed(text).empty()) return;
-  // Room for the whole text at once, so that an answer of many lines costs one
-  // allocation; the room at least doubles, so that a question of many "[W]"
-  // tags does not copy its lines again for each of them.
-  const size_t needed = lines.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  if (needed > lines.capacity()) lines.reserve(std::max(needed, 2 * lines.capacity()));
   std::vector<std::string_view> pieces;
-  size_t lineStart = 0;
-  while (true) {
-    const size_t lineEnd = text.find('\n', lineStart);
-    const std::string_view line =
-        text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
-    pieces.clear();
-    size_t pieceStart = 0;
-    while (true) {
-      const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
-      const std::string_view piece = trimmed(line.substr(
-          pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
-      if (!piece.empty()) pieces.push_back(piece);
-      if (pieceEnd == std::string_view::npos) break;
-      pieceStart = pieceEnd + kAlternativeSeparator.size();
-    }
-    lines.emplace_back(pieces.begin(), pieces.end());
-    if (lineEnd == std::string_view::npos) break;
-    lineStart = lineEnd + 1;
-  }
+  appendAnswerLines(lines, text, pieces);
 }
 
 float readPointsText(std::string_view text) {
@@ -322,11 +365,9 @@ std::string questionsLeftOutLine(int64_t questionTags) {
          std::to_string(questionTags - stop) + " after question " + std::to_string(stop) + " were left out...\n";
 }
 
-}  // namespace
-
-void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
-  TagScanner scanner(record, intro, count);
-  scanner.scan(text);
+// The points shared out and the lines that close the loading trace, once the
+// scan is over.
+void finishReading(std::string& intro, int32_t count, int64_t questionTags) {
   QuestionList& questions = questionList();
   const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
   intro += "\n\nQuizz: ";
@@ -334,7 +375,43 @@ void readQuestions(ParseRecord& record, std::string_view text, std::string& intr
   intro += std::to_string(count);
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
-  intro += questionsLeftOutLine(scanner.questionTags());
+  intro += questionsLeftOutLine(questionTags);
+}
+
+}  // namespace
+
+void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
+  TagScanner scanner(record, intro, count);
+  const std::string_view body = text.ends_with(kClosingTag) ? text.substr(0, text.size() - kClosingTag.size()) : text;
+  if (scanner.feed(body, body.size()) && body.size() < text.size()) scanner.close();
+  scanner.finish();
+  finishReading(intro, count, scanner.questionTags());
+}
+
+void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& intro, int32_t& count) {
+  // The records of a question take about twice its text and more.
+  reserveHeapForLoad(3 * text.size());
+  TagScanner scanner(record, intro, count);
+  // The scanner keeps its own copy of what it still needs, so each part read
+  // can go at once.
+  constexpr size_t kPart = size_t{512} << 10;
+  char* const data = text.data();
+  bool reading = true;
+  for (size_t at = 0; at < text.size() && reading; at += kPart) {
+    const size_t part = std::min(kPart, text.size() - at);
+    reading = scanner.feed(std::string_view(data + at, text.size() - at), part);
+    releaseReadMemory(data, text.size(), at + part);
+  }
+  if (reading) scanner.close();
+  scanner.finish();
+  std::string().swap(text);
+  finishReading(intro, count, scanner.questionTags());
+}
+
+int64_t countQuestionTags(std::string_view text) {
+  int64_t tags = 0;
+  for (size_t at = text.find("[Q]"); at != std::string_view::npos; at = text.find("[Q]", at + 3)) ++tags;
+  return tags;
 }
 
 }  // namespace qm

@@ -39,6 +39,17 @@ struct ParseRecord {
 /// "Attention!!!" line when the "[P]" points add up to more than 100.
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
 
+/// readQuestions for a text that is read once and then dropped, as a run
+/// loads its file: `text` has no "[E]" appended (the scan reads one after it),
+/// and the memory of the parts already read is given back to the system while
+/// the questions are built, so that a large file and its questions are never
+/// held whole at the same time. `text` is left empty.
+void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& intro, int32_t& count);
+
+/// The "[Q]" tags anywhere in `text`, read or not: the banner shows them as
+/// the questions of the file.
+int64_t countQuestionTags(std::string_view text);
+
 /// Appends the lines of one "[W]" text to `lines` (a question's
 /// writtenAnswers): each line is one expected line, "[||]" separates its
 /// accepted alternatives (trimmed, empty ones dropped), and a blank line stays

@@ -37,6 +37,8 @@ void shiftWords(char* p, size_t n) {
 
 void shiftBytes(std::string& bytes) { shiftWords<true>(bytes.data(), bytes.size()); }
 
+void shiftBytes(char* bytes, size_t length) { shiftWords<true>(bytes, length); }
+
 void unshiftBytes(std::string& bytes) { shiftWords<false>(bytes.data(), bytes.size()); }
 
 void unshiftBytes(char* bytes, size_t length) { shiftWords<false>(bytes, length); }

@@ -30,6 +30,7 @@ constexpr unsigned char unshiftByte(unsigned char g) {
 }
 
 void shiftBytes(std::string& bytes);
+void shiftBytes(char* bytes, size_t length);
 void unshiftBytes(std::string& bytes);
 void unshiftBytes(char* bytes, size_t length);
 

@@ -1,12 +1,8 @@
 #include "security/enciphered_files.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +12,7 @@
 #include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
+#include "security/file_in_pieces.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
 #include "util/files.h"
@@ -60,80 +57,6 @@ void printNotOpened(const std::string& name, std::string_view start) {
 bool mayBePlainText(std::string_view bytes) {
   return std::memchr(bytes.data(), 0, bytes.size()) == nullptr && !startsWithUtf16ByteOrderMark(bytes);
 }
-
-// A regular file below kMaxFileBufferSize, read in pieces; anything else
-// (missing, unreadable, a folder, a device, a pipe, too big) reads as an
-// empty file. Never blocks on a pipe.
-class FileInPieces {
- public:
-  explicit FileInPieces(const std::string& name) {
-    // Look before opening: opening a pipe would wait for a writer.
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) {
-      why_ = std::strerror(errno);
-      return;
-    }
-    if (!isReadable(st)) return;
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
-      why_ = std::strerror(errno);
-    else if (::fstat(fd_, &st) != 0)
-      why_ = std::strerror(errno);
-    else if (isReadable(st))
-      size_ = static_cast<size_t>(st.st_size);
-  }
-  ~FileInPieces() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileInPieces(const FileInPieces&) = delete;
-  FileInPieces& operator=(const FileInPieces&) = delete;
-
-  size_t size() const { return size_; }
-  /// Why the file reads as empty though it is not: the system's reason; empty
-  /// text when it was opened.
-  const std::string& whyUnreadable() const { return why_; }
-
-  /// Reads `length` bytes from `from`; false when they are not all there
-  /// (whyUnreadable then says why).
-  bool read(size_t from, size_t length, char* out) const {
-    size_t got = 0;
-    while (got < length) {
-      const ssize_t n = ::pread(fd_, out + got, length - got, static_cast<off_t>(from + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        why_ = n < 0 ? std::strerror(errno) : "it changed while it was read";
-        return false;
-      }
-      got += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  /// Nothing follows the size first seen: the file did not grow while it was read.
-  bool endsWhereItDid() const {
-    char more;
-    if (fd_ < 0) return false;
-    if (::pread(fd_, &more, 1, static_cast<off_t>(size_)) == 0) return true;
-    why_ = "it changed while it was read";
-    return false;
-  }
-
- private:
-  // A regular file below kMaxFileBufferSize; otherwise why_ says what it is.
-  bool isReadable(const struct stat& st) {
-    if (S_ISDIR(st.st_mode))
-      why_ = std::strerror(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-      why_ = "it isn't a regular file";
-    else if (static_cast<unsigned long long>(st.st_size) >= kMaxFileBufferSize)
-      why_ = std::strerror(EFBIG);
-    return why_.empty();
-  }
-
-  int fd_ = -1;
-  size_t size_ = 0;
-  mutable std::string why_;
-};
 
 // How one key's attempt on a file went.
 enum class Attempt { kOpened, kNotOpened, kUnreadable };
@@ -251,7 +174,12 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
-  const FileInPieces file(name);
+  return decipherAndValidate(sink, FileInPieces(name), name, password, unshift, verbose, validPassword, pieceSize);
+}
+
+bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+                         const std::string& password, bool unshift, bool verbose, std::string* validPassword,
+                         size_t pieceSize) {
   const size_t size = file.size();
   // Whole blocks, no more than the file needs.
   const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;

@@ -16,13 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "security/file_in_pieces.h"
+
 namespace qm {
 
 /// Length of the trailer of a password-independent file.
 inline constexpr size_t kIndependentTrailerSize = 128;
-
-/// Files from this size on are never read whole.
-inline constexpr size_t kMaxFileBufferSize = size_t{1} << 31;
 
 /// The whole content of a regular file smaller than 2 GiB; an empty buffer
 /// for anything else (missing, unreadable, a folder, a device, a pipe, too
@@ -79,6 +78,11 @@ inline constexpr size_t kDecipherPieceSize = size_t{1} << 20;
 /// text. The same checks, messages and result as the other form.
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, std::string* validPassword = nullptr,
+                         size_t pieceSize = kDecipherPieceSize);
+
+/// The same on `file`, opened already, whose name is `name`.
+bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+                         const std::string& password, bool unshift, bool verbose, std::string* validPassword = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
 /// How the bytes of a question file opened.

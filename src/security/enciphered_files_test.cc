@@ -12,6 +12,7 @@
 #include "security/cipher.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
-#include <tuple>
 
 #include "config/settings.h"
+#include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
+#include "security/file_in_pieces.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
+#include "util/file_replacement.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
+#include "util/utf8_line_check.h"
 
 namespace qm {
 
@@ -28,24 +33,23 @@ std::string record(const std::string& digits) {
 
 }  // namespace
 
-namespace {
+std::string independentTrailer(const std::string& password) {
+  return record(examFiles().independentMarker) + record(startHash(password));
+}
 
-// The start hash in the trailer of a file, `tail` being its last 128 bytes.
-std::string trailerStartHashOf(std::string_view tail) {
+std::string startHashInTrailer(std::string_view trailer) {
   const std::string& password = examFiles().defaultPassword;
   std::string marker, hash;
-  aesDecryptBytes(tail.substr(0, kMarkerDigitsLength), password, marker, true, true);
+  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), password, marker, true, true);
   if (marker != examFiles().independentMarker) return {};
-  aesDecryptBytes(tail.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, hash, true,
+  aesDecryptBytes(trailer.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, hash, true,
                   true);
   return hash;
 }
 
-}  // namespace
-
 std::string trailerStartHash(const std::string& bytes) {
   if (bytes.size() <= kIndependentTrailerSize + 16) return {};
-  return trailerStartHashOf(std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize));
+  return startHashInTrailer(std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize));
 }
 
 void cutIndependentTrailer(std::string& text) {
@@ -75,80 +79,101 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
     if (verbose) std::printf("Operation failed: This file doesn't seem to have any questions...\n");
     return {};
   }
-  return trailerStartHashOf(tail);
+  return startHashInTrailer(tail);
 }
 
 namespace {
 
-// Whether `read` is `text` as a run reads it back: through the byte shift and
-// back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
-bool readsBackAs(std::string_view read, std::string_view text) {
-  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  if (read.size() != text.size()) return false;
-  auto [r, t] = std::mismatch(read.begin(), read.end(), text.begin());
-  while (r != read.end()) {
-    if (*r != '\0' || static_cast<unsigned char>(*t) != 0xFF) return false;
-    std::tie(r, t) = std::mismatch(r + 1, read.end(), t + 1);
+// The deciphered text of an enciphered question file, read a piece at a time.
+class DecipheredQuestionFile : public QuestionTextPieces {
+ public:
+  // The first `size` bytes of `file` deciphered under the first 32 bytes of
+  // `keyText`, with the inverse shift.
+  DecipheredQuestionFile(const FileInPieces& file, const std::string& keyText, size_t size)
+      : file_(file), key_(keyText.substr(0, kAesKeySize)), size_(size) {}
+  size_t size() const override { return size_; }
+  bool read(size_t from, size_t length, char* out) override {
+    // The whole blocks that hold the bytes asked for.
+    const size_t first = from / kAesBlockSize * kAesBlockSize;
+    const size_t end = (from + length + kAesBlockSize - 1) / kAesBlockSize * kAesBlockSize;
+    blocks_.resize(end - first);
+    auto* bytes = reinterpret_cast<unsigned char*>(blocks_.data());
+    if (!file_.read(first, blocks_.size(), blocks_.data()) ||
+        !aesEcbDecrypt(reinterpret_cast<const unsigned char*>(key_.data()), bytes, blocks_.size(), bytes))
+      return false;
+    unshiftBytes(blocks_.data() + (from - first), length);
+    std::memcpy(out, blocks_.data() + (from - first), length);
+    return true;
   }
-  return true;
+
+ private:
+  const FileInPieces& file_;
+  std::string key_;
+  size_t size_;
+  std::string blocks_;
+};
+
+// The length and the UTF-8 check of the text a file deciphers to.
+class CheckedText : public DecipheredTextSink {
+ public:
+  void begin(size_t) override {
+    size = 0;
+    utf8 = Utf8LineCheck();
+  }
+  void append(std::string_view piece) override {
+    size += piece.size();
+    utf8.feed(piece);
+  }
+  size_t size = 0;
+  Utf8LineCheck utf8;
+};
+
+// The length of the text of a file whose deciphered bytes went on past it,
+// through its framing, into an old trailer: it ends where its framing
+// begins, so that the old trailer is replaced, not nested.
+std::optional<size_t> textBeforeTrailer(const FileInPieces& file, const std::string& keyText) {
+  const size_t end = file.size() - kIndependentTrailerSize;
+  std::string last(std::min(end, 2 * kAesBlockSize), '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(last.data());
+  if (!file.read(end - last.size(), last.size(), last.data()) ||
+      !aesEcbDecrypt(reinterpret_cast<const unsigned char*>(keyText.data()), bytes, last.size(), bytes))
+    return std::nullopt;
+  return end - last.size() + strippedLength(last);
+}
+
+void printNothingWritten(const std::string& why) {
+  std::printf("Operation failed: %s, nothing was written...\n", why.c_str());
 }
 
 }  // namespace
 
-std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent) {
-  const std::string given = independent ? examFiles().defaultPassword : password;
-  const std::string trailer =
-      independent ? record(examFiles().independentMarker) + record(startHash(password)) : std::string();
-  // Where a line break changes nothing a run reads: before the first "[Q]"
-  // no question has begun, so the tag scanner keeps nothing it reads there
-  // (and a [CONFIG] block loses its line breaks when it is read); a text
-  // without one has no question to change. At the end, a line break could
-  // become the text of the last tag (an empty "[I]" would empty the
-  // information), so it goes there only after a last byte that the cut of a
-  // trailer would take with the framing (0x7F, 0xFB), which it keeps.
-  const unsigned char last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
-  const bool atEnd = last == 0x7F || last == 0xFB;
-  const size_t place = atEnd ? 0 : std::min(text.find("[Q]"), text.size());
-  // Big texts: every buffer is allocated once (fresh pages are dear).
-  std::string data, bytes;
-  for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text.insert(atEnd ? text.size() : place, 1, '\n')) {
-    const size_t size = framedLength(text.size()) + trailer.size();
-    data.reserve(size);
-    bytes.reserve(size);
-    data.assign(text);
-    if (!aesEncryptBytes(data, password, bytes, true)) return std::nullopt;
-    bytes += trailer;
-    data.assign(bytes);
-    std::optional<std::string> read = questionTextOfRun(std::move(data), given);
-    if (read && readsBackAs(*read, text)) return bytes;
-    data = read ? std::move(*read) : std::string();
-  }
-  return std::nullopt;
-}
-
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName) {
   const ExamFileStrings& files = examFiles();
-  std::string deciphered, validPassword;
-  if (!decipherAndValidate(deciphered, inputName, files.currentPassword, true, true, &validPassword)) return false;
-  // A text that ended before an old trailer kept its framing and the
-  // trailer's bytes: take it again from the ciphertext before the trailer,
-  // so that the old trailer is replaced, not nested.
-  const std::string input = readFileBuffer(inputName);
-  std::string text = std::move(deciphered);
-  if (text.size() == input.size())
-    aesDecryptBytes(std::string_view(input).substr(0, input.size() - kIndependentTrailerSize), validPassword, text,
-                    true, true);
-  if (const size_t line = firstLineNotUtf8(text)) {
-    std::fputs(notUtf8Line(inputName, line).c_str(), stdout);
+  const FileInPieces input(inputName);
+  CheckedText checked;
+  std::string validPassword;
+  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &validPassword)) return false;
+  const std::string keyText = derivedKeyText(validPassword);
+  std::optional<size_t> size = checked.size;
+  if (*size == input.size()) size = textBeforeTrailer(input, keyText);
+  if (size && checked.utf8.firstByteNotUtf8() < *size) {
+    std::fputs(notUtf8Line(inputName, checked.utf8.firstLineNotUtf8()).c_str(), stdout);
     return false;
   }
-  const std::optional<std::string> output = encipherQuestionText(std::move(text), validPassword, true);
-  if (!output) {
-    std::printf("Operation failed: The password independent file wouldn't read back as the same text, nothing was "
-                "written...\n");
+  FileReplacement output(outputName);
+  CipherTextFile sink(output);
+  DecipheredQuestionFile text(input, keyText, size.value_or(0));
+  const EncipherOutcome outcome =
+      size ? encipherQuestionText(text, validPassword, true, sink) : EncipherOutcome::kUnreadable;
+  if (outcome == EncipherOutcome::kUnreadable || !input.endsWhereItDid()) {
+    printNothingWritten("The file " + inputName + " can't be read: " + input.whyUnreadable());
     return false;
   }
-  if (!replaceFileContents(outputName, *output)) {
+  if (outcome == EncipherOutcome::kNoQuestion || outcome == EncipherOutcome::kNeverReadsBack) {
+    printNothingWritten("The password independent file wouldn't read back as the same text");
+    return false;
+  }
+  if (outcome != EncipherOutcome::kWritten || !output.commit()) {
     std::printf("Operation failed: The file %s couldn't be written...\n", outputName.c_str());
     return false;
   }

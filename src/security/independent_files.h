@@ -8,19 +8,24 @@
 // enciphered), both shifted and under the derived key of defaultPassword.
 // Readers decipher only the blocks that hold the digits.
 //
-// Any enciphered file may be mistaken for something else when it is read
-// back: ciphertext with no 0x00 byte that holds "[Q]" for plain text, a text
-// that holds the marker where a trailer would begin for a password-
-// independent file. So whatever enciphers a question file does it through
-// encipherQuestionText, which checks the result the way a run reads it.
+// A password-independent file is written through encipherQuestionText
+// (question_text_encipher.h), which checks it the way a run reads it.
 //
 // Messages go to standard output. Main thread only (reads the settings).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qm {
+
+/// The trailer that carries the start hash of `password`.
+std::string independentTrailer(const std::string& password);
+
+/// The start hash carried by `trailer` (the last 128 bytes of a file), or
+/// empty text when it is no trailer of this program.
+std::string startHashInTrailer(std::string_view trailer);
 
 /// The start hash carried by the trailer of `bytes` (a whole file), or empty
 /// text when they end in no trailer of this program (files of 144 bytes or
@@ -42,27 +47,15 @@ std::optional<std::string> questionTextOfRun(std::string bytes, const std::strin
 /// the file is too short to hold questions and a trailer.
 std::string readIndependentKey(const std::string& name, bool verbose);
 
-/// The most line breaks encipherQuestionText adds to a text.
-inline constexpr size_t kMaxAddedLineBreaks = 128;
-
-/// The bytes of an enciphered question file of `text` under `password`
-/// (shift on) that a run started with `password` reads back as `text`; with
-/// `independent`, followed by the trailer that carries the start hash of
-/// `password`, read back with no password given. Where they would not read
-/// back, one more line break goes where it changes none of the questions
-/// (before the first "[Q]"; at the end of a text that ends in a byte 0x7F or
-/// 0xFB, which the line break keeps from being cut as framing) and the text
-/// is enciphered again, up to kMaxAddedLineBreaks times. Nothing when it
-/// never reads back (a text without "[Q]" never does).
-std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent);
-
 /// Writes `outputName`: the enciphered question file `inputName` (less its
 /// trailer, when it already has one) followed by a trailer with the start
 /// hash of the password that opened it (currentPassword, or its report
 /// password): its bytes as stored, unless they would not read back
-/// (encipherQuestionText). False, with messages printed and nothing written,
-/// when the file does not open, holds a line that is not UTF-8, would not
-/// read back or the output cannot be written.
+/// (encipherQuestionText). The file is read a piece at a time, twice: to
+/// validate it, then to encipher its text again. False, with messages
+/// printed and nothing written (an earlier output file stays as it was),
+/// when the file does not open, holds a line that is not UTF-8, cannot be
+/// read, would not read back or the output cannot be written.
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "security/question_text_encipher.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/temp_dir.h"
 #include "util/files.h"

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
@@ -105,11 +107,12 @@ std::optional<std::string> loadExamText(const ArgumentMap& args, std::string& no
   return text;
 }
 
-void setReportPassword(const std::string& examText) {
+// From the file's block, which the load copied into loadedConfig().
+void setReportPassword() {
   ExamFileStrings& files = examFiles();
-  const ConfigSection config(examText);
-  auto it = config.settings.find("reportPassword");
-  if (it != config.settings.end() && !it->second.empty())
+  const auto& settings = loadedConfig();
+  auto it = settings.find("reportPassword");
+  if (it != settings.end() && !it->second.empty())
     files.reportPassword = it->second;
   else
     files.reportPassword = reportPasswordFor(files.defaultPassword);
@@ -144,15 +147,15 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   }
   // What is wrong with the run's files goes where the student and the report
   // see it: the terminal is cleared when the run starts.
+  intro += optionsFileNote();
   intro += notes;
   intro += "Loading...\n";
   stripAccents(examText);
-  examText += "[E]";
   ParseRecord record;
   record.arguments = args;
-  parseQuestionFileOrEnd(record, args, examText, intro, questionCount);
+  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
 
-  if (run.writeReport) setReportPassword(examText);
+  if (run.writeReport) setReportPassword();
   handleRunOnlyOnceMarkers(args);
 }
 

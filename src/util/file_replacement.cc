@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "util/files.h"
@@ -21,7 +22,7 @@ bool FileReplacement::open() {
   temporary_ = path_ + ".tmp" + std::to_string(::getpid());
   struct stat st {};
   const bool existed = ::stat(path_.c_str(), &st) == 0;
-  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
+  fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     temporary_.clear();
     failed_ = true;
@@ -54,6 +55,19 @@ void FileReplacement::truncate(size_t size) {
     return;
   }
   size_ = size;
+}
+
+std::optional<std::string> FileReplacement::written() const {
+  if (failed_) return std::nullopt;
+  std::string bytes(size_, '\0');
+  size_t got = 0;
+  while (got < size_) {
+    const ssize_t n = ::pread(fd_, bytes.data() + got, size_ - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
+  return bytes;
 }
 
 bool FileReplacement::commit() {

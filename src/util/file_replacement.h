@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ class FileReplacement {
   /// Keeps only the first `size` bytes written so far (all of them when
   /// fewer were written); later appends follow them.
   void truncate(size_t size);
+  /// The bytes written so far, read back from the file; nothing when a step
+  /// failed or they cannot be read.
+  std::optional<std::string> written() const;
   /// Syncs the file to disk and renames it onto the path. False when any step
   /// failed; the temporary file is then gone and the path untouched.
   /// REQUIRES: called once, last.

@@ -28,6 +28,7 @@ TEST(FileReplacement, PiecesTakeTheNameOnlyWhenCommitted) {
     file.truncate(12);  // "first second"
     file.truncate(100);  // beyond the end: nothing changes
     file.append("!");
+    EXPECT_EQ(file.written(), "first second!");
     EXPECT_EQ(readFileToString(path), "earlier");
     EXPECT_EQ(dir.entryCount(), 2u);  // the temporary file beside it
     EXPECT_TRUE(file.commit());
@@ -44,6 +45,7 @@ TEST(FileReplacement, PiecesTakeTheNameOnlyWhenCommitted) {
   EXPECT_EQ(dir.entryCount(), 1u);
 
   FileReplacement empty(dir.file("empty.txt"));
+  EXPECT_EQ(empty.written(), "");
   EXPECT_TRUE(empty.commit());  // nothing appended: an empty file
   EXPECT_TRUE(isRegularFile(dir.file("empty.txt")));
   EXPECT_EQ(readFileToString(dir.file("empty.txt")), "");
@@ -56,7 +58,9 @@ TEST(FileReplacement, FailuresLeaveThePathAndNoTemporaryFile) {
   dir.write("folder/keep", "kept");
   FileReplacement onFolder(dir.file("folder"));
   onFolder.append("text");
+  EXPECT_EQ(onFolder.written(), "text");
   EXPECT_FALSE(onFolder.commit());
+  EXPECT_EQ(onFolder.written(), std::nullopt);
   EXPECT_EQ(readFileToString(dir.file("folder/keep")), "kept");
 
   // The temporary name is taken: that file is neither written nor removed.
@@ -64,6 +68,7 @@ TEST(FileReplacement, FailuresLeaveThePathAndNoTemporaryFile) {
   const std::string taken = dir.write("out.txt.tmp" + std::to_string(::getpid()), "someone else's");
   FileReplacement blocked(path);
   blocked.append("text");
+  EXPECT_EQ(blocked.written(), std::nullopt);
   EXPECT_FALSE(blocked.commit());
   EXPECT_EQ(readFileToString(path), "earlier");
   EXPECT_EQ(readFileToString(taken), "someone else's");

@@ -4,10 +4,7 @@
 
 namespace qm {
 
-namespace {
-
-/// Expected length from the lead byte; 0 for a byte that cannot lead.
-size_t leadLength(unsigned char lead) {
+size_t utf8LeadLength(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -15,11 +12,9 @@ size_t leadLength(unsigned char lead) {
   return 0;
 }
 
-}  // namespace
-
 size_t utf8CharLength(std::string_view text, size_t pos) {
   if (pos >= text.size()) return 0;
-  const size_t expected = leadLength(static_cast<unsigned char>(text[pos]));
+  const size_t expected = utf8LeadLength(static_cast<unsigned char>(text[pos]));
   if (expected <= 1 || pos + expected > text.size()) return 1;
   for (size_t i = 1; i < expected; ++i) {
     if (!isUtf8Continuation(static_cast<unsigned char>(text[pos + i]))) return 1;

@@ -13,6 +13,10 @@ namespace qm {
 
 inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+/// The length of the character that `lead` starts, as far as the byte tells:
+/// 1 to 4, or 0 for a byte that cannot start one.
+size_t utf8LeadLength(unsigned char lead);
+
 /// Length in bytes of the character that starts at pos (at least 1, never
 /// past the end of the text); 0 at or past the end.
 size_t utf8CharLength(std::string_view text, size_t pos);

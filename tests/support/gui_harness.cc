@@ -53,11 +53,22 @@ GuiHarness::~GuiHarness() {
 
 void GuiHarness::setKey(int scancode, bool down) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
 
-void GuiHarness::pushKey(int scancode, bool down) {
+void GuiHarness::pushKey(int scancode, bool down, bool repeat) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  // The modifiers held as the event is made, as SDL stamps them.
+  const struct {
+    SDL_Scancode key;
+    uint16_t modifier;
+  } modifiers[] = {{SDL_SCANCODE_LCTRL, KMOD_LCTRL},   {SDL_SCANCODE_RCTRL, KMOD_RCTRL},
+                   {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT},
+                   {SDL_SCANCODE_LALT, KMOD_LALT},     {SDL_SCANCODE_RALT, KMOD_RALT}};
+  for (const auto& m : modifiers) {
+    if (keys[static_cast<size_t>(m.key)] == 1) event.key.keysym.mod |= m.modifier;
+  }
   SDL_PushEvent(&event);
 }
 
@@ -72,6 +83,8 @@ void GuiHarness::release(int scancode) {
 }
 
 void GuiHarness::releaseAll() { keys.fill(0); }
+
+void GuiHarness::repeat(int scancode) { pushKey(scancode, true, true); }
 
 void GuiHarness::pushText(const std::string& text) {
   SDL_Event event{};

@@ -29,10 +29,19 @@ class GuiHarness {
 
   /// Key state only (no event), as when a key is held across frames.
   void setKey(int scancode, bool down);
-  /// Key state plus a key event (so that the input state takes the array).
+  /// Key state plus a key event (so that the input state takes the array),
+  /// stamped with the modifiers held.
   void press(int scancode);
   void release(int scancode);
+  /// Pressed and let go again before the next frame looks: the events are
+  /// queued, the key is up.
+  void tap(int scancode) {
+    press(scancode);
+    release(scancode);
+  }
   void releaseAll();
+  /// The key-repeat event of a held key.
+  void repeat(int scancode);
 
   void pushText(const std::string& text);
   void pushMotion(int x, int y);
@@ -62,7 +71,7 @@ class GuiHarness {
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
 
  private:
-  void pushKey(int scancode, bool down);
+  void pushKey(int scancode, bool down, bool repeat = false);
 
   qm::GuiWindow window_;
 };

@@ -126,9 +126,13 @@ void AnswerScreen::run(std::string& windowLog) {
 
     if (!runShortcuts()) return;
 
-    const uint8_t* keys = getInputState()->keyboardState;
-    if (isKeyDown(keys, kF11) || isKeyDown(keys, kF12)) settleCaret(area);
-    const bool handInChord = ctrlDown(keys) && isKeyDown(keys, scancode::kReturn) && !returnHeldFromBefore();
+    const FrameKeys keys = getInputState()->frameKeys();
+    if (keys.down(kF11) || keys.down(kF12)) settleCaret(area);
+    // The chord held, or a Return pressed with Ctrl this frame (and let go
+    // again before the frame looked).
+    const bool handInChord =
+        !returnHeldFromBefore() && ((ctrlDown(keys.state) && keys.acts(scancode::kReturn)) ||
+                                    keys.pressedWithCtrl.test(scancode::kReturn));
     if (handInChord || returnHeldFromBefore()) {
       // Neither the Return of the hand-in chord nor one held from the screen
       // before is a line break of the answer.

@@ -42,17 +42,20 @@ int chosenOption(const std::vector<bool>& selection) {
   return -1;
 }
 
-void applyDigitKeys(const uint8_t* keys, uint32_t now, std::vector<bool>& selection, std::vector<bool>& strikes) {
+void applyDigitKeys(const FrameKeys& keys, uint32_t now, std::vector<bool>& selection, std::vector<bool>& strikes) {
   std::map<std::string, uint32_t>& ticks = optionKeyTicks();
   const size_t count = selection.size();
   if (ticks.empty()) {
     for (size_t option = 1; option <= count; ++option) ticks[std::to_string(option)] = 0;
   }
-  const bool modifier = modifierDown(keys);
+  const bool modifierHeld = modifierDown(keys.state);
   for (size_t j = 0; j < count; ++j) {
     const std::string name = std::to_string(j + 1);
     const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
-    if (key == SDL_SCANCODE_UNKNOWN || !isKeyDown(keys, key)) continue;
+    if (key == SDL_SCANCODE_UNKNOWN || !keys.acts(key)) continue;
+    // A press of this frame had its modifiers when it was made; a held key
+    // has those held now.
+    const bool modifier = keys.wasPressed(key) ? keys.pressedWithModifier.test(key) : modifierHeld;
     uint32_t& last = ticks[name];
     if (now - last <= kDigitRepeatMs || modifier) continue;
     last = now;

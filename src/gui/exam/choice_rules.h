@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/input_state.h"
+
 namespace qm {
 
 /// Key name ("1", "2", ...) -> tick of that digit's last toggle.
@@ -29,8 +31,10 @@ void unstrikeSelected(const std::vector<bool>& selection, std::vector<bool>& str
 int chosenOption(const std::vector<bool>& selection);
 
 /// The digit keys of one frame: the option whose digit (1 to 9; options from
-/// 10 on have no key) is held without Shift, Ctrl or Alt, and was not toggled
-/// in the last 250 ms, is toggled alone and loses its strike.
-void applyDigitKeys(const uint8_t* keys, uint32_t now, std::vector<bool>& selection, std::vector<bool>& strikes);
+/// 10 on have no key) was pressed this frame or is held, without Shift, Ctrl
+/// or Alt, and was not toggled in the last 250 ms, is toggled alone and
+/// loses its strike. A digit held since the screen began does nothing until
+/// it is let go and pressed again.
+void applyDigitKeys(const FrameKeys& keys, uint32_t now, std::vector<bool>& selection, std::vector<bool>& strikes);
 
 }  // namespace qm

@@ -19,6 +19,12 @@ class ChoiceRulesTest : public ::testing::Test {
  protected:
   void SetUp() override { optionKeyTicks().clear(); }
   void TearDown() override { optionKeyTicks().clear(); }
+  /// The frame's keys: those held now.
+  FrameKeys held() const {
+    FrameKeys frame;
+    frame.state = keys.data();
+    return frame;
+  }
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
 };
 
@@ -55,7 +61,7 @@ TEST_F(ChoiceRulesTest, TheAnswerIsTheLastSelectedOption) {
 TEST_F(ChoiceRulesTest, ADigitTogglesItsOptionAloneAndClearsItsStrike) {
   Flags selection{true, false, false}, strikes{false, true, true};
   keys[kKey2] = 1;
-  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  applyDigitKeys(held(), 1000, selection, strikes);
   EXPECT_EQ(selection, (Flags{false, true, false}));
   EXPECT_EQ(strikes, (Flags{false, false, true}));
 }
@@ -68,7 +74,7 @@ TEST_F(ChoiceRulesTest, DigitsWithAModifierDoNothing) {
     keys[kKey2] = 1;
     keys[static_cast<size_t>(modifier)] = 1;
     Flags selection(3, false), strikes(3, false);
-    applyDigitKeys(keys.data(), 1000, selection, strikes);
+    applyDigitKeys(held(), 1000, selection, strikes);
     EXPECT_EQ(selection, Flags(3, false)) << modifier;
   }
 }
@@ -79,7 +85,7 @@ TEST_F(ChoiceRulesTest, AHeldDigitTogglesEvery250Ms) {
   std::vector<uint32_t> toggles;
   for (uint32_t now = 1000; now <= 1700; ++now) {
     const Flags before = selection;
-    applyDigitKeys(keys.data(), now, selection, strikes);
+    applyDigitKeys(held(), now, selection, strikes);
     if (selection != before) toggles.push_back(now);
   }
   EXPECT_EQ(toggles, (std::vector<uint32_t>{1000, 1251, 1502}));
@@ -89,7 +95,7 @@ TEST_F(ChoiceRulesTest, AHeldDigitTogglesEvery250Ms) {
 TEST_F(ChoiceRulesTest, OptionsBeyondTheNinthHaveNoKey) {
   Flags selection(12, false), strikes(12, false);
   keys[kKey1] = 1;  // "10" has no key of its own; "1" still names option 1
-  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  applyDigitKeys(held(), 1000, selection, strikes);
   EXPECT_EQ(chosenOption(selection), 0);
   EXPECT_EQ(SDL_GetScancodeFromName("10"), SDL_SCANCODE_UNKNOWN);
   EXPECT_EQ(optionKeyTicks().size(), 12u);  // every name entered on the first frame
@@ -98,12 +104,43 @@ TEST_F(ChoiceRulesTest, OptionsBeyondTheNinthHaveNoKey) {
 TEST_F(ChoiceRulesTest, TheTicksAreSharedByEveryChoiceScreen) {
   Flags selection(2, false), strikes(2, false);
   keys[kKey1] = 1;
-  applyDigitKeys(keys.data(), 1000, selection, strikes);
+  applyDigitKeys(held(), 1000, selection, strikes);
   Flags nextScreen(2, false), nextStrikes(2, false);  // the key still held on the next question
-  applyDigitKeys(keys.data(), 1100, nextScreen, nextStrikes);
+  applyDigitKeys(held(), 1100, nextScreen, nextStrikes);
   EXPECT_EQ(nextScreen, Flags(2, false));
-  applyDigitKeys(keys.data(), 1251, nextScreen, nextStrikes);
+  applyDigitKeys(held(), 1251, nextScreen, nextStrikes);
   EXPECT_TRUE(nextScreen[0]);
+}
+
+TEST_F(ChoiceRulesTest, ADigitPressedAndLetGoBetweenTwoFramesCounts) {
+  const struct {
+    const char* what;
+    bool withModifier;  // held as the digit went down, let go by the frame
+    Flags expected;
+  } cases[] = {{"alone", false, {false, true}}, {"with Shift, Ctrl or Alt", true, {false, false}}};
+  for (const auto& c : cases) {
+    optionKeyTicks().clear();
+    FrameKeys frame = held();  // nothing down any more
+    frame.pressed.set(kKey2);
+    if (c.withModifier) frame.pressedWithModifier.set(kKey2);
+    Flags selection(2, false), strikes(2, false);
+    applyDigitKeys(frame, 1000, selection, strikes);
+    EXPECT_EQ(selection, c.expected) << c.what;
+  }
+}
+
+TEST_F(ChoiceRulesTest, ADigitHeldFromTheScreenBeforeActsOnlyOncePressedAgain) {
+  Flags selection(2, false), strikes(2, false);
+  keys[kKey2] = 1;
+  FrameKeys frame = held();
+  frame.heldFromBefore.set(kKey2);
+  for (uint32_t now = 1000; now <= 2000; now += 10) applyDigitKeys(frame, now, selection, strikes);
+  EXPECT_EQ(selection, Flags(2, false));
+  // Let go and pressed again: the press clears what was held from before.
+  frame = held();
+  frame.pressed.set(kKey2);
+  applyDigitKeys(frame, 2010, selection, strikes);
+  EXPECT_EQ(selection, (Flags{false, true}));
 }
 
 }  // namespace

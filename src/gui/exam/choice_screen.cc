@@ -102,7 +102,7 @@ void ChoiceScreen::run(std::string& windowLog) {
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
     buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
-    applyDigitKeys(getInputState()->keyboardState, guiTicks(), selection, strikes);
+    applyDigitKeys(getInputState()->frameKeys(), guiTicks(), selection, strikes);
 
     const bool submitted = returnSubmits() || buttonReleasedIn(button);
     stepFrameEnd(canvas, &windowLog);

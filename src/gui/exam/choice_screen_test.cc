@@ -103,7 +103,7 @@ TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstr
   EXPECT_TRUE(screen.quitRequested);
 }
 
-TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndAHeldReturnSubmitsOnceItsTimerIsDue) {
+TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndReturnSubmits) {
   ChoiceScreen screen(gui.window(), choiceQuestion(3));
   ScreenScript script(gui, 10);
   script.at(1, [&] { gui.press(SDL_SCANCODE_2); });
@@ -115,9 +115,34 @@ TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndAHeldReturnSubmitsOnceItsTimerIsDue)
   screen.run(log);
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(chosenOption(screen.selection), 1);
-  // The first Return of the process arms the 750 ms timer; 10 ms per frame.
-  EXPECT_GE(script.frames(), 76);
-  EXPECT_LE(script.frames(), 80);
+  // The first Return of the process submits in the frame that sees it.
+  EXPECT_EQ(script.frames(), 3);
+}
+
+TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressedAgain) {
+  // The digit went down on the page before and is still down as this
+  // question appears.
+  gui.press(SDL_SCANCODE_2);
+  getInputState()->update();
+  getInputState()->startNewScreen();
+  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ScreenScript script(gui, 10, 400);
+  for (int frame = 2; frame < 60; frame += 5) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_2); });
+  std::vector<bool> whileHeld, pressedAgain;
+  script.at(60, [&] {
+    whileHeld = screen.selection;
+    gui.release(SDL_SCANCODE_2);
+  });
+  script.at(70, [&] { gui.press(SDL_SCANCODE_2); });
+  script.at(72, [&] {
+    pressedAgain = screen.selection;
+    shortcutStates()[3] = true;
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(whileHeld, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(pressedAgain, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {

@@ -80,11 +80,10 @@ void stepScanlineIntensity(const uint8_t* keys) {
   }
 }
 
-bool returnSubmitDue(const uint8_t* keys, uint32_t now) {
-  if (!isKeyDown(keys, scancode::kReturn)) return false;
+bool returnSubmitDue(const FrameKeys& keys, uint32_t now) {
+  if (!keys.acts(scancode::kReturn)) return false;
   uint32_t& next = shortcutNextTicks()[shortcut::kReturnTimer];
-  if (next == 0) next = now + repeatDelay();
-  if (!tickAfter(now, next)) return false;
+  if (next != 0 && !tickAfter(now, next)) return false;
   next = now + repeatDelay();
   return true;
 }

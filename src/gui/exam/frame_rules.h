@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/input_state.h"
+
 namespace qm {
 
 /// Shortcut ids of config/gui_tables.h that the frame acts on.
@@ -58,9 +60,10 @@ bool quitHonoured();
 /// F9 held lowers the intensity by one, else F10 held raises it by one.
 void stepScanlineIntensity(const uint8_t* keys);
 
-/// Return submits: it is held and its timer has fallen due (the timer is
-/// armed, not due, on the first look of the process).
-bool returnSubmitDue(const uint8_t* keys, uint32_t now);
+/// Return submits: it was pressed this frame or is held, not from the screen
+/// before, and its timer allows it (a Return acts at most once per
+/// guiDelays[7] ms; the first one of the process at once).
+bool returnSubmitDue(const FrameKeys& keys, uint32_t now);
 
 /// Either Return key is down.
 bool returnKeyDown(const uint8_t* keys);
@@ -74,9 +77,11 @@ struct ReturnFromBefore {
   /// With the keys as the screen appears.
   void arm(const uint8_t* keys) { held = returnKeyDown(keys); }
   /// Each frame, after the input update: true while that Return is still
-  /// down.
-  bool stillHeld(const uint8_t* keys) {
-    held = held && returnKeyDown(keys);
+  /// down and has not been pressed again (let go and pressed within one
+  /// frame, it is down in the key state all along).
+  bool stillHeld(const FrameKeys& keys) {
+    held = held && returnKeyDown(keys.state) && !keys.wasPressed(scancode::kReturn) &&
+           !keys.wasPressed(scancode::kReturn2);
     return held;
   }
 };

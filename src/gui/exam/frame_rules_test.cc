@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "config/gui_tables.h"
@@ -33,6 +35,14 @@ class FrameRulesTest : public ::testing::Test {
     loadedConfig().clear();
   }
   void hold(int scancode, bool down = true) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
+  /// The frame's keys: those held now, and the presses the frame's events
+  /// brought.
+  FrameKeys frame(std::initializer_list<int> pressed = {}) {
+    FrameKeys frameKeys;
+    frameKeys.state = keys.data();
+    for (const int key : pressed) frameKeys.pressed.set(static_cast<size_t>(key));
+    return frameKeys;
+  }
 
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
 };
@@ -158,55 +168,102 @@ TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
   EXPECT_EQ(scanlineIntensity(), 63);
 }
 
-TEST_F(FrameRulesTest, TheFirstReturnOnlyArmsItsTimer) {
-  EXPECT_FALSE(returnSubmitDue(keys.data(), 1000));  // not held
+TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
+  EXPECT_FALSE(returnSubmitDue(frame(), 1000));  // not held
   hold(scancode::kReturn);
-  EXPECT_FALSE(returnSubmitDue(keys.data(), 1000));  // armed for 1750
-  EXPECT_FALSE(returnSubmitDue(keys.data(), 1750));
-  EXPECT_TRUE(returnSubmitDue(keys.data(), 1751));
+  EXPECT_TRUE(returnSubmitDue(frame(), 1000));
 }
 
 TEST_F(FrameRulesTest, AHeldReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   hold(scancode::kReturn);
-  returnSubmitDue(keys.data(), 1000);
-  ASSERT_TRUE(returnSubmitDue(keys.data(), 1751));
+  ASSERT_TRUE(returnSubmitDue(frame(), 1000));
   // The next screen's frames, Return still held.
-  for (uint32_t now = 1752; now <= 2501; ++now) EXPECT_FALSE(returnSubmitDue(keys.data(), now)) << now;
-  EXPECT_TRUE(returnSubmitDue(keys.data(), 2502));
+  for (uint32_t now = 1001; now <= 1750; ++now) EXPECT_FALSE(returnSubmitDue(frame(), now)) << now;
+  EXPECT_TRUE(returnSubmitDue(frame(), 1751));
   // A press long after the last one submits at once.
-  EXPECT_TRUE(returnSubmitDue(keys.data(), 60000));
+  EXPECT_TRUE(returnSubmitDue(frame(), 60000));
+}
+
+TEST_F(FrameRulesTest, AReturnPressedAndLetGoBetweenTwoFramesSubmits) {
+  // Each case: the frame's keys, and whether Return submits.
+  const struct {
+    const char* what;
+    std::function<FrameKeys()> keysOf;
+    bool submits;
+  } cases[] = {
+      {"pressed, up again", [this] { return frame({scancode::kReturn}); }, true},
+      {"pressed, still down",
+       [this] {
+         hold(scancode::kReturn);
+         return frame({scancode::kReturn});
+       },
+       true},
+      {"the other key pressed", [this] { return frame({scancode::kLeftCtrl}); }, false},
+      {"held from the screen before",
+       [this] {
+         hold(scancode::kReturn);
+         FrameKeys fromBefore = frame();
+         fromBefore.heldFromBefore.set(scancode::kReturn);
+         return fromBefore;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    resetFrameRulesForTests();
+    keys.fill(0);
+    EXPECT_EQ(returnSubmitDue(c.keysOf(), 5000), c.submits) << c.what;
+  }
 }
 
 TEST_F(FrameRulesTest, AReturnDownAsAScreenAppearsCountsOnlyOnceLetGoAndPressedAgain) {
-  // Each step: the Return keys down in that frame, and whether the Return
-  // from before is still held after it.
+  // Each step: the Return keys down in that frame (and one pressed in its
+  // events), and whether the Return from before is still held after it.
+  struct Step {
+    int down;  // 0: none
+    int pressed = 0;
+  };
   const struct {
     const char* what;
     int keyAtStart;  // 0: none
-    std::vector<int> framesDown;
+    std::vector<Step> frames;
     std::vector<bool> stillHeld;
   } cases[] = {
-      {"up as the screen appears", 0, {scancode::kReturn, scancode::kReturn}, {false, false}},
-      {"held on", scancode::kReturn, {scancode::kReturn, scancode::kReturn, scancode::kReturn}, {true, true, true}},
-      {"let go, pressed again", scancode::kReturn, {scancode::kReturn, 0, scancode::kReturn}, {true, false, false}},
-      {"the second Return key", scancode::kReturn2, {scancode::kReturn2, 0, scancode::kReturn}, {true, false, false}},
-      {"one key for the other", scancode::kReturn, {scancode::kReturn2, scancode::kReturn2}, {true, true}},
+      {"up as the screen appears", 0, {{scancode::kReturn}, {scancode::kReturn}}, {false, false}},
+      {"held on",
+       scancode::kReturn,
+       {{scancode::kReturn}, {scancode::kReturn}, {scancode::kReturn}},
+       {true, true, true}},
+      {"let go, pressed again",
+       scancode::kReturn,
+       {{scancode::kReturn}, {0}, {scancode::kReturn}},
+       {true, false, false}},
+      {"let go and pressed again between two frames",
+       scancode::kReturn,
+       {{scancode::kReturn}, {scancode::kReturn, scancode::kReturn}, {scancode::kReturn}},
+       {true, false, false}},
+      {"the second Return key",
+       scancode::kReturn2,
+       {{scancode::kReturn2}, {0}, {scancode::kReturn}},
+       {true, false, false}},
+      {"one key for the other", scancode::kReturn, {{scancode::kReturn2}, {scancode::kReturn2}}, {true, true}},
   };
   for (const auto& c : cases) {
     keys.fill(0);
     if (c.keyAtStart != 0) hold(c.keyAtStart);
     ReturnFromBefore fromBefore;
     fromBefore.arm(keys.data());
-    for (size_t frame = 0; frame < c.framesDown.size(); ++frame) {
+    for (size_t index = 0; index < c.frames.size(); ++index) {
+      const Step& step = c.frames[index];
       keys.fill(0);
-      if (c.framesDown[frame] != 0) hold(c.framesDown[frame]);
-      EXPECT_EQ(fromBefore.stillHeld(keys.data()), c.stillHeld[frame]) << c.what << ", frame " << frame;
+      if (step.down != 0) hold(step.down);
+      FrameKeys keysOfFrame = step.pressed != 0 ? frame({step.pressed}) : frame();
+      EXPECT_EQ(fromBefore.stillHeld(keysOfFrame), c.stillHeld[index]) << c.what << ", frame " << index;
     }
   }
   // Before the first key event there is no keyboard state: nothing is held.
   ReturnFromBefore fromBefore;
   fromBefore.arm(nullptr);
-  EXPECT_FALSE(fromBefore.stillHeld(nullptr));
+  EXPECT_FALSE(fromBefore.stillHeld(FrameKeys{}));
 }
 
 TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {

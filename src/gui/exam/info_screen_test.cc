@@ -111,6 +111,7 @@ TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
 
 TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
   gui.press(scancode::kReturn);
+  getInputState()->update();  // the card before took the press
   InfoScreen screen(gui.window(), question);
   ScreenScript script(gui, 10, 400);
   // Key repeat and mouse motion type line breaks while the key is held.

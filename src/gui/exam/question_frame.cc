@@ -85,7 +85,7 @@ bool QuestionFrame::beginFrame() {
     askPointerPosition(window.window);
     pointerAsked = true;
   }
-  returnFromBefore.stillHeld(getInputState()->keyboardState);
+  returnFromBefore.stillHeld(getInputState()->frameKeys());
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
     if (themeSwitched) return false;
@@ -113,7 +113,7 @@ bool QuestionFrame::runShortcuts() {
 }
 
 bool QuestionFrame::returnSubmits() {
-  return !returnFromBefore.held && returnSubmitDue(getInputState()->keyboardState, guiTicks());
+  return !returnFromBefore.held && returnSubmitDue(getInputState()->frameKeys(), guiTicks());
 }
 
 int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys) {
@@ -137,7 +137,7 @@ int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bo
     // Too long for the room left: a window on its lines, clipped to the area.
     const InputState* input = getInputState();
     const MouseState* mouse = getMouseState();
-    int by = pageKeys ? pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageScrollLines(shown) : 0;
+    int by = pageKeys ? pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageScrollLines(shown) : 0;
     if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
       by += wheelScrollLines(input->mouseEvents, input->eventCount);
     questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
@@ -154,7 +154,7 @@ int QuestionFrame::scrollPage(int contentBottom) {
   const int range = pageScrollRange(contentBottom, window.height);
   const InputState* input = getInputState();
   const int by = wheelScrollLines(input->mouseEvents, input->eventCount) * kScreenLineHeight +
-                 pageKeyStep(input->keyboardState, guiTicks(), lastPageStep) * pageKeyPixels(window.height);
+                 pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageKeyPixels(window.height);
   pageOffset = scrolledPageOffset(pageOffset, by, range);
   questionArea.y -= pageOffset;
   pageThumbBox = pageThumb(window.width, window.height, range, pageOffset);

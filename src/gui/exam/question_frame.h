@@ -106,8 +106,8 @@ class QuestionFrame {
   /// counts as the quit shortcut), scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
   bool runShortcuts();
-  /// Step 8 for Return: held, with its timer due, and pressed on this
-  /// screen.
+  /// Step 8 for Return: pressed this frame or held, pressed on this screen,
+  /// and its timer allows it.
   bool returnSubmits();
   /// The Return that was down when the screen appeared is still down.
   bool returnHeldFromBefore() const { return returnFromBefore.held; }

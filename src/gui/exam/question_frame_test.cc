@@ -44,6 +44,24 @@ GuiQuestion smallQuestion() {
   return question;
 }
 
+// A written question ("Type it") asked as the runner asks it: the answer
+// typed, and whether the student quit.
+struct WrittenAnswer {
+  std::string text;
+  bool quit = false;
+};
+WrittenAnswer askWrittenQuestion(GuiWindow& window) {
+  GuiQuestion question;
+  question.text = "Type it ";
+  question.checkWritten = true;
+  std::unique_ptr<AnswerScreen> slot;
+  WrittenAnswer answer;
+  std::string log;
+  bool done = false;
+  promptWrittenAnswerGui(window, slot, question, answer.text, log, answer.quit, done);
+  return answer;
+}
+
 class QuestionFrameCaptureTest : public qmtest::CaptureTest {
  protected:
   void SetUp() override {
@@ -166,6 +184,7 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
   void SetUp() override {
     GuiExamTest::SetUp();
     gui.press(scancode::kReturn);
+    getInputState()->update();  // the screen before took the press
     shortcutNextTicks()[shortcut::kReturnTimer] = gui.now - 1000;
   }
 
@@ -210,23 +229,121 @@ TEST_F(QuestionFrameReturnTest, AVerdictPageIsNotLeftByIt) {
 }
 
 TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHandedInByIt) {
-  GuiQuestion question;
-  question.text = "Type it ";
-  question.checkWritten = true;
   ScreenScript script(gui, 10, 400);
   scriptReturn(script);
   script.at(10, [&] { gui.press(scancode::kLeftCtrl); });  // with Ctrl: the hand-in chord
   script.at(20, [&] { gui.release(scancode::kLeftCtrl); });
   script.at(32, [&] { gui.pushText("ls"); });
   script.at(39, [&] { gui.press(scancode::kLeftCtrl); });
-  std::unique_ptr<AnswerScreen> slot;
-  std::string answer, log;
-  bool quit = false, done = false;
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
-  EXPECT_FALSE(quit);
+  EXPECT_FALSE(answer.quit);
   EXPECT_GT(script.frames(), 40);  // only the press of frame 40
-  EXPECT_EQ(answer, "ls");
+  EXPECT_EQ(answer.text, "ls");
+}
+
+// A key pressed and let go again before the frame looks at the keys (a
+// quick tap, or a frame slowed by a loaded machine): its press still acts.
+class QuestionFrameTapTest : public qmtest::GuiExamTest {
+ protected:
+  void tapWithCtrl(int key) {
+    gui.press(scancode::kLeftCtrl);
+    gui.tap(key);
+    gui.release(scancode::kLeftCtrl);
+  }
+
+  qmtest::GuiHarness gui{640, 480};
+};
+
+TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
+  GuiQuestion question = smallQuestion();
+  question.options = {"a", "b", "c"};
+  question.rightFlags = {true, false, false};
+  question.optionLines = question.optionWidths = {0, 0, 0};
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10, 400);
+  std::vector<bool> chosen;
+  script.at(2, [&] { gui.tap(SDL_SCANCODE_2); });
+  script.at(4, [&] {
+    chosen = screen.selection;
+    gui.tap(scancode::kReturn);
+  });
+  std::string log;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(chosen, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(script.frames(), 5);
+}
+
+TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
+  for (const bool anyKeyMode : {false, true}) {
+    resetGuiExamStateForTests();
+    getInputState()->startNewScreen();
+    gui.delayCount = 0;
+    GuiQuestion question;
+    question.text = "2+2? ";
+    InfoScreen screen(gui.window(), question);
+    ScreenScript script(gui, 10, 400);
+    script.at(2, [&] { gui.tap(scancode::kReturn); });
+    std::string result = "Right Answer!!!\n";
+    screen.run(result, anyKeyMode ? "Any Key" : "NEXT!", "", anyKeyMode);
+    EXPECT_FALSE(script.timedOut()) << anyKeyMode;
+    EXPECT_EQ(script.frames(), anyKeyMode ? 4 : 3) << anyKeyMode;  // a card pauses once more as it goes
+  }
+}
+
+TEST_F(QuestionFrameTapTest, AWrittenAnswerTakesBackspaceReturnAndCtrlReturnAsTheHandIn) {
+  // Slow frames: the answer box looks at its editing keys once per 50 ms.
+  ScreenScript script(gui, 60, 400);
+  script.at(2, [&] { gui.pushText("lsx"); });
+  script.at(3, [&] { gui.tap(SDL_SCANCODE_BACKSPACE); });
+  script.at(4, [&] { gui.tap(scancode::kReturn); });
+  script.at(5, [&] { gui.pushText("pwd"); });
+  script.at(6, [&] { tapWithCtrl(scancode::kReturn); });
+  const WrittenAnswer answer = askWrittenQuestion(gui.window());
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_FALSE(answer.quit);
+  EXPECT_EQ(answer.text, "ls\npwd");
+  EXPECT_EQ(script.frames(), 8);  // the frame of the hand-in pauses once more
+}
+
+// Between two screens the runner waits for the hand-in chord to be let go;
+// a click made meanwhile acts on the screen that follows.
+class QuestionFrameSettleTest : public qmtest::GuiExamTest {
+ protected:
+  qmtest::GuiHarness gui{640, 480};
+};
+
+TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldLeavesTheVerdictPage) {
+  // Ctrl+Return handed the written answer in and is still down.
+  gui.press(scancode::kLeftCtrl);
+  gui.press(scancode::kReturn);
+  getInputState()->update();
+  const SDL_Point next = qmtest::centreOf(buttonBox(gui.window().width));
+  gui.onDelay = [&](int count) {
+    if (count == 20) {
+      gui.pushMotion(next.x, next.y);
+      gui.pushButton(SDL_BUTTON_LEFT, true, next.x, next.y);
+      gui.pushButton(SDL_BUTTON_LEFT, false, next.x, next.y);
+    }
+    if (count == 40) {
+      gui.release(scancode::kReturn);
+      gui.release(scancode::kLeftCtrl);
+    }
+  };
+  waitForSubmitRelease();
+  getInputState()->startNewScreen();
+  EXPECT_EQ(gui.delayCount, 40);
+
+  GuiQuestion question;
+  question.text = "Type it ";
+  InfoScreen verdict(gui.window(), question);
+  ScreenScript script(gui, 10, 400);
+  const int waited = gui.delayCount;
+  std::string result = "Totally Right Answer! (100%)\n";
+  verdict.run(result, "NEXT!", "100.0%", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(script.frames() - waited, 1);  // its first frame took the click
 }
 
 class QuestionFrameCloseTest : public qmtest::GuiExamTest {

@@ -1,0 +1,74 @@
+#include "commands/plain_question_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "security/question_text_judge.h"
+#include "util/text_encoding.h"
+#include "util/utf8_line_check.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::string_view kOpenTag = "[CONFIG]", kCloseTag = "[/CONFIG]";
+constexpr size_t kPieceSize = kEncipherPieceSize;
+
+}  // namespace
+
+bool PlainQuestionFile::open(const std::string& failure) {
+  const auto unreadable = [&] {
+    std::printf("%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(), name_.c_str(),
+                file_.whyUnreadable().c_str());
+    return false;
+  };
+  if (!file_.whyUnreadable().empty()) return unreadable();
+  const size_t size = file_.size();
+  std::string start(std::min<size_t>(size, 32), '\0');
+  if (!file_.read(0, start.size(), start.data())) return unreadable();
+  if (isUtf16Text(start)) {
+    std::fputs(utf16RefusalLine(name_).c_str(), stdout);
+    return false;
+  }
+  const size_t textStart = std::string_view(start).starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+  // ConfigSection's block: only at the very start, up to the first close tag.
+  const bool opensBlock = std::string_view(start).substr(textStart).starts_with(kOpenTag);
+  TagAndZeroScan close(kCloseTag);
+  Utf8LineCheck utf8;
+  const size_t pieceSize = std::min(kPieceSize, size);
+  const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(pieceSize);
+  for (size_t from = textStart; from < size;) {
+    const size_t length = std::min(pieceSize, size - from);
+    if (!file_.read(from, length, piece.get())) return unreadable();
+    const std::string_view bytes(piece.get(), length);
+    utf8.feed(bytes);
+    if (opensBlock) close.feed(bytes);
+    from += length;
+  }
+  if (const size_t line = utf8.firstLineNotUtf8()) {
+    std::fputs(notUtf8Line(name_, line).c_str(), stdout);
+    return false;
+  }
+  if (!opensBlock) {
+    rest_ = textStart;
+    return true;
+  }
+  const size_t blockEnd = close.firstTagEnd() != std::string_view::npos ? close.firstTagEnd() : kOpenTag.size();
+  std::string head(blockEnd, '\0');
+  if (!file_.read(textStart, head.size(), head.data())) return unreadable();
+  block_ = ConfigSection(head);
+  rest_ = textStart + blockEnd;
+  return true;
+}
+
+bool PlainQuestionFile::read(size_t from, size_t length, char* out) {
+  const size_t fromBlock = from < blockText_.size() ? std::min(length, blockText_.size() - from) : 0;
+  std::memcpy(out, blockText_.data() + std::min(from, blockText_.size()), fromBlock);
+  return fromBlock == length ||
+         file_.read(rest_ + from + fromBlock - blockText_.size(), length - fromBlock, out + fromBlock);
+}
+
+}  // namespace qm

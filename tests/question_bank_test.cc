@@ -1,0 +1,184 @@
+// Large generated question banks, loaded and exported: the questions, their
+// order, the loading trace and the CSV bytes are pinned by digests taken from
+// the program as it was before loading was made cheaper, so that any change to
+// how a bank is read shows here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "config/settings.h"
+#include "questions/config_section.h"
+#include "questions/csv_export.h"
+#include "questions/question_file.h"
+#include "questions/question_list.h"
+#include "security/enciphered_files.h"
+#include "security/sha256.h"
+#include "support/process.h"
+#include "support/question_bank.h"
+#include "support/temp_dir.h"
+#include "util/accents.h"
+#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
+#include "util/files.h"
+
+namespace {
+
+using qmtest::generateQuestionBank;
+using qmtest::QuestionBankShape;
+
+// Every field of every question, in list order, each text with its length so
+// that no two lists print alike.
+std::string describeQuestions() {
+  std::string out;
+  auto text = [&](const std::string& value) { out += std::to_string(value.size()) + ":" + value + "|"; };
+  for (const auto& q : qm::questionList()) {
+    text(q->text);
+    out += "W" + std::to_string(q->writtenAnswers.size()) + "(";
+    for (const auto& line : q->writtenAnswers) {
+      out += std::to_string(line.size()) + "(";
+      for (const auto& alternative : line) text(alternative);
+      out += ")";
+    }
+    out += ")R" + std::to_string(q->rightOptions.size()) + "(";
+    for (const auto& option : q->rightOptions) text(option);
+    out += ")X" + std::to_string(q->wrongOptions.size()) + "(";
+    for (const auto& option : q->wrongOptions) text(option);
+    char points[64];
+    std::snprintf(points, sizeof points, "%a", static_cast<double>(q->points));
+    out += ")" + std::to_string(q->kind) + (q->checkWritten ? "c" : "-") + (q->hasWritten ? "h" : "-") + points + "|";
+    for (const std::string* field : {&q->image, &q->info, &q->link, &q->section, &q->tagT, &q->tagD}) text(*field);
+    out += "\n";
+  }
+  return out;
+}
+
+struct Loaded {
+  int32_t count = 0;
+  std::string trace;      // the introduction up to the option banner
+  std::string questions;  // describeQuestions()
+  std::string csv;
+};
+
+struct RunOptions {
+  bool guiMode = true;
+  bool mentalMode = false;
+  int32_t startAt = 1;
+  int32_t stopAt = 99999;
+  qm::ArgumentMap csvOptions = {};
+};
+
+// Loads `bank` (accents folded) as a run does, handing the text over, or,
+// with `keepText`, from a text the caller keeps with "[E]" appended; then
+// shuffles and exports it with the clocks pinned: every shuffle takes the next
+// tick of a clock that steps by an odd number of nanoseconds.
+Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
+  qm::initGlobalState();
+  qm::questionList().clear();
+  qm::loadedConfig().clear();
+  qm::runSettings().guiMode = run.guiMode;
+  qm::runSettings().mentalMode = run.mentalMode;
+  qm::runSettings().startAt = run.startAt;
+  qm::runSettings().stopAt = run.stopAt;
+  qm::setWallClockForTests([] { return std::time_t{1700000000}; });
+  uint64_t tick = 1699999999123456789ull;
+  qm::setShuffleClockForTests([&] { return tick += 7919; });
+
+  Loaded loaded;
+  qm::stripAccents(bank);
+  qm::ParseRecord record;
+  qm::ArgumentMap args;
+  std::string intro = "Loading...\n";
+  testing::internal::CaptureStdout();
+  const qm::ExamSetupOutcome outcome =
+      keepText ? qm::parseQuestionFile(record, args, bank + "[E]", intro, loaded.count)
+               : qm::loadQuestionText(record, args, std::move(bank), intro, loaded.count);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(outcome, qm::ExamSetupOutcome::kReady);
+  loaded.trace = intro.substr(0, intro.find("\nStarted at: "));
+  loaded.questions = describeQuestions();
+
+  std::srand(static_cast<unsigned>(qm::wallClockSeconds()));
+  qm::clockSeededShuffle(qm::questionList());
+  qm::questionFileLoaded() = true;
+  loaded.csv = qm::buildQuestionsCsv(run.csvOptions);
+
+  qm::setShuffleClockForTests(nullptr);
+  qm::setWallClockForTests(nullptr);
+  return loaded;
+}
+
+TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
+  const struct {
+    const char* name;
+    QuestionBankShape shape;
+    RunOptions run;
+    int32_t questions;
+    const char* traceDigest;
+    const char* questionsDigest;
+    const char* csvDigest;
+  } cases[] = {
+      {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
+       "6b8c2e7d215ec10596a2844494a235389a46486679316d7bf5af04b4d1840940",
+       "697cb013ea9c95d68d6d51721913292ab8619cc8c64fd457656a4b76802cb428",
+       "66407f6e2ebe55c61cdec13c5bdd3a13e563e13a3351badf26531c85f0aad664"},
+      {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
+       {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
+       "dc3a1a458ffe1c94fe2aabd5f5a23667d597b9f0f4f4a17bf437da15b9866238",
+       "bfe45a7ce69727fbd2f4c48f74dadd6d08d544fd8acea4760560ebd1f9fd7115",
+       "530e3c985cfbcd1bac7c09bbec200c79b3601e04b7ec628dcab17dffb3ba18fa"},
+      {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
+       .csvOptions = {{"-q", "2"}}}, 1392,
+       "9abd7d92425631f6b1717a331cf02b316abbe8afa3e285004c07f5a0a4245d43",
+       "3172d73555ed65a4885d0fe3dbd22c7d311cd0837752bf095a2545f099a65cd9",
+       "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
+      // Larger than the parts a run reads its text in, and stopped in the middle.
+      {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
+       "f532cd57685055e1f0272a96895ed4508639ccd7038532610b6665db1f2c3b27",
+       "08da22b4c0e0e3a732a3e75eb496cea281ba7214f5f2149ab643a2dc198d5661",
+       "bb63ac1195d56c25f879e344350c7296442a78dba008948c1c1ddb79f2c0e718"},
+  };
+  for (const auto& c : cases) {
+    for (const bool keepText : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (keepText ? ", text kept" : ", text handed over"));
+      const Loaded loaded = loadAndExport(generateQuestionBank(c.shape), c.run, keepText);
+      EXPECT_EQ(loaded.count, c.questions);
+      EXPECT_EQ(qm::sha256Hex(loaded.trace), c.traceDigest);
+      EXPECT_EQ(qm::sha256Hex(loaded.questions), c.questionsDigest);
+      EXPECT_EQ(qm::sha256Hex(loaded.csv), c.csvDigest);
+    }
+  }
+}
+
+// The real program, from the file to the CSV file, on a bank whose export draws
+// nothing at random: one option per choice question ("-q 1"), one alternative
+// per written line, questions in file order. The same bytes come out of the
+// plain file and of its enciphered copy.
+TEST(QuestionBank, TheProgramExportsAGeneratedBankAsBefore) {
+  qmtest::TempDir dir;
+  QuestionBankShape shape;
+  shape.bytes = 3 << 20;
+  shape.seed = 4;
+  shape.sameAlternatives = true;
+  dir.write("bank.txt", generateQuestionBank(shape));
+  qmtest::RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
+  options.timeout = std::chrono::minutes(5);
+
+  const auto enciphered = qmtest::runQuizmill({"--encryptFile", "bank.txt"}, options);
+  ASSERT_EQ(enciphered.exitStatus, 0) << enciphered.out;
+  for (const char* file : {"bank.txt", "bank.txt.qm"}) {
+    SCOPED_TRACE(file);
+    const auto result =
+        qmtest::runQuizmill({file, "--exportToCSV", "bank.csv", "-q", "1", "--shuffleQuestionsOff"}, options);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "QM: Reading file " + std::string(file) + "...\nThe CSV data was saved on the \"bank.csv\" file...\n");
+    const std::string csv = qm::readFileToString(dir.file("bank.csv"));
+    EXPECT_EQ(csv.size(), 1429307u);
+    EXPECT_EQ(qm::sha256Hex(csv), "55a7f6a8848319547f54763303a44021368103f46b767a8b325b635845442adb");
+  }
+}
+
+}  // namespace
