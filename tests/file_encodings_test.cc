@@ -4,6 +4,8 @@
 // UTF-16; question files saved as Latin-1; and files that do not open at all.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
@@ -80,35 +82,49 @@ std::string utf16(const std::string& text, bool bigEndian, const std::string& ma
 
 // A file saved as UTF-16 is named as such, by a run and by every file
 // command, instead of being blamed on the password or enciphered as it is.
-TEST_F(FileEncodingsTest, Utf16FilesAreNamedAndRefused) {
-  const std::string exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
-  const struct {
-    std::string name, bytes;
-  } files[] = {
-      {"le.txt", utf16(exam, false, "\xFF\xFE")},
-      {"be.txt", utf16(exam, true, "\xFE\xFF")},
-      {"bare.txt", utf16(exam, false, "")},
-      {"cyrillic.txt", "\xFF\xFE\x1F\x04\x40\x04\x38\x04"},  // the mark alone tells
-      // Characters whose bytes spell "[Q]": never taken for questions, nor
-      // enciphered, however long.
-      {"cjk.txt", "\xFF\xFE[Q]N"},
-      {"cjk16.txt", "\xFF\xFE[Q]N\x11\x4E\x2D\x4E\x87\x65\x57\x5B\x8B\x4F"},
-      {"be-tag.txt", "\xFE\xFF[Q]\0"s},
-  };
-  for (const auto& f : files) {
-    dir.write(f.name, f.bytes);
-    const std::string line = "The file provided (" + f.name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
-    // The run stops after that line: nothing of the file is asked.
-    EXPECT_EQ(run({f.name, "--terminal"}).out, "QM: Reading file " + f.name + "...\n" + line);
-    EXPECT_TRUE(run({f.name, "--exportToCSV", "q.csv"}, 1).out.ends_with(line)) << f.name;
-    EXPECT_EQ(run({"--encryptFile", f.name}, 1).out, line);
-    EXPECT_EQ(run({"--forceArguments", f.name, "--examMode"}, 1).out, line);
-    EXPECT_EQ(run({"--decryptFile", f.name}, 1).out, "Decrypting the file using the default password...\n" + line);
-    EXPECT_EQ(run({"--makePasswordIndependent", f.name}, 1).out,
-              line + "Failed to make this file password-independent...\n");
-    EXPECT_FALSE(qm::fileExists(dir.file(f.name + ".qm"))) << f.name;
-  }
+// One test per file: each runs the program six times.
+struct Utf16File {
+  std::string name, bytes;
+};
+
+void PrintTo(const Utf16File& file, std::ostream* out) { *out << file.name; }
+
+class Utf16FilesAreNamedAndRefused : public FileEncodingsTest,
+                                     public ::testing::WithParamInterface<Utf16File> {};
+
+TEST_P(Utf16FilesAreNamedAndRefused, ByEveryCommand) {
+  const Utf16File& f = GetParam();
+  dir.write(f.name, f.bytes);
+  const std::string line = "The file provided (" + f.name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
+  // The run stops after that line: nothing of the file is asked.
+  EXPECT_EQ(run({f.name, "--terminal"}).out, "QM: Reading file " + f.name + "...\n" + line);
+  EXPECT_TRUE(run({f.name, "--exportToCSV", "q.csv"}, 1).out.ends_with(line)) << f.name;
+  EXPECT_EQ(run({"--encryptFile", f.name}, 1).out, line);
+  EXPECT_EQ(run({"--forceArguments", f.name, "--examMode"}, 1).out, line);
+  EXPECT_EQ(run({"--decryptFile", f.name}, 1).out, "Decrypting the file using the default password...\n" + line);
+  EXPECT_EQ(run({"--makePasswordIndependent", f.name}, 1).out,
+            line + "Failed to make this file password-independent...\n");
+  EXPECT_FALSE(qm::fileExists(dir.file(f.name + ".qm"))) << f.name;
 }
+
+const std::string kUtf16Exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Utf16FilesAreNamedAndRefused,
+    ::testing::Values(Utf16File{"le.txt", utf16(kUtf16Exam, false, "\xFF\xFE")},
+                      Utf16File{"be.txt", utf16(kUtf16Exam, true, "\xFE\xFF")},
+                      Utf16File{"bare.txt", utf16(kUtf16Exam, false, "")},
+                      Utf16File{"cyrillic.txt", "\xFF\xFE\x1F\x04\x40\x04\x38\x04"},  // the mark alone tells
+                      // Characters whose bytes spell "[Q]": never taken for
+                      // questions, nor enciphered, however long.
+                      Utf16File{"cjk.txt", "\xFF\xFE[Q]N"},
+                      Utf16File{"cjk16.txt", "\xFF\xFE[Q]N\x11\x4E\x2D\x4E\x87\x65\x57\x5B\x8B\x4F"},
+                      Utf16File{"be-tag.txt", "\xFE\xFF[Q]\0"s}),
+    [](const ::testing::TestParamInfo<Utf16File>& info) {
+      std::string name = info.param.name.substr(0, info.param.name.find('.'));
+      std::erase(name, '-');
+      return name;
+    });
 
 // An enciphered file may start with the two bytes of a UTF-16 byte-order mark
 // (one in 32768 does): it still opens under its password, and is never taken

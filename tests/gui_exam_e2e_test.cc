@@ -28,11 +28,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The window is 1024 x 768; the SUBMIT!/SKIP!/NEXT! button sits against its
-// top right corner.
-constexpr int kButtonX = 1024 - 10 - 75;
-constexpr int kButtonY = 30;
-// Options stand 21 pixels apart; under a one-line question and the empty
+// The window is 1024 x 768. Options stand 21 pixels apart; under a one-line question and the empty
 // status line the first one starts 62 pixels down, under a loaded image 150
 // pixels (and a gap of 5) further.
 constexpr int kFirstOptionTop = 62;
@@ -43,6 +39,9 @@ constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
 // the status line and two one-line options: (768 - 10 - 21 - 5 - 5 - 42) / 21
 // = 32 lines, so the first option starts at 10 + 32 x 21 + 21 + 5 + 5.
 constexpr int kFirstOptionTopUnderLongQuestion = 10 + 32 * 21 + 21 + 5 + 5;
+// A toast shows at the window's bottom right, its text's top 13 pixels above
+// the bottom edge.
+constexpr SDL_Rect kToasts{1024 - 200, 768 - 12, 200, 12};
 
 class GuiExamEndToEnd : public WindowRunTest {
  protected:
@@ -55,65 +54,59 @@ class GuiExamEndToEnd : public WindowRunTest {
     SDL_FreeSurface(picture);
   }
 
+  // Starts the program and waits for its introduction.
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     launch(std::move(args), environment);
     if (HasFatalFailure()) return;
     // Keys go to the window under the pointer (no window manager here).
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
-    settle();
+    ASSERT_TRUE(waitForMessageScreen(true)) << "no introduction\n" << program->output();
   }
 
-  // Between two screens; the program gives no other sign that one is up.
-  static void settle(int ms = 600) { std::this_thread::sleep_for(milliseconds(ms)); }
-
-  void clickAt(int x, int y) {
-    display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-    settle();
+  void chooseOption(int index, int firstTop = kFirstOptionTop) {
+    clickAndWatchButton(30, firstTop + 21 * index + 10, "option " + std::to_string(index + 1) + " was not chosen");
   }
-  void clickButton() { clickAt(kButtonX, kButtonY); }
-  // Choosing by click: a button event is never missed, however slow a frame.
-  void chooseOption(int index, int firstTop = kFirstOptionTop) { clickAt(30, firstTop + 21 * index + 10); }
-  // A real press: down long enough for the frame loop to see it.
-  void tap(const std::string& key) {
-    display.xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
-    settle();
-  }
-  // Keys the frames look at as held: down long enough for a slow frame to see.
-  void chord(const std::string& modifier, const std::string& key, const std::string& seconds = "0.5") {
-    display.xdotool({"keydown", modifier, "keydown", key, "sleep", seconds, "keyup", key, "keyup", modifier});
-    settle();
-  }
-  void hold(const std::string& key, const std::string& seconds) {
-    display.xdotool({"keydown", key, "sleep", seconds, "keyup", key});
-    settle();
-  }
+  // Types into the empty answer box: SKIP! becomes SUBMIT!.
   void type(const std::string& text) {
+    if (HasFatalFailure()) return;
+    const std::string before = button();
     display.xdotool({"type", "--delay", "40", text});
-    settle();
+    ASSERT_TRUE(waitForAreaChange(kButton, before)) << "the answer box took nothing\n" << program->output();
   }
-
-  // Ctrl+Return as hands often press it: Ctrl let go a moment before Return.
-  void handInWithCtrlReturn() {
-    display.xdotool({"keydown", "ctrl", "keydown", "Return", "sleep", "0.3", "keyup", "ctrl", "sleep", "0.3",
-                     "keyup", "Return"});
-    settle();
+  // Ctrl+Return, held until the verdict page is up.
+  void handIn() {
+    if (HasFatalFailure()) return;
+    const std::string before = button();
+    ASSERT_TRUE(holdKeysUntil({"ctrl", "Return"}, [&] { return button() != before; }))
+        << "the answer was not handed in\n" << program->output();
+  }
+  // Holds `keys` until the screen changes.
+  void holdUntilTheScreenChanges(const std::vector<std::string>& keys, const std::string& what) {
+    if (HasFatalFailure()) return;
+    const std::string before = stillScreen();
+    ASSERT_FALSE(before.empty()) << "the screen kept changing before " << what;
+    ASSERT_TRUE(holdKeysUntil(keys, [&] { return display.screen() != before; })) << what << "\n" << program->output();
+  }
+  // Space on the closing screen ends the program: its exit status.
+  int leaveClosingScreen() {
+    if (HasFatalFailure()) return -1;
+    if (!waitForMessageScreen(true)) ADD_FAILURE() << "no closing screen\n" << program->output();
+    return finishWithKeys({"space"});
   }
 
   // The temporary report is rewritten after every question, once its
   // information page has been left.
   bool temporaryReportHolds(const std::string& text) const { return qmtest::temporaryReportHolds(dir.path(), text); }
   bool waitForTemporaryReport(const std::string& text) const {
-    return qmtest::waitForTemporaryReport(dir.path(), text, 10);
+    return qmtest::waitForTemporaryReport(dir.path(), text, 20);
   }
 
-  // Clicks the introduction away and waits for the screen after it: a frame
-  // of the introduction that is slow to come (a loaded machine, the
-  // sanitizers) would otherwise take the next click along with this one.
+  // Clicks the introduction away and waits for the first question.
   void dismissIntroduction() {
-    const std::string introduction = stillScreen();
-    clickAt(500, 400);
-    ASSERT_TRUE(waitForScreenChange(introduction)) << "the introduction stayed";
+    if (HasFatalFailure()) return;
+    display.xdotool({"mousemove", "--window", window, "500", "400", "click", "1"});
+    ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }
 
   // The plain final report (exam.txt.<stamp>.report).
@@ -132,7 +125,6 @@ class GuiExamEndToEnd : public WindowRunTest {
     }
     return false;
   }
-
 };
 
 TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
@@ -150,19 +142,22 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   ASSERT_TRUE(waitForTemporaryReport("1/3 done")) << program->output();
 
   type("ls   -l");
-  chord("ctrl", "p");  // a still of the written-answer screen
-  chord("ctrl", "Return");
+  // A still of the written-answer screen, taken as the chord is let go; the
+  // toast that it is being taken shows that the chord was seen.
+  const std::string noToast = windowArea(kToasts);
+  ASSERT_TRUE(holdKeysUntil({"ctrl", "p"}, [&] { return windowArea(kToasts) != noToast; })) << program->output();
+  ASSERT_TRUE(waitUntil([&] { return fileNamed("ScreenShot_", ".png"); })) << program->output();
+  handIn();
   clickButton();  // NEXT!
   ASSERT_TRUE(waitForTemporaryReport("2/3 done")) << program->output();
 
-  hold("F12", "0.6");  // the screen is built again in the next theme
+  holdUntilTheScreenChanges({"F12"}, "F12 did not change the theme");  // the screen is built again in it
   chooseOption(0, kFirstOptionTopUnderImage);
   clickButton();
   clickButton();
   ASSERT_TRUE(waitForTemporaryReport("3/3 done")) << program->output();
 
-  tap("space");  // the closing screen
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string& out = program->output();
   EXPECT_NE(out.find("Report saved as \"exam.txt."), std::string::npos) << out;
   EXPECT_NE(out.find(".report.qm\"..."), std::string::npos) << out;
@@ -187,26 +182,26 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
   start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--retryOff"});
   dismissIntroduction();
   const std::vector<std::string> answers = {"pwd", "ls", "cd"};
-  std::string before;  // the verdict page before
   for (size_t question = 0; question < answers.size(); ++question) {
-    if (!before.empty()) {
-      ASSERT_TRUE(waitForScreenChange(before)) << "no question " << question + 1;
-    }
     const std::string done = std::to_string(question + 1) + "/3 done";
     type(answers[question]);
-    handInWithCtrlReturn();
-    settle(2000);
-    // Still the verdict page: it has not been left (the temporary report is
-    // written once it is), and nothing moves on it (the answer box's caret
-    // would).
+    // Ctrl+Return as hands often press it: Ctrl let go a moment before
+    // Return, which the verdict page then finds held alone.
+    const std::string answering = button();
+    display.xdotool({"keydown", "ctrl", "keydown", "Return"});
+    const bool handedIn = waitUntil([&] { return button() != answering; });
+    display.xdotool({"keyup", "ctrl", "sleep", "0.3", "keyup", "Return"});
+    ASSERT_TRUE(handedIn) << "question " << question + 1 << " was not handed in\n" << program->output();
+    // Still the verdict page: nothing moves on it (the next answer box's
+    // caret would), and it has not been left (the temporary report is
+    // written once it is). A page skipped later leaves NEXT! on the next
+    // question's SKIP!, which the tally at the end tells.
+    EXPECT_FALSE(stillScreen().empty()) << "question " << question + 1 << " is not on its verdict page";
     EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
-    before = stillScreen();
-    EXPECT_FALSE(before.empty()) << "question " << question + 1 << " is not on its verdict page";
     clickButton();  // NEXT!
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
   }
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
 }
 
@@ -218,20 +213,20 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
   dismissIntroduction();
 
-  // The text moves under the wheel and with the page keys.
+  // The text moves under the wheel and with the page keys, both ways, and
+  // comes back to its very start.
   display.xdotool({"mousemove", "--window", window, "500", "300"});
   const std::string top = stillScreen();
+  ASSERT_FALSE(top.empty());
   display.xdotool({"click", "5"});  // the wheel, towards the student
-  settle();
-  const std::string wheeled = stillScreen();
-  EXPECT_FALSE(wheeled == top) << "the wheel did not move the question";
-  tap("Next");  // Page Down
-  EXPECT_FALSE(stillScreen() == wheeled) << "Page Down did not move the question";
-  tap("Prior");  // Page Up
-  tap("Prior");
+  ASSERT_TRUE(waitForScreenChange(top)) << "the wheel did not move the question";
+  holdUntilTheScreenChanges({"Next"}, "Page Down did not move the question");
+  const std::string paged = stillScreen();
   display.xdotool({"click", "4"});
-  settle();
-  EXPECT_TRUE(stillScreen() == top) << "the question did not scroll back to its start";
+  ASSERT_TRUE(waitForScreenChange(paged)) << "the wheel did not move the question back";
+  // Page Up, held as long as it takes.
+  EXPECT_TRUE(holdKeysUntil({"Prior"}, [&] { return display.screen() == top; }))
+      << "the question did not scroll back to its start";
 
   chooseOption(0, kFirstOptionTopUnderLongQuestion);
   clickButton();  // SUBMIT!
@@ -239,13 +234,12 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen
   // which scrolls there too.
   display.xdotool({"mousemove", "--window", window, "500", "300"});
   const std::string verdict = stillScreen();
+  ASSERT_FALSE(verdict.empty());
   display.xdotool({"click", "5"});
-  settle();
-  EXPECT_FALSE(stillScreen() == verdict) << "the wheel did not move the question on the verdict page";
+  EXPECT_TRUE(waitForScreenChange(verdict)) << "the wheel did not move the question on the verdict page";
   clickButton();  // NEXT!
   ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
@@ -254,13 +248,20 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
   start({"exam.txt", "--examMode", "--cheaterReports", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
   dismissIntroduction();
 
-  chord("ctrl", "w", "1.0");  // refused: the question stays
+  // Refused: the question stays. (Held as a hand holds it, past a poll of
+  // the shortcuts.)
+  display.xdotool({"keydown", "ctrl", "keydown", "w", "sleep", "1.0", "keyup", "w", "keyup", "ctrl"});
   ASSERT_TRUE(windowStillOpen());
-  // Out of the window in one jump, never touching its border, and back.
+  // Out of the window in one jump, never touching its border, and back: the
+  // question is covered while the pointer is away.
+  const std::string inside = stillScreen();
+  ASSERT_FALSE(inside.empty());
   display.xdotool({"mousemove", "1270", "1010"});
-  settle(600);
+  ASSERT_TRUE(waitForScreenChange(inside)) << "leaving the window did not cover the question";
+  const std::string covered = stillScreen();
+  ASSERT_FALSE(covered.empty());
   display.xdotool({"mousemove", "--window", window, "500", "400"});
-  settle(600);
+  ASSERT_TRUE(waitForScreenChange(covered)) << "coming back did not uncover the question";
   chooseOption(0);
   clickButton();
   clickButton();
@@ -269,8 +270,7 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
   chooseOption(1);  // wrong: in exam mode it is done at once
   clickButton();
   clickButton();
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string& out = program->output();
   EXPECT_NE(out.find("Total Points: 50.0%"), std::string::npos) << out;
   EXPECT_NE(out.find("2/2 done (1/2 right) in "), std::string::npos) << out;
@@ -289,8 +289,7 @@ TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   chooseOption(0, kFirstOptionTopUnderImageMessage);
   clickButton();
   clickButton();
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string report = finalReport();
   EXPECT_NE(report.find("Window Info:\n(Failed to read the image missing.png from disk...)\n"), std::string::npos)
       << report;
@@ -302,13 +301,17 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
   start({"exam.txt", "--mentalMode", "--retryOff", "--shuffleOptionsOff"});
   dismissIntroduction();
   // Return held well past the wait and the key repeat closes the question
-  // card only.
-  hold("Return", "1.4");
-  settle(600);
+  // card only: held until the card goes, then on as a slow hand holds it.
+  const std::string question = stillScreen();
+  ASSERT_FALSE(question.empty());
+  display.xdotool({"keydown", "Return"});
+  const bool closed = waitForScreenChange(question);
+  display.xdotool({"sleep", "1.4", "keyup", "Return"});
+  ASSERT_TRUE(closed) << "the question card stayed\n" << program->output();
+  EXPECT_FALSE(stillScreen().empty()) << "no answer card";
   ASSERT_TRUE(windowStillOpen()) << program->output();
   EXPECT_EQ(program->output().find("Finito!"), std::string::npos);
-  tap("a");  // the answer card
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();  // the answer card
   const std::string& out = program->output();
   EXPECT_NE(out.find("Finito!"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
@@ -319,8 +322,7 @@ TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
   start({"exam.txt", "--mentalMode", "--retryOff"});
   dismissIntroduction();
-  chord("ctrl", "w", "1.0");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(finishWithKeys({"ctrl", "w"}), 0) << program->output();
   const std::string& out = program->output();
   EXPECT_NE(out.find("Goodbye!!!"), std::string::npos) << out;
   EXPECT_EQ(out.find("Finito!"), std::string::npos) << out;
@@ -337,8 +339,7 @@ TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
   chooseOption(0);
   clickButton();
   clickButton();
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   EXPECT_NE(program->output().find("2/2 done (1/2 right, 1 skipped) in "), std::string::npos) << program->output();
 }
 
@@ -351,8 +352,7 @@ TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
     clickButton();
     clickButton();
   }
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string report = finalReport();
   EXPECT_NE(report.find("1.[a]\n2. b\n"), std::string::npos) << report;
   EXPECT_NE(report.find("1.[b]\n2. a\n"), std::string::npos) << report;
@@ -371,9 +371,8 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   // The folder of the exam, where the reports go, disappears mid-run.
   std::filesystem::remove_all(dir.file("course"));
   clickButton();
-  tap("space");
   // A run whose report went nowhere tells scripts so.
-  EXPECT_EQ(finish(), 1) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 1) << program->output();
   const std::string& out = program->output();
   EXPECT_EQ(out.find("Report saved as"), std::string::npos) << out;
   EXPECT_EQ(out.find("the reports now go to"), std::string::npos) << out;
@@ -408,16 +407,12 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),
             std::string::npos)
       << program->output();
-  settle();
-  const std::string notice = display.screen();
-  ASSERT_FALSE(notice.empty());
-  tap("space");
-  EXPECT_NE(display.screen(), notice) << "the notice was not on the screen";
+  ASSERT_TRUE(waitForMessageScreen(true)) << "the notice was not on the screen";
+  ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the notice stayed";
   chooseOption(0);
   clickButton();
   clickButton();
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string& out = program->output();
   EXPECT_EQ(out.find(moved), out.rfind(moved)) << out;
   EXPECT_NE(out.find("Report saved as \"" + dir.path() + "/exam.txt."), std::string::npos) << out;
@@ -438,8 +433,8 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   chooseOption(0);
   clickButton();
   clickButton();
-  tap("space");  // the closing screen goes before the grade is answered
-  EXPECT_EQ(finish(), 0) << program->output();
+  // The closing screen goes before the grade is answered.
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   bool graded = false, reported = false;
   for (const HttpRequest& request : server.requests()) {
     if (request.path == "/grade" && request.body.find("v=100.0000") != std::string::npos) graded = true;
@@ -468,7 +463,7 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
     options.workingDirectory = dir.path();
     options.environment["SDL_VIDEODRIVER"] = c.driver;
     options.environment["HOME"] = dir.path();
-    options.timeout = milliseconds(20000);
+    options.timeout = milliseconds(60000);
     const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
     EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
     const size_t failure = result.out.find(c.failure);

@@ -31,19 +31,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Inside the window (1024 x 768): the SUBMIT!/SKIP!/NEXT! button against the
-// top right corner, and the first option under a one-line question.
-constexpr int kButtonX = 1024 - 10 - 75;
-constexpr int kButtonY = 30;
+// Inside the window (1024 x 768): the first option under a one-line
+// question.
 constexpr int kFirstOptionX = 30;
 constexpr int kFirstOptionY = 62 + 10;
-// A message screen (the opening and closing screens) clears to this colour;
-// its corner shows it.
-constexpr long kMessageClear = 0x070707;
-
-struct Point {
-  int x = 0, y = 0;
-};
 
 class WindowEvents : public WindowRunTest {
  protected:
@@ -53,77 +44,30 @@ class WindowEvents : public WindowRunTest {
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     launch(std::move(args), environment);
     if (HasFatalFailure()) return;
-    origin = windowOrigin();
-    ASSERT_TRUE(waitForCorner(true)) << "no opening screen\n" << program->output();
-  }
-
-  // Where the window's inside starts on the screen (a window manager moves
-  // it and puts its frame around it).
-  Point windowOrigin() const {
-    RunOptions options;
-    options.environment["DISPLAY"] = display.name();
-    const RunResult info = runCommand({"/usr/bin/env", "xwininfo", "-id", window}, options);
-    Point at;
-    std::istringstream lines(info.out);
-    for (std::string line; std::getline(lines, line);) {
-      const size_t colon = line.find(':');
-      if (colon == std::string::npos) continue;
-      if (line.find("Absolute upper-left X") != std::string::npos) at.x = std::stoi(line.substr(colon + 1));
-      if (line.find("Absolute upper-left Y") != std::string::npos) at.y = std::stoi(line.substr(colon + 1));
-    }
-    return at;
-  }
-
-  long corner() const { return display.pixel(origin.x + 2, origin.y + 2); }
-  // Waits (at most 20 s) until a message screen is shown, or until one is
-  // no longer shown.
-  bool waitForCorner(bool messageScreen) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if ((corner() == kMessageClear) == messageScreen) return true;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
-  }
-
-  // Pages and cards without a caret come to rest: a picture of one.
-  std::string stillScreen() const { return WindowRunTest::stillScreen(std::chrono::seconds(10)); }
-  bool waitForScreenChange(const std::string& before) const {
-    return WindowRunTest::waitForScreenChange(before, std::chrono::seconds(20));
-  }
-  bool waitFor(const std::function<bool()>& done) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return false;
+    ASSERT_TRUE(waitForMessageScreen(true)) << "no opening screen\n" << program->output();
   }
 
   void clickAt(int x, int y) {
     display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
   }
-  void clickButton() { clickAt(kButtonX, kButtonY); }
-  // A real press: down long enough for the frame loop to see it.
-  void tap(const std::string& key) { display.xdotool({"keydown", key, "sleep", "0.15", "keyup", key}); }
 
   // Closes the opening screen with a click and waits for the first question.
   void dismissOpeningScreen() {
     clickAt(500, 400);
-    ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed\n" << program->output();
+    ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }
-  // Chooses the first option, hands it in and leaves the verdict page once
-  // it shows; waits for the temporary report that follows.
+  // Chooses the first option, hands it in and leaves the verdict page; waits
+  // for the temporary report that follows.
   void answerWithTheFirstOption() {
-    clickAt(kFirstOptionX, kFirstOptionY);
-    clickButton();  // SUBMIT!
+    clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+    clickButton("no verdict page");  // SUBMIT!
     leaveTheVerdictPage();
   }
   void leaveTheVerdictPage() {
+    if (HasFatalFailure()) return;
     const size_t before = temporaryReportWrites();
-    ASSERT_FALSE(stillScreen().empty()) << "no verdict page";
-    clickButton();  // NEXT!
-    ASSERT_TRUE(waitFor([&] { return temporaryReportWrites() > before; })) << program->output();
+    clickButton("the verdict page stayed");  // NEXT!
+    ASSERT_TRUE(waitUntil([&] { return temporaryReportWrites() > before; })) << program->output();
   }
 
   // How often the enciphered temporary report has been written (its size
@@ -143,40 +87,38 @@ class WindowEvents : public WindowRunTest {
     }
     return {};
   }
-
-  Point origin;
 };
 
 TEST_F(WindowEvents, TheKeyThatClosesTheOpeningScreenIsNotTypedIntoTheFirstAnswer) {
   writeExam("[Q]Type pwd here.\n[W]pwd\n");
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--retryOff"}));
-  tap("x");  // a key that types a letter closes the opening screen
-  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
+  // A key that types a letter closes the opening screen.
+  ASSERT_TRUE(holdKeysUntil({"x"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
+  const std::string empty = button();
   display.xdotool({"type", "--delay", "40", "pwd"});
-  display.xdotool({"keydown", "ctrl", "keydown", "Return", "sleep", "0.3", "keyup", "Return", "keyup", "ctrl"});
+  ASSERT_TRUE(waitForAreaChange(kButton, empty)) << "the answer box took nothing";
+  const std::string typed = button();
+  ASSERT_TRUE(holdKeysUntil({"ctrl", "Return"}, [&] { return button() != typed; })) << "no verdict page";
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
   const std::string report = fileEndingIn(".report", true);
   EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
   EXPECT_EQ(report.find("xpwd"), std::string::npos) << report;
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
 }
 
 TEST_F(WindowEvents, TheSpaceThatClosesTheOpeningScreenDoesNotSkipTheFirstCard) {
   writeExam("[Q]Capital of France?[1]Paris[0]Rome\n[Q]Capital of Italy?[1]Rome[0]Paris\n");
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
-  tap("space");
-  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
+  ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
   // Four cards, a key each: the question and the answer of each question.
   for (int card = 1; card <= 3; ++card) {
     const std::string shown = stillScreen();
     ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
-    tap("a");
-    ASSERT_TRUE(waitForScreenChange(shown)) << "card " << card << " stayed";
+    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
   }
   EXPECT_TRUE(windowStillOpen()) << "the cards ended a card early\n" << program->output();
-  tap("a");
-  EXPECT_EQ(finish(), 0) << program->output();
+  EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
 }
 
@@ -199,15 +141,18 @@ TEST_F(WindowEvents, QuickTapsChooseAndHandIn) {
   ASSERT_TRUE(waitForScreenChange(chosen)) << "Return handed nothing in";
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
 
+  const std::string empty = button();
   display.xdotool({"type", "--delay", "40", "pwd"});
+  ASSERT_TRUE(waitForAreaChange(kButton, empty)) << "the answer box took nothing";
+  const std::string typed = button();
   quickTap("ctrl+Return");
-  // The verdict page comes to rest; the answer box, with its caret, never does.
+  ASSERT_TRUE(waitForAreaChange(kButton, typed)) << "Ctrl+Return handed nothing in";
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
   const std::string report = fileEndingIn(".report", true);
   EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
   EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
   EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
 }
 
@@ -247,8 +192,8 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
       }
     } else {
       ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
-      tap("space");  // the closing screen
-      EXPECT_EQ(finish(), 0) << program->output();
+      ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+      EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
       EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
     }
     program.reset();
@@ -262,7 +207,12 @@ TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
   ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
   display.stop();
   EXPECT_EQ(finish(), 1) << program->output();
-  EXPECT_NE(program->output().find("XIO:"), std::string::npos) << program->output();
+  // The X library's last line: which of its two it writes depends on whether
+  // it was writing to the server or reading from it when the server went.
+  const std::string& out = program->output();
+  EXPECT_TRUE(out.find("XIO:") != std::string::npos ||
+              out.find("X connection to " + display.name() + " broken") != std::string::npos)
+      << out;
   EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
 }
 
@@ -298,7 +248,7 @@ TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowEndsAPracticeRun) {
     const auto close = [&] { c.button ? clickCloseButton() : altF4(); };
     close();  // as Ctrl+W: the run ends, and its closing screen shows
     ASSERT_TRUE(program->waitFor("Report saved as", 0, milliseconds(20000)).has_value()) << program->output();
-    ASSERT_TRUE(waitForCorner(true)) << "no closing screen";
+    ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
     close();  // the closing screen goes
     EXPECT_EQ(finish(), 0) << program->output();
     EXPECT_NE(program->output().find("Total Points: 0%"), std::string::npos) << program->output();
@@ -315,8 +265,8 @@ TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowIsRefusedInAnExam) {
   altF4();
   ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
   ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
   EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
 }
 
@@ -328,16 +278,14 @@ TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--cheaterReports", "--retryOff", "--shuffleOptionsOff"}));
   ASSERT_EQ(origin.x, 100);
   ASSERT_EQ(origin.y, 100);
-  tap("space");
-  ASSERT_TRUE(waitForCorner(false)) << "the opening screen stayed";
-  const std::string question = stillScreen();
-  ASSERT_FALSE(question.empty());
+  ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
+  const std::string skip = button();
   display.xdotool({"click", "1"});  // where the pointer rests
-  ASSERT_TRUE(waitForScreenChange(question)) << "the click chose nothing";
-  clickButton();  // SUBMIT!
+  ASSERT_TRUE(waitForAreaChange(kButton, skip)) << "the click chose nothing";
+  clickButton("no verdict page");  // SUBMIT!
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
-  tap("space");
-  EXPECT_EQ(finish(), 0) << program->output();
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
   const std::string report = fileEndingIn(".report", false);
   EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
   EXPECT_EQ(report.find("Window Info:"), std::string::npos) << report;
@@ -379,23 +327,19 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam)
     ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
     // The exam's folder goes while the question is open.
     if (c.reports != Reports::kBeside) std::filesystem::remove_all(dir.file("course"));
-    clickAt(kFirstOptionX, kFirstOptionY);
-    clickButton();
-    ASSERT_FALSE(stillScreen().empty()) << "no verdict page";
-    clickButton();  // NEXT!
-    std::string notice;
+    clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+    clickButton("no verdict page");  // SUBMIT!
+    clickButton("the verdict page stayed");  // NEXT!
     if (c.reports == Reports::kHome) {
       ASSERT_TRUE(program->waitFor("so the reports now go to", 0, milliseconds(20000)).has_value())
           << program->output();
-      ASSERT_TRUE(waitForCorner(true));
-      notice = stillScreen();
-      tap("space");  // the notice goes
+      ASSERT_TRUE(waitForMessageScreen(true));
+      const std::string notice = stillScreen();
+      ASSERT_FALSE(notice.empty());
+      ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return display.screen() != notice; })) << "the notice stayed";
     }
     ASSERT_TRUE(program->waitFor(c.said, 0, milliseconds(20000)).has_value()) << program->output();
-    if (!notice.empty()) {
-      ASSERT_TRUE(waitForScreenChange(notice));
-    }
-    ASSERT_TRUE(waitForCorner(true)) << "no closing screen";
+    ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
     const std::string closing = stillScreen();
     ASSERT_FALSE(closing.empty());
     const int bottom = textBottom(closing);
@@ -403,8 +347,7 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam)
       besideBottom = bottom;
     else
       EXPECT_GT(bottom, besideBottom + 30) << "the closing screen does not say it";
-    tap("space");
-    EXPECT_EQ(finish(), c.status) << program->output();
+    EXPECT_EQ(finishWithKeys({"space"}), c.status) << program->output();
     program.reset();
   }
 }

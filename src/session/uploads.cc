@@ -1,8 +1,11 @@
 #include "session/uploads.h"
 
+#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -15,14 +18,22 @@ namespace {
 
 constexpr std::chrono::milliseconds kAfterPostMargin{2000};
 
+// An upload's thread, and whether its post is over. The thread is joined once
+// it is: only then has it finished its own clean-up (libcurl's and libcrypto's
+// per-thread state), which must not overlap the process's clean-up at exit.
+struct Upload {
+  std::thread thread;
+  bool posted = false;
+};
+
 struct RunningUploads {
   std::mutex lock;
   std::condition_variable ended;
-  int running = 0;
+  std::list<Upload> uploads;  // a list: a thread keeps a pointer to its entry
 };
 
 // Leaked on purpose: an upload still running when the process ends must not
-// find it destroyed.
+// find it destroyed, nor its thread object (never joined then) end the process.
 RunningUploads& runningUploads() {
   static RunningUploads* uploads = new RunningUploads;
   return *uploads;
@@ -47,18 +58,16 @@ bool mayUpload(const std::string& url) {
 
 template <typename Body>
 void startUpload(Body body) {
-  RunningUploads& uploads = runningUploads();
-  {
-    std::lock_guard<std::mutex> guard(uploads.lock);
-    ++uploads.running;
-  }
-  std::thread([body = std::move(body)] {
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  Upload& upload = running.uploads.emplace_back();
+  upload.thread = std::thread([body = std::move(body), &upload] {
     body();
     RunningUploads& done = runningUploads();
     std::lock_guard<std::mutex> guard(done.lock);
-    --done.running;
+    upload.posted = true;
     done.ended.notify_all();
-  }).detach();
+  });
 }
 
 }  // namespace
@@ -110,9 +119,23 @@ void startReportUpload(const std::string& report) {
 }
 
 bool waitForUploads(std::chrono::milliseconds bound) {
-  RunningUploads& uploads = runningUploads();
-  std::unique_lock<std::mutex> guard(uploads.lock);
-  return uploads.ended.wait_for(guard, bound, [&] { return uploads.running == 0; });
+  RunningUploads& running = runningUploads();
+  std::list<Upload> posted;
+  bool allPosted = false;
+  {
+    std::unique_lock<std::mutex> guard(running.lock);
+    const auto over = [](const Upload& upload) { return upload.posted; };
+    allPosted = running.ended.wait_for(
+        guard, bound, [&] { return std::all_of(running.uploads.begin(), running.uploads.end(), over); });
+    for (auto it = running.uploads.begin(); it != running.uploads.end();) {
+      const auto next = std::next(it);
+      if (it->posted) posted.splice(posted.end(), running.uploads, it);
+      it = next;
+    }
+  }
+  // Their posts are over: each thread has only its own clean-up left.
+  for (Upload& upload : posted) upload.thread.join();
+  return allPosted;
 }
 
 bool waitForUploads() { return waitForUploads(formPostTimeLimits().total + kAfterPostMargin); }

@@ -2,15 +2,19 @@
 //
 // When the exam demanded a web login that succeeded, the run's grade and its
 // report are posted (postForm) to the web addresses of the question file,
-// each on a detached thread of its own that owns copies of its address, user
-// and text; the grade thread reads examGrade when it runs. A reply of exactly
+// each on a thread of its own that owns copies of its address, user and
+// text; the grade thread reads examGrade when it runs. A reply of exactly
 // "1" prints a success line, any other reply (a failed post's included) a
 // line that the server did not accept it. Nothing is retried or stored.
 //
 // The threads never touch anything that is destroyed at exit: their
 // bookkeeping lives for the whole process. Before the program ends, the main
 // thread waits for them in waitForUploads, bounded by the time limit of a
-// post, so an upload is not cut off half-way.
+// post, so an upload is not cut off half-way; it joins every thread whose
+// post is over, so none is still ending (freeing libcurl's and libcrypto's
+// per-thread state) while the process cleans those libraries up at exit.
+// Only a post still running at the bound is left to be cut off at exit.
+// Starting and waiting: main thread only.
 #pragma once
 
 #include <chrono>
@@ -42,7 +46,8 @@ void sendGrade(const std::string& url, const std::string& user);
 void sendReport(const std::string& url, const std::string& user, const std::string& report);
 
 /// Waits until every upload started so far has ended, at most `bound`; true
-/// when none is left running.
+/// when none is left running. Each upload whose post is over has then ended
+/// altogether, its thread included.
 bool waitForUploads(std::chrono::milliseconds bound);
 
 /// waitForUploads bounded by the post time limits (formPostTimeLimits), plus

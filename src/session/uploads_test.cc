@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "config/settings.h"
@@ -144,6 +150,66 @@ TEST_F(UploadsTest, SlowServerIsWaitedFor) {
   EXPECT_FALSE(waitForUploads(std::chrono::milliseconds(1)));
   EXPECT_TRUE(waitForUploads());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exam grade submitted successfuly to the server...\n");
+}
+
+// The end of a thread that a test watches: a thread that writes to
+// markingStream gets a thread-exit destructor, which holds the thread's end
+// back until the test has looked (at most 0.2 s) and then notes it.
+struct ThreadEnd {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool looked = false;
+  bool ended = false;
+  pthread_key_t key{};
+};
+
+ThreadEnd& threadEnd() {
+  static ThreadEnd state;
+  return state;
+}
+
+void holdAndNoteTheEnd(void*) {
+  ThreadEnd& state = threadEnd();
+  std::unique_lock<std::mutex> guard(state.lock);
+  state.changed.wait_for(guard, std::chrono::milliseconds(200), [&] { return state.looked; });
+  state.ended = true;
+  state.changed.notify_all();
+}
+
+ssize_t markTheWriter(void*, const char*, size_t size) {
+  pthread_setspecific(threadEnd().key, &threadEnd());
+  return static_cast<ssize_t>(size);
+}
+
+FILE* markingStream() { return fopencookie(nullptr, "w", {nullptr, markTheWriter, nullptr, nullptr}); }
+
+// An upload thread ends after its post: libcurl's and libcrypto's state of
+// the thread is freed then, which must not overlap their clean-up as the
+// process ends. So the wait lasts until the thread has ended.
+TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
+  ThreadEnd& state = threadEnd();
+  ASSERT_EQ(pthread_key_create(&state.key, holdAndNoteTheEnd), 0);
+  webState().webReportUrl.clear();
+  FILE* const console = stdout;
+  stdout = markingStream();  // the grade's success line marks its thread
+  startGradeUpload();
+  const bool waited = waitForUploads(std::chrono::seconds(20));
+  bool endedFirst = false;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    endedFirst = state.ended;
+    state.looked = true;
+  }
+  state.changed.notify_all();
+  {
+    std::unique_lock<std::mutex> guard(state.lock);
+    state.changed.wait_for(guard, std::chrono::seconds(20), [&] { return state.ended; });
+  }
+  std::fclose(stdout);
+  stdout = console;
+  pthread_key_delete(state.key);
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(endedFirst) << "the wait ended while the upload thread was still ending";
 }
 
 TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {

@@ -11,15 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "support/process.h"
 #include "util/interrupt.h"
 
 namespace qm {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Child body: prints every sequence it reads as its codes on one line, "END"
 // when the input has ended. Between two reads, and after the last one, it is
@@ -151,8 +148,9 @@ TEST(KeyInput, CtrlCIsIgnoredDuringAnExam) {
     return printSequences(1);
   });
   ASSERT_TRUE(child.waitForCanonical(false));
+  // The terminal raises the signal for Ctrl+C (and empties what was typed
+  // before it) before it takes the key after it.
   child.send("\x03");
-  std::this_thread::sleep_for(50ms);
   child.send("k");
   EXPECT_TRUE(child.waitFor("<107>")) << child.output();
   EXPECT_EQ(child.wait(), 0);

@@ -1,12 +1,33 @@
 #include "support/window_run_fixture.h"
 
+#include <sstream>
+#include <thread>
 #include <utility>
 
 #include "support/screen_waits.h"
 
 namespace qmtest {
 
+namespace {
+
 using std::chrono::milliseconds;
+
+// A message screen clears to this colour; the window's corner shows it.
+constexpr long kMessageClear = 0x070707;
+
+// xdotool's arguments that press `keys` in order, and those that let them go
+// in the reverse order.
+struct KeyChord {
+  explicit KeyChord(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      down.insert(down.end(), {"keydown", key});
+      up.insert(up.begin(), {"keyup", key});
+    }
+  }
+  std::vector<std::string> down, up;
+};
+
+}  // namespace
 
 void WindowRunTest::SetUp() {
   if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
@@ -20,6 +41,31 @@ void WindowRunTest::launch(std::vector<std::string> args, const std::map<std::st
   program = std::make_unique<PtyProcess>(args, options);
   window = display.findWindow("Quizmill GUI");
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
+  origin = windowOrigin();
+}
+
+ScreenPoint WindowRunTest::windowOrigin() const {
+  RunOptions options;
+  options.environment["DISPLAY"] = display.name();
+  const RunResult info = runCommand({"/usr/bin/env", "xwininfo", "-id", window}, options);
+  ScreenPoint at;
+  std::istringstream lines(info.out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    if (line.find("Absolute upper-left X") != std::string::npos) at.x = std::stoi(line.substr(colon + 1));
+    if (line.find("Absolute upper-left Y") != std::string::npos) at.y = std::stoi(line.substr(colon + 1));
+  }
+  return at;
+}
+
+bool WindowRunTest::waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  return done();
 }
 
 std::string WindowRunTest::stillScreen(std::chrono::seconds limit) const {
@@ -30,11 +76,53 @@ bool WindowRunTest::waitForScreenChange(const std::string& before, std::chrono::
   return qmtest::waitForScreenChange(display, before, static_cast<int>(limit.count()));
 }
 
+std::string WindowRunTest::windowArea(const SDL_Rect& area) const {
+  return XvfbDisplay::areaIn(display.screen(), origin.x + area.x, origin.y + area.y, area.w, area.h);
+}
+
+bool WindowRunTest::waitForAreaChange(const SDL_Rect& area, const std::string& before) const {
+  return waitUntil([&] {
+    const std::string now = windowArea(area);
+    return !now.empty() && now != before;
+  });
+}
+
+void WindowRunTest::clickAndWatchButton(int x, int y, const std::string& what) {
+  if (HasFatalFailure()) return;
+  const std::string before = button();
+  display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+  ASSERT_TRUE(waitForAreaChange(kButton, before)) << what << "\n" << program->output();
+}
+
+long WindowRunTest::windowPixel(int x, int y) const { return display.pixel(origin.x + x, origin.y + y); }
+
+bool WindowRunTest::messageScreenShown() const { return windowPixel(2, 2) == kMessageClear; }
+
+bool WindowRunTest::waitForMessageScreen(bool shown) const {
+  return waitUntil([&] { return messageScreenShown() == shown; });
+}
+
+bool WindowRunTest::holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken) {
+  const KeyChord chord(keys);
+  display.xdotool(chord.down);
+  const bool took = waitUntil(taken);
+  display.xdotool(chord.up);
+  return took;
+}
+
 bool WindowRunTest::windowStillOpen() const {
   const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
   return found.exitStatus == 0 && !found.out.empty();
 }
 
-int WindowRunTest::finish() { return program->wait(milliseconds(30000)); }
+int WindowRunTest::finish() { return program->wait(milliseconds(60000)); }
+
+int WindowRunTest::finishWithKeys(const std::vector<std::string>& keys) {
+  const KeyChord chord(keys);
+  display.xdotool(chord.down);
+  const int status = finish();
+  display.xdotool(chord.up);
+  return status;
+}
 
 }  // namespace qmtest

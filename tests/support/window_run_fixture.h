@@ -3,11 +3,20 @@
 // whose output the test reads. What the program shows is watched on the
 // server's screen; the program and the server end with the test. Tests skip
 // when Xvfb or xdotool is not installed.
+//
+// The program gives no sign that a frame took an act in but what it then
+// shows, and an act sent before the screen it is meant for is up goes to the
+// screen before (or is dropped as held over from it). So every act waits for
+// what it changes: a part of the window, a message screen coming or going, a
+// file, a line, the end of the program; never for a set time. The deadlines
+// are generous: they only bound a test that has already failed.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,28 +28,85 @@
 
 namespace qmtest {
 
+/// A point on the screen.
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+
 class WindowRunTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
   /// Runs the program in `dir` with `args` on the display (`environment`
-  /// over the test's; HOME is `dir` unless given) and waits for its window.
+  /// over the test's; HOME is `dir` unless given), waits for its window and
+  /// notes where the window's inside is.
   void launch(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {});
+
+  /// Where the window's inside starts on the screen (a window manager moves
+  /// it and puts its frame around it).
+  ScreenPoint windowOrigin() const;
+
+  /// Polls `done` until it holds, at most `limit`.
+  bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) const;
 
   /// A picture once the screen has stopped changing, or empty when it keeps
   /// changing for `limit` (as the answer box's pulsing caret makes it do).
-  std::string stillScreen(std::chrono::seconds limit = std::chrono::seconds(5)) const;
+  std::string stillScreen(std::chrono::seconds limit = std::chrono::seconds(10)) const;
   /// Waits (at most `limit`) for the screen to show something else than
   /// `before`.
-  bool waitForScreenChange(const std::string& before, std::chrono::seconds limit = std::chrono::seconds(10)) const;
+  bool waitForScreenChange(const std::string& before, std::chrono::seconds limit = std::chrono::seconds(20)) const;
+
+  /// The pixels of `area` of the window (window coordinates) as the screen
+  /// shows them now.
+  std::string windowArea(const SDL_Rect& area) const;
+  /// Waits (at most 20 s) for `area` of the window to show something else
+  /// than `before` (a picture from windowArea).
+  bool waitForAreaChange(const SDL_Rect& area, const std::string& before) const;
+
+  /// The SUBMIT!/SKIP!/NEXT! button of the question screens (the window is
+  /// 1024 x 768): what it shows changes with every step of a question (an
+  /// option chosen, an answer typed, handed in, its verdict page left), and
+  /// nothing else draws there.
+  static constexpr SDL_Rect kButton{1024 - 10 - 150, 10, 150, 40};
+  std::string button() const { return windowArea(kButton); }
+  /// Clicks at (x, y) of the window and waits (at most 20 s) for the button
+  /// to show it: an option chosen on a fresh question (SKIP! becomes
+  /// SUBMIT!), an answer handed in (NEXT!), a verdict page left (the next
+  /// question's button, or a message screen). Fails the test with `what`
+  /// when it does not.
+  void clickAndWatchButton(int x, int y, const std::string& what);
+  /// The same on the button itself.
+  void clickButton(const std::string& what = "the button did not act") {
+    clickAndWatchButton(kButton.x + kButton.w / 2, kButton.y + kButton.h / 2, what);
+  }
+
+  /// The colour (0xRRGGBB) at a point of the window.
+  long windowPixel(int x, int y) const;
+  /// Whether a message screen (the opening, closing and notice screens)
+  /// shows: its clear colour fills the window's corner.
+  bool messageScreenShown() const;
+  /// Waits (at most 20 s) until a message screen is shown, or until none is.
+  bool waitForMessageScreen(bool shown) const;
+
+  /// Presses `keys` (in order; a chord) and holds them until `taken` says
+  /// the program took them in (at most 20 s), then lets them go; whether it
+  /// did. The frames read keys as held, so a press as short as a frame could
+  /// go unseen on a loaded machine.
+  bool holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken);
+
   bool windowStillOpen() const;
-  /// Waits (at most 30 s) for the program to end; its exit status, or -1.
+  /// Waits (at most 60 s: the sanitizers' checks at exit take their time)
+  /// for the program to end; its exit status, or -1.
   int finish();
+  /// Holds `keys` down on a screen that they end the program from (the
+  /// closing screen, a quit) until it ends; its exit status, or -1.
+  int finishWithKeys(const std::vector<std::string>& keys);
 
   XvfbDisplay display;
   TempDir dir;
   std::unique_ptr<PtyProcess> program;
   std::string window;
+  ScreenPoint origin;
 };
 
 }  // namespace qmtest

@@ -116,23 +116,58 @@ std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const
 
 std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffer_.file("Xvfb_screen0")); }
 
-long XvfbDisplay::pixelIn(const std::string& image, int x, int y) {
-  // An XWD file: a header of big-endian 32-bit fields, the colour map, then
-  // the pixels, 32 bits each in the server's byte order on a 24-bit screen.
-  const auto word = [&image](size_t at, bool bigEndian) -> uint32_t {
+namespace {
+
+// An XWD file: a header of big-endian 32-bit fields, the colour map, then the
+// pixels, 32 bits each in the server's byte order on a 24-bit screen.
+struct XwdPicture {
+  explicit XwdPicture(const std::string& image) : image(image) {
+    headerSize = field(0);
+    width = field(4);
+    height = field(5);
+    byteOrder = field(7);
+    bitsPerPixel = field(11);
+    bytesPerLine = field(12);
+    colours = field(19);
+  }
+
+  uint32_t word(size_t at, bool bigEndian) const {
     const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
     return bigEndian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
                      : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-  };
-  const auto field = [&](size_t index) -> uint32_t {
-    return image.size() < (index + 1) * 4 ? 0 : word(index * 4, true);
-  };
-  const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
-  const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-  if (bitsPerPixel != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return -1;
-  const size_t at = size_t{headerSize} + size_t{colours} * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
-  if (image.size() < at + 4) return -1;
-  return long{word(at, byteOrder != 0) & 0xFFFFFF};
+  }
+  uint32_t field(size_t index) const { return image.size() < (index + 1) * 4 ? 0 : word(index * 4, true); }
+
+  /// Whether the rectangle lies on the screen, whole and within the file.
+  bool holds(int x, int y, int w, int h) const {
+    if (bitsPerPixel != 32 || x < 0 || y < 0 || w < 1 || h < 1 || uint32_t(x) + uint32_t(w) > width ||
+        uint32_t(y) + uint32_t(h) > height)
+      return false;
+    return image.size() >= offset(x + w - 1, y + h - 1) + 4;
+  }
+  size_t offset(int x, int y) const {
+    return size_t{headerSize} + size_t{colours} * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
+  }
+
+  const std::string& image;
+  uint32_t headerSize, width, height, byteOrder, bitsPerPixel, bytesPerLine, colours;
+};
+
+}  // namespace
+
+long XvfbDisplay::pixelIn(const std::string& image, int x, int y) {
+  const XwdPicture picture(image);
+  if (!picture.holds(x, y, 1, 1)) return -1;
+  return long{picture.word(picture.offset(x, y), picture.byteOrder != 0) & 0xFFFFFF};
+}
+
+std::string XvfbDisplay::areaIn(const std::string& image, int x, int y, int width, int height) {
+  const XwdPicture picture(image);
+  if (!picture.holds(x, y, width, height)) return {};
+  std::string area;
+  area.reserve(size_t(width) * size_t(height) * 4);
+  for (int row = y; row < y + height; ++row) area.append(image, picture.offset(x, row), size_t(width) * 4);
+  return area;
 }
 
 }  // namespace qmtest

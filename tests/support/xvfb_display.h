@@ -44,6 +44,10 @@ class XvfbDisplay {
   /// The same in a picture that screen() returned (to read many pixels of
   /// one picture).
   static long pixelIn(const std::string& image, int x, int y);
+  /// The pixels of a rectangle of a picture that screen() returned, row by
+  /// row; equal bytes mean that part of the screen is unchanged. Empty when
+  /// the rectangle does not lie on the screen.
+  static std::string areaIn(const std::string& image, int x, int y, int width, int height);
 
  private:
   TempDir framebuffer_;
