@@ -103,10 +103,7 @@ class GuiWindowOnX11Test : public testing::Test {
  protected:
   void SetUp() override {
     if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    display.useForSdl();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   void TearDown() override {

@@ -49,10 +49,7 @@ class RendererProbeOnX11Test : public testing::Test {
  protected:
   void SetUp() override {
     if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    display.useForSdl();
   }
   void TearDown() override { SDL_Quit(); }
 

@@ -95,6 +95,13 @@ void XvfbDisplay::stop() {
   }
 }
 
+void XvfbDisplay::useForSdl() const {
+  setenv("DISPLAY", name_.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
 RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
   std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());

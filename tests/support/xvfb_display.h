@@ -30,6 +30,9 @@ class XvfbDisplay {
   const std::string& missing() const { return missing_; }
   /// ":N"
   const std::string& name() const { return name_; }
+  /// Points SDL in this process at this display through its X11 driver, with
+  /// no renderer or framebuffer setting of the environment left over.
+  void useForSdl() const;
 
   /// Runs xdotool with `args` on this display (10 s limit).
   RunResult xdotool(const std::vector<std::string>& args) const;
