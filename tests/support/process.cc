@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,23 +22,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<char*> cStrings(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& t : texts) pointers.push_back(t.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
+// What the child needs to start the program, made before the fork: the
+// child of a process with threads (a test's HTTP server, an upload) may only
+// make async-signal-safe calls, since another thread may have held the heap's
+// or the environment's lock at the fork.
+class ChildLaunch {
+ public:
+  ChildLaunch(const std::vector<std::string>& argv, const RunOptions& options)
+      : args_(argv), folder_(options.workingDirectory) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string variable = *entry;
+      const std::string name = variable.substr(0, variable.find('='));
+      const bool unset = std::find(options.unsetEnvironment.begin(), options.unsetEnvironment.end(), name) !=
+                         options.unsetEnvironment.end();
+      if (!unset && options.environment.count(name) == 0) environment_.push_back(variable);
+    }
+    for (const auto& [name, value] : options.environment) environment_.push_back(name + "=" + value);
+    for (auto& text : args_) argPointers_.push_back(text.data());
+    argPointers_.push_back(nullptr);
+    for (auto& text : environment_) environmentPointers_.push_back(text.data());
+    environmentPointers_.push_back(nullptr);
+  }
 
-// In the child: working folder, environment, then exec. Never returns.
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const RunOptions& options) {
-  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
-  for (const auto& name : options.unsetEnvironment) unsetenv(name.c_str());
-  for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-  std::vector<std::string> args = argv;
-  auto pointers = cStrings(args);
-  execv(pointers[0], pointers.data());
-  _exit(127);
-}
+  // In the child: working folder, then exec. Never returns.
+  [[noreturn]] void exec() const {
+    if (!folder_.empty() && chdir(folder_.c_str()) != 0) _exit(126);
+    execve(argPointers_[0], argPointers_.data(), environmentPointers_.data());
+    _exit(127);
+  }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<std::string> environment_;
+  std::string folder_;
+  std::vector<char*> argPointers_;
+  std::vector<char*> environmentPointers_;
+};
 
 int decodeStatus(int status, int& signal) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -55,6 +75,7 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
   int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (options.standardInput && pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const ChildLaunch launch(argv, options);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -65,7 +86,7 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
     else
       close(STDIN_FILENO);
     setsid();  // no controlling terminal: the program must not need one
-    execChild(argv, options);
+    launch.exec();
   }
   close(outPipe[1]);
   close(errPipe[1]);
@@ -146,15 +167,14 @@ std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& arg
 }
 
 PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& options) {
+  RunOptions withSettings = options;
+  withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
+  withSettings.environment.try_emplace("TERM", "xterm");
+  const ChildLaunch launch(argv, withSettings);
   struct winsize size = {40, 120, 0, 0};
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
-  if (pid_ == 0) {
-    RunOptions withSettings = options;
-    withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
-    withSettings.environment.try_emplace("TERM", "xterm");
-    execChild(argv, withSettings);
-  }
+  if (pid_ == 0) launch.exec();
   fcntl(master_, F_SETFD, FD_CLOEXEC);
 }
 

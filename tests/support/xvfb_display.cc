@@ -41,6 +41,7 @@ XvfbDisplay::XvfbDisplay() {
     missing_ = "no pipe for the X server's display number";
     return;
   }
+  const std::string fd = std::to_string(numberPipe[1]);  // made before the fork: the child only execs
   const pid_t pid = fork();
   if (pid < 0) {
     missing_ = "the X server could not be started";
@@ -49,7 +50,6 @@ XvfbDisplay::XvfbDisplay() {
   if (pid == 0) {
     setsid();
     close(numberPipe[0]);
-    const std::string fd = std::to_string(numberPipe[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
            "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
     _exit(127);
