@@ -1,7 +1,5 @@
 #include "util/utf8_line_check.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "util/utf8.h"
@@ -22,23 +20,15 @@ size_t unfinishedCharacter(std::string_view bytes) {
   return 0;
 }
 
-// Counts eight bytes at a time: a byte of the word xor "\n\n..." is zero
-// exactly where a line break was; the step below leaves 1 in each such byte
-// and 0 in the others (no carry crosses from one byte to the next), and the
-// multiplication adds the eight bytes up into the top one.
+// The line breaks in `bytes`, found by memchr a line at a time.
 size_t lineBreaks(std::string_view bytes) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kBreaks = 0x0A0A0A0A0A0A0A0AULL;
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  const size_t whole = bytes.size() / 8 * 8;
   size_t count = 0;
-  for (size_t i = 0; i < whole; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    word ^= kBreaks;
-    const uint64_t breaks = (~(((word & kLow7) + kLow7) | word | kLow7) >> 7) & kOnes;
-    count += static_cast<size_t>((breaks * kOnes) >> 56);
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* at = bytes.data(); at != end; ++at, ++count) {
+    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
   }
-  return count + static_cast<size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(whole), bytes.end(), '\n'));
+  return count;
 }
 
 }  // namespace
