@@ -157,7 +157,9 @@ TEST(CsvExportCommandLine, AnotherUsersFileInASharedFolderIsNotWrittenInto) {
   ::chmod(dir.write("shared/q.csv", "root's rows\n").c_str(), 0666);
   qmtest::RunOptions options;
   options.workingDirectory = shared;
-  options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
+  // A copy the other account can read wherever the sources lie.
+  options.environment["QUIZMILL_SETTINGS"] =
+      dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
   const auto result =
       qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                           qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},

@@ -857,6 +857,9 @@ TEST_F(ExamSessionTest, AnExamTheUserCannotReadIsNamedWithTheReason) {
   const std::string exam = dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n" + std::string(200, ' '));
   ASSERT_EQ(::chmod(exam.c_str(), 0600), 0);
   RunOptions options = StudentAtTerminal::optionsFor(dir);
+  // A copy the other account can read wherever the sources lie.
+  options.environment["QUIZMILL_SETTINGS"] =
+      dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
   const auto result = qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                                           qmtest::quizmillBinary(), "exam.txt", "--terminal"},
                                          options);
