@@ -253,8 +253,14 @@ class TagScanner {
         sessionTexts().sectionTitle = value;
         break;
       case kQuestionTag: question.text = value; break;
-      case kRightTag: rightOptions_.emplace_back(value); break;
-      case kWrongTag: wrongOptions_.emplace_back(value); break;
+      case kRightTag:
+        rightOptions_.emplace_back(value);
+        rightInFileOrder_.push_back(true);
+        break;
+      case kWrongTag:
+        wrongOptions_.emplace_back(value);
+        rightInFileOrder_.push_back(false);
+        break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
       case kTextTTag: question.tagT = value; break;
@@ -272,6 +278,10 @@ class TagScanner {
     if (!current_) return;
     moveInto(current_->rightOptions, rightOptions_);
     moveInto(current_->wrongOptions, wrongOptions_);
+    if (rightInFileOrder_.empty()) return;
+    current_->rightInFileOrder.insert(current_->rightInFileOrder.end(), rightInFileOrder_.begin(),
+                                      rightInFileOrder_.end());
+    rightInFileOrder_.clear();
   }
 
   static void moveInto(std::vector<std::string>& to, std::vector<std::string>& from) {
@@ -290,6 +300,7 @@ class TagScanner {
   std::string collected_;
   std::vector<std::string_view> pieces_;  // of one written-answer line
   std::vector<std::string> rightOptions_, wrongOptions_;
+  std::vector<bool> rightInFileOrder_;
   TagKind previous_ = kNoTag;
   int64_t questionCounter_ = 0;
   int64_t questionTags_ = 0;
