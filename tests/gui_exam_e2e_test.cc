@@ -374,6 +374,20 @@ TEST_F(GuiExamEndToEnd, WithoutOptionShufflingTheOptionsKeepTheFileOrder) {
   EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
+// A file from a word processor (CRLF, a no-break space, an accent as a mark of
+// its own, the DOS end-of-file byte): the answer typed plainly is right.
+TEST_F(GuiExamEndToEnd, AnAnswerThatLooksRightInAWordProcessorFileIsRight) {
+  writeExam("[Q]Largest city of Brazil?\r\n[W]Sa\u0303o\u00A0Paulo\r\n\x1A");
+  start({"exam.txt", "--writeReport", "--retryOff"});
+  dismissIntroduction();
+  type("Sao  Paulo");
+  handIn();
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
+  EXPECT_NE(finalReport().find("Totally Right Answer! (100%)"), std::string::npos) << finalReport();
+}
+
 TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   std::filesystem::create_directory(dir.file("course"));
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");
