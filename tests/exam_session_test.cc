@@ -192,6 +192,41 @@ TEST_F(ExamSessionTest, ExamRunIgnoresCtrlCAndCtrlBackslashAndAsksSkippedQuestio
   EXPECT_TRUE(temp.substr(temp.rfind('\n', temp.size() - 2) + 1).starts_with("2/3 done (1/3 right, 1 skipped) in "));
 }
 
+// Without option shuffling the options stand as the file has them, whether
+// the command line or the file's block turns shuffling off: the right one is
+// not always option 1. The same order reaches the report, and flash cards.
+TEST_F(ExamSessionTest, WithoutOptionShufflingTheOptionsKeepTheFileOrder) {
+  const std::string question = "[Q]Port of SSH?\r\n[0]21\r\n[1]22\r\n[0]23\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::string> args;
+    std::string shown, verdict;
+  } cases[] = {
+      {"command line", question, {"--shuffleOptionsOff"}, "1. 21\n2. 22\n3. 23\n", "1. 21\n2.[22]\n3. 23\n"},
+      {"forced", "[CONFIG]shuffleOptionsOff=1;[/CONFIG]\r\n" + question, {}, "1. 21\n2. 22\n3. 23\n",
+       "1. 21\n2.[22]\n3. 23\n"},
+      {"mental mode", question, {"--shuffleOptionsOff", "--mentalMode"}, " 21\n 22\n 23\n", " 21\n[22]\n 23\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    folder.write("exam.txt", c.file);
+    StudentAtTerminal student(folder,
+                              withArgs({"exam.txt", "--terminal", "--writeReport", "--retryOff"}, c.args));
+    student.press(" ", " 23");
+    EXPECT_NE(student.sinceLastKey().find("Port of SSH?\n\n" + c.shown), std::string::npos) << student.sinceLastKey();
+    student.press("2", "Finito");
+    EXPECT_NE(student.sinceLastKey().find(c.verdict), std::string::npos) << student.sinceLastKey();
+    EXPECT_EQ(student.exitStatus(), 0);
+    const auto reports = filesMatching(folder, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = qm::readFileToString(reports[0]);
+    EXPECT_NE(report.find("Port of SSH?\n\n" + c.shown), std::string::npos) << report;
+    EXPECT_NE(report.find(c.verdict), std::string::npos) << report;
+  }
+}
+
 TEST_F(ExamSessionTest, AccentedAnswersTypedInAUtf8Terminal) {
   dir.write("exam.txt",
             "[Q]Type it\n[W]configuração\n\n"

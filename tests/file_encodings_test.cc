@@ -247,4 +247,48 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
   EXPECT_EQ(run({"utf8.txt.qm", "--terminal"}).out.find("UTF-8"), std::string::npos);
 }
 
+// A file from a word processor or a Mac, saved with CRLF line ends: a
+// no-break space, an accent written as a mark of its own after its letter,
+// and the DOS end-of-file byte after the last line. What looks like the
+// answer is the answer, in a plain file and in the copies enciphered from it
+// (their bytes keep the end-of-file byte).
+TEST_F(FileEncodingsTest, AnswersThatLookRightInAWordProcessorFileAreRight) {
+  const std::string text =
+      "[Q]Go to the temporary folder\r\n[W]cd\u00A0/tmp\r\n\r\n"
+      "[Q]Largest city of Brazil?\r\n[W]Sa\u0303o\u00A0Paulo\r\n\u00A0\r\n\r\n"
+      "[Q]Show the current folder\r\n[W]pwd\r\n\x1A";
+  dir.write("exam.txt", text);
+  run({"--encryptFile", "exam.txt"});
+  run({"--makePasswordIndependent", "exam.txt.qm"});
+  run({"--decryptFile", "exam.txt.qm"});
+  EXPECT_EQ(qm::readFileToString(dir.file("exam.txt.qm.txt")), text);
+
+  const struct {
+    const char* file;
+    const char* city;  // as the student types it
+  } cases[] = {
+      {"exam.txt", "São Paulo"},
+      {"exam.txt.qm", "Sao Paulo"},
+      {"exam.txt.qm.ind.qm", "Sa\u0303o\u00A0Paulo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    StudentAtTerminal student(dir, {c.file, "--terminal", "--retryOff", "--shuffleQuestionsOff"});
+    student.press(" ", "Go to the temporary folder");
+    student.press("cd /tmp\r\r", "1/3 done");
+    EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+        << student.sinceLastKey();
+    student.press(" ", "Largest city of Brazil?");
+    student.press(std::string(c.city) + "\r\r", "2/3 done");
+    EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+        << student.sinceLastKey();
+    student.press(" ", "Show the current folder");
+    student.press("pwd\r\r", "Finito");
+    EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
+        << student.sinceLastKey();
+    EXPECT_NE(student.sinceLastKey().find("3/3 done (3/3 right)"), std::string::npos) << student.sinceLastKey();
+    EXPECT_EQ(student.exitStatus(), 0);
+  }
+}
+
 }  // namespace

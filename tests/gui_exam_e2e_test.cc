@@ -359,6 +359,35 @@ TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {
   EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
 }
 
+// Without option shuffling the window lists the options as the file does:
+// the right one here is the second.
+TEST_F(GuiExamEndToEnd, WithoutOptionShufflingTheOptionsKeepTheFileOrder) {
+  writeExam("[Q]Port of SSH?\r\n[0]21\r\n[1]22\r\n[0]23\r\n");
+  start({"exam.txt", "--writeReport", "--retryOff", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  chooseOption(1);
+  clickButton();
+  clickButton();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Port of SSH? \n1. 21\n2.[22]\n3. 23\n\nRight Answer!!!"), std::string::npos) << report;
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
+}
+
+// A file from a word processor (CRLF, a no-break space, an accent as a mark of
+// its own, the DOS end-of-file byte): the answer typed plainly is right.
+TEST_F(GuiExamEndToEnd, AnAnswerThatLooksRightInAWordProcessorFileIsRight) {
+  writeExam("[Q]Largest city of Brazil?\r\n[W]Sa\u0303o\u00A0Paulo\r\n\x1A");
+  start({"exam.txt", "--writeReport", "--retryOff"});
+  dismissIntroduction();
+  type("Sao  Paulo");
+  handIn();
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
+  EXPECT_NE(finalReport().find("Totally Right Answer! (100%)"), std::string::npos) << finalReport();
+}
+
 TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   std::filesystem::create_directory(dir.file("course"));
   dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n");

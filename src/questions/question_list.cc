@@ -1,6 +1,27 @@
 #include "questions/question_list.h"
 
+#include <utility>
+
 namespace qm {
+
+std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vector<bool>* rightFlags) {
+  const size_t count = question.rightOptions.size() + question.wrongOptions.size();
+  std::vector<std::string> options;
+  options.reserve(count);
+  std::vector<bool> flags;
+  flags.reserve(count);
+  size_t right = 0, wrong = 0;
+  auto take = [&](bool isRight) {
+    options.push_back(isRight ? question.rightOptions[right++] : question.wrongOptions[wrong++]);
+    flags.push_back(isRight);
+  };
+  for (const bool isRight : question.rightInFileOrder)
+    if (isRight ? right < question.rightOptions.size() : wrong < question.wrongOptions.size()) take(isRight);
+  while (right < question.rightOptions.size()) take(true);
+  while (wrong < question.wrongOptions.size()) take(false);
+  if (rightFlags != nullptr) *rightFlags = std::move(flags);
+  return options;
+}
 
 // Never destroyed: the records of a large file are about a million blocks of
 // memory, and freeing them one by one as the process ends costs about as much

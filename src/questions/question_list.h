@@ -42,6 +42,9 @@ struct Obj_Block {
   std::vector<std::vector<std::string>> writtenAnswers;
   std::vector<std::string> rightOptions;
   std::vector<std::string> wrongOptions;
+  /// One flag per option in the order of the file, true for a right one: how
+  /// the two lists above interleave there.
+  std::vector<bool> rightInFileOrder;
   int32_t kind = kQuestionTag;
   bool checkWritten = false;
   bool hasWritten = false;
@@ -54,6 +57,11 @@ struct Obj_Block {
   std::string tagT;
   std::string tagD;
 };
+
+/// The question's options in the order of the file, and in `rightFlags`, when
+/// given, whether each came as a right one. Options that rightInFileOrder does
+/// not place (a record not built by the parser) follow, right ones first.
+std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vector<bool>* rightFlags = nullptr);
 
 using QuestionList = std::vector<std::shared_ptr<Obj_Block>>;
 

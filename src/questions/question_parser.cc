@@ -12,6 +12,7 @@
 #include "util/float_range.h"
 #include "util/load_memory.h"
 #include "util/text.h"
+#include "util/unicode_spaces.h"
 
 namespace qm {
 
@@ -50,11 +51,15 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// An alternative of a written answer loses the Unicode spaces at its ends
+// too: the typed line it is matched with loses them as blanks.
+std::string_view trimmedAnswer(std::string_view text) { return trimSpaces(text, " \t\n\v\f\r"); }
+
 // appendWrittenAnswerLines with the room for one line's alternatives kept by
 // the caller from one call to the next.
 void appendAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text,
                        std::vector<std::string_view>& pieces) {
-  if (trimmed(text).empty()) return;
+  if (trimmedAnswer(text).empty()) return;
   // Room for the whole text at once, so that an answer of many lines costs one
   // allocation; the room at least doubles, so that a question of many "[W]"
   // tags does not copy its lines again for each of them.
@@ -69,7 +74,7 @@ void appendAnswerLines(std::vector<std::vector<std::string>>& lines, std::string
     size_t pieceStart = 0;
     while (true) {
       const size_t pieceEnd = line.find(kAlternativeSeparator, pieceStart);
-      const std::string_view piece = trimmed(line.substr(
+      const std::string_view piece = trimmedAnswer(line.substr(
           pieceStart, pieceEnd == std::string_view::npos ? std::string_view::npos : pieceEnd - pieceStart));
       if (!piece.empty()) pieces.push_back(piece);
       if (pieceEnd == std::string_view::npos) break;
@@ -253,8 +258,14 @@ class TagScanner {
         sessionTexts().sectionTitle = value;
         break;
       case kQuestionTag: question.text = value; break;
-      case kRightTag: rightOptions_.emplace_back(value); break;
-      case kWrongTag: wrongOptions_.emplace_back(value); break;
+      case kRightTag:
+        rightOptions_.emplace_back(value);
+        rightInFileOrder_.push_back(true);
+        break;
+      case kWrongTag:
+        wrongOptions_.emplace_back(value);
+        rightInFileOrder_.push_back(false);
+        break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
       case kTextTTag: question.tagT = value; break;
@@ -272,6 +283,10 @@ class TagScanner {
     if (!current_) return;
     moveInto(current_->rightOptions, rightOptions_);
     moveInto(current_->wrongOptions, wrongOptions_);
+    if (rightInFileOrder_.empty()) return;
+    current_->rightInFileOrder.insert(current_->rightInFileOrder.end(), rightInFileOrder_.begin(),
+                                      rightInFileOrder_.end());
+    rightInFileOrder_.clear();
   }
 
   static void moveInto(std::vector<std::string>& to, std::vector<std::string>& from) {
@@ -290,6 +305,7 @@ class TagScanner {
   std::string collected_;
   std::vector<std::string_view> pieces_;  // of one written-answer line
   std::vector<std::string> rightOptions_, wrongOptions_;
+  std::vector<bool> rightInFileOrder_;
   TagKind previous_ = kNoTag;
   int64_t questionCounter_ = 0;
   int64_t questionTags_ = 0;

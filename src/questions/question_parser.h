@@ -52,7 +52,8 @@ int64_t countQuestionTags(std::string_view text);
 
 /// Appends the lines of one "[W]" text to `lines` (a question's
 /// writtenAnswers): each line is one expected line, "[||]" separates its
-/// accepted alternatives (trimmed, empty ones dropped), and a blank line stays
+/// accepted alternatives (trimmed of white space and Unicode space characters,
+/// empty ones dropped), and a blank line stays
 /// as a line without any alternative. A blank text appends nothing. Linear in
 /// the text, amortised over the texts appended to the same lines.
 void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text);

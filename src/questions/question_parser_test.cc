@@ -29,6 +29,7 @@ struct ExpectedQuestion {
   std::string section = "";
   std::string tagT = "";
   std::string tagD = "";
+  Texts inFileOrder = {};  // when the options do not come right ones first
 };
 
 struct ParserCase {
@@ -77,12 +78,23 @@ void expectQuestion(const Obj_Block& actual, const ExpectedQuestion& expected) {
   EXPECT_EQ(actual.section, expected.section);
   EXPECT_EQ(actual.tagT, expected.tagT);
   EXPECT_EQ(actual.tagD, expected.tagD);
+  Texts inFileOrder = expected.inFileOrder;
+  if (inFileOrder.empty()) {
+    inFileOrder = expected.right;
+    inFileOrder.insert(inFileOrder.end(), expected.wrong.begin(), expected.wrong.end());
+  }
+  EXPECT_EQ(optionsInFileOrder(actual), inFileOrder);
+  EXPECT_EQ(actual.rightInFileOrder.size(), inFileOrder.size());
 }
 
 TEST(QuestionParser, ReadsTheTagLanguage) {
   const ParserCase cases[] = {
       {"multiple choice", "[Q]What is 2+2?\n[1]4\n[0]5\n[0]22\n",
        {{.text = "What is 2+2?", .right = {"4"}, .wrong = {"5", "22"}}}, "[Q][0][0][0][E]"},
+      {"options in the order of the file", "[Q]Port?\n[0]21\n[1]22\n[0]23\n[1]twenty-two\n",
+       {{.text = "Port?", .right = {"22", "twenty-two"}, .wrong = {"21", "23"},
+         .inFileOrder = {"21", "22", "23", "twenty-two"}}},
+       "[Q][0][0][0][0][E]"},
       {"option lines are joined", "[Q]Pick one[1]first\nline", {{.text = "Pick one", .right = {"firstline"}}},
        "[Q][0][E]"},
       {"written alternatives", "[Q]Name two[W]ls -l[||] ls -la \ndir",
@@ -100,6 +112,11 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
       {"empty alternatives are dropped", "[Q]q[W][||] a [||][||]\n[||]",
        {{.text = "q", .written = {{"a"}, {}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
       {"[W] without a text", "[Q]q[W]  \n[1]y",
+       {{.text = "q", .right = {"y"}, .hasWritten = true, .checkWritten = true}}, "[Q][0][0][E]"},
+      {"Unicode spaces around written alternatives", "[Q]Go\r\n[W]\u00A0cd\u00A0/tmp\u00A0[||]\u3000cd /tmp\r\n\u00A0\r\n",
+       {{.text = "Go", .written = {{"cd\u00A0/tmp", "cd /tmp"}, {}}, .hasWritten = true, .checkWritten = true}},
+       "[Q][0][E]"},
+      {"[W] of Unicode spaces only", "[Q]q[W]\u00A0\u2003\n[1]y",
        {{.text = "q", .right = {"y"}, .hasWritten = true, .checkWritten = true}}, "[Q][0][0][E]"},
       {"unknown words stay in the text", "[Q]See a[i] here, ] [] [CONFIG] [w][1]yes",
        {{.text = "See a[i] here, ] [] [CONFIG] [w]", .right = {"yes"}}}, "[Q][0][E]"},

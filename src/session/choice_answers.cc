@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "config/settings.h"
 #include "session/config_entries.h"
@@ -28,9 +29,17 @@ bool isFlashCard(const Obj_Block& question) {
 void buildChoiceQuestion(std::vector<std::string>& options, std::string& text,
                          const std::shared_ptr<Obj_Block>& question) {
   const RunSettings& run = runSettings();
-  options.insert(options.end(), question->rightOptions.begin(), question->rightOptions.end());
-  options.insert(options.end(), question->wrongOptions.begin(), question->wrongOptions.end());
-  if (!question->wrongOptions.empty() && run.shuffleOptions) clockSeededShuffle(options);
+  if (!question->wrongOptions.empty() && run.shuffleOptions) {
+    // Right then wrong before the shuffle, so that a seed gives the order it
+    // always gave.
+    options.insert(options.end(), question->rightOptions.begin(), question->rightOptions.end());
+    options.insert(options.end(), question->wrongOptions.begin(), question->wrongOptions.end());
+    clockSeededShuffle(options);
+  } else {
+    std::vector<std::string> inFileOrder = optionsInFileOrder(*question);
+    options.insert(options.end(), std::make_move_iterator(inFileOrder.begin()),
+                   std::make_move_iterator(inFileOrder.end()));
+  }
 
   text += question->text;
   text += '\n';

@@ -25,8 +25,8 @@ namespace qm {
 /// again.
 bool isFlashCard(const Obj_Block& question);
 
-/// Appends the question's right options, then its wrong ones, to `options`
-/// (shuffled when it has a wrong option and option shuffling is on), and the
+/// Appends the question's options to `options`, shuffled when it has a wrong
+/// option and option shuffling is on, else in the order of the file, and the
 /// question text with its numbered options to `text`.
 void buildChoiceQuestion(std::vector<std::string>& options, std::string& text,
                          const std::shared_ptr<Obj_Block>& question);

@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
+#include "util/clock_seeded_shuffle.h"
 
 namespace qm {
 namespace {
@@ -52,6 +53,41 @@ TEST_F(ChoiceAnswersTest, BuildListsRightThenWrongWithoutShuffle) {
   buildChoiceQuestion(options, text, choice("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
   EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
+}
+
+// "[Q]Port?[0]21[1]22[0]23[1]twenty-two" as the parser reads it.
+std::shared_ptr<Obj_Block> portQuestion() {
+  auto q = choice("Port?", {"22", "twenty-two"}, {"21", "23"});
+  q->rightInFileOrder = {false, true, false, true};
+  return q;
+}
+
+TEST_F(ChoiceAnswersTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
+  for (const bool mental : {false, true}) {
+    runSettings().mentalMode = mental;
+    std::vector<std::string> options;
+    std::string text;
+    buildChoiceQuestion(options, text, portQuestion());
+    EXPECT_EQ(options, (std::vector<std::string>{"21", "22", "23", "twenty-two"}));
+    EXPECT_EQ(text, mental ? "Port?\n\n 21\n 22\n 23\n twenty-two\n"
+                           : "Port?\n\n1. 21\n2. 22\n3. 23\n4. twenty-two\n");
+  }
+}
+
+// A given seed shuffles the options as it always did: right ones, then wrong
+// ones, then the shuffle.
+TEST_F(ChoiceAnswersTest, ShufflingStartsFromRightThenWrong) {
+  runSettings().shuffleOptions = true;
+  for (const uint64_t clock : {uint64_t{1}, uint64_t{123456789}, uint64_t{987654321987}}) {
+    setShuffleClockForTests([clock] { return clock; });
+    std::vector<std::string> expected = {"22", "twenty-two", "21", "23"};
+    clockSeededShuffle(expected);
+    std::vector<std::string> options;
+    std::string text;
+    buildChoiceQuestion(options, text, portQuestion());
+    EXPECT_EQ(options, expected) << clock;
+  }
+  setShuffleClockForTests(nullptr);
 }
 
 TEST_F(ChoiceAnswersTest, BuildShufflesOnlyWithWrongOptions) {

@@ -101,6 +101,8 @@ std::optional<std::string> loadExamText(const ArgumentMap& args, std::string& no
     flags.passwordIndependentInput = true;
     cutIndependentTrailer(text);
   }
+  // A DOS editor's Ctrl+Z after the last line would read as one more line.
+  dropEndOfFileMarks(text);
   // A file saved in a one-byte code page still runs (files enciphered from
   // one earlier keep working), but its accented letters never match.
   if (const size_t line = firstLineNotUtf8(text)) notes += notUtf8Line(files.currentFile, line);

@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "session/config_entries.h"
 #include "util/text.h"
+#include "util/unicode_spaces.h"
 
 namespace qm {
 
@@ -34,7 +35,10 @@ void trimChar(std::string& text, char c) {
 
 void cleanTypedLines(std::vector<std::string>& typed) {
   for (std::string& line : typed) {
-    trimChar(line, ' ');
+    const std::string_view kept = trimSpaces(line, " ");
+    const auto begin = static_cast<size_t>(kept.data() - line.data());
+    line.erase(begin + kept.size());
+    line.erase(0, begin);
     trimChar(line, '\t');
   }
   std::erase_if(typed, [](const std::string& line) { return line.empty(); });

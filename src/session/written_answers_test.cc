@@ -37,7 +37,8 @@ class WrittenAnswersTest : public ::testing::Test {
 
 TEST_F(WrittenAnswersTest, CollapseBlanks) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"  ls   -l  ", "ls -l"}, {"a\t b", "a\t b"}, {" \r ", ""}, {"x", "x"}};
+      {"", ""}, {"  ls   -l  ", "ls -l"}, {"a\t b", "a\t b"}, {" \r ", ""}, {"x", "x"},
+      {"cd\u00A0/tmp", "cd /tmp"}, {"\u3000ls\u2003 \u202F-l\u00A0", "ls -l"}, {"\u00A0", ""}};
   for (const auto& [in, out] : cases) {
     std::string text = in;
     collapseBlanks(text);
@@ -174,6 +175,30 @@ TEST_F(WrittenAnswersTest, AccentedAnswersAreFoldedForTheCheckOnly) {
   }
 }
 
+// Word processors and Mac keyboards write other spaces and accents than the
+// ones typed; what looks the same is the same answer.
+TEST_F(WrittenAnswersTest, AnswersThatLookTheSameAreTheSame) {
+  struct Case {
+    std::string typed, expected;
+    bool right;
+  };
+  const Case cases[] = {
+      {"cd /tmp", "cd\u00A0/tmp", true},
+      {"cd\u00A0/tmp", "cd /tmp", true},
+      {"cd\u2009 /tmp\u202F", "cd /tmp", true},
+      {"\u3000cd /tmp", "cd  /tmp", true},
+      {"São Paulo", "Sa\u0303o Paulo", true},
+      {"Sao Paulo", "Sa\u0303o\u00A0Paulo", true},
+      {"Sa\u0303o Paulo", "São Paulo", true},
+      {"Ñandu", "N\u0303andu", true},
+      {"Nandu", "N\u0303andu", false},  // ñ stays a letter of its own
+      {"cd/tmp", "cd\u00A0/tmp", false},
+      {"cd\u200B/tmp", "cd /tmp", false},  // a zero-width space is no blank
+      {"cd\t/tmp", "cd\u00A0/tmp", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(check({c.typed}, {{c.expected}}).right, c.right) << c.typed << " / " << c.expected;
+}
+
 TEST_F(WrittenAnswersTest, QuitRequest) {
   struct Case {
     Typed typed;
@@ -208,6 +233,7 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
       {"practice", {}, false, true, false, "Don't you even try?\n\n" + key},
       {"blank lines only", {"", "  ", "\t"}, false, true, false, "Don't you even try?\n\n" + key},
       {"blanks between tabs", {" \t \t "}, false, true, false, "Don't you even try?\n\n" + key},
+      {"no-break and wide spaces", {"\u00A0 \u3000", "\u2002"}, false, true, false, "Don't you even try?\n\n" + key},
       {"exam with retries", {}, true, true, false, "Don't you even try? Question moved to the end of the queue...\n\n"},
       {"exam without retries", {}, true, false, false, "Don't you even try?\n\n"},
       {"class list", {}, false, true, true, "Don't you even try?\n\n"},

@@ -6,6 +6,7 @@
 
 #include "util/accents.h"
 #include "util/text.h"
+#include "util/unicode_spaces.h"
 
 namespace qm {
 
@@ -22,6 +23,7 @@ std::string reduced(std::string text) {
 
 void collapseBlanks(std::string& text) {
   if (text.empty()) return;
+  unicodeSpacesToBlanks(text);
   replaceAll(text, "  ", " ");
   ltrim(text);
   rtrim(text);

@@ -26,8 +26,8 @@ namespace qm {
 /// Expected lines in order, each a list of accepted alternatives.
 using WrittenLines = std::vector<std::vector<std::string>>;
 
-/// Runs of blanks become one blank, then the ends are trimmed (tabs inside
-/// stay).
+/// Runs of blanks (Unicode space characters among them) become one blank,
+/// then the ends are trimmed (tabs inside stay).
 void collapseBlanks(std::string& text);
 
 /// The flags of one walk: which typed and expected lines matched, and the

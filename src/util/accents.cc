@@ -1,7 +1,15 @@
 #include "util/accents.h"
 
+#include <utf8proc.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "util/utf8.h"
 
 namespace qm {
 
@@ -37,6 +45,57 @@ constexpr const char* kLetters[][2] = {
 // The only three-byte letters of the table: ẽ (E1 BA BD) and Ẽ (E1 BA BC).
 constexpr unsigned char kThreeByteLead0 = 0xE1, kThreeByteLead1 = 0xBA;
 
+// A combining accent of U+0300 to U+036F: CC 80 to CD AF.
+bool isCombiningAccentAt(std::string_view text, size_t at) {
+  if (at + 1 >= text.size()) return false;
+  const auto b0 = static_cast<uint8_t>(text[at]), b1 = static_cast<uint8_t>(text[at + 1]);
+  return (b0 == 0xCC && b1 >= 0x80 && b1 <= 0xBF) || (b0 == 0xCD && b1 >= 0x80 && b1 <= 0xAF);
+}
+
+bool holdsCombiningAccent(std::string_view text) {
+  for (const char lead : {'\xCC', '\xCD'}) {
+    for (const void* found = std::memchr(text.data(), lead, text.size()); found != nullptr;) {
+      const size_t at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+      if (isCombiningAccentAt(text, at)) return true;
+      found = std::memchr(text.data() + at + 1, lead, text.size() - at - 1);
+    }
+  }
+  return false;
+}
+
+// Each character followed by combining accents becomes the composed form
+// Unicode gives the group ("a" and U+0303 become "ã"), so that the table
+// folds it as it folds the letter typed composed. Everything else, and a
+// group that is not UTF-8, stays byte for byte.
+void composeAccentedLetters(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (!isCombiningAccentAt(text, at) || at == 0) {
+      at += utf8CharLength(text, at);
+      continue;
+    }
+    const size_t base = utf8PreviousStart(text, at);
+    size_t end = at;
+    while (isCombiningAccentAt(text, end)) end += 2;
+    utf8proc_uint8_t* composed = nullptr;
+    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+    const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + base),
+                                                 static_cast<utf8proc_ssize_t>(end - base), &composed, options);
+    if (length >= 0) {
+      out.append(text, copied, base - copied);
+      out.append(reinterpret_cast<const char*>(composed), static_cast<size_t>(length));
+      copied = end;
+    }
+    std::free(composed);
+    at = end;
+  }
+  if (copied == 0) return;
+  out.append(text, copied);
+  text = std::move(out);
+}
+
 }  // namespace
 
 const std::unordered_map<std::string, std::string>& accentFoldingMap() { return folding().map; }
@@ -55,6 +114,7 @@ void initAccentFoldingMap() {
 void stripAccents(std::string& text) {
   const Folding& f = folding();
   if (text.empty() || f.map.empty()) return;
+  if (holdsCombiningAccent(text)) composeAccentedLetters(text);
   // The table's replacement letters are ASCII and no key can be formed by the
   // bytes around a replaced letter, so one left-to-right pass gives the same
   // text as replacing each letter of the table in turn.

@@ -17,7 +17,9 @@ const std::unordered_map<std::string, std::string>& accentFoldingMap();
 void initAccentFoldingMap();
 
 /// Replaces every letter of accentFoldingMap in `text` by its ASCII letter, in
-/// place and in one pass. Other letters (ñ, ß, decomposed forms) stay.
+/// place and in one pass. A letter written with combining accents (U+0300 to
+/// U+036F) after it is first composed as Unicode composes it, so it folds as
+/// the composed letter does. Other letters (ñ, ß) stay.
 void stripAccents(std::string& text);
 
 }  // namespace qm

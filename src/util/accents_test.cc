@@ -24,16 +24,40 @@ TEST(AccentFolding, FoldsWholeTextsAndLeavesOtherLetters) {
   stripAccents(text);
   EXPECT_EQ(text, "Acao, pe, CAO; ñ Ñ ý ÿ ß eE 1oano");
 
-  std::string decomposed = "e\xCC\x81";  // e + combining acute
-  stripAccents(decomposed);
-  EXPECT_EQ(decomposed, "e\xCC\x81");
-
   std::string cutShort = "a\xC3";  // a letter cut in half at the end
   stripAccents(cutShort);
   EXPECT_EQ(cutShort, "a\xC3");
   std::string empty;
   stripAccents(empty);
   EXPECT_EQ(empty, "");
+}
+
+TEST(AccentFolding, ALetterWithCombiningAccentsFoldsAsTheComposedLetter) {
+  struct Case {
+    std::string text, folded;
+  };
+  const Case cases[] = {
+      {"Sa\u0303o Paulo", "Sao Paulo"},
+      {"e\u0301 E\u0300 i\u0302 o\u0308 u\u0303 C\u0327", "e E i o u C"},
+      {"Questa\u0303o", "Questao"},
+      // Composed letters outside the table stay composed, as typed they do.
+      {"n\u0303 N\u0303 a\u030A y\u0301", "\u00F1 \u00D1 \u00E5 \u00FD"},
+      // Accents in any order, and more than Unicode composes into one letter.
+      {"a\u0323\u0302 a\u0302\u0323", "\u1EAD \u1EAD"},
+      {"o\u0303\u0301", "\u1E4D"},
+      {"a\u0303\u0301", "a\u0301"},
+      // An accent with no letter before it, or after bytes that are not UTF-8.
+      {"\u0301a", "\u0301a"},
+      {"\xE3\u0303o", "\xE3\u0303o"},
+      {"x\u0301\u0301", "x\u0301\u0301"},
+      // The lead bytes of the accents alone, or before other bytes.
+      {"\xCC \xCD\xB0 a\xCC", "\xCC \xCD\xB0 a\xCC"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    stripAccents(text);
+    EXPECT_EQ(text, c.folded) << c.text;
+  }
 }
 
 TEST(AccentFolding, SamePassResultAsReplacingEachLetterInTurn) {

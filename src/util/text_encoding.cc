@@ -12,6 +12,13 @@ bool dropUtf8ByteOrderMark(std::string& text) {
   return true;
 }
 
+bool dropEndOfFileMarks(std::string& text) {
+  const size_t kept = text.find_last_not_of('\x1A') + 1;  // 0 when all are marks
+  if (kept == text.size()) return false;
+  text.resize(kept);
+  return true;
+}
+
 bool startsWithUtf16ByteOrderMark(std::string_view bytes) {
   return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }

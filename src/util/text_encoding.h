@@ -1,4 +1,5 @@
-// The marks editors put at the start of a text file to say how it is encoded.
+// The marks editors put at the start of a text file to say how it is encoded,
+// and the end-of-file mark that DOS editors put after its last line.
 //
 // Question files, class lists and the options file are UTF-8. Some editors
 // start such a file with a UTF-8 byte-order mark, which readers drop; others
@@ -18,6 +19,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 /// Drops a UTF-8 byte-order mark (EF BB BF) at the start of `text`; true when
 /// there was one.
 bool dropUtf8ByteOrderMark(std::string& text);
+
+/// Drops the DOS end-of-file marks (0x1A, Ctrl+Z) at the end of `text`,
+/// which would read as one more line; true when there was one.
+bool dropEndOfFileMarks(std::string& text);
 
 /// Whether `bytes` start with a UTF-16 byte-order mark (FF FE or FE FF).
 bool startsWithUtf16ByteOrderMark(std::string_view bytes);

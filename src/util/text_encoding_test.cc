@@ -25,6 +25,25 @@ TEST(TextEncoding, OnlyAUtf8ByteOrderMarkAtTheStartIsDropped) {
   }
 }
 
+TEST(TextEncoding, OnlyEndOfFileMarksAtTheEndAreDropped) {
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {"[Q]Where?\r\n[W]pwd\r\n\x1A", "[Q]Where?\r\n[W]pwd\r\n"},
+      {"[W]pwd\x1A", "[W]pwd"},
+      {"[W]pwd\r\n\x1A\x1A\x1A", "[W]pwd\r\n"},  // a last block padded with marks
+      {"\x1A", ""},
+      {"a\x1A\r\n", "a\x1A\r\n"},  // not at the end
+      {"a\x1A" "b", "a\x1A" "b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(dropEndOfFileMarks(text), c.kept != c.text) << c.text;
+    EXPECT_EQ(text, c.kept);
+  }
+}
+
 TEST(TextEncoding, Utf16IsKnownByItsMarkOrItsUnits) {
   const struct {
     std::string bytes;

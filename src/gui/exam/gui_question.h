@@ -26,7 +26,8 @@ struct GuiQuestion {
   std::string imagePath;
   /// One entry per expected line, each the accepted alternatives.
   std::vector<std::vector<std::string>> writtenAnswers;
-  /// Right options first, then wrong ones; the runner may reorder them.
+  /// In the order of the file when option shuffling is off; else right
+  /// options first, then wrong ones, for the runner to shuffle.
   std::vector<std::string> options;
   std::string info;
   /// Layout slot: a second wrapped text (status line, result text).

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "config/settings.h"
+#include "questions/question_parser.h"
+
 namespace qm {
 namespace {
 
@@ -71,6 +74,36 @@ TEST_F(GuiQuestionTest, RightOptionsComeFirstWithTheirFlags) {
     EXPECT_EQ(record.optionLines, std::vector<int32_t>(c.options.size(), 0)) << c.what;
     EXPECT_EQ(record.optionWidths, std::vector<int32_t>(c.options.size(), 0)) << c.what;
   }
+}
+
+// Shuffling starts from right then wrong, as it always did; without it the
+// window lists the options as the file does, so a right one is not always first.
+TEST_F(GuiQuestionTest, WithoutOptionShufflingTheOptionsKeepTheFileOrder) {
+  const struct {
+    bool shuffle;
+    std::vector<std::string> options;
+    std::vector<bool> flags;
+  } cases[] = {
+      {false, {"21", "22", "23", "twenty-two"}, {false, true, false, true}},
+      {true, {"22", "twenty-two", "21", "23"}, {true, true, false, false}},
+  };
+  for (const auto& c : cases) {
+    initGlobalState();
+    questionList().clear();
+    ParseRecord record;
+    std::string intro;
+    int32_t count = 0;
+    readQuestions(record, "[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", intro, count);
+    runSettings().shuffleOptions = c.shuffle;
+    GuiQuestionMap map;
+    loadGuiQuestions(map);
+    const GuiQuestion& question = map.at(0);
+    EXPECT_EQ(question.options, c.options) << c.shuffle;
+    EXPECT_EQ(question.rightFlags, c.flags) << c.shuffle;
+    EXPECT_EQ(question.optionLines.size(), 4u);
+    EXPECT_EQ(question.optionWidths.size(), 4u);
+  }
+  runSettings().shuffleOptions = true;
 }
 
 TEST_F(GuiQuestionTest, EveryFieldIsCopiedAndTheLayoutSlotsStayEmpty) {
