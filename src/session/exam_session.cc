@@ -133,7 +133,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.retryMode) run.mentalMode = false;
 
   std::string& notes = sessionFlags().fileNotes;
-  notes = studentsList().unreadable;
+  notes = studentsList().note;
   std::string examText = std::move(generated.text);
   if (examText.empty()) {
     std::optional<std::string> loaded = loadExamText(args, notes);
