@@ -1,7 +1,8 @@
 // Files as common editors save them, run through the real program: a UTF-8
 // byte-order mark before the text of a question file, a class list or the
 // options file; question files, class lists and options files saved as
-// UTF-16; question files saved as Latin-1; and files that do not open at all.
+// UTF-16; question files and class lists saved as Latin-1; and files that do
+// not open at all.
 #include <gtest/gtest.h>
 
 #include <ostream>
