@@ -196,7 +196,7 @@ class TagScanner {
 
   // A question beyond stopAt ends the scan.
   void handleTag(TagKind kind) {
-    if (!settings_.guiMode || questionCounter_ <= kGuiTraceQuestions) {
+    if (!runsInWindow(settings_) || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
       else
