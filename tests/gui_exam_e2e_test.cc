@@ -517,6 +517,7 @@ TEST(GuiExamFallback, AWindowThatCannotOpenLeavesATerminalRun) {
     options.unsetEnvironment.insert(options.unsetEnvironment.end(),
                                     {"XDG_RUNTIME_DIR", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
     for (const auto& [name, value] : display) options.environment[name] = value;
+    options.environment["LSAN_OPTIONS"] = displayLibraryLeakOptions();
     std::vector<std::string> argv = {quizmillBinary(), "exam.txt", "--startAt", "27", "--stopAt", "28",
                                      "--students", "class.txt", "--retryOff", "--shuffleQuestionsOff",
                                      "--shuffleOptionsOff"};
