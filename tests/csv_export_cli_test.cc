@@ -86,6 +86,52 @@ TEST(CsvExportCommandLine, NumbersAtTheIntLimit) {
   EXPECT_EQ(out.find("cut"), std::string::npos);
 }
 
+// A range that the file's own block chose leaves questions out of the export
+// with one line that says how many, as no banner is shown; the rows are those
+// that a run asks. A range chosen on the command line needs no word.
+TEST(CsvExportCommandLine, QuestionsTheFilesRangeLeftOutAreCounted) {
+  std::string questions;
+  for (int i = 1; i <= 5; ++i) questions += "[Q]Q" + std::to_string(i) + "?\n[1]yes\n[0]no\n";
+  const struct {
+    std::string block;
+    std::vector<std::string> commandLine;
+    std::string line;
+    std::vector<std::string> sameRows;  // the command line that exports the same rows from the bare questions
+  } cases[] = {
+      {"stopAt=2", {}, "Attention!!! The file has 5 questions: the 3 after question 2 were left out...\n",
+       {"--stopAt", "2"}},
+      {"startAt=2;stopAt=3", {},
+       "Attention!!! The file has 5 questions: the 1 before question 2 and the 2 after question 3 were left out...\n",
+       {"--startAt", "2", "--stopAt", "3"}},
+      {"startAt=4", {}, "Attention!!! The file has 5 questions: the 3 before question 4 were left out...\n",
+       {"--startAt", "4"}},
+      {"stopAt=3", {"--startAt", "2"},
+       "Attention!!! The file has 5 questions: the 1 before question 2 and the 2 after question 3 were left out...\n",
+       {"--startAt", "2", "--stopAt", "3"}},
+      {"stopAt=9", {}, "", {}},
+      {"", {"--stopAt", "2"}, "", {"--stopAt", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block + " " + ::testing::PrintToString(c.commandLine));
+    TempDir dir;
+    dir.write("exam.txt", (c.block.empty() ? "" : "[CONFIG]" + c.block + "[/CONFIG]\n") + questions);
+    dir.write("bare.txt", questions);
+    // One option a row and the file's order: the rows are the same bytes on every export.
+    const std::vector<std::string> inOrder = {"-q", "1", "--shuffleQuestionsOff"};
+    std::vector<std::string> args = {"exam.txt", "--exportToCSV", "q.csv"};
+    args.insert(args.end(), inOrder.begin(), inOrder.end());
+    args.insert(args.end(), c.commandLine.begin(), c.commandLine.end());
+    EXPECT_EQ(run(dir, args).out,
+              "QM: Reading file exam.txt...\n" + c.line + "The CSV data was saved on the \"q.csv\" file...\n");
+    args = {"bare.txt", "--exportToCSV", "bare.csv"};
+    args.insert(args.end(), inOrder.begin(), inOrder.end());
+    args.insert(args.end(), c.sameRows.begin(), c.sameRows.end());
+    run(dir, args);
+    EXPECT_TRUE(qm::readFileToString(dir.file("q.csv")).starts_with("\"Q"));
+    EXPECT_EQ(qm::readFileToString(dir.file("q.csv")), qm::readFileToString(dir.file("bare.csv")));
+  }
+}
+
 // The export replaces its file with a rename, as every writer here does: a
 // link there is replaced, never followed, so its target keeps its text.
 TEST(CsvExportCommandLine, ALinkIsReplacedAndItsTargetLeftAlone) {

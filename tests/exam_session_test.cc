@@ -366,11 +366,35 @@ TEST_F(ExamSessionTest, WindowFallbackSaysSoFirst) {
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, options);
   EXPECT_EQ(result.exitStatus, 0);
-  const size_t launching = result.out.find("Launching the GUI interface...\n");
-  ASSERT_NE(launching, std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n", launching),
-            std::string::npos)
+  // Without a display nothing is launched: the run is a terminal run from its
+  // first line, and only the program says that the window failed.
+  EXPECT_TRUE(result.out.starts_with(
+      "QM: Reading file exam.txt...\n\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
       << result.out;
+  EXPECT_NE(result.out.find("\nTerminal Mode: On;\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+// A file whose block asks for the window, or for the terminal, where no
+// window can open: the run is a terminal run either way, and says that the
+// window failed only where the window was asked for.
+TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
+  const struct {
+    const char* block;
+    std::string start, modeLine;
+  } cases[] = {
+      {"terminal=0", "GUI failed, now in text mode...\nLoading...\n", "\nTerminal Mode: On;\n"},
+      {"terminal=1", "Loading...\n", "\nTerminal Mode: On; (Forced)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    dir.write("exam.txt", "[CONFIG]" + std::string(c.block) + "[/CONFIG]\n" + kThreeQuestions);
+    const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, StudentAtTerminal::optionsFor(dir));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.out.starts_with("QM: Reading file exam.txt...\n\033[2J\033[H\033[3J" + c.start)) << result.out;
+    EXPECT_NE(result.out.find(c.modeLine), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 TEST_F(ExamSessionTest, NothingToAskEndsTheSession) {

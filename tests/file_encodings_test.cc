@@ -1,7 +1,8 @@
 // Files as common editors save them, run through the real program: a UTF-8
 // byte-order mark before the text of a question file, a class list or the
 // options file; question files, class lists and options files saved as
-// UTF-16; question files saved as Latin-1; and files that do not open at all.
+// UTF-16; question files and class lists saved as Latin-1; and files that do
+// not open at all.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -289,6 +290,44 @@ TEST_F(FileEncodingsTest, AnswersThatLookRightInAWordProcessorFileAreRight) {
     EXPECT_NE(student.sinceLastKey().find("3/3 done (3/3 right)"), std::string::npos) << student.sinceLastKey();
     EXPECT_EQ(student.exitStatus(), 0);
   }
+}
+
+// A class list saved as Latin-1 gets the question file's line, before it, where
+// the student sees it; its names are still taken.
+TEST_F(FileEncodingsTest, Latin1ClassListsAreNamedAndUsed) {
+  dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+  dir.write("latin1.txt", "[Q]S\xE3o Paulo?\n[1]yes\n[0]no\n");
+  dir.write("class.txt", "Ana\r\nJo\xE3o\r\n");
+  const std::string classLine =
+      "Line 2 of the file provided (class.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
+  const std::string examLine =
+      "Line 1 of the file provided (latin1.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
+  const struct {
+    const char* exam;
+    std::string lines;
+  } cases[] = {{"exam.txt", classLine}, {"latin1.txt", classLine + examLine}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exam);
+    StudentAtTerminal student(dir, {c.exam, "--students", "class.txt", "--terminal", "--retryOff"});
+    student.expect("Ready!");
+    EXPECT_NE(student.screen().find("\033[3J" + c.lines + "Loading...\n"), std::string::npos) << student.screen();
+    student.press(" ", "?");
+    EXPECT_TRUE(student.sinceLastKey().find("Ana:\n") != std::string::npos ||
+                student.sinceLastKey().find("Jo\xE3o:\n") != std::string::npos)
+        << student.sinceLastKey();
+    student.press("1", "Finito");
+    EXPECT_EQ(student.exitStatus(), 0);
+  }
+  // An export shows no introduction: the line comes before its own.
+  EXPECT_EQ(run({"exam.txt", "--students", "class.txt", "--exportToCSV", "q.csv"}).out,
+            "QM: Reading file exam.txt...\n" + classLine + "The CSV data was saved on the \"q.csv\" file...\n");
+
+  dir.write("class.txt", "Ana\nJo\xC3\xA3o\n");
+  StudentAtTerminal student(dir, {"exam.txt", "--students", "class.txt", "--terminal", "--retryOff"});
+  student.expect("Ready!");
+  EXPECT_EQ(student.screen().find("UTF-8"), std::string::npos) << student.screen();
+  student.press(" ", "?");
+  student.press("1", "Finito");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "support/process.h"
 #include "support/report_files.h"
 #include "support/screen_waits.h"
+#include "support/student_terminal.h"
 #include "support/temp_dir.h"
 #include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
@@ -476,14 +478,17 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
       << program->output();
 }
 
+// SDL's dummy driver makes a window but no renderer: the attempt fails once the
+// window run has begun. Its offscreen driver, SDL's own fallback when there
+// is no display, shows windows nobody could see: that is known before the
+// run begins, and nothing is launched.
 TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
   const struct {
     const char* driver;
-    const char* failure;
+    std::string beforeTheRun;
   } cases[] = {
-      {"dummy", "Failed to create the renderer..."},
-      // SDL's own fallback when there is no display: nobody could see it.
-      {"offscreen", "Failed to create a window..."},
+      {"dummy", "Launching the GUI interface...\nFailed to create the renderer..."},
+      {"offscreen", ""},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -495,10 +500,87 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
     options.timeout = milliseconds(60000);
     const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
     EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
-    const size_t failure = result.out.find(c.failure);
-    EXPECT_NE(failure, std::string::npos) << c.driver << result.out;
-    EXPECT_NE(result.out.find("GUI failed, now in text mode...", failure), std::string::npos) << c.driver << result.out;
+    EXPECT_NE(result.out.find("QM: Reading file exam.txt...\n" + c.beforeTheRun +
+                              "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"),
+              std::string::npos)
+        << c.driver << result.out;
     EXPECT_NE(result.out.find("Bye Bye!!!"), std::string::npos) << c.driver << result.out;
+  }
+}
+
+// A display number that no X server here has taken.
+std::string unservedDisplay() {
+  for (int number = 999;; ++number) {
+    const std::string n = std::to_string(number);
+    if (!qm::fileExists("/tmp/.X11-unix/X" + n) && !qm::fileExists("/tmp/.X" + n + "-lock")) return ":" + n;
+  }
+}
+
+// The times of a run, which differ from run to run.
+std::string withoutTimes(const std::string& text) {
+  static const std::regex times(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d|Ended at: [^\n]*|in [0-9.]+ secs|\d{8}[-_]\d{6})");
+  return std::regex_replace(text, times, "<time>");
+}
+
+// A window that cannot open, for want of a display or because the display
+// refuses the program, leaves a run that is a terminal run in every way:
+// byte for byte what "--terminal" shows (times aside) once the program has
+// said, in its own words, that the window failed. Nothing that SDL, or a
+// library it tried, printed on the way reaches the student. The exam asks
+// from its 27th question on (the window's introduction traces only 27), has
+// a class list (the window's layout names the student above more questions)
+// and a written question (it spaces their verdicts otherwise).
+TEST(GuiExamFallback, AWindowThatCannotOpenLeavesATerminalRun) {
+  const XvfbDisplay refusing(XvfbDisplay::Access::kCookieOnly);
+  if (!refusing.missing().empty()) GTEST_SKIP() << refusing.missing();
+  std::string exam;
+  for (int i = 1; i <= 26; ++i) exam += "[Q]Filler " + std::to_string(i) + "?\n[1]yes\n[0]no\n";
+  exam += "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]Type pwd\n[W]pwd\n\n[Q]Last?\n[1]yes\n[0]no\n";
+
+  const auto run = [&](const std::map<std::string, std::string>& display, bool terminal) {
+    TempDir dir;
+    dir.write("exam.txt", exam);
+    dir.write("class.txt", "Ana\n");
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    // As on a machine where no desktop session ever ran.
+    options.unsetEnvironment.insert(options.unsetEnvironment.end(),
+                                    {"XDG_RUNTIME_DIR", "XAUTHORITY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
+    for (const auto& [name, value] : display) options.environment[name] = value;
+    options.environment["LSAN_OPTIONS"] = displayLibraryLeakOptions();
+    std::vector<std::string> argv = {quizmillBinary(), "exam.txt", "--startAt", "27", "--stopAt", "28",
+                                     "--students", "class.txt", "--retryOff", "--shuffleQuestionsOff",
+                                     "--shuffleOptionsOff"};
+    if (terminal) argv.push_back("--terminal");
+    StudentAtTerminal student(argv, options);
+    student.expect("Ready!");
+    student.press(" ", "2. Rome");
+    student.press("1", "1/2 done");
+    student.press(" ", "Type pwd");
+    student.press("pwd\r", "\n");
+    student.press("\r", "Finito");
+    EXPECT_EQ(student.exitStatus(), 0);
+    return withoutTimes(student.screen());
+  };
+
+  std::string expected = run({}, true);
+  const std::string clear = "\033[2J\033[H\033[3J";
+  ASSERT_NE(expected.find(clear), std::string::npos) << expected;
+  expected.insert(expected.find(clear) + clear.size(), "GUI failed, now in text mode...\n");
+  EXPECT_NE(expected.find("Terminal Mode: On;\n"), std::string::npos) << expected;
+  // The trace goes on past the 27th question, to the 29th that ends the scan.
+  EXPECT_NE(expected.find("[Q][0][0][Q][0][Q]\n"), std::string::npos) << expected;
+
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> display;
+  } cases[] = {
+      {"no display", {}},
+      {"a display nobody serves", {{"DISPLAY", unservedDisplay()}}},
+      {"a display that refuses the program", {{"DISPLAY", refusing.name()}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run(c.display, false), expected);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "gui/exam/gui_exam_runner.h"
+#include "gui/video_start.h"
 #include "security/independent_files.h"
 #include "security/report_files.h"
 #include "session/exam_session.h"
@@ -144,7 +145,7 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  runExamSession(args, runExamInWindow);
+  runExamSession(args, windowCanOpen, runExamInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && reportPlace().finalReportSaved)
     std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");

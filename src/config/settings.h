@@ -22,6 +22,9 @@ struct RunSettings {
   bool mentalMode = false;
   bool writeReport = false;
   bool guiMode = false;  // main always sets it (on unless --terminal says otherwise)
+  /// The window was asked for and cannot open here: the run is a terminal
+  /// run from its first line, whatever guiMode and the file's block say.
+  bool windowUnavailable = false;
   bool retryMode = true;
   bool shuffleQuestions = true;
   bool shuffleOptions = true;
@@ -30,6 +33,9 @@ struct RunSettings {
   bool runOnlyOnce = false;
 };
 RunSettings& runSettings();
+
+/// Whether the run shows itself in the program's window.
+inline bool runsInWindow(const RunSettings& run) { return run.guiMode && !run.windowUnavailable; }
 
 /// Passwords and names of the exam file in use. The three installation values
 /// (defaultPassword, passwordSalt, independentMarker) come from the

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "config/settings.h"
 #include "questions/config_section.h"
+#include "questions/left_out_questions.h"
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/file_replacement.h"
@@ -147,6 +149,16 @@ void appendRows(const CsvOptions& options, std::string& csv, const std::function
   }
 }
 
+// The file's own range, which a teacher who exports the file may not have in
+// mind: no banner shows it here. The rows stay as the range chose them.
+void sayWhatTheBlockRangeLeftOut() {
+  const auto& block = loadedConfig();
+  if (!block.contains("startAt") && !block.contains("stopAt")) return;
+  const RunSettings& run = runSettings();
+  const std::string line = questionsLeftOutLine(questionsInFile(), run.startAt, run.stopAt);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 }  // namespace
 
 std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
@@ -170,6 +182,7 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
     return EXIT_FAILURE;
   }
+  sayWhatTheBlockRangeLeftOut();
   const CsvOptions options = readOptions(args);
   if (options.paddingCut)
     std::printf("The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));

@@ -35,7 +35,9 @@ std::string buildQuestionsCsv(const ArgumentMap& args);
 /// (empty value) or puts it in place of the file the value names (a temporary
 /// file beside it, then a rename: a failure leaves the old file as it was,
 /// and a link there is replaced, never followed) and says where it went,
-/// first saying so when the padding had to be cut to kMaxCsvPadding; it then
+/// first saying how many questions the file's [CONFIG] range left out, when
+/// it chose one that left any out (questionsLeftOutLine), and that the
+/// padding had to be cut to kMaxCsvPadding, when it had; it then
 /// answers the exit status the program ends with, EXIT_SUCCESS when the rows
 /// went where they were asked to. EXIT_FAILURE when the file could not be
 /// written ("The CSV data couldn't be saved..."), when the file was not

@@ -57,7 +57,9 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
   BlockDecision d = decide(config, "terminal");
   if (d.on) run.guiMode = false;
   if (d.off) run.guiMode = true;
-  appendLine(intro, run.guiMode ? "Terminal Mode: Off;" : "Terminal Mode: On;", d.forced());
+  // Where no window can open, the file's asking for one forces nothing.
+  const bool inWindow = runsInWindow(run);
+  appendLine(intro, inWindow ? "Terminal Mode: Off;" : "Terminal Mode: On;", d.forced() && inWindow == d.off);
 
   d = decide(config, "examMode");
   if (d.on) run.examMode = true;

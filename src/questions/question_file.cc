@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
+#include "questions/left_out_questions.h"
 #include "questions/question_list.h"
 #include "util/process_exit.h"
 
@@ -38,13 +39,15 @@ ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const
                                    std::string& intro, int32_t& count) {
   const ConfigSection config = applyLeadingBlock(text, args);
   readQuestions(record, text, intro, count);
-  return applyExamSetup(record, args, config, countQuestionTags(text), intro, count);
+  questionsInFile() = countQuestionTags(text);
+  return applyExamSetup(record, args, config, questionsInFile(), intro, count);
 }
 
 ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
                                   int32_t& count) {
   const ConfigSection config = applyLeadingBlock(text, args);
   const int64_t questionTags = countQuestionTags(text);
+  questionsInFile() = questionTags;
   // The list takes every question the range may keep at once.
   const RunSettings& run = runSettings();
   const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);

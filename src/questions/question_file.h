@@ -25,7 +25,8 @@ namespace qm {
 /// applyBlockQuestionRange), reads the questions
 /// into questionList() (question_parser.h) and applies the exam set-up
 /// (exam_setup.h). `intro` receives the loading trace and the banner; `count`
-/// grows by the number of questions kept.
+/// grows by the number of questions kept, and questionsInFile() is set to the
+/// number of "[Q]" tags in the whole text.
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
                                    std::string& intro, int32_t& count);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/settings.h"
+#include "questions/left_out_questions.h"
 #include "questions/question_list.h"
 #include "util/float_range.h"
 #include "util/load_memory.h"
@@ -200,7 +201,7 @@ class TagScanner {
 
   // A question beyond stopAt ends the scan.
   void handleTag(TagKind kind) {
-    if (!settings_.guiMode || questionCounter_ <= kGuiTraceQuestions) {
+    if (!runsInWindow(settings_) || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
       else
@@ -374,11 +375,10 @@ namespace {
 
 // One line after the "Quizz: " line when the default stop left questions out:
 // a teacher who chose a stop knows it.
-std::string questionsLeftOutLine(int64_t questionTags) {
+std::string defaultStopLine(int64_t questionTags) {
   const int64_t stop = runSettings().stopAt;
-  if (stop != RunSettings{}.stopAt || questionTags <= stop) return {};
-  return "Attention!!! The file has " + std::to_string(questionTags) + " questions: the " +
-         std::to_string(questionTags - stop) + " after question " + std::to_string(stop) + " were left out...\n";
+  if (stop != RunSettings{}.stopAt) return {};
+  return questionsLeftOutLine(questionTags, 1, stop);
 }
 
 // The points shared out and the lines that close the loading trace, once the
@@ -391,7 +391,7 @@ void finishReading(std::string& intro, int32_t count, int64_t questionTags) {
   intro += std::to_string(count);
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
-  intro += questionsLeftOutLine(questionTags);
+  intro += defaultStopLine(questionTags);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void setReportPassword() {
 
 }  // namespace
 
-void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) {
+void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, const WindowCheck& windowCanOpen) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
@@ -135,7 +135,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   if (run.retryMode) run.mentalMode = false;
 
   std::string& notes = sessionFlags().fileNotes;
-  notes = studentsList().unreadable;
+  notes = studentsList().note;
   std::string examText = std::move(generated.text);
   if (examText.empty()) {
     std::optional<std::string> loaded = loadExamText(args, notes);
@@ -152,6 +152,10 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   intro += optionsFileNote();
   intro += notes;
   intro += "Loading...\n";
+  // Known before the questions are read, so that the terminal run that takes
+  // the window's place reads as one from its first line.
+  if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen())
+    run.windowUnavailable = true;
   stripAccents(examText);
   ParseRecord record;
   record.arguments = args;
@@ -161,10 +165,10 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro) 
   handleRunOnlyOnceMarkers(args);
 }
 
-void runExamSession(ArgumentMap& args, const WindowRun& windowRun) {
+void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun) {
   std::string intro;
   int32_t questionCount = 0;
-  prepareExam(args, questionCount, intro);
+  prepareExam(args, questionCount, intro, windowCanOpen);
   if (questionCount == 0) endProgram(orderlyStopStatus(args));
   std::string report = intro;
 
@@ -181,14 +185,18 @@ void runExamSession(ArgumentMap& args, const WindowRun& windowRun) {
 
   bool guiFailed = false;
   if (run.guiMode) {
-    print("Launching the GUI interface...\n");
-    std::fflush(stdout);
-    if (windowRun(args, report, intro, questionCount, timing)) {
-      // The window run wrote its report and started its uploads.
-      waitForUploads();
-      return;
+    if (!run.windowUnavailable) {
+      print("Launching the GUI interface...\n");
+      std::fflush(stdout);
+      if (windowRun(args, report, intro, questionCount, timing)) {
+        // The window run wrote its report and started its uploads.
+        waitForUploads();
+        return;
+      }
     }
     guiFailed = true;
+    // From here on the run is laid out as any terminal run.
+    run.guiMode = false;
   }
 
   clearScreen();

@@ -4,10 +4,12 @@
 // password-independent), folds its accents, parses it with the exam set-up,
 // sets the report password and looks after the run-only-once markers.
 // runExamSession then shuffles the questions, exports them to CSV when asked,
-// runs the exam in the window (through the window run it is handed, so the
-// session knows nothing of windows) or in the terminal (retry passes
-// included), and closes a terminal run: end lines, hi-scores, the final
-// report and the uploads, which it waits for before it returns.
+// runs the exam in the window (through the window check and run it is
+// handed, so the session knows nothing of windows) or in the terminal (retry
+// passes included), and closes a terminal run: end lines, hi-scores, the
+// final report and the uploads, which it waits for before it returns. A run
+// whose window cannot open is a terminal run in every way, after one line
+// that says so.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) end the process with status 0 from inside; a CSV export
@@ -24,8 +26,15 @@
 
 namespace qm {
 
+/// Whether the program's window can open here now.
+using WindowCheck = std::function<bool()>;
+
 /// Fills questionList, `questionCount` and the introduction text `intro`.
-void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro);
+/// When the run is to show a window (guiMode) and exports nothing,
+/// `windowCanOpen` (when given) is asked first: where no window can open, it
+/// sets windowUnavailable, and the introduction is a terminal run's.
+void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+                 const WindowCheck& windowCanOpen = {});
 
 /// Runs the prepared exam in a window: the introduction, the questions, the
 /// final report and the uploads. True when it took place; false, having
@@ -34,7 +43,8 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro);
 using WindowRun = std::function<bool(ArgumentMap& args, std::string& reportText, std::string& introText,
                                      int32_t& questionCount, RunTiming& timing)>;
 
-/// The whole session; `windowRun` is called when the run is to be graphical.
-void runExamSession(ArgumentMap& args, const WindowRun& windowRun);
+/// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
+/// when the run is to be graphical.
+void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
 
 }  // namespace qm

@@ -54,15 +54,18 @@ void loadStudents(StudentsList& list, const ArgumentMap& args) {
   if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) {
     const int error = errno != 0 ? errno : EIO;
-    list.unreadable = "The students list (" + file + ") can't be read: " + std::strerror(error) + "...\n";
+    list.note = "The students list (" + file + ") can't be read: " + std::strerror(error) + "...\n";
     return;
   }
   // Names with NUL bytes in every other byte would reach the reports.
   if (isUtf16Text(content)) {
-    list.unreadable = utf16RefusalLine(file);
+    list.note = utf16RefusalLine(file);
     return;
   }
   dropUtf8ByteOrderMark(content);  // else the first name would carry it
+  // Its accented names still count, as a question file in that code page
+  // still runs; the teacher learns why they show garbled.
+  if (const size_t line = firstLineNotUtf8(content)) list.note = notUtf8Line(file, line);
   // A last piece without "\n" is a line too.
   for (size_t start = 0; start < content.size();) {
     const size_t end = std::min(content.find('\n', start), content.size());

@@ -22,9 +22,10 @@ struct StudentsList {
   std::vector<std::string> names;
   /// Whose turn it is; -1 before the first turn.
   int32_t index = -1;
-  /// Why the file that "--students" named gave no names: one line, ending in
-  /// a line break, for the run's introduction; empty when it was read.
-  std::string unreadable;
+  /// What is wrong with the file that "--students" named, one line ending in
+  /// a line break, for the run's introduction: why it gave no names, or the
+  /// first line that is not UTF-8; empty when nothing is.
+  std::string note;
 };
 
 /// The process-wide class list.
@@ -43,8 +44,10 @@ void initStudentCounts();
 /// trimmed, a UTF-8 byte-order mark before the first dropped; lines of one
 /// byte or less, and lines that begin with a NUL byte, are passed over), then
 /// shuffles the whole list. Without the option nothing happens; a file that
-/// cannot be read, or is UTF-16 text, adds no name and says why in
-/// `unreadable`. Prints nothing.
+/// cannot be read, or is UTF-16 text, adds no name and says why in `note`; a
+/// file that is not UTF-8 (saved as Latin-1) gives its names, and `note`
+/// names its first line that is not UTF-8, as for a question file. Prints
+/// nothing.
 void loadStudents(StudentsList& list, const ArgumentMap& args);
 
 /// The student whose turn comes next (empty text when the list has no

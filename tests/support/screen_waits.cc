@@ -11,9 +11,12 @@ RunOptions windowRunOptions(const XvfbDisplay& display, const std::string& folde
   options.environment["DISPLAY"] = display.name();
   options.unsetEnvironment = {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "WAYLAND_DISPLAY"};
   options.environment["LP_NUM_THREADS"] = "1";
-  options.environment["LSAN_OPTIONS"] =
-      "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
+  options.environment["LSAN_OPTIONS"] = displayLibraryLeakOptions();
   return options;
+}
+
+std::string displayLibraryLeakOptions() {
+  return "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
 }
 
 std::string stillScreen(const XvfbDisplay& display, int seconds) {

@@ -16,6 +16,10 @@ namespace qmtest {
 /// the system's display libraries keep until exit not taken for a leak.
 RunOptions windowRunOptions(const XvfbDisplay& display, const std::string& folder);
 
+/// LSAN_OPTIONS under which what the system's display libraries keep until
+/// exit is not taken for a leak, for any run that starts SDL's video.
+std::string displayLibraryLeakOptions();
+
 /// A picture of the screen once it has stopped changing for 200 ms, or empty
 /// when it keeps changing for `seconds` (as a pulsing caret makes it do).
 std::string stillScreen(const XvfbDisplay& display, int seconds);

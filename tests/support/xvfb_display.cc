@@ -1,5 +1,6 @@
 #include "support/xvfb_display.h"
 
+#include <X11/Xauth.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,7 +8,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "util/files.h"
@@ -28,10 +31,41 @@ bool programOnPath(const std::string& program) {
   return false;
 }
 
-XvfbDisplay::XvfbDisplay() {
+namespace {
+
+// An Xauthority file that holds one cookie for every display: the server
+// takes it as the only key it lets in, a client finds it for any display
+// number. Empty when it could not be written.
+std::string writeCookieFile(const std::string& path) {
+  std::random_device random;
+  char cookie[16];
+  for (char& byte : cookie) byte = static_cast<char>(random());
+  char name[] = "MIT-MAGIC-COOKIE-1";
+  Xauth entry{};
+  entry.family = FamilyWild;
+  entry.name = name;
+  entry.name_length = sizeof name - 1;
+  entry.data = cookie;
+  entry.data_length = sizeof cookie;
+  FILE* file = std::fopen(path.c_str(), "wbe");
+  if (file == nullptr) return {};
+  const bool written = XauWriteAuth(file, &entry) == 1;
+  return std::fclose(file) == 0 && written ? path : std::string();
+}
+
+}  // namespace
+
+XvfbDisplay::XvfbDisplay(Access access) {
   if (!programOnPath("Xvfb") || !programOnPath("xdotool")) {
     missing_ = "Xvfb or xdotool is not installed (packages xvfb and xdotool)";
     return;
+  }
+  if (access == Access::kCookieOnly) {
+    cookieFile_ = writeCookieFile(framebuffer_.file("cookie"));
+    if (cookieFile_.empty()) {
+      missing_ = "no cookie file for the X server";
+      return;
+    }
   }
   // The server picks a free display number itself (it takes the number's
   // lock file atomically) and writes it to the pipe, so that tests running
@@ -50,8 +84,13 @@ XvfbDisplay::XvfbDisplay() {
   if (pid == 0) {
     setsid();
     close(numberPipe[0]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
+    if (cookieFile_.empty())
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
+    else
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", "-fbdir", framebuffer_.path().c_str(), "-auth", cookieFile_.c_str(),
+             static_cast<char*>(nullptr));
     _exit(127);
   }
   close(numberPipe[1]);
@@ -107,6 +146,7 @@ RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
   argv.insert(argv.end(), args.begin(), args.end());
   RunOptions options;
   options.environment["DISPLAY"] = name_;
+  if (!cookieFile_.empty()) options.environment["XAUTHORITY"] = cookieFile_;
   options.timeout = std::chrono::milliseconds(10000);
   return runCommand(argv, options);
 }

@@ -3,7 +3,9 @@
 // press real keys and buttons on it (SDL sees the keys in its keyboard
 // state, as with a real keyboard). The screen's pixels are kept in a file, so
 // a test can tell whether what is shown changed. The server is stopped when
-// the object goes. Tests skip when Xvfb or xdotool is not installed.
+// the object goes. Tests skip when Xvfb or xdotool is not installed. A server
+// may also refuse every client that lacks its cookie, as the display of
+// another user's session does.
 #pragma once
 
 #include <sys/types.h>
@@ -18,7 +20,11 @@ namespace qmtest {
 
 class XvfbDisplay {
  public:
-  XvfbDisplay();
+  enum class Access {
+    kOpen,        // every local client connects
+    kCookieOnly,  // only clients that hold the server's cookie (xdotool here does)
+  };
+  explicit XvfbDisplay(Access access = Access::kOpen);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -57,6 +63,7 @@ class XvfbDisplay {
   std::string missing_;
   std::string name_;
   pid_t server_ = -1;
+  std::string cookieFile_;  // the Xauthority file with the server's cookie; empty for an open server
 };
 
 /// Whether a program is found on the PATH.

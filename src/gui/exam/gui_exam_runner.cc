@@ -25,6 +25,7 @@
 #include "gui/message_screen.h"
 #include "gui/renderer_probe.h"
 #include "gui/scanline_overlay.h"
+#include "gui/video_start.h"
 #include "security/report_files.h"
 #include "session/choice_answers.h"
 #include "session/config_entries.h"
@@ -130,7 +131,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
   RendererProbe probe;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!startVideo()) return false;
   ExamWindow exam;
   if (!openWindow(setup, exam, probe)) return false;
   GuiWindow& window = exam.context;
