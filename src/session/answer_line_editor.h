@@ -10,11 +10,11 @@
 // well-formed character (a stray continuation byte, a character cut short by
 // another key, an overlong form, a C1 control) are dropped.
 //
-// Keys arrive as key sequences. A sequence of several codes that is not an
-// escape sequence (a paste, or keys typed within one grouping window) is
-// taken code by code, so typed text is never lost; an escape sequence (cursor
-// and function keys) is passed over, as is the rest of a sequence once an
-// escape code begins in it. Echo goes to standard output. Main thread only.
+// Keys arrive one at a time. A sequence of several codes that is not an
+// escape sequence (a letter, or a script of keys) is taken code by code, so
+// typed text is never lost; an escape sequence (cursor and function keys, Alt
+// with a key) is passed over, as is the rest of a sequence once an escape code
+// begins in it. Echo goes to standard output. Main thread only.
 #pragma once
 
 #include <string>
