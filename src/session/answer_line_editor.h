@@ -1,6 +1,7 @@
 // The terminal's line editor for written answers: printable characters are
-// added to the current line and echoed, Backspace erases the last character,
-// Enter ends a line, and Enter on an empty line ends the answer.
+// added to the current line and echoed, Backspace erases the last character
+// (whether it sends 127, Ctrl+H or the terminal's own erase key), Enter ends a
+// line, and Enter on an empty line ends the answer.
 //
 // Characters are ASCII 32 to 126 and UTF-8 characters, whose bytes may arrive
 // in one key sequence or spread over several; a character is added and echoed

@@ -196,6 +196,12 @@ void restoreTerminalModes() {
   if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
+int terminalEraseKey() {
+  if (!modesSaved) return -1;
+  const cc_t erase = savedModes.c_cc[VERASE];
+  return erase == _POSIX_VDISABLE ? -1 : erase;
+}
+
 bool keyInputEnded() {
   KeyQueue& q = queue();
   std::lock_guard<std::mutex> lock(q.lock);

@@ -37,6 +37,11 @@ void initKeyQueues();
 /// True once standard input has ended and no key is left to take.
 bool keyInputEnded();
 
+/// The terminal's own erase key (its VERASE setting, as it was before the
+/// first call changed the modes); -1 before that call, when standard input is
+/// no terminal, or when the terminal has no erase key.
+int terminalEraseKey();
+
 /// Puts the terminal back into the modes it had before the first call, for
 /// good (async-signal-safe; does nothing when they were never changed or the
 /// program runs in the background).
