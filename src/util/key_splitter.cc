@@ -36,67 +36,56 @@ void KeySplitter::begin(unsigned char byte, std::vector<KeySequence>& keys) {
   }
 }
 
-void KeySplitter::take(unsigned char byte, std::vector<KeySequence>& keys) {
+KeySplitter::Step KeySplitter::step(unsigned char byte) {
   switch (state_) {
     case State::kNone:
-      begin(byte, keys);
-      return;
+      break;
     case State::kEscape:
-      if (byte == '[') {
-        pending_.push_back(byte);
-        state_ = State::kCsi;
-      } else if (byte == 'O') {
-        pending_.push_back(byte);
-        state_ = State::kSs3;
-      } else if (isPrintableAscii(byte)) {
-        pending_.push_back(byte);
-        complete(keys);
-      } else if (utf8LeadLength(byte) > 1) {
-        // Alt with a letter.
-        pending_.push_back(byte);
+      if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? State::kCsi : State::kSs3;
+        return Step::kGoesOn;
+      }
+      if (isPrintableAscii(byte)) return Step::kEnds;
+      if (utf8LeadLength(byte) > 1) {  // Alt with a letter
         state_ = State::kLetter;
         letterLength_ = 1 + utf8LeadLength(byte);
-      } else {
-        complete(keys);
-        begin(byte, keys);
+        return Step::kGoesOn;
       }
-      return;
+      break;
     case State::kCsi:
       if (byte == '[' && pending_.size() == 2) {
-        pending_.push_back(byte);
         state_ = State::kConsoleFunction;
-        return;
+        return Step::kGoesOn;
       }
       [[fallthrough]];
     case State::kSs3:
-      if (isParameter(byte)) {
-        pending_.push_back(byte);
-      } else if (isFinal(byte)) {
-        pending_.push_back(byte);
-        complete(keys);
-      } else {
-        complete(keys);
-        begin(byte, keys);
-      }
-      return;
+      if (isParameter(byte)) return Step::kGoesOn;
+      [[fallthrough]];
     case State::kConsoleFunction:
-      if (isFinal(byte)) {
-        pending_.push_back(byte);
-        complete(keys);
-      } else {
-        complete(keys);
-        begin(byte, keys);
-      }
-      return;
+      if (isFinal(byte)) return Step::kEnds;
+      break;
     case State::kLetter:
-      if (isUtf8Continuation(byte)) {
-        pending_.push_back(byte);
-        if (pending_.size() == letterLength_) complete(keys);
-      } else {
-        // Cut short: its bytes go as they are, and this byte begins anew.
-        complete(keys);
-        begin(byte, keys);
-      }
+      if (isUtf8Continuation(byte)) return pending_.size() + 1 == letterLength_ ? Step::kEnds : Step::kGoesOn;
+      break;
+  }
+  return Step::kBreaks;
+}
+
+void KeySplitter::take(unsigned char byte, std::vector<KeySequence>& keys) {
+  if (state_ == State::kNone) return begin(byte, keys);
+  switch (step(byte)) {
+    case Step::kGoesOn:
+      pending_.push_back(byte);
+      return;
+    case Step::kEnds:
+      pending_.push_back(byte);
+      complete(keys);
+      return;
+    case Step::kBreaks:
+      // The key ends as it stands (a letter cut short keeps the bytes it
+      // had), and this byte begins the next.
+      complete(keys);
+      begin(byte, keys);
       return;
   }
 }

@@ -32,6 +32,11 @@ class KeySplitter {
 
  private:
   enum class State { kNone, kEscape, kCsi, kConsoleFunction, kSs3, kLetter };
+  // What a byte does to the unfinished key: goes on with it, ends it, or
+  // cannot belong to it.
+  enum class Step { kGoesOn, kEnds, kBreaks };
+
+  Step step(unsigned char byte);
 
   void begin(unsigned char byte, std::vector<KeySequence>& keys);
   void complete(std::vector<KeySequence>& keys);
