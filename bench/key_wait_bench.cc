@@ -1,6 +1,6 @@
 // CPU time that a terminal exam uses while it only waits for a key: the real
 // program in a pseudo-terminal, left for 10 seconds at its first "press any
-// key" wait. Its key threads block until a key arrives, so this should stay a
+// key" wait. Its key reader blocks until a key arrives, so this should stay a
 // tiny fraction of one core.
 //
 // Reported counters, for the whole process (all threads) during the wait: the
@@ -85,7 +85,7 @@ void BM_CpuWhileWaitingForAKey(benchmark::State& state) {
       drain(master);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the key threads start
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the key reader starts
     drain(master);
     const ThreadTotals before = threadTotals(pid);
     const auto start = std::chrono::steady_clock::now();

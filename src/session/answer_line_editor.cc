@@ -104,7 +104,7 @@ bool AnswerLineEditor::takeCode(int code) {
     lines_.push_back(std::move(current_));
     current_.clear();
     echo("\n");
-  } else if (code == eraseKeySequence().front()) {
+  } else if (erasesLetter(code)) {
     echo(eraseLastCharacter(current_));
   } else if (code >= 32 && code <= 126) {
     current_ += static_cast<char>(code);

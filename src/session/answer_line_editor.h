@@ -1,6 +1,7 @@
 // The terminal's line editor for written answers: printable characters are
-// added to the current line and echoed, Backspace erases the last character,
-// Enter ends a line, and Enter on an empty line ends the answer.
+// added to the current line and echoed, Backspace erases the last character
+// (whether it sends 127, Ctrl+H or the terminal's own erase key), Enter ends a
+// line, and Enter on an empty line ends the answer.
 //
 // Characters are ASCII 32 to 126 and UTF-8 characters, whose bytes may arrive
 // in one key sequence or spread over several; a character is added and echoed
@@ -10,11 +11,11 @@
 // well-formed character (a stray continuation byte, a character cut short by
 // another key, an overlong form, a C1 control) are dropped.
 //
-// Keys arrive as key sequences. A sequence of several codes that is not an
-// escape sequence (a paste, or keys typed within one grouping window) is
-// taken code by code, so typed text is never lost; an escape sequence (cursor
-// and function keys) is passed over, as is the rest of a sequence once an
-// escape code begins in it. Echo goes to standard output. Main thread only.
+// Keys arrive one at a time. A sequence of several codes that is not an
+// escape sequence (a letter, or a script of keys) is taken code by code, so
+// typed text is never lost; an escape sequence (cursor and function keys, Alt
+// with a key) is passed over, as is the rest of a sequence once an escape code
+// begins in it. Echo goes to standard output. Main thread only.
 #pragma once
 
 #include <string>

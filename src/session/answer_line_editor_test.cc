@@ -43,6 +43,7 @@ TEST_F(AnswerLineEditorTest, KeysOneByOne) {
       {"two lines", {{'l'}, {'s'}, {10}, {'p'}, {10}, {10}}, {"ls", "p"}, "ls\np\n"},
       {"enter first ends with no lines", {{10}, {'x'}}, {}, ""},
       {"backspace on an empty line", {{127}, {'a'}, {127}, {127}, {'b'}, {10}, {10}}, {"b"}, "\b \ba\b \b\b \bb\n"},
+      {"ctrl+h erases as backspace does", {{'a'}, {'x'}, {8}, {'b'}, {10}, {10}}, {"ab"}, "ax\b \bb\n"},
       {"line of blanks counts", {{' '}, {' '}, {10}, {10}}, {"  "}, "  \n"},
       {"carriage return and controls are ignored", {{13}, {9}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
       {"escape sequences are passed over", {{27, 91, 65}, {'a'}, {27}, {10}, {10}}, {"a"}, "a\n"},

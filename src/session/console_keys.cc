@@ -40,6 +40,11 @@ const KeySequence& eraseKeySequence() { return eraseSequence(); }
 
 void initEraseKeySequence() { eraseSequence() = {127}; }
 
+bool erasesLetter(int code) {
+  constexpr int kCtrlH = 8;
+  return code == eraseSequence().front() || code == kCtrlH || code == terminalEraseKey();
+}
+
 KeySequence nextConsoleKey() {
   // Whatever was printed must be on the screen before the program waits.
   std::fflush(stdout);

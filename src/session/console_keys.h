@@ -1,6 +1,6 @@
 // The keys of the terminal question loop: which digit key chooses which
-// option, which key sequence erases in the line editor, and where the loop
-// takes its keys from.
+// option, which keys erase in the line editor, and where the loop takes its
+// keys from.
 //
 // The two tables are built at start-up and only read afterwards. The key
 // source is readKeySequence with echo off unless a test put a script of keys
@@ -26,6 +26,10 @@ void initDigitKeyValues();
 const KeySequence& eraseKeySequence();
 /// Builds eraseKeySequence; start-up row 5.
 void initEraseKeySequence();
+/// Whether the one-code key `code` erases a letter in the line editor: the
+/// code of eraseKeySequence, Ctrl+H (8), which Backspace sends on some
+/// terminals, and the terminal's own erase key (`stty erase`).
+bool erasesLetter(int code);
 
 /// The next key sequence for the loop: empty once standard input has ended.
 KeySequence nextConsoleKey();

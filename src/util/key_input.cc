@@ -1,10 +1,13 @@
 #include "util/key_input.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -17,28 +20,30 @@ namespace qm {
 
 namespace {
 
-constexpr long kWindowNanoseconds = 3'000'000;
+// How long an Escape, or an escape sequence or letter cut short, waits for the
+// rest of its bytes before it is taken as it stands. A terminal writes a
+// key's bytes together, but a slow link or a busy machine may deliver them
+// tens of milliseconds apart; a tenth of a second, as editors commonly wait,
+// covers that, and a lone Escape still comes through without a delay anyone
+// notices.
+constexpr int kEscapeDelayMilliseconds = 100;
 
-// Each list has its own lock, held for one append, drain or removal only;
-// no thread holds both. The waiting threads sleep on the list's condition
-// until it has something for them, so an idle exam costs no wake-ups.
-struct KeyQueues {
-  std::mutex rawLock;
-  std::condition_variable rawArrived;
-  std::deque<int> rawKeyCodes;
-  bool readerEnded = false;  // under rawLock
-  std::mutex sequenceLock;
-  std::condition_variable sequenceArrived;
-  std::deque<KeySequence> keySequences;
-  // Set by the grouper with its last append once the reader has ended.
-  bool groupingEnded = false;  // under sequenceLock
-  bool grouperStarted = false;  // main thread only
+// The keys read and not yet taken, under one lock held for one append or
+// removal only. The main thread sleeps on `arrived` until there is a key (or
+// the end) for it, so an idle exam costs no wake-ups.
+struct KeyQueue {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<KeySequence> keys;
+  // Set by the reader with its last append.
+  bool inputEnded = false;  // under lock
+  bool readerStarted = false;  // main thread only
 };
 
-// Leaked on purpose: the reader and grouper threads use it until the very end
-// of the process, after static destructors have run.
-KeyQueues& queues() {
-  static KeyQueues* instance = new KeyQueues;
+// Leaked on purpose: the reader thread uses it until the very end of the
+// process, after static destructors have run.
+KeyQueue& queue() {
+  static KeyQueue* instance = new KeyQueue;
   return *instance;
 }
 
@@ -53,62 +58,51 @@ std::atomic<bool> modesSaved{false};
 // 1. The signal handlers apply it again after the program was stopped.
 std::atomic<int> keyModesInUse{-1};
 
-void sleepWindow() {
-  struct timespec left {0, kWindowNanoseconds};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+// Hands the keys split so far to readKeySequence.
+void publish(std::vector<KeySequence>& keys, bool ended) {
+  KeyQueue& q = queue();
+  if (keys.empty() && !ended) return;
+  {
+    std::lock_guard<std::mutex> lock(q.lock);
+    for (KeySequence& key : keys) q.keys.push_back(std::move(key));
+    if (ended) q.inputEnded = true;
+  }
+  keys.clear();
+  q.arrived.notify_one();
+}
+
+// Whether more input arrives within the escape delay. A blocking wait with a
+// deadline, made only while a key is unfinished; the kernel says whether bytes
+// came in time even when this thread runs late.
+bool moreArrivesSoon() {
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscapeDelayMilliseconds);
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int ready = ::poll(&input, 1, std::max(0, static_cast<int>(left.count())));
+    if (ready >= 0) return ready > 0;  // readiness includes the end of input and errors: read tells
+    if (errno != EINTR) return true;
   }
 }
 
-// Blocks in read until bytes arrive.
+// Blocks in read until bytes arrive, and splits them into keys as they come.
 void keyboardReaderThread() {
-  KeyQueues& q = queues();
+  KeySplitter splitter;
+  std::vector<KeySequence> keys;
   unsigned char buffer[256];
   while (true) {
+    if (splitter.unfinished() && !moreArrivesSoon()) {
+      splitter.finish(keys);
+      publish(keys, false);
+    }
     ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    {
-      std::lock_guard<std::mutex> lock(q.rawLock);
-      for (ssize_t i = 0; i < n; ++i) q.rawKeyCodes.push_back(buffer[i]);
-    }
-    q.rawArrived.notify_one();
+    for (ssize_t i = 0; i < n; ++i) splitter.take(buffer[i], keys);
+    publish(keys, false);
   }
-  {
-    std::lock_guard<std::mutex> lock(q.rawLock);
-    q.readerEnded = true;
-  }
-  q.rawArrived.notify_one();
-}
-
-// Sleeps until the first code of a sequence arrives, lets the rest of the
-// burst come in for one window, then turns everything read so far into one
-// sequence: a window opens with its first code, and a later key starts a
-// later window.
-void keySequenceThread() {
-  KeyQueues& q = queues();
-  std::thread(keyboardReaderThread).detach();
-  while (true) {
-    {
-      std::unique_lock<std::mutex> lock(q.rawLock);
-      q.rawArrived.wait(lock, [&] { return !q.rawKeyCodes.empty() || q.readerEnded; });
-    }
-    sleepWindow();
-    KeySequence sequence;
-    bool ended = false;
-    {
-      std::lock_guard<std::mutex> lock(q.rawLock);
-      sequence.assign(q.rawKeyCodes.begin(), q.rawKeyCodes.end());
-      q.rawKeyCodes.clear();
-      ended = q.readerEnded;  // nothing the reader appended before it ended is left behind
-    }
-    {
-      std::lock_guard<std::mutex> lock(q.sequenceLock);
-      if (!sequence.empty()) q.keySequences.push_back(std::move(sequence));
-      if (ended) q.groupingEnded = true;
-    }
-    q.sequenceArrived.notify_one();
-    if (ended) return;
-  }
+  splitter.finish(keys);
+  publish(keys, true);
 }
 
 void restoreTerminalAndDie(int signalNumber) {
@@ -194,7 +188,7 @@ void saveModesOnce() {
 
 }  // namespace
 
-void initKeyQueues() { queues(); }
+void initKeyQueues() { queue(); }
 
 void restoreTerminalModes() {
   if (!modesSaved) return;
@@ -202,14 +196,20 @@ void restoreTerminalModes() {
   if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
+int terminalEraseKey() {
+  if (!modesSaved) return -1;
+  const cc_t erase = savedModes.c_cc[VERASE];
+  return erase == _POSIX_VDISABLE ? -1 : erase;
+}
+
 bool keyInputEnded() {
-  KeyQueues& q = queues();
-  std::lock_guard<std::mutex> lock(q.sequenceLock);
-  return q.groupingEnded && q.keySequences.empty();
+  KeyQueue& q = queue();
+  std::lock_guard<std::mutex> lock(q.lock);
+  return q.inputEnded && q.keys.empty();
 }
 
 KeySequence readKeySequence(bool hideEcho) {
-  KeyQueues& q = queues();
+  KeyQueue& q = queue();
   saveModesOnce();
   // Without discarding anything: a key typed before this call is the next key.
   const int wanted = hideEcho ? 1 : 0;
@@ -218,19 +218,19 @@ KeySequence readKeySequence(bool hideEcho) {
     tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[wanted]);
   }
 
-  if (!q.grouperStarted) {
-    q.grouperStarted = true;
-    std::thread(keySequenceThread).detach();
+  if (!q.readerStarted) {
+    q.readerStarted = true;
+    std::thread(keyboardReaderThread).detach();
   }
 
   KeySequence sequence;
   {
-    std::unique_lock<std::mutex> lock(q.sequenceLock);
-    q.sequenceArrived.wait(lock, [&] { return !q.keySequences.empty() || q.groupingEnded; });
+    std::unique_lock<std::mutex> lock(q.lock);
+    q.arrived.wait(lock, [&] { return !q.keys.empty() || q.inputEnded; });
     // At the end of input with nothing left, the empty sequence tells the caller.
-    if (!q.keySequences.empty()) {
-      sequence = std::move(q.keySequences.front());
-      q.keySequences.pop_front();
+    if (!q.keys.empty()) {
+      sequence = std::move(q.keys.front());
+      q.keys.pop_front();
     }
   }
 

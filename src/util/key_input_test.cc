@@ -98,28 +98,50 @@ TEST(KeyInput, NoEchoFromTheFirstCallUntilExitThenTheModesAreBack) {
   EXPECT_NE(child.modes().c_lflag & ECHO, 0u);
 }
 
-TEST(KeyInput, KeysTypedBetweenCallsAreKeptUnechoedForTheNextCall) {
+TEST(KeyInput, KeysTypedBetweenCallsAreKeptUnechoedForTheNextCalls) {
   BusyChild busy;
-  qmtest::PtyProcess child([&] { return printSequences(3, [&] { busy.waitForStep(); }); });
+  qmtest::PtyProcess child([&] { return printSequences(6, [&] { busy.waitForStep(); }); });
   ASSERT_TRUE(child.waitForCanonical(false));
   child.send("a");
   auto at = child.waitFor("<97>");
   ASSERT_TRUE(at);
   // Typed while the program is busy between calls: an unfinished line...
   child.send("xy");
-  busy.step();
-  at = child.waitFor("<120 121>", *at);
-  ASSERT_TRUE(at) << child.output();
+  for (const char* expected : {"<120>", "<121>"}) {
+    busy.step();
+    at = child.waitFor(expected, *at);
+    ASSERT_TRUE(at) << child.output();
+  }
   // ...and a finished one.
   child.send("pq\r");
-  busy.step();
-  at = child.waitFor("<112 113 10>", *at);
-  ASSERT_TRUE(at) << child.output();
+  for (const char* expected : {"<112>", "<113>", "<10>"}) {
+    busy.step();
+    at = child.waitFor(expected, *at);
+    ASSERT_TRUE(at) << child.output();
+  }
   busy.step();
   EXPECT_EQ(child.wait(), 0);
   const std::string shown = child.output();
   EXPECT_EQ(shown.find("xy"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("pq"), std::string::npos) << shown;
+}
+
+// Keys that arrive in one burst come out one by one, in order, whatever they
+// are; an Escape that nothing follows comes out alone once its brief wait for
+// the rest is over.
+TEST(KeyInput, KeysArrivingTogetherComeOutOneByOne) {
+  qmtest::PtyProcess child([] { return printSequences(8); });
+  ASSERT_TRUE(child.waitForCanonical(false));
+  child.send("1 \033[A\xc3\xa7\x7f\x08\033");
+  size_t from = 0;
+  for (const char* expected : {"<49>", "<32>", "<27 91 65>", "<195 167>", "<127>", "<8>", "<27>"}) {
+    auto at = child.waitFor(std::string(expected) + "\r\n", from);
+    ASSERT_TRUE(at) << expected << "\n" << child.output();
+    from = *at;
+  }
+  child.send("k");
+  EXPECT_TRUE(child.waitFor("<107>", from)) << child.output();
+  EXPECT_EQ(child.wait(), 0);
 }
 
 TEST(KeyInput, CtrlCEndsTheProgramOutsideExamsAndRestoresTheTerminal) {
@@ -189,8 +211,9 @@ std::string readFromPipe(const char* input) {
 TEST(KeyInput, EndOfInputIsReportedNotWaitedFor) {
   EXPECT_EQ(readFromPipe(nullptr), "END\n");  // closed standard input
   EXPECT_EQ(readFromPipe(""), "END\n");       // empty input
-  const std::string typed = readFromPipe("abc");
-  EXPECT_EQ(typed, "<97 98 99>\nEND\n");
+  EXPECT_EQ(readFromPipe("abc"), "<97>\n<98>\n<99>\nEND\n");
+  // A key cut short by the end of input is taken as it stands.
+  EXPECT_EQ(readFromPipe("x\033[1"), "<120>\n<27 91 49>\nEND\n");
 }
 
 }  // namespace
