@@ -99,9 +99,7 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
       {"unreadable to the student", fixture, 0600,
        "Installation settings: \"/etc/quizmill/settings.conf\" cannot be read (Permission denied).\n", ""},
       {"invalid", "defaultPassword = two words\n", 0644,
-       "Installation settings: \"/etc/quizmill/settings.conf\" is not valid (defaultPassword is missing or not "
-       "printable ASCII).\n",
-       ""},
+       "Installation settings: \"/etc/quizmill/settings.conf\" is not valid (passwordSalt is missing).\n", ""},
       {"readable", fixture, 0644, "", hashUnder(qmtest::fixtureSettingsFile())},
       {"absent", std::nullopt, 0, "", hashUnder(shipped)},
   };
