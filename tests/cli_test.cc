@@ -96,32 +96,31 @@ TEST(CommandLine, InstallationSettingsProblemsStopTheProgramAndNeverShowTheValue
   dir.write("unknown.conf", "defaultPassword=Secret-Value\n" + salt + "passwrodSalt=Secret-Value\n" + marker);
   const struct {
     std::string file;
-    std::string said;  // after "Installation settings: "
+    std::string reason;  // after the file's name in quotes
   } cases[] = {
-      {dir.file("missing.conf"), "\"" + dir.file("missing.conf") + "\" cannot be read (No such file or directory)"},
-      {dir.path(), "\"" + dir.path() + "\" is not a file"},
+      {dir.file("missing.conf"), "cannot be read (No such file or directory)"},
+      {dir.path(), "is not a file"},
       // Set but empty, as "QUIZMILL_SETTINGS=$UNSET" leaves it: no file, and
       // never the next one in its place.
       {"", "QUIZMILL_SETTINGS is set but names no file"},
-      {dir.file("bad.conf"), "\"" + dir.file("bad.conf") + "\" is not valid (passwordSalt is missing)"},
-      {dir.file("tab.conf"), "\"" + dir.file("tab.conf") +
-                                 "\" is not valid (defaultPassword on line 1 holds a character that is not printable "
-                                 "ASCII)"},
-      {dir.file("twice.conf"),
-       "\"" + dir.file("twice.conf") + "\" is not valid (defaultPassword given twice, on lines 1 and 4)"},
-      {dir.file("unknown.conf"),
-       "\"" + dir.file("unknown.conf") + "\" is not valid (unknown key \"passwrodSalt\" on line 3)"},
+      {dir.file("bad.conf"), "is not valid (passwordSalt is missing)"},
+      {dir.file("tab.conf"), "is not valid (defaultPassword on line 1 holds a character that is not printable ASCII)"},
+      {dir.file("twice.conf"), "is not valid (defaultPassword given twice, on lines 1 and 4)"},
+      {dir.file("unknown.conf"), "is not valid (unknown key \"passwrodSalt\" on line 3)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto options = in(dir);
     options.environment["QUIZMILL_SETTINGS"] = c.file;
+    std::string said = "Installation settings: ";
+    if (!c.file.empty()) said.append("\"").append(c.file).append("\" ");
+    said.append(c.reason).append(".\n");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--encryptFile", "exam.txt", "--password", "secret"},
           std::vector<std::string>{"exam.txt", "--terminal", "--examMode"}, std::vector<std::string>{"--help"}}) {
       const auto result = runQuizmill(args, options);
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.out, "Installation settings: " + c.said + ".\n");
+      EXPECT_EQ(result.out, said);
       EXPECT_EQ(result.out.find("Secret"), std::string::npos);
       EXPECT_EQ(dir.entryCount(), 5u);  // neither an enciphered file nor a report
     }
