@@ -286,6 +286,37 @@ TEST(LocalUsers, ARunsMemoryIsClosedToItsOwnAccount) {
   EXPECT_FALSE(holdsACoreFile(room)) << screen;
 }
 
+// A student's file command on a file of root's that the student may not
+// read names the file and the system's reason, as a run does, instead of
+// calling it missing.
+TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
+  TempDir dir;
+  const std::string room = sharedFolder(dir);
+  ::chmod(dir.write("room/secret.txt", kExam).c_str(), 0600);
+  const struct {
+    std::string command, failure;
+  } cases[] = {
+      {"--encryptFile", "Encryption failed: "},
+      {"--decryptFile", "Decryption failed: "},
+      {"--makePasswordIndependent", "Operation failed: "},
+      {"--forceArguments", "Operation failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::vector<std::string> argv = asOtherUser(quizmill({c.command, "secret.txt"}));
+    if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+    RunOptions options;
+    options.workingDirectory = room;
+    options.environment["HOME"] = room;
+    options.environment["QUIZMILL_SETTINGS"] =
+        dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+    const auto result = runCommand(argv, options);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, c.failure + "The file provided (secret.txt) can't be read: Permission denied...\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(room), {}), 2);  // exam.txt and secret.txt
+  }
+}
+
 // Every local user sees every process's argument list (ps); the password
 // leaves it as soon as the program has read it, each time it is given.
 TEST(LocalUsers, ThePasswordLeavesTheArgumentListOnceRead) {
