@@ -426,10 +426,11 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   ASSERT_NE(at, std::string::npos) << out;
   const size_t from = at + start.size();
   const std::string report = out.substr(from, out.find('"', from) - from);
-  std::string places = start + report + "\" or \"course/" + report + ".qm\"";
+  // Each with the system's reason: none of the folders is there.
+  std::string places = start + report + "\" or \"course/" + report + ".qm\" (No such file or directory)";
   for (const char* other : {"no-home", "no-tmp"}) {
     const std::string there = dir.file(other) + "/" + report;
-    places += ", nor as \"" + there + "\" or \"" + there + ".qm\"";
+    places += ", nor as \"" + there + "\" or \"" + there + ".qm\" (No such file or directory)";
   }
   EXPECT_NE(out.find(places + "...\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
@@ -445,7 +446,8 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   clickButton();
   std::filesystem::remove_all(dir.file("course"));
   clickButton();  // NEXT!: the first temporary report
-  const std::string moved = "\", so the reports now go to the \"" + dir.path() + "\" folder...";
+  const std::string moved =
+      "\" (No such file or directory), so the reports now go to the \"" + dir.path() + "\" folder...";
   // Said while the exam goes on, in the window too, until a key is pressed.
   ASSERT_TRUE(program->waitFor(moved).has_value()) << program->output();
   EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),
