@@ -89,30 +89,67 @@ TEST(CommandLine, ExistingFilesAreReadAndOptionValuesAreNot) {
 TEST(CommandLine, InstallationSettingsProblemsStopTheProgramAndNeverShowTheValues) {
   qmtest::TempDir dir;
   dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n");
+  const std::string salt = "passwordSalt=s\n", marker = "independentMarker=" + std::string(64, 'a') + "\n";
   dir.write("bad.conf", "defaultPassword=Secret-Value-That-Must-Not-Show\n");
-  dir.write("blank.conf", "defaultPassword=Secret Value\npasswordSalt=s\nindependentMarker=" + std::string(64, 'a'));
+  dir.write("tab.conf", "defaultPassword=Secret\tValue\n" + salt + marker);
+  dir.write("twice.conf", "defaultPassword=Secret-Value\n" + salt + marker + "defaultPassword=Other-Secret\n");
+  dir.write("unknown.conf", "defaultPassword=Secret-Value\n" + salt + "passwrodSalt=Secret-Value\n" + marker);
   const struct {
     std::string file;
-    std::string reason;
+    std::string reason;  // after the file's name in quotes
   } cases[] = {
       {dir.file("missing.conf"), "cannot be read (No such file or directory)"},
       {dir.path(), "is not a file"},
-      {dir.file("bad.conf"), "is not valid (passwordSalt is missing or not printable ASCII)"},
-      {dir.file("blank.conf"), "is not valid (defaultPassword is missing or not printable ASCII)"},
+      // Set but empty, as "QUIZMILL_SETTINGS=$UNSET" leaves it: no file, and
+      // never the next one in its place.
+      {"", "QUIZMILL_SETTINGS is set but names no file"},
+      {dir.file("bad.conf"), "is not valid (passwordSalt is missing)"},
+      {dir.file("tab.conf"), "is not valid (defaultPassword on line 1 holds a character that is not printable ASCII)"},
+      {dir.file("twice.conf"), "is not valid (defaultPassword given twice, on lines 1 and 4)"},
+      {dir.file("unknown.conf"), "is not valid (unknown key \"passwrodSalt\" on line 3)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto options = in(dir);
     options.environment["QUIZMILL_SETTINGS"] = c.file;
+    std::string said = "Installation settings: ";
+    if (!c.file.empty()) said.append("\"").append(c.file).append("\" ");
+    said.append(c.reason).append(".\n");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--encryptFile", "exam.txt", "--password", "secret"},
           std::vector<std::string>{"exam.txt", "--terminal", "--examMode"}, std::vector<std::string>{"--help"}}) {
       const auto result = runQuizmill(args, options);
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.out, "Installation settings: \"" + c.file + "\" " + c.reason + ".\n");
-      EXPECT_EQ(dir.entryCount(), 3u);  // neither an enciphered file nor a report
+      EXPECT_EQ(result.out, said);
+      EXPECT_EQ(result.out.find("Secret"), std::string::npos);
+      EXPECT_EQ(dir.entryCount(), 5u);  // neither an enciphered file nor a report
     }
   }
+}
+
+// Blanks inside the default password and the salt are part of them: a school
+// may choose such values, and its files encipher and open as any others.
+TEST(CommandLine, ABlankInsideTheInstallationValuesIsKept) {
+  qmtest::TempDir dir;
+  const std::string exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+  dir.write("exam.txt", exam);
+  const std::string marker = "independentMarker=" + std::string(64, 'a') + "\n";
+  auto options = in(dir);
+  options.environment["QUIZMILL_SETTINGS"] =
+      dir.write("blanks.conf", "defaultPassword=our school\npasswordSalt=a salt\n" + marker);
+  auto result = runQuizmill({"--encryptFile", "exam.txt"}, options);
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_TRUE(result.out.starts_with("Encrypting file using the default password")) << result.out;
+  result = runQuizmill({"exam.txt.qm", "--exportToCSV", ""}, options);
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_NE(result.out.find("\"Capital of France?\";"), std::string::npos) << result.out;
+
+  // Other values, blanks left out, do not open it.
+  options.environment["QUIZMILL_SETTINGS"] =
+      dir.write("joined.conf", "defaultPassword=ourschool\npasswordSalt=asalt\n" + marker);
+  result = runQuizmill({"exam.txt.qm", "--exportToCSV", ""}, options);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.out.find("isn't a valid file (exam.txt.qm)"), std::string::npos) << result.out;
 }
 
 // What an administrator's editor may add (a byte-order mark, CRLF line ends,

@@ -151,9 +151,11 @@ TEST(CsvExportCommandLine, ALinkIsReplacedAndItsTargetLeftAlone) {
 // A question whose CSV row takes about 200 KB.
 std::string bigExam() { return "[Q]" + std::string(200000, 'x') + "\n[1]yes\n"; }
 
-void expectOldFileKept(const std::string& folder, const std::string& csv, const qmtest::RunResult& result) {
+void expectOldFileKept(const std::string& folder, const std::string& csv, const std::string& why,
+                       const qmtest::RunResult& result) {
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"" + csv + "\" file...\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"" + csv + "\" file (" + why + ")...\n"))
+      << result.out;
   const std::filesystem::path path = std::filesystem::path(folder) / csv;
   EXPECT_EQ(qm::readFileToString(path), "the old rows\n");
   // Nor is a temporary file left behind.
@@ -172,7 +174,8 @@ TEST(CsvExportCommandLine, AFullDiskKeepsTheOldFile) {
   ::mkdir(mount.c_str(), 0700);
   if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") == 0) {
     dir.write("small/q.csv", "the old rows\n");
-    expectOldFileKept(dir.path(), "small/q.csv", run(dir, {"exam.txt", "--exportToCSV", "small/q.csv", "--terminal"}, 1));
+    expectOldFileKept(dir.path(), "small/q.csv", "No space left on device",
+                      run(dir, {"exam.txt", "--exportToCSV", "small/q.csv", "--terminal"}, 1));
     ::umount2(mount.c_str(), MNT_DETACH);
   } else {
     std::printf("No tmpfs could be mounted here (%s): only the file-size limit is tried.\n", std::strerror(errno));
@@ -187,7 +190,7 @@ TEST(CsvExportCommandLine, AFullDiskKeepsTheOldFile) {
                                           qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},
                                          options);
   EXPECT_EQ(result.err, "");
-  expectOldFileKept(dir.path(), "q.csv", result);
+  expectOldFileKept(dir.path(), "q.csv", "File too large", result);
 }
 
 // Another user's file in a shared folder such as /tmp is not written into:
@@ -212,7 +215,8 @@ TEST(CsvExportCommandLine, AnotherUsersFileInASharedFolderIsNotWrittenInto) {
                          options);
   if (result.exitStatus == 126 || result.exitStatus == 127) GTEST_SKIP() << "nobody cannot run the program here";
   EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
-  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"q.csv\" file...\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"q.csv\" file (Operation not permitted)...\n"))
+      << result.out;
   EXPECT_EQ(qm::readFileToString(dir.file("shared/q.csv")), "root's rows\n");
 }
 

@@ -466,7 +466,8 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
     // Said once, after the first question, while the exam goes on.
     student.press(" ", "2. no");
     student.press("1", "1/2 done (1/2 right) in ");
-    const std::string moved = "so the reports now go to the \"" + landed + "\" folder...";
+    // The folder refused the student, which the line says.
+    const std::string moved = "(Permission denied), so the reports now go to the \"" + landed + "\" folder...";
     if (!landed.empty()) student.expect(moved);
     const std::string first = student.sinceLastKey();
     student.press(" ", "2. no");
@@ -479,7 +480,8 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
           << first;
       EXPECT_EQ(screen.find(moved), screen.rfind(moved)) << screen;
     }
-    EXPECT_EQ(screen.find("so the reports now go to"), landed.empty() ? std::string::npos : screen.find(moved));
+    EXPECT_EQ(screen.find("so the reports now go to"),
+              landed.empty() ? std::string::npos : screen.find(moved) + std::string("(Permission denied), ").size());
 
     // Nothing was left in the exam's folder; the last lines name where the
     // report went, and only a report in both forms is to be sent.
@@ -493,10 +495,10 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
       ASSERT_NE(name, std::string::npos) << screen;
       const std::string report = screen.substr(name + start.size(), screen.find('"', name + start.size()) - name -
                                                                         start.size());
-      std::string places = report + "\" or \"" + report + ".qm\"";
+      std::string places = report + "\" or \"" + report + ".qm\" (Permission denied)";
       for (const char* other : {"no-home", "no-tmp"}) {
         const std::string there = folder.file(other) + "/" + report;
-        places += ", nor as \"" + there + "\" or \"" + there + ".qm\"";
+        places += ", nor as \"" + there + "\" or \"" + there + ".qm\" (No such file or directory)";
       }
       EXPECT_TRUE(screen.ends_with(start + places + "...\n")) << screen;
       EXPECT_EQ(screen.find("Don't forget"), std::string::npos) << screen;

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/full_disk.h"
 #include "support/http_server.h"
 #include "support/process.h"
 #include "support/report_files.h"
@@ -177,6 +179,47 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("exam.txt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("ScreenShot_", ".png"));
+}
+
+// On a full disk each kind of still says, in the terminal and in the
+// window's notice, that it was not written and why; the run goes on.
+TEST_F(GuiExamEndToEnd, AStillOnAFullDiskSaysWhyItWasNotWritten) {
+  if (const std::string why = whyNoFullDisk(); !why.empty()) GTEST_SKIP() << why;
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  wrapCommand = [this](const std::vector<std::string>& argv) { return onAFullDisk(dir.path(), argv); };
+  TempDir home;
+  start({"exam.txt", "--shuffleOptionsOff", "--retryOff"}, {{"HOME", home.path()}});
+  dismissIntroduction();
+  const std::string noToast = windowArea(kToasts);
+  const struct {
+    std::string key;
+    std::regex line;
+  } stills[] = {
+      {"p", std::regex(R"(Unable to write to ScreenShot_[-\d]{10}_\d{6}\.png \(No space left on device\)\.\.\.)")},
+      {"u", std::regex(R"(Unable to write to ScreenShot_i256_[-\d]{10}_\d{6}\.png \(No space left on device\)\.\.\.)")},
+      {"y", std::regex(R"(Unable to write to ScreenShot_[-\d]{10}_\d{6}\.gif \(No space left on device\)\.\.\.)")},
+      {"o", std::regex(R"(Unable to write to ScreenShot_[-\d]{10}_\d{6}\.bmp \(No space left on device\)\.\.\.)")},
+  };
+  for (const auto& still : stills) {
+    SCOPED_TRACE(still.key);
+    // The notices of the one before gone, the chord is seen by the one it shows.
+    ASSERT_TRUE(waitUntil([&] { return windowArea(kToasts) == noToast; })) << "a notice stayed";
+    const size_t from = program->output().size();
+    ASSERT_TRUE(holdKeysUntil({"ctrl", still.key}, [&] { return windowArea(kToasts) != noToast; }))
+        << program->output();
+    const std::string failure = "Unable to write to ";
+    const std::optional<size_t> named = program->waitFor(failure, from);
+    ASSERT_TRUE(named.has_value()) << program->output();
+    const std::optional<size_t> end = program->waitFor("\r\n", *named);
+    ASSERT_TRUE(end.has_value()) << program->output();
+    const size_t start = *named - failure.size();
+    const std::string line = program->output().substr(start, *end - 2 - start);
+    EXPECT_TRUE(std::regex_match(line, still.line)) << line;
+  }
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked) {
@@ -413,10 +456,11 @@ TEST_F(GuiExamEndToEnd, AReportThatCannotBeWrittenIsNotAnnouncedAsSaved) {
   ASSERT_NE(at, std::string::npos) << out;
   const size_t from = at + start.size();
   const std::string report = out.substr(from, out.find('"', from) - from);
-  std::string places = start + report + "\" or \"course/" + report + ".qm\"";
+  // Each with the system's reason: none of the folders is there.
+  std::string places = start + report + "\" or \"course/" + report + ".qm\" (No such file or directory)";
   for (const char* other : {"no-home", "no-tmp"}) {
     const std::string there = dir.file(other) + "/" + report;
-    places += ", nor as \"" + there + "\" or \"" + there + ".qm\"";
+    places += ", nor as \"" + there + "\" or \"" + there + ".qm\" (No such file or directory)";
   }
   EXPECT_NE(out.find(places + "...\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
@@ -432,7 +476,8 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   clickButton();
   std::filesystem::remove_all(dir.file("course"));
   clickButton();  // NEXT!: the first temporary report
-  const std::string moved = "\", so the reports now go to the \"" + dir.path() + "\" folder...";
+  const std::string moved =
+      "\" (No such file or directory), so the reports now go to the \"" + dir.path() + "\" folder...";
   // Said while the exam goes on, in the window too, until a key is pressed.
   ASSERT_TRUE(program->waitFor(moved).has_value()) << program->output();
   EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),

@@ -2,6 +2,7 @@
 // (the installation settings, an options file in a shared folder) and what it
 // leaves for them to see (reports, the argument list). The real binary, run
 // as two users where the tests run as root; without root those cases skip.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,9 +100,7 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
       {"unreadable to the student", fixture, 0600,
        "Installation settings: \"/etc/quizmill/settings.conf\" cannot be read (Permission denied).\n", ""},
       {"invalid", "defaultPassword = two words\n", 0644,
-       "Installation settings: \"/etc/quizmill/settings.conf\" is not valid (defaultPassword is missing or not "
-       "printable ASCII).\n",
-       ""},
+       "Installation settings: \"/etc/quizmill/settings.conf\" is not valid (passwordSalt is missing).\n", ""},
       {"readable", fixture, 0644, "", hashUnder(qmtest::fixtureSettingsFile())},
       {"absent", std::nullopt, 0, "", hashUnder(shipped)},
   };
@@ -228,6 +227,93 @@ TEST(LocalUsers, ReportsInASharedFolderAreForTheStudentOnly) {
     std::vector<std::string> read = reader;
     read.push_back(report);
     EXPECT_NE(runCommand(read).exitStatus, 0) << report;  // another student cannot read it
+  }
+}
+
+bool holdsACoreFile(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("core")) return true;
+  return false;
+}
+
+// A run holds the deciphered exam and its report password in memory. Its
+// own account, in another shell, can neither read that memory nor make the
+// run leave it in a core file. A process of that account that did not close
+// itself (sleep), treated alike beside it, shows that the system would let
+// the account do both.
+TEST(LocalUsers, ARunsMemoryIsClosedToItsOwnAccount) {
+  TempDir dir;
+  const std::string room = sharedFolder(dir);
+  ::mkdir((room + "/control").c_str(), 0777);
+  ::chmod((room + "/control").c_str(), 0777);
+  const std::string go = room + "/go";
+  ASSERT_EQ(::mkfifo(go.c_str(), 0666), 0);
+  ::chmod(go.c_str(), 0666);
+  // The shell starts both and opens their memory itself (": 3<"), as their
+  // parent, which even a system that lets a user trace only their own
+  // children allows.
+  const std::string script =
+      "ulimit -c unlimited || exit 97\n"
+      "(cd control && exec sleep 600) & control=$!\n"
+      "\"$0\" \"$@\" <&0 & run=$!\n"
+      "read -r word < go\n"
+      "for name in control run; do eval pid=\\$$name\n"
+      "  if { : 3<\"/proc/$pid/mem\"; } 2>/dev/null; then echo \"$name: memory opened\"; "
+      "else echo \"$name: memory refused\"; fi\n"
+      "done\n"
+      "kill -ABRT $control $run; wait $control; wait $run; echo ended\n";
+  const std::vector<std::string> argv =
+      asOtherUser({"/bin/bash", "-c", script, qmtest::quizmillBinary(), "exam.txt", "--terminal", "--examMode"});
+  if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  RunOptions options = StudentAtTerminal::optionsFor(dir);
+  options.workingDirectory = room;
+  options.environment["QUIZMILL_SETTINGS"] =
+      dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+  StudentAtTerminal student(argv, options);
+  student.expect("Ready!");
+  ASSERT_TRUE(student.pty().waitForCanonical(false)) << student.screen();  // the run waits for a key
+  const int fifo = ::open(go.c_str(), O_WRONLY);  // once the shell reads
+  ASSERT_GE(fifo, 0);
+  ASSERT_EQ(::write(fifo, "go\n", 3), 3);
+  ::close(fifo);
+  student.expect("ended");
+  const std::string screen = student.screen();
+  if (screen.find("control: memory opened") == std::string::npos)
+    GTEST_SKIP() << "this system closes every process's memory to its own account:\n" << screen;
+  EXPECT_NE(screen.find("run: memory refused"), std::string::npos) << screen;
+  if (!holdsACoreFile(room + "/control"))
+    GTEST_SKIP() << "core files do not go to the working folder here (/proc/sys/kernel/core_pattern)";
+  EXPECT_FALSE(holdsACoreFile(room)) << screen;
+}
+
+// A student's file command on a file of root's that the student may not
+// read names the file and the system's reason, as a run does, instead of
+// calling it missing.
+TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
+  TempDir dir;
+  const std::string room = sharedFolder(dir);
+  ::chmod(dir.write("room/secret.txt", kExam).c_str(), 0600);
+  const struct {
+    std::string command, failure;
+  } cases[] = {
+      {"--encryptFile", "Encryption failed: "},
+      {"--decryptFile", "Decryption failed: "},
+      {"--makePasswordIndependent", "Operation failed: "},
+      {"--forceArguments", "Operation failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::vector<std::string> argv = asOtherUser(quizmill({c.command, "secret.txt"}));
+    if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+    RunOptions options;
+    options.workingDirectory = room;
+    options.environment["HOME"] = room;
+    options.environment["QUIZMILL_SETTINGS"] =
+        dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+    const auto result = runCommand(argv, options);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, c.failure + "The file provided (secret.txt) can't be read: Permission denied...\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(room), {}), 2);  // exam.txt and secret.txt
   }
 }
 

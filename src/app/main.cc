@@ -1,7 +1,9 @@
 #include "app/program.h"
 #include "app/startup.h"
+#include "util/private_memory.h"
 
 int main(int argc, char** argv) {
+  qm::makeMemoryPrivate();
   qm::runStartupInitialisers();
   return qm::runProgram(argc, argv);
 }

@@ -53,6 +53,8 @@ class DecipheredOutput : public DecipheredTextSink {
   /// end (TextTail, with `trailer` bytes) and puts the file at its name.
   /// False when it could not be written; the name is then untouched.
   bool commit(size_t trailer);
+  /// Once commit failed: the errno of the step that failed.
+  int error() const { return file_->error(); }
 
  private:
   void settleBlock(bool atEnd);

@@ -1,9 +1,5 @@
 #include "commands/file_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,10 +13,12 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
+#include "security/file_in_pieces.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
 #include "util/file_replacement.h"
+#include "util/files.h"
 #include "util/text.h"
 
 namespace qm {
@@ -36,18 +34,17 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 // The operand of a file command must be a regular file below 2 GiB that can
-// be opened for reading; otherwise the command's failure line is printed.
-bool checkOperand(const std::string& operand, const char* failureLine) {
-  bool usable = false;
-  if (!operand.empty()) {
-    const int fd = ::open(operand.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
-    struct stat st {};
-    usable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-             static_cast<unsigned long long>(st.st_size) < kMaxFileBufferSize;
-    if (fd >= 0) ::close(fd);
+// be opened for reading; otherwise the command's `failure` line names it and
+// says why, as a run does.
+bool checkOperand(const std::string& operand, const std::string& failure) {
+  if (operand.empty()) {
+    printLine(failure + "Invalid file name or file doesn't exist...");
+    return false;
   }
-  if (!usable) printLine(failureLine);
-  return usable;
+  const FileInPieces file(operand);
+  if (file.whyUnreadable().empty()) return true;
+  printLine(failure + unreadableFileLine(operand, file.whyUnreadable()));
+  return false;
 }
 
 bool isPositiveInt32(const std::string& value) {
@@ -149,7 +146,7 @@ bool encipherPlainFile(const std::string& file, const std::unordered_map<std::st
     return false;
   }
   if (outcome != EncipherOutcome::kWritten || !output.commit()) {
-    printLine(failure + "The file " + file + ".qm couldn't be written...");
+    printLine(failure + "The file " + file + ".qm couldn't be written" + systemReason(output.error()) + "...");
     return false;
   }
   return true;
@@ -160,7 +157,7 @@ bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().
 // Each command answers whether it did its work; a failure or a refusal has
 // printed its line by then.
 bool forceArguments(const ArgumentMap& args, const std::string& file) {
-  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
+  if (!checkOperand(file, "Operation failed: ")) return false;
   const bool notDecryptable = args.contains("--notDecryptable");
   if (!encipherPlainFile(file, forcedSettings(args), notDecryptable, "Operation failed: ")) return false;
 
@@ -176,14 +173,14 @@ bool forceArguments(const ArgumentMap& args, const std::string& file) {
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
-  if (!checkOperand(file, "Operation failed: Invalid file name or file doesn't exist...")) return false;
+  if (!checkOperand(file, "Operation failed: ")) return false;
   if (makePasswordIndependent(file, file + ".ind.qm")) return true;
   printLine("Failed to make this file password-independent...");
   return false;
 }
 
 bool encryptFile(const ArgumentMap& args, const std::string& file) {
-  if (!checkOperand(file, "Encryption failed: Invalid file name or file doesn't exist...")) return false;
+  if (!checkOperand(file, "Encryption failed: ")) return false;
   const bool notDecryptable = args.contains("--notDecryptable");
   if (!encipherPlainFile(file, {}, notDecryptable, "Encryption failed: ")) return false;
 
@@ -201,7 +198,7 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
 // the output's name only once the whole text has validated and may be
 // deciphered.
 bool decryptFile(const std::string& file) {
-  if (!checkOperand(file, "Decryption failed: Invalid file name or file doesn't exist...")) return false;
+  if (!checkOperand(file, "Decryption failed: ")) return false;
   const std::string& password = examFiles().currentPassword;
   printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
@@ -213,7 +210,7 @@ bool decryptFile(const std::string& file) {
   }
   const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
   if (!output.commit(trailer)) {
-    printLine("Decryption failed: The file " + file + ".txt couldn't be written...");
+    printLine("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) + "...");
     return false;
   }
   printLine("Decrypted file saved as " + file + ".txt...");

@@ -103,10 +103,11 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
             "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
 
+  // A wrong password: the file is named, as a run names it.
   result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1);
   EXPECT_EQ(result.out,
             "Decrypting the file using the password \"*****\"...\n"
-            "The file provided isn't a valid file, or the password is wrong...\n");
+            "The file provided isn't a valid file (exam.txt.qm), or the password is wrong...\n");
 }
 
 TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
@@ -253,7 +254,7 @@ TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
     dir.write("cut.qm", whole.substr(0, whole.size() - cut));
     for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
       auto result = run({command, "cut.qm"}, 1);
-      EXPECT_NE(result.out.find("The file provided isn't a valid file, or the password is wrong...\n"),
+      EXPECT_NE(result.out.find("The file provided isn't a valid file (cut.qm), or the password is wrong...\n"),
                 std::string::npos)
           << command << cut;
     }
@@ -299,24 +300,36 @@ TEST_F(FileCommandsTest, ExerciseCommandsAreDispatchedAndEndTheRun) {
   }
 }
 
-TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefused) {
+// Each command's failure line names the file and says why, as a run does.
+TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefusedWithTheReason) {
   ::mkdir(dir.file("folder").c_str(), 0700);
   const std::string big = dir.write("big.qm", "");
   ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxFileBufferSize)), 0);  // sparse
   const struct {
     std::string command, failure;
   } commands[] = {
-      {"--forceArguments", "Operation failed: Invalid file name or file doesn't exist...\n"},
-      {"--makePasswordIndependent", "Operation failed: Invalid file name or file doesn't exist...\n"},
-      {"--encryptFile", "Encryption failed: Invalid file name or file doesn't exist...\n"},
-      {"--decryptFile", "Decryption failed: Invalid file name or file doesn't exist...\n"},
+      {"--forceArguments", "Operation failed: "},
+      {"--makePasswordIndependent", "Operation failed: "},
+      {"--encryptFile", "Encryption failed: "},
+      {"--decryptFile", "Decryption failed: "},
+  };
+  const struct {
+    std::vector<std::string> operand;
+    std::string said;
+  } operands[] = {
+      {{}, "Invalid file name or file doesn't exist...\n"},
+      {{"--examMode"}, "Invalid file name or file doesn't exist...\n"},  // an option, not a file name
+      {{"missing.txt"}, "The file provided (missing.txt) can't be read: No such file or directory...\n"},
+      {{"folder"}, "The file provided (folder) can't be read: Is a directory...\n"},
+      {{"/dev/null"}, "The file provided (/dev/null) can't be read: it isn't a regular file...\n"},
+      {{"big.qm"}, "The file provided (big.qm) can't be read: File too large...\n"},
   };
   for (const auto& c : commands) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{c.command}, {c.command, "missing.txt"}, {c.command, "folder"},
-          {c.command, "/dev/null"}, {c.command, "big.qm"}, {c.command, "--examMode"}}) {
+    for (const auto& operand : operands) {
+      std::vector<std::string> args = {c.command};
+      args.insert(args.end(), operand.operand.begin(), operand.operand.end());
       auto result = run(args, 1);
-      EXPECT_EQ(result.out, c.failure) << ::testing::PrintToString(args);
+      EXPECT_EQ(result.out, c.failure + operand.said) << ::testing::PrintToString(args);
     }
   }
   EXPECT_FALSE(exists("folder.qm"));
@@ -334,9 +347,9 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   // reminder, no "Encryption done" before the failure.
   for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "teacher"}}) {
     auto result = run(withPassword({"--encryptFile", "exam.txt"}, password), 1);
-    EXPECT_EQ(result.out, "Encryption failed: The file exam.txt.qm couldn't be written...\n");
+    EXPECT_EQ(result.out, "Encryption failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
     result = run(withPassword({"--forceArguments", "exam.txt", "--examMode"}, password), 1);
-    EXPECT_EQ(result.out, "Operation failed: The file exam.txt.qm couldn't be written...\n");
+    EXPECT_EQ(result.out, "Operation failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
   }
 
   ASSERT_TRUE(writeEncryptedFile(dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
@@ -348,10 +361,10 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   EXPECT_EQ(result.out,
             "Decrypting the file using the default password...\n"
             "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
-            "Decryption failed: The file exam.txt.qm.txt couldn't be written...\n");
+            "Decryption failed: The file exam.txt.qm.txt couldn't be written (Is a directory)...\n");
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.out,
-            "Operation failed: The file exam.txt.qm.ind.qm couldn't be written...\n"
+            "Operation failed: The file exam.txt.qm.ind.qm couldn't be written (Is a directory)...\n"
             "Failed to make this file password-independent...\n");
 }
 
@@ -366,7 +379,7 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
 
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);  // the default password does not open it
   EXPECT_EQ(result.out,
-            "The file provided isn't a valid file, or the password is wrong...\n"
+            "The file provided isn't a valid file (exam.txt.qm), or the password is wrong...\n"
             "Failed to make this file password-independent...\n");
 
   result = run({"--decryptFile", "exam.txt.qm.ind.qm", "--password", "teacher"});
@@ -560,7 +573,9 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   const std::string dec = "Decrypting the file using the default password...\n";
   const std::string decT = "Decrypting the file using the password \"*******\"...\n";
   const std::string decWrong = "Decrypting the file using the password \"*****\"...\n";
-  const std::string invalid = "The file provided isn't a valid file, or the password is wrong...\n";
+  auto invalid = [](const std::string& name) {
+    return "The file provided isn't a valid file (" + name + "), or the password is wrong...\n";
+  };
   const std::string shortFile = "Operation failed: This file doesn't seem to have any questions...\n";
   const std::string notAllowed = "You are not allowed to decrypt this file...\n";
   auto saved = [](const std::string& name) { return "Decrypted file saved as " + name + ".txt...\n"; };
@@ -599,25 +614,26 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"default.qm", whole, {}, 0, dec + saved("default.qm"), kExam},
       {"short.qm", enc("[Q]1+1?[1]2", P), {}, 0, dec + shortFile + saved("short.qm"), "[Q]1+1?[1]2"},
       {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, 0, decT + saved("teacher.qm"), kExam},
-      {"wrong.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", "wrong"}, 1, decWrong + invalid, {}},
-      {"nopassword.qm", enc(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid, {}},
+      {"wrong.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", "wrong"}, 1, decWrong + invalid("wrong.qm"), {}},
+      {"nopassword.qm", enc(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid("nopassword.qm"), {}},
       {"independent.qm", independent(encryptFileBlock(T) + kExam, T), {"--password", T}, 0,
        decT + saved("independent.qm"), kExam},
-      {"independent-nopassword.qm", independent(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid, {}},
+      {"independent-nopassword.qm", independent(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid("independent-nopassword.qm"), {}},
       {"independent-default.qm", independent(encryptFileBlock(P) + kExam, P), {}, 0,
        dec + saved("independent-default.qm"), kExam},
       {"locked.qm", enc("[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, P), {}, 1, dec + notAllowed, {}},
-      {"truncated.qm", whole.substr(0, whole.size() - 16), {}, 1, dec + invalid, {}},
-      {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec + invalid, {}},
-      {"longer.qm", whole + "x", {}, 1, dec + invalid, {}},
+      {"truncated.qm", whole.substr(0, whole.size() - 16), {}, 1, dec + invalid("truncated.qm"), {}},
+      {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec + invalid("cut.qm"), {}},
+      {"longer.qm", whole + "x", {}, 1, dec + invalid("longer.qm"), {}},
       {"utf16.txt", utf16, {}, 1,
        dec + "The file provided (utf16.txt) is UTF-16 text: save it as UTF-8 and try again...\n", {}},
-      {"utf16-inside.qm", enc(utf16, P), {}, 1, dec + invalid, {}},
+      {"utf16-inside.qm", enc(utf16, P), {}, 1, dec + invalid("utf16-inside.qm"), {}},
       {"run.report.qm", enc(report, reportPasswordFor(P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
       {"teacher.report.qm", enc(report, reportPasswordFor(T)), {"--password", T}, 0,
        decT + shortFile + saved("teacher.report.qm"), report},
-      {"empty.qm", "", {}, 1, dec + invalid, {}},
-      {"boxed.qm", whole, {}, 1, dec + "Decryption failed: The file boxed.qm.txt couldn't be written...\n", {}},
+      {"empty.qm", "", {}, 1, dec + invalid("empty.qm"), {}},
+      {"boxed.qm", whole, {}, 1,
+       dec + "Decryption failed: The file boxed.qm.txt couldn't be written (Is a directory)...\n", {}},
       {"unclosed.qm", enc("[CONFIG]decryptable=0\n" + kExam, P), {}, 0, dec + shortFile + saved("unclosed.qm"),
        "decryptable=0\n" + kExam},
       {"tag-in-block.qm", enc("[CONFIG]note=[Q][/CONFIG]no questions here\n", P), {}, 0,
@@ -629,12 +645,12 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"big.qm", enc(encryptFileBlock(P) + big, P), {}, 0, dec + saved("big.qm"), big},
       {"big-independent.qm", independent(encryptFileBlock(T) + big, T), {"--password", T}, 0,
        decT + saved("big-independent.qm"), big},
-      {"big-wrong.qm", enc(big, P), {"--password", "wrong"}, 1, decWrong + invalid, {}},
+      {"big-wrong.qm", enc(big, P), {"--password", "wrong"}, 1, decWrong + invalid("big-wrong.qm"), {}},
       {"big-locked.qm", enc("[CONFIG]x=1;decryptable=0;[/CONFIG]" + big, P), {}, 1, dec + notAllowed, {}},
       {"big-unclosed.qm", enc("[CONFIG]" + big, P), {}, 0, dec + saved("big-unclosed.qm"), big},
-      {"late-zero.qm", lateZeroFile, {}, 1, dec + invalid, {}},
+      {"late-zero.qm", lateZeroFile, {}, 1, dec + invalid("late-zero.qm"), {}},
       {"late-tag.qm", enc(bigNoTag + "[Q]", P), {}, 0, dec + saved("late-tag.qm"), bigNoTag + "[Q]"},
-      {"no-tag.qm", enc(bigNoTag, P), {}, 1, dec + invalid, {}},
+      {"no-tag.qm", enc(bigNoTag, P), {}, 1, dec + invalid("no-tag.qm"), {}},
       {"dels.qm", enc(dels, P), {}, 0, dec + saved("dels.qm"), dels.substr(0, dels.find('\xFB'))},
       {"dels-short.qm", enc("[Q]0123456789ab" + std::string(1000, '\x7F'), P), {}, 0, dec + saved("dels-short.qm"),
        "[Q]0123456789ab"},

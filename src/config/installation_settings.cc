@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,10 @@ namespace {
 
 const char* const kSystemFile = "/etc/quizmill/settings.conf";
 
+// Blanks inside are harmless: every value only ever goes through SHA-256.
 bool isPrintableAscii(const std::string& value) {
-  if (value.empty()) return false;
   for (char c : value)
-    if (c < 0x21 || c > 0x7E) return false;
+    if (c < 0x20 || c > 0x7E) return false;
   return true;
 }
 
@@ -52,43 +53,60 @@ bool present(const std::string& path) {
 
 std::optional<InstallationSettings> parseInstallationSettings(const std::string& text, std::string& why) {
   InstallationSettings settings;
+  struct Entry {
+    const char* key;
+    std::string InstallationSettings::*value;
+    size_t line = 0;  // where it was given; 0: not given
+  } entries[] = {{"defaultPassword", &InstallationSettings::defaultPassword},
+                 {"passwordSalt", &InstallationSettings::passwordSalt},
+                 {"independentMarker", &InstallationSettings::independentMarker}};
   std::string content = text;
   dropUtf8ByteOrderMark(content);
   std::vector<std::string> lines;
   splitByChar(lines, content, '\n');
-  for (std::string& line : lines) {
+  for (size_t number = 1; number <= lines.size(); ++number) {
+    std::string line = lines[number - 1];
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string trimmed = line;
-    ltrim(trimmed);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-    size_t eq = trimmed.find('=');
+    ltrim(line);
+    if (line.empty() || line.front() == '#') continue;
+    size_t eq = line.find('=');
     if (eq == std::string::npos) {
       why = "a line without \"=\"";
       return std::nullopt;
     }
-    std::string key = trimmed.substr(0, eq);
+    std::string key = line.substr(0, eq);
     rtrim(key);
-    std::string value = trimmed.substr(eq + 1);
+    Entry* entry = std::find_if(std::begin(entries), std::end(entries), [&](const Entry& e) { return key == e.key; });
+    // A misspelt key would leave its value unused without a word; one given
+    // twice would hide which of the two counts.
+    if (entry == std::end(entries)) {
+      why = "unknown key \"" + key + "\" on line " + std::to_string(number);
+      return std::nullopt;
+    }
+    if (entry->line != 0) {
+      why = key + " given twice, on lines " + std::to_string(entry->line) + " and " + std::to_string(number);
+      return std::nullopt;
+    }
+    entry->line = number;
+    std::string value = line.substr(eq + 1);
     ltrim(value);
     rtrim(value);
-    if (key == "defaultPassword")
-      settings.defaultPassword = value;
-    else if (key == "passwordSalt")
-      settings.passwordSalt = value;
-    else if (key == "independentMarker")
-      settings.independentMarker = value;
+    settings.*entry->value = value;
   }
-  if (!isPrintableAscii(settings.defaultPassword)) {
-    why = "defaultPassword is missing or not printable ASCII";
-    return std::nullopt;
-  }
-  if (!isPrintableAscii(settings.passwordSalt)) {
-    why = "passwordSalt is missing or not printable ASCII";
-    return std::nullopt;
-  }
-  if (!isLowerHex64(settings.independentMarker)) {
-    why = "independentMarker is not 64 lower-case hexadecimal digits";
-    return std::nullopt;
+  // The values themselves are secrets: what is wrong is said without them.
+  for (const Entry& entry : entries) {
+    const std::string& value = settings.*entry.value;
+    const std::string named = std::string(entry.key) + " on line " + std::to_string(entry.line);
+    why.clear();
+    if (entry.line == 0)
+      why = std::string(entry.key) + " is missing";
+    else if (value.empty())
+      why = named + " is empty";
+    else if (entry.value == &InstallationSettings::independentMarker && !isLowerHex64(value))
+      why = named + " is not 64 lower-case hexadecimal digits";
+    else if (!isPrintableAscii(value))
+      why = named + " holds a character that is not printable ASCII";
+    if (!why.empty()) return std::nullopt;
   }
   return settings;
 }
@@ -101,6 +119,12 @@ std::string installationSettingsFile() {
 }
 
 std::optional<InstallationSettings> loadInstallationSettings(std::string& problem) {
+  // What a script writes as QUIZMILL_SETTINGS=$UNSET: it names no file, and
+  // the next file must not take the school's place.
+  if (const char* named = std::getenv("QUIZMILL_SETTINGS"); named && !*named) {
+    problem = "Installation settings: QUIZMILL_SETTINGS is set but names no file.";
+    return std::nullopt;
+  }
   const std::string path = installationSettingsFile();
   if (path.empty()) {
     problem = "Installation settings: the program's own folder is unknown, so no settings file was found.";

@@ -24,8 +24,11 @@ struct InstallationSettings {
 
 /// Parses "key=value" lines ("#" starts a comment line; a UTF-8 byte-order
 /// mark, blanks around keys and values and a trailing "\r" are ignored).
-/// Returns the settings when all three values are present and well formed,
-/// else nothing and a reason in `why`.
+/// Returns the settings when each of the three keys is given once, no other
+/// key is given, and every value is well formed (the two passwords printable
+/// ASCII, blanks inside included; the marker 64 lower-case hexadecimal
+/// digits); else nothing and in `why` what is wrong, with its line but never
+/// a value.
 std::optional<InstallationSettings> parseInstallationSettings(const std::string& text, std::string& why);
 
 /// The settings file that applies (see above); empty when the program cannot
@@ -34,7 +37,8 @@ std::string installationSettingsFile();
 
 /// The settings, or nothing and in `problem` one line naming the file that
 /// applies and why it cannot be used (the system's error text when it cannot
-/// be read).
+/// be read). QUIZMILL_SETTINGS set but empty names no file: that is a
+/// problem too, never a reason to take the next file.
 std::optional<InstallationSettings> loadInstallationSettings(std::string& problem);
 
 }  // namespace qm

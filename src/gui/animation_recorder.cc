@@ -64,8 +64,9 @@ void ScreenCapture::stopRecording() {
   recordedFrames.clear();
   if (outcome == GifOutcome::QuantizationFailed) captureErrors().push_back(detail);
   if (outcome == GifOutcome::WriteFailed && verbose) {
-    captureErrors().push_back("Unable to write to " + path + "...");
-    std::printf("Unable to write to %s...\n", path.c_str());
+    const std::string line = writeFailure(path, detail);
+    captureErrors().push_back(line);
+    std::printf("%s\n", line.c_str());
   }
   if (verbose) {
     pendingMessages.push_back("Stopped saving a GIF animation...");

@@ -194,9 +194,9 @@ TEST_F(AnimationRecorderTest, FileThatCannotBeCreatedIsSaid) {
   toggle(capture);
   testing::internal::CaptureStdout();
   toggle(capture);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write to " + kAnimation + "...\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write to " + kAnimation + " (Is a directory)...\n");
   auto messages = take(capture);
-  EXPECT_EQ(messages.back(), "Unable to write to " + kAnimation + "...");
+  EXPECT_EQ(messages.back(), "Unable to write to " + kAnimation + " (Is a directory)...");
   EXPECT_EQ(messages[messages.size() - 2], "0.002000 seconds saved...");
 }
 

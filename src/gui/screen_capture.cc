@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
@@ -31,7 +32,28 @@ std::string stillFileName(int32_t kind) {
   }
 }
 
+// The BMP file of `surface`, made in memory, so that it is written the way of
+// the other kinds, which tells why a write failed.
+bool encodeBmp(SDL_Surface* surface, std::string& bmp) {
+  // Headers, a palette and rows of at most 4 bytes a pixel, padded.
+  const size_t bound =
+      14 + 124 + 1024 + static_cast<size_t>(surface->h) * (static_cast<size_t>(surface->w) * 4 + 4);
+  bmp.assign(bound, '\0');
+  SDL_RWops* memory = SDL_RWFromMem(bmp.data(), static_cast<int>(bound));
+  if (!memory) return false;
+  const bool saved = SDL_SaveBMP_RW(surface, memory, 0) == 0;
+  const Sint64 size = SDL_RWtell(memory);
+  SDL_RWclose(memory);
+  if (!saved || size <= 0) return false;
+  bmp.resize(static_cast<size_t>(size));
+  return true;
+}
+
 }  // namespace
+
+std::string ScreenCapture::writeFailure(const std::string& name, const std::string& why) {
+  return "Unable to write to " + name + (why.empty() ? "" : " (" + why + ")") + "...";
+}
 
 ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                              int32_t screenWidth, int32_t screenHeight, int32_t captureWidth,
@@ -126,11 +148,7 @@ bool ScreenCapture::writePng(ScreenGrab& grab, const std::string& name) {
     reportFailure("Can't encode the image " + name + " (" + error + ")");
     return false;
   }
-  if (!writeStringToFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
-    reportFailure("Unable to write to " + name + "...");
-    return false;
-  }
-  return true;
+  return writeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 bool ScreenCapture::writePng256(const std::string& name) {
@@ -160,10 +178,7 @@ bool ScreenCapture::writePng256(const std::string& name) {
     reportFailure("Can't encode the image " + name + " (" + error + ")");
     return false;
   }
-  if (!writeStringToFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
-    reportFailure("Unable to write to " + name + "...");
-    return false;
-  }
+  if (!writeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) return false;
   if (verbose) captureErrors().push_back("File " + name + " written...");
   return true;
 }
@@ -176,18 +191,25 @@ bool ScreenCapture::writeGifStill(ScreenGrab& grab, const std::string& name) {
   switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail)) {
     case GifOutcome::Written: return true;
     case GifOutcome::QuantizationFailed: captureErrors().push_back(detail); return false;
-    case GifOutcome::WriteFailed: reportFailure("Unable to write to " + name + "..."); return false;
+    case GifOutcome::WriteFailed: reportFailure(writeFailure(name, detail)); return false;
   }
   return false;
 }
 
 bool ScreenCapture::writeBmp(ScreenGrab& grab, const std::string& name) {
-  SDL_RWops* file = SDL_RWFromFile(name.c_str(), "wb");
-  bool ok = file && SDL_SaveBMP_RW(grab.surface, file, 0) == 0;
-  // Closing flushes the last bytes, so its failure is a failed write too.
-  if (file && SDL_RWclose(file) != 0) ok = false;
-  if (!ok) reportFailure("Unable to write to " + name + "...");
-  return ok;
+  std::string bmp;
+  if (!encodeBmp(grab.surface, bmp)) {
+    reportFailure("Can't encode the image " + name + " (" + SDL_GetError() + ")");
+    return false;
+  }
+  return writeFile(name, bmp);
+}
+
+bool ScreenCapture::writeFile(const std::string& name, std::string_view bytes) {
+  int error = 0;
+  if (writeStringToFile(name, bytes, &error)) return true;
+  reportFailure(writeFailure(name, std::strerror(error)));
+  return false;
 }
 
 }  // namespace qm

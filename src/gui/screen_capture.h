@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -82,8 +83,13 @@ class ScreenCapture {
   bool writePng256(const std::string& name);
   bool writeGifStill(ScreenGrab& grab, const std::string& name);
   bool writeBmp(ScreenGrab& grab, const std::string& name);
+  /// Writes the encoded still; false, with its line reported, when that fails.
+  bool writeFile(const std::string& name, std::string_view bytes);
   /// Notes a failure in captureErrors and on standard output, when verbose.
   void reportFailure(const std::string& line);
+  /// "Unable to write to <name> (<why>)...": the line of a failed write,
+  /// `why` being the system's reason (left out when empty).
+  static std::string writeFailure(const std::string& name, const std::string& why);
 
   /// Whether left Ctrl and `scancode` are both down in the input state's
   /// keyboard state (never while that state is not known yet).

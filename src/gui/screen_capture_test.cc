@@ -246,7 +246,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     testing::internal::CaptureStdout();
     frame(capture);
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string failure = "Unable to write to " + still.file + "...";
+    const std::string failure = "Unable to write to " + still.file + " (Is a directory)...";
     EXPECT_EQ(take(capture), (std::vector<std::string>{"Exporting a " + still.name + " screenshot image...", failure}));
     EXPECT_EQ(out, failure + "\n");
     EXPECT_TRUE(captureErrors().empty());
@@ -273,7 +273,7 @@ TEST_F(ScreenCaptureTest, ReadOnlyFolderIsAFailedWrite) {
   release({19});
   testing::internal::CaptureStdout();
   frame(capture);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write to " + kStills[0].file + "...\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write to " + kStills[0].file + " (Permission denied)...\n");
   chmod(dir.path().c_str(), 0755);
   EXPECT_TRUE(files().empty());
 }

@@ -14,6 +14,7 @@
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/file_replacement.h"
+#include "util/files.h"
 #include "util/text.h"
 
 namespace qm {
@@ -207,7 +208,8 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   appendRows(options, piece, save);
   save(piece);
   if (!replacement.commit()) {
-    std::printf("The CSV data couldn't be saved on the \"%s\" file...\n", file.c_str());
+    std::printf("The CSV data couldn't be saved on the \"%s\" file%s...\n", file.c_str(),
+                systemReason(replacement.error()).c_str());
     return EXIT_FAILURE;
   }
   std::printf("The CSV data was saved on the \"%s\" file...\n", file.c_str());

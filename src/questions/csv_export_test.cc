@@ -198,7 +198,7 @@ TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", unwritable}}), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "The CSV data couldn't be saved on the \"" + unwritable + "\" file...\n");
+            "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
 }
 
 TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {

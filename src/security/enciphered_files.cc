@@ -36,10 +36,9 @@ void adviseHugePages(char* data, size_t size) {
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-void printInvalidFile(const char* ending) {
-  const std::string& file = examFiles().currentFile;
+void printInvalidFile(const std::string& name, const char* ending) {
   std::printf("The file provided isn't a valid file");
-  if (!file.empty()) std::printf(" (%s)", file.c_str());
+  if (!name.empty()) std::printf(" (%s)", name.c_str());
   std::printf("%s", ending);
 }
 
@@ -49,7 +48,7 @@ void printNotOpened(const std::string& name, std::string_view start) {
   if (isUtf16Text(start))
     std::fputs(utf16RefusalLine(name).c_str(), stdout);
   else
-    printInvalidFile(", or the password is wrong...\n");
+    printInvalidFile(name, ", or the password is wrong...\n");
 }
 
 // Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
@@ -253,11 +252,11 @@ bool loadQuestionFileContent(std::string& text) {
   std::string whyUnreadable;
   text = readFileBuffer(files.currentFile, &whyUnreadable);
   if (!whyUnreadable.empty()) {
-    std::printf("The file provided (%s) can't be read: %s...\n", files.currentFile.c_str(), whyUnreadable.c_str());
+    std::printf("%s\n", unreadableFileLine(files.currentFile, whyUnreadable).c_str());
     return false;
   }
   if (text.empty()) {
-    printInvalidFile("...\n");
+    printInvalidFile(files.currentFile, "...\n");
     return false;
   }
   switch (readQuestionText(text, files.currentPassword)) {

@@ -244,11 +244,11 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
       {"own password", exam + ".qm", "teacher", true, "[Q]Question", "teacher", ""},
       {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, ""},
       {"wrong", exam + ".qm", "student", false, "", "",
-       "The file provided isn't a valid file, or the password is wrong...\n"},
+       "The file provided isn't a valid file (" + exam + ".qm), or the password is wrong...\n"},
       {"plain", dir.file("plain.txt"), "teacher", false, "", "",
        "This file isn't encrypted, it is already a decrypted file!\n"},
       {"folder", dir.path(), "teacher", false, "", "",
-       "The file provided isn't a valid file, or the password is wrong...\n"},
+       "The file provided isn't a valid file (" + dir.path() + "), or the password is wrong...\n"},
   };
   for (const auto& c : cases) {
     std::string out, valid;

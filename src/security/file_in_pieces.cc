@@ -74,4 +74,8 @@ bool FileInPieces::isReadable(const struct stat& st) {
   return why_.empty();
 }
 
+std::string unreadableFileLine(const std::string& name, const std::string& why) {
+  return "The file provided (" + name + ") can't be read: " + why + "...";
+}
+
 }  // namespace qm

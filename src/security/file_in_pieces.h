@@ -46,4 +46,9 @@ class FileInPieces {
   mutable std::string why_;
 };
 
+/// "The file provided (<name>) can't be read: <why>...": what a run and the
+/// file commands say of a file that reads as empty though it is not, with
+/// FileInPieces::whyUnreadable as `why`.
+std::string unreadableFileLine(const std::string& name, const std::string& why);
+
 }  // namespace qm

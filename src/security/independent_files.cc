@@ -174,7 +174,8 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
     return false;
   }
   if (outcome != EncipherOutcome::kWritten || !output.commit()) {
-    std::printf("Operation failed: The file %s couldn't be written...\n", outputName.c_str());
+    std::printf("Operation failed: The file %s couldn't be written%s...\n", outputName.c_str(),
+                systemReason(output.error()).c_str());
     return false;
   }
   std::printf("The password will remain as %s, although you won't need it to start the exams...\n",

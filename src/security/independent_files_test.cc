@@ -143,7 +143,7 @@ TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   const std::string input = enciphered("exam.txt", "[Q]Question", "other");
   std::string printed;
   EXPECT_FALSE(makeIndependent(input, dir.file("out"), printed));
-  EXPECT_EQ(printed, "The file provided isn't a valid file, or the password is wrong...\n");
+  EXPECT_EQ(printed, "The file provided isn't a valid file (" + input + "), or the password is wrong...\n");
   EXPECT_FALSE(fileExists(dir.file("out")));
 
   EXPECT_FALSE(makeIndependent(dir.write("plain.txt", "[Q]Plain"), dir.file("out"), printed));
@@ -153,7 +153,7 @@ TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   const std::string good = enciphered("good.txt", "[Q]Question", "teacher");
   const std::string unwritable = good + "/inside";  // under a file
   EXPECT_FALSE(makeIndependent(good, unwritable, printed));
-  EXPECT_EQ(printed, "Operation failed: The file " + unwritable + " couldn't be written...\n");
+  EXPECT_EQ(printed, "Operation failed: The file " + unwritable + " couldn't be written (Not a directory)...\n");
 }
 
 // `text` as enciphering makes it again: `added` line breaks before its first

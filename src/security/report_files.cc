@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "config/settings.h"
 #include "security/cipher.h"
+#include "util/files.h"
 #include "util/process_exit.h"
 #include "util/staged_file.h"
 #include "util/time_format.h"
@@ -30,9 +33,9 @@ std::string environmentFolder(const char* name) {
 }
 
 // Said once per move, so the student or the examiner can act before the end.
-std::string reportFolderMovedMessage(const std::string& failedPath, const std::string& folder) {
-  return "The report couldn't be saved as \"" + failedPath + "\", so the reports now go to the \"" + folder +
-         "\" folder...\n";
+std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::string& folder) {
+  return "The report couldn't be saved as \"" + failed.path + "\"" + systemReason(failed.error) +
+         ", so the reports now go to the \"" + folder + "\" folder...\n";
 }
 
 void nameIfEmpty(std::string& path) {
@@ -76,14 +79,14 @@ bool unwrittenFormFree(const std::string& name, const std::vector<Form>& forms) 
 
 // Writes the forms of one report under `target`'s name, or the next free one,
 // in `target`'s folder; `written` receives the name. Answers the first file
-// that could not be written, or empty. With `rewritten`, the run's own files
+// that could not be written, or nothing. With `rewritten`, the run's own files
 // at the name it got before are replaced, and the record is kept up to date.
-std::string writeInFolder(const std::string& target, const std::vector<Form>& forms, mode_t mode,
-                          RewrittenReport* rewritten, std::string& written) {
+std::optional<FailedReportFile> writeInFolder(const std::string& target, const std::vector<Form>& forms, mode_t mode,
+                                              RewrittenReport* rewritten, std::string& written) {
   std::vector<std::unique_ptr<StagedFile>> staged;
   for (const Form& form : forms) {
     staged.push_back(std::make_unique<StagedFile>(target + form.suffix, form.bytes, mode));
-    if (!staged.back()->ok()) return target + form.suffix;
+    if (!staged.back()->ok()) return FailedReportFile{target + form.suffix, staged.back()->error()};
   }
 
   if (rewritten && rewritten->target == target && rewritten->files.size() == forms.size()) {
@@ -95,11 +98,11 @@ std::string writeInFolder(const std::string& target, const std::vector<Form>& fo
     if (allOwn) {
       for (size_t i = 0; i < forms.size(); ++i) {
         if (!staged[i]->replaceOwn(rewritten->path + forms[i].suffix, rewritten->files[i]))
-          return rewritten->path + forms[i].suffix;
+          return FailedReportFile{rewritten->path + forms[i].suffix, staged[i]->error()};
         rewritten->files[i] = staged[i]->identity();
       }
       written = rewritten->path;
-      return "";
+      return std::nullopt;
     }
   }
 
@@ -113,13 +116,14 @@ std::string writeInFolder(const std::string& target, const std::vector<Form>& fo
       ++claimed;
     if (claimed < forms.size()) {
       for (size_t i = 0; i < claimed; ++i) staged[i]->release();
-      if (claim == StagedFile::Claim::kFailed) return name + forms[claimed].suffix;
+      if (claim == StagedFile::Claim::kFailed)
+        return FailedReportFile{name + forms[claimed].suffix, staged[claimed]->error()};
       continue;  // taken: the next name, for every form
     }
     for (size_t i = 0; i < forms.size(); ++i) {
       if (staged[i]->finish()) continue;
       for (size_t j = 0; j < i; ++j) ::unlink((name + forms[j].suffix).c_str());
-      return name + forms[i].suffix;
+      return FailedReportFile{name + forms[i].suffix, staged[i]->error()};
     }
     written = name;
     if (rewritten) {
@@ -128,14 +132,14 @@ std::string writeInFolder(const std::string& target, const std::vector<Form>& fo
       rewritten->files.clear();
       for (const auto& file : staged) rewritten->files.push_back(file->identity());
     }
-    return "";
+    return std::nullopt;
   }
-  return target + forms.front().suffix;
+  return FailedReportFile{target + forms.front().suffix, EEXIST};  // every free name tried was taken
 }
 
 struct WriteOutcome {
   bool saved = false;
-  std::vector<std::string> tried;  // the name in every folder tried, in order
+  std::vector<FailedReportFile> tried;  // the name in every folder tried, in order, and why it failed
 };
 
 WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool plain, bool rewrites) {
@@ -168,25 +172,26 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
 
   const std::string beside = path;
   WriteOutcome outcome;
-  std::string firstFailure;
+  std::optional<FailedReportFile> firstFailure;
   for (const std::string& folder : folders) {
     const std::string target =
         folder.empty() ? beside : (std::filesystem::path(folder) / std::filesystem::path(beside).filename()).string();
-    outcome.tried.push_back(target);
     std::string written;
-    const std::string failed =
-        enciphered ? writeInFolder(target, forms, kReportMode, rewritten, written) : target + forms.back().suffix;
-    if (failed.empty()) {
+    const std::optional<FailedReportFile> failed =
+        enciphered ? writeInFolder(target, forms, kReportMode, rewritten, written)
+                   : FailedReportFile{target + forms.back().suffix, 0};
+    outcome.tried.push_back({target, failed ? failed->error : 0});
+    if (!failed) {
       if (folder != place.folder) {
         place.folder = folder;
-        place.movedNotice = reportFolderMovedMessage(firstFailure, folder);
+        place.movedNotice = reportFolderMovedMessage(*firstFailure, folder);
         print(place.movedNotice);
       }
       path = written;
       outcome.saved = true;
       return outcome;
     }
-    if (firstFailure.empty()) {
+    if (!firstFailure) {
       firstFailure = failed;
       path = target;
     }
@@ -233,10 +238,11 @@ bool saveFinalReport(const std::string& text, std::string* said) {
   return outcome.saved;
 }
 
-std::string reportNotSavedMessage(const std::vector<std::string>& places) {
+std::string reportNotSavedMessage(const std::vector<FailedReportFile>& places) {
   std::string message = "The report couldn't be saved as ";
   for (size_t i = 0; i < places.size(); ++i)
-    message += (i == 0 ? "\"" : ", nor as \"") + places[i] + "\" or \"" + places[i] + ".qm\"";
+    message += (i == 0 ? "\"" : ", nor as \"") + places[i].path + "\" or \"" + places[i].path + ".qm\"" +
+               systemReason(places[i].error);
   return message + "...\n";
 }
 

@@ -58,9 +58,17 @@ bool saveEncipheredReport(std::string& path, const std::string& text);
 /// window, whose student does not see standard output).
 bool saveFinalReport(const std::string& text, std::string* said = nullptr);
 
-/// "The report couldn't be saved as \"<first>\" or \"<first>.qm\", nor as
-/// \"<second>\" or \"<second>.qm\"...\n", one ", nor as" for every further
-/// place. REQUIRES: at least one place.
-std::string reportNotSavedMessage(const std::vector<std::string>& places);
+/// A report file that could not be written, and the errno of the call that
+/// failed (0 when none did, as for a report that could not be enciphered).
+struct FailedReportFile {
+  std::string path;
+  int error = 0;
+};
+
+/// "The report couldn't be saved as \"<first>\" or \"<first>.qm\" (<why>),
+/// nor as \"<second>\" or \"<second>.qm\" (<why>)...\n", one ", nor as" for
+/// every further place; "(<why>)" is the system's reason for that place (none
+/// for an error of 0). REQUIRES: at least one place.
+std::string reportNotSavedMessage(const std::vector<FailedReportFile>& places);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -168,11 +169,13 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   EXPECT_FALSE(saveReport(missing, kReport, true));
 }
 
-TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlace) {
-  EXPECT_EQ(reportNotSavedMessage({"r.report"}), "The report couldn't be saved as \"r.report\" or \"r.report.qm\"...\n");
-  EXPECT_EQ(reportNotSavedMessage({"r.report", "/home/ana/r.report", "/tmp/r.report"}),
-            "The report couldn't be saved as \"r.report\" or \"r.report.qm\", nor as \"/home/ana/r.report\" or "
-            "\"/home/ana/r.report.qm\", nor as \"/tmp/r.report\" or \"/tmp/r.report.qm\"...\n");
+TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlaceAndWhy) {
+  EXPECT_EQ(reportNotSavedMessage({{"r.report", 0}}),
+            "The report couldn't be saved as \"r.report\" or \"r.report.qm\"...\n");
+  EXPECT_EQ(reportNotSavedMessage({{"r.report", ENOSPC}, {"/home/ana/r.report", EACCES}, {"/tmp/r.report", EROFS}}),
+            "The report couldn't be saved as \"r.report\" or \"r.report.qm\" (No space left on device), nor as "
+            "\"/home/ana/r.report\" or \"/home/ana/r.report.qm\" (Permission denied), nor as \"/tmp/r.report\" or "
+            "\"/tmp/r.report.qm\" (Read-only file system)...\n");
 }
 
 TEST_F(ReportFilesTest, FallbackFoldersAreHomeThenTheTemporaryFolder) {
@@ -224,8 +227,8 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
       EXPECT_EQ(said, "");
       EXPECT_EQ(path, besideTemp);
     } else {
-      EXPECT_EQ(said, "The report couldn't be saved as \"" + besideTemp + "\", so the reports now go to the \"" +
-                          folder + "\" folder...\n");
+      EXPECT_EQ(said, "The report couldn't be saved as \"" + besideTemp +
+                          "\" (No such file or directory), so the reports now go to the \"" + folder + "\" folder...\n");
       EXPECT_EQ(path, folder + "/exam.txt.temp.report");
       EXPECT_EQ(readFileToString(path), kReport);
       EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
@@ -269,8 +272,9 @@ TEST_F(ReportFilesTest, MovedReportsMoveOnWhenTheirNewFolderFails) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(saveReport(path, kReport, false));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "The report couldn't be saved as \"" + home + "/exam.txt.temp.report\", so the reports now go to the \"" +
-                temporary + "\" folder...\n");
+            "The report couldn't be saved as \"" + home +
+                "/exam.txt.temp.report\" (No such file or directory), so the reports now go to the \"" + temporary +
+                "\" folder...\n");
   EXPECT_EQ(path, temporary + "/exam.txt.temp.report");
   EXPECT_EQ(reportPlace().folder, temporary);
 }
@@ -281,8 +285,9 @@ TEST_F(ReportFilesTest, AnEncipheredOnlyReportMovesToo) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(saveEncipheredReport(path, kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "The report couldn't be saved as \"" + gone + "/exam.txt.temp.report.qm\", so the reports now go to the \"" +
-                home + "\" folder...\n");
+            "The report couldn't be saved as \"" + gone +
+                "/exam.txt.temp.report.qm\" (No such file or directory), so the reports now go to the \"" + home +
+                "\" folder...\n");
   EXPECT_EQ(path, home + "/exam.txt.temp.report");
   EXPECT_FALSE(fileExists(path));
   EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
@@ -306,8 +311,9 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   EXPECT_FALSE(saveFinalReport(kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
-            "\"/proc/exam.txt.20231114-221320.report.qm\", nor as \"" + gone + "/exam.txt.20231114-221320.report\" or \"" +
-                gone + "/exam.txt.20231114-221320.report.qm\"...\n");
+            "\"/proc/exam.txt.20231114-221320.report.qm\" (No such file or directory), nor as \"" + gone +
+                "/exam.txt.20231114-221320.report\" or \"" + gone +
+                "/exam.txt.20231114-221320.report.qm\" (No such file or directory)...\n");
   EXPECT_FALSE(reportPlace().finalReportSaved);
 }
 

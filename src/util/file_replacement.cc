@@ -25,7 +25,7 @@ bool FileReplacement::open() {
   fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     temporary_.clear();
-    failed_ = true;
+    fail();
     return false;
   }
   if (existed) ::fchmod(fd_, st.st_mode & 07777);
@@ -35,8 +35,7 @@ bool FileReplacement::open() {
 void FileReplacement::append(std::string_view bytes) {
   if (!open()) return;
   if (!writeAll(fd_, bytes)) {
-    abandon();
-    failed_ = true;
+    fail();
     return;
   }
   // A large file goes to disk while it is still being written, so that
@@ -50,8 +49,7 @@ void FileReplacement::append(std::string_view bytes) {
 void FileReplacement::truncate(size_t size) {
   if (fd_ < 0 || size >= size_) return;
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) {
-    abandon();
-    failed_ = true;
+    fail();
     return;
   }
   size_ = size;
@@ -72,16 +70,25 @@ std::optional<std::string> FileReplacement::written() const {
 
 bool FileReplacement::commit() {
   if (!open()) return false;
-  bool ok = ::fsync(fd_) == 0;
-  if (::close(fd_) != 0) ok = false;
+  // A full disk may show only here, when the last bytes go to it.
+  if (::fsync(fd_) != 0) {
+    fail();
+    return false;
+  }
+  const int fd = fd_;
   fd_ = -1;
-  if (ok && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
+  if (::close(fd) == 0 && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
     temporary_.clear();
     return true;
   }
+  fail();
+  return false;
+}
+
+void FileReplacement::fail() {
+  if (!failed_) error_ = errno;
   abandon();
   failed_ = true;
-  return false;
 }
 
 void FileReplacement::abandon() {

@@ -36,15 +36,20 @@ class FileReplacement {
   /// failed; the temporary file is then gone and the path untouched.
   /// REQUIRES: called once, last.
   bool commit();
+  /// The errno of the first step that failed; 0 while none did.
+  int error() const { return error_; }
 
  private:
   bool open();
   void abandon();
+  /// Gives up after a failed step, keeping its errno.
+  void fail();
 
   std::string path_, temporary_;
   int fd_ = -1;
   size_t size_ = 0;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "util/file_replacement.h"
 
@@ -80,7 +81,10 @@ bool writeAll(int fd, std::string_view text) {
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -102,11 +106,15 @@ void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes)
   readRegularFile(path, bytes, true);
 }
 
-bool writeStringToFile(const std::string& path, std::string_view text) {
+bool writeStringToFile(const std::string& path, std::string_view text, int* error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, text);
-  if (::close(fd) != 0) ok = false;
+  bool ok = fd >= 0 && writeAll(fd, text);
+  int failure = ok ? 0 : errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (error) *error = failure;
   return ok;
 }
 
@@ -114,6 +122,10 @@ bool replaceFileContents(const std::string& path, std::string_view text) {
   FileReplacement replacement(path);
   replacement.append(text);
   return replacement.commit();
+}
+
+std::string systemReason(int error) {
+  return error == 0 ? std::string() : std::string(" (") + std::strerror(error) + ")";
 }
 
 bool fileExists(const std::string& path) {

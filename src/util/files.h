@@ -35,8 +35,9 @@ FileCheck readFileChecked(const std::string& path, std::string& content, bool fo
 void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes);
 
 /// Creates or truncates the file and writes `text`. Returns false when the file
-/// could not be opened or not every byte was written.
-bool writeStringToFile(const std::string& path, std::string_view text);
+/// could not be opened or not every byte was written; `error`, when given,
+/// then receives the errno of the call that failed.
+bool writeStringToFile(const std::string& path, std::string_view text, int* error = nullptr);
 
 /// Writes `text` to a temporary file beside `path`, then renames it over
 /// `path`, so a failed or interrupted write never destroys the previous copy.
@@ -44,8 +45,13 @@ bool writeStringToFile(const std::string& path, std::string_view text);
 bool replaceFileContents(const std::string& path, std::string_view text);
 
 /// Writes every byte of `text` to the open descriptor `fd`; false when a
-/// write failed.
+/// write failed, errno then saying why.
 bool writeAll(int fd, std::string_view text);
+
+/// What a line about a failed write adds so that the user can tell a full
+/// disk from a refused folder: " (" + the system's text for `error` + ")",
+/// or nothing for 0 (no call failed).
+std::string systemReason(int error);
 
 /// True when the path names anything at all (file, folder, device...).
 bool fileExists(const std::string& path);

@@ -57,12 +57,20 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
     if (fd >= 0) {
       temporary_ = name;
     } else if (errno != EEXIST) {
+      error_ = errno;
       return;
     }
   }
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = EEXIST;
+    return;
+  }
   ok_ = writeAll(fd, content) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok_ = false;
+  if (!ok_) error_ = errno;
+  if (::close(fd) != 0 && ok_) {
+    ok_ = false;
+    error_ = errno;
+  }
   if (!ok_) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
@@ -81,9 +89,16 @@ StagedFile::Claim StagedFile::claim(const std::string& path) {
     return Claim::kDone;
   }
   if (errno == EEXIST) return Claim::kTaken;
-  if (!noHardLinks(errno)) return Claim::kFailed;
+  if (!noHardLinks(errno)) {
+    error_ = errno;
+    return Claim::kFailed;
+  }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_);
-  if (fd < 0) return errno == EEXIST ? Claim::kTaken : Claim::kFailed;
+  if (fd < 0) {
+    if (errno == EEXIST) return Claim::kTaken;
+    error_ = errno;
+    return Claim::kFailed;
+  }
   ::close(fd);
   claimed_ = path;
   claimedByPlaceholder_ = true;
@@ -98,6 +113,7 @@ void StagedFile::release() {
 bool StagedFile::finish() {
   if (claimedByPlaceholder_ ? ::rename(temporary_.c_str(), claimed_.c_str()) != 0
                             : ::unlink(temporary_.c_str()) != 0) {
+    error_ = errno;
     release();
     return false;
   }
@@ -110,8 +126,12 @@ bool StagedFile::finish() {
 
 bool StagedFile::replaceOwn(const std::string& path, const FileIdentity& own) {
   FileIdentity there;
+  error_ = 0;
   if (!regularFileIdentity(path, there) || !(there == own)) return false;
-  if (::rename(temporary_.c_str(), path.c_str()) != 0) return false;
+  if (::rename(temporary_.c_str(), path.c_str()) != 0) {
+    error_ = errno;
+    return false;
+  }
   temporary_.clear();
   regularFileIdentity(path, identity_);
   return true;

@@ -62,6 +62,11 @@ class StagedFile {
   /// The file at its name, once finish() or replaceOwn() put it there.
   FileIdentity identity() const { return identity_; }
 
+  /// The errno of the last step that failed (writing, a claim refused by
+  /// the folder, finishing, replacing); 0 when none did, or when a step
+  /// failed for no system reason (replaceOwn finding another file there).
+  int error() const { return error_; }
+
  private:
   std::string temporary_;  // empty once renamed away or never made
   std::string claimed_;
@@ -69,6 +74,7 @@ class StagedFile {
   bool ok_ = false;
   mode_t mode_;
   FileIdentity identity_;
+  int error_ = 0;
 };
 
 /// Tests take the way of file systems without hard links on any file system.

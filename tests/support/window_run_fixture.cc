@@ -38,7 +38,7 @@ void WindowRunTest::launch(std::vector<std::string> args, const std::map<std::st
   RunOptions options = windowRunOptions(display, dir.path());
   for (const auto& [name, value] : environment) options.environment[name] = value;
   options.environment.try_emplace("HOME", dir.path());
-  program = std::make_unique<PtyProcess>(args, options);
+  program = std::make_unique<PtyProcess>(wrapCommand ? wrapCommand(args) : args, options);
   window = display.findWindow("Quizmill GUI");
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
   origin = windowOrigin();

@@ -104,6 +104,9 @@ class WindowRunTest : public ::testing::Test {
 
   XvfbDisplay display;
   TempDir dir;
+  /// When set, launch runs what this makes of the program's command line (a
+  /// wrapper, such as onAFullDisk) instead.
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> wrapCommand;
   std::unique_ptr<PtyProcess> program;
   std::string window;
   ScreenPoint origin;
