@@ -104,7 +104,7 @@ void ChoiceScreen::run(std::string& windowLog) {
     buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
     applyDigitKeys(getInputState()->frameKeys(), guiTicks(), selection, strikes);
 
-    const bool submitted = returnSubmits() || buttonReleasedIn(button);
+    const bool submitted = returnSubmits() || buttonClicked(button);
     stepFrameEnd(canvas, &windowLog);
 
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);

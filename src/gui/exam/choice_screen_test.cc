@@ -61,7 +61,7 @@ TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
   script.at(4, [&] { seen.push_back(screen.selection); clickOption(2); });
   script.at(5, [&] { seen.push_back(screen.selection); clickOption(0); });
   script.at(6, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -149,7 +149,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
   ChoiceScreen screen(gui.window(), choiceQuestion(0));
   ScreenScript script(gui);
   script.at(1, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -280,7 +280,7 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
     script.clickIn(screen.optionCells[1]);
   });
   script.at(7, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);

@@ -57,7 +57,7 @@ class InfoScreenTest : public qmtest::GuiExamTest {
     return path;
   }
 
-  void clickNext(ScreenScript& script) { script.clickIn(buttonBox(gui.window().width)); }
+  void clickNext(ScreenScript& script) { script.clickButton(buttonBox(gui.window().width)); }
 
   GuiHarness gui{640, 480};
   qmtest::TempDir dir;
@@ -129,7 +129,7 @@ TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
   ScreenScript script(gui);
   script.at(2, [&] { gui.pushText("abc"); });
   script.at(10, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string result = "Right Answer!!!\n\n";
   screen.run(result, "NEXT!", "100.0%\n1/1 done", false);

@@ -79,6 +79,7 @@ bool QuestionFrame::beginFrame() {
   if (!appeared) {
     // The keys as the screen appears, before its first events.
     returnFromBefore.arm(getInputState()->keyboardState);
+    buttonClick.appear(guiTicks());
     appeared = true;
   }
   window.updateSize();
@@ -179,9 +180,10 @@ void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, con
   if (texture != nullptr && clipReaches(window.renderer, box)) SDL_RenderCopy(window.renderer, texture, &source, &box);
 }
 
-bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
+bool QuestionFrame::buttonClicked(const SDL_Rect& box) {
   const MouseState* mouse = getMouseState();
-  return mouse->leftReleased && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
+  return buttonClick.clicked(guiTicks(), mouse->leftPressed, mouse->leftReleased, mouse->leftHeld,
+                             pointInBox(mouse->position->getX(), mouse->position->getY(), box));
 }
 
 void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
