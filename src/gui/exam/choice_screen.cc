@@ -120,6 +120,14 @@ void ChoiceScreen::run(std::string& windowLog) {
   }
 }
 
+void ChoiceScreen::continueFrom(const ChoiceScreen& before) {
+  selection = before.selection;
+  strikes = before.strikes;
+  // Kept within what this screen's first frame lays out.
+  questionFirstLine = before.questionFirstLine;
+  pageOffset = before.pageOffset;
+}
+
 void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {
   wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width, besideButton);
   const int columns = besideButton ? questionColumns(width) : fullColumns(width);

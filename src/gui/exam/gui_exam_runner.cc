@@ -187,6 +187,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
       screen->run(windowLog);
       while (screen->themeSwitched) {
         auto next = makeScreen<ChoiceScreen>(window, question);
+        next->continueFrom(*screen);
         screen = std::move(next);
         screen->run(windowLog);
       }
