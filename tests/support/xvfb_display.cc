@@ -28,7 +28,7 @@ bool programOnPath(const std::string& program) {
   return false;
 }
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(int width, int height) : width_(width), height_(height) {
   if (!programOnPath("Xvfb") || !programOnPath("xdotool")) {
     missing_ = "Xvfb or xdotool is not installed (packages xvfb and xdotool)";
     return;
@@ -41,7 +41,9 @@ XvfbDisplay::XvfbDisplay() {
     missing_ = "no pipe for the X server's display number";
     return;
   }
-  const std::string fd = std::to_string(numberPipe[1]);  // made before the fork: the child only execs
+  // Made before the fork: the child only execs.
+  const std::string fd = std::to_string(numberPipe[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const pid_t pid = fork();
   if (pid < 0) {
     missing_ = "the X server could not be started";
@@ -50,7 +52,7 @@ XvfbDisplay::XvfbDisplay() {
   if (pid == 0) {
     setsid();
     close(numberPipe[0]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
