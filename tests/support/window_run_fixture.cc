@@ -108,7 +108,10 @@ void WindowRunTest::clickAndWatchButton(int x, int y, const std::string& what) {
   if (HasFatalFailure()) return;
   const std::string before = button();
   display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-  ASSERT_TRUE(waitUntil([&] { return button() != before; })) << what << "\n" << program->output();
+  ASSERT_TRUE(waitUntil([&] {
+    const std::string now = button();
+    return !now.empty() && now != before;
+  })) << what << "\n" << program->output();
 }
 
 void WindowRunTest::clickButton(const std::string& what) {
