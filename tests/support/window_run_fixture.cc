@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "gui/exam/frame_rules.h"
 #include "support/screen_waits.h"
 
 namespace qmtest {
@@ -122,9 +123,9 @@ void WindowRunTest::clickButton(const std::string& what) {
 }
 
 std::string WindowRunTest::settledButton() {
-  // Longer than the button's half second, so that no page can have appeared
-  // after the test first saw what the button shows.
-  const auto settled = milliseconds(600);
+  // Longer than the button's guard, so that no page can have appeared after
+  // the test first saw what the button shows.
+  const auto settled = milliseconds(qm::kButtonGuardMs + 100);
   waitUntil([&] {
     button();
     return std::chrono::steady_clock::now() - buttonSeenSince_ >= settled;
