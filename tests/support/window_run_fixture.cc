@@ -98,10 +98,14 @@ bool WindowRunTest::waitForAreaChange(const SDL_Rect& area, const std::string& b
 
 std::string WindowRunTest::button() const {
   std::string shown = windowArea(buttonArea());
-  if (shown != buttonSeen_) {
+  // Unseen for a while, the button may have shown something else meanwhile
+  // (a theme switched there and back): it has been the same only since now.
+  const auto now = std::chrono::steady_clock::now();
+  if (shown != buttonSeen_ || now - buttonLookedAt_ > milliseconds(200)) {
     buttonSeen_ = shown;
-    buttonSeenSince_ = std::chrono::steady_clock::now();
+    buttonSeenSince_ = now;
   }
+  buttonLookedAt_ = now;
   return shown;
 }
 

@@ -87,9 +87,9 @@ class WindowRunTest : public ::testing::Test {
   void clickButton(const std::string& what = "the button did not act");
   /// A page's button takes no click in the page's first half second (a
   /// double click on the button of the page before lands there): waits (at
-  /// most 20 s) until the button has shown the same for longer than that
-  /// since this test first saw it so, and returns what it shows. The page
-  /// was up by then, so a click now is its own.
+  /// most 20 s) until the test has watched the button show the same for
+  /// longer than that, and returns what it shows. The page was up by then,
+  /// so a click now is its own.
   std::string settledButton();
 
   /// The colour (0xRRGGBB) at a point of the window.
@@ -123,9 +123,11 @@ class WindowRunTest : public ::testing::Test {
   SDL_Point size{1024, 768};
 
  private:
-  /// What the button showed when the test last looked, and since when.
+  /// What the button showed when the test last looked, since when the test
+  /// has seen it show that without looking away for long, and when it looked.
   mutable std::string buttonSeen_;
   mutable std::chrono::steady_clock::time_point buttonSeenSince_;
+  mutable std::chrono::steady_clock::time_point buttonLookedAt_;
 };
 
 }  // namespace qmtest
