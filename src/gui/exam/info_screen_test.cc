@@ -138,6 +138,25 @@ TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
   EXPECT_EQ(script.frames(), 11);
 }
 
+TEST_F(InfoScreenTest, AfterAThemeSwitchTheButtonIsAsReadyAsItWas) {
+  // The page has been up a second when F12 builds it again: the rebuilt
+  // page takes a click on its button at once, as the page did.
+  ScreenScript script(gui, 10);
+  auto page = std::make_unique<InfoScreen>(gui.window(), question);
+  script.at(100, [&] { gui.press(SDL_SCANCODE_F12); });
+  std::string result = "Right Answer!!!\n\n";
+  page->run(result, "NEXT!", "footer", false);
+  gui.releaseAll();
+  ASSERT_TRUE(page->themeSwitched);
+  auto rebuilt = std::make_unique<InfoScreen>(gui.window(), question);
+  page.reset();
+  const int switchedAt = script.frames();
+  script.at(switchedAt + 2, [&] { script.clickIn(buttonBox(gui.window().width)); });
+  rebuilt->run(result, "NEXT!", "footer", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(script.frames() - switchedAt, 3);
+}
+
 TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
   const struct {
     int height;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "config/gui_tables.h"
@@ -40,6 +41,13 @@ std::array<uint32_t, 3>& nextCaptureTicks() {
 std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
   static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
   return captures;
+}
+
+// The button of a screen that a theme switch ended: the screen built again
+// in its place is the same page to the student, its button as ready as it was.
+std::optional<ButtonClick>& buttonAcrossThemeSwitch() {
+  static std::optional<ButtonClick> button;
+  return button;
 }
 
 uint64_t& presentedFrames() {
@@ -80,6 +88,7 @@ bool QuestionFrame::beginFrame() {
     // The keys as the screen appears, before its first events.
     returnFromBefore.arm(getInputState()->keyboardState);
     buttonClick.appear(guiTicks());
+    if (buttonAcrossThemeSwitch().has_value()) buttonClick = *std::exchange(buttonAcrossThemeSwitch(), std::nullopt);
     appeared = true;
   }
   window.updateSize();
@@ -93,7 +102,10 @@ bool QuestionFrame::beginFrame() {
   returnFromBefore.stillHeld(getInputState()->frameKeys());
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
-    if (themeSwitched) return false;
+    if (themeSwitched) {
+      buttonAcrossThemeSwitch() = buttonClick;
+      return false;
+    }
   }
   stillKey.clear();
   movingKey.clear();
@@ -330,6 +342,7 @@ uint64_t questionFramesPresented() { return presentedFrames(); }
 
 void resetQuestionFramesForTests() {
   nextCaptureTicks().fill(0);
+  buttonAcrossThemeSwitch().reset();
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 

@@ -114,8 +114,8 @@ class QuestionFrame {
   /// The left button released this frame inside `box`, the screen's
   /// button, after a press on this page once the page had been up for
   /// kButtonGuardMs (a double click on the button of the page before does
-  /// not reach it). Each frame until the screen ends, so that it sees the
-  /// presses.
+  /// not reach it); a screen built again after a theme switch is the same
+  /// page. Each frame until the screen ends, so that it sees the presses.
   bool buttonClicked(const SDL_Rect& box);
   /// Steps 9 and 11 without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
@@ -223,7 +223,8 @@ class QuestionFrame {
 /// show what the window already shows is neither).
 uint64_t questionFramesPresented();
 
-/// Per-kind capture bookkeeping back to its start (tests).
+/// Per-kind capture bookkeeping, and the button kept across a theme
+/// switch, back to their start (tests).
 void resetQuestionFramesForTests();
 
 }  // namespace qm
