@@ -250,6 +250,44 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
 }
 
+TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
+  writeExam("[Q]First: 2+2?[1]4[0]5\n[Q]Second: 3+3?[1]6[0]7\n[Q]Third: 4+4?[1]8[0]9\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+  const std::string skip = settledButton();  // a question nobody has touched
+  // `count` clicks 120 ms apart on the button, the first once its page is
+  // ready for it: the later ones land on the page that the first one brings.
+  const auto clickQuickly = [&](int count) {
+    const std::string before = settledButton();
+    const SDL_Rect area = buttonArea();
+    display.xdotool({"mousemove", "--window", window, std::to_string(area.x + area.w / 2),
+                     std::to_string(area.y + area.h / 2), "click", "--repeat", std::to_string(count), "--delay",
+                     "120", "1"});
+    return waitUntil([&] { return button() != before; });
+  };
+  // A triple click on the first question, a double click on the second.
+  for (const int question : {1, 2}) {
+    const int count = 4 - question;
+    const std::string done = std::to_string(question) + "/3 done";
+    chooseOption(0);
+    ASSERT_TRUE(clickQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
+    // Its verdict page stays until a click of its own: the temporary report
+    // is written once it is left.
+    settledButton();
+    EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question << " went unseen";
+    ASSERT_TRUE(clickQuickly(count)) << "the verdict page of question " << question << " stayed";
+    ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
+    EXPECT_TRUE(settledButton() == skip) << "question " << question + 1 << " was skipped unseen";
+  }
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
+  const std::string report = finalReport();
+  EXPECT_EQ(report.find("Don't you even try?"), std::string::npos) << report;
+}
+
 TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen) {
   std::string text;
   for (int sentence = 0; text.size() < 22000; ++sentence)

@@ -1,12 +1,15 @@
-// Pages longer than the window, end to end: the real program on a private X
-// server (Xvfb), driven through xdotool with real keys and buttons. Every
-// wait is for something the program shows or writes (a changed screen, a
-// report line), under a generous deadline.
+// Pages longer than the window, and windows on screens of several sizes, end
+// to end: the real program on a private X server (Xvfb), with a window
+// manager (openbox) where a case asks for one, driven through xdotool with
+// real keys and buttons. Every wait is for something the program shows or
+// writes (a changed screen, a report line), under a generous deadline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "config/color_themes.h"
 #include "support/process.h"
 #include "support/report_files.h"
+#include "support/window_manager.h"
 #include "support/window_run_fixture.h"
 
 namespace qmtest {
@@ -25,8 +29,25 @@ using std::chrono::milliseconds;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
+// A question of fourteen options of about 250 characters, the first one
+// right; `last` receives the text of the last one.
+std::string fourteenLongOptions(std::string& last) {
+  std::string exam = "[Q]Which of these fourteen long options is right?\n";
+  for (int i = 1; i <= 14; ++i) {
+    std::string option = "Option " + std::to_string(i) + ":";
+    while (option.size() < 245) option += " lorem ipsum dolor sit amet";
+    option += " end" + std::to_string(i);
+    exam += (i == 1 ? "[1]" : "[0]") + option + "\n";
+    last = option;
+  }
+  return exam;
+}
+
 class GuiLayoutEndToEnd : public WindowRunTest {
  protected:
+  GuiLayoutEndToEnd() = default;
+  GuiLayoutEndToEnd(int screenWidth, int screenHeight) : WindowRunTest(screenWidth, screenHeight) {}
+
   // Starts the program and closes its introduction.
   void start(std::vector<std::string> args) {
     launch(std::move(args));
@@ -66,16 +87,8 @@ long blended(const qm::Rgba& over, const qm::Rgba& under) {
 }
 
 TEST_F(GuiLayoutEndToEnd, TheLastOfFourteenLongOptionsIsScrolledToAndChosen) {
-  std::string exam = "[Q]Which of these fourteen long options is right?\n";
   std::string last;
-  for (int i = 1; i <= 14; ++i) {
-    std::string option = "Option " + std::to_string(i) + ":";
-    while (option.size() < 245) option += " lorem ipsum dolor sit amet";
-    option += " end" + std::to_string(i);
-    exam += (i == 1 ? "[1]" : "[0]") + option + "\n";
-    last = option;
-  }
-  dir.write("exam.txt", exam);
+  dir.write("exam.txt", fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
 
   // The page is taller than the window: Page Down brings its end, the last
@@ -129,6 +142,110 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
   ASSERT_TRUE(waitForTemporaryReport("1/1 done (0/1 right)")) << program->output();
   leaveClosingScreen();
 }
+
+TEST_F(GuiLayoutEndToEnd, AThemeSwitchKeepsWhatWasChosenStruckAndScrolledOnTheChoicePage) {
+  std::string last;
+  dir.write("exam.txt", fourteenLongOptions(last));
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
+  // Beside the button each option takes four lines, the first one from 62
+  // pixels down. Option 1 chosen, options 2 and 3 struck, the page moved.
+  const auto optionMiddle = [](int option) { return 62 + 4 * 21 * (option - 1) + 42; };
+  ASSERT_NO_FATAL_FAILURE(clickAndWatchButton(30, optionMiddle(1), "option 1 was not chosen"));
+  for (const int option : {2, 3}) {
+    const std::string before = stillScreen();
+    display.xdotool({"mousemove", "--window", window, "30", std::to_string(optionMiddle(option)), "click", "3"});
+    ASSERT_TRUE(waitForScreenChange(before)) << "option " << option << " was not struck";
+  }
+  const std::string unmoved = stillScreen();
+  display.xdotool({"mousemove", "--window", window, "500", "400", "click", "--repeat", "2", "5"});
+  ASSERT_TRUE(waitForScreenChange(unmoved)) << "the wheel did not move the page";
+  const std::string chosen = stillScreen();
+  ASSERT_FALSE(chosen.empty());
+
+  // The next theme, then back to the first (held round the themes, should a
+  // hold have taken more than one step): the page as it was.
+  ASSERT_TRUE(holdKeysUntil({"F12"}, [&] { return display.screen() != chosen; })) << "F12 changed nothing";
+  EXPECT_TRUE(holdKeysUntil({"F11"}, [&] { return display.screen() == chosen; }))
+      << "back in the first theme, the page lost what was chosen, struck or scrolled";
+  ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));
+  ASSERT_NO_FATAL_FAILURE(clickButton("NEXT! did not leave the verdict"));
+  ASSERT_TRUE(waitForTemporaryReport("1/1 done (1/1 right)")) << program->output();
+  leaveClosingScreen();
+}
+
+// A screen of the lab, with or without a window manager.
+struct LabScreen {
+  int width = 0, height = 0;
+  bool windowManager = false;
+};
+
+class WindowOnTheScreen : public GuiLayoutEndToEnd, public ::testing::WithParamInterface<LabScreen> {
+ protected:
+  WindowOnTheScreen() : GuiLayoutEndToEnd(GetParam().width, GetParam().height) {}
+
+  void SetUp() override {
+    GuiLayoutEndToEnd::SetUp();
+    if (IsSkipped() || !GetParam().windowManager) return;
+    manager = std::make_unique<WindowManager>(display);
+    if (!manager->missing().empty()) GTEST_SKIP() << "Skipped: " << manager->missing();
+    ASSERT_EQ(manager->failure(), "");
+  }
+
+  // The frame the window manager put around the window: left, right, top,
+  // bottom (none without one).
+  std::vector<int> frame() const {
+    RunOptions options;
+    options.environment["DISPLAY"] = display.name();
+    const RunResult said = runCommand({"/usr/bin/env", "xprop", "-id", window, "_NET_FRAME_EXTENTS"}, options);
+    std::vector<int> sides;
+    const size_t equals = said.out.find('=');
+    if (equals == std::string::npos) return {0, 0, 0, 0};
+    std::istringstream numbers(said.out.substr(equals + 1));
+    for (std::string number; std::getline(numbers, number, ',');) sides.push_back(std::stoi(number));
+    return sides.size() == 4 ? sides : std::vector<int>{0, 0, 0, 0};
+  }
+
+  std::unique_ptr<WindowManager> manager;
+};
+
+TEST_P(WindowOnTheScreen, TheWindowAndItsFrameLieOnTheScreenAndItsLastOptionAndButtonAreReached) {
+  const LabScreen screen = GetParam();
+  std::string last;
+  dir.write("exam.txt", fourteenLongOptions(last));
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
+
+  const std::vector<int> sides = frame();  // left, right, top, bottom
+  EXPECT_GE(origin.x - sides[0], 0);
+  EXPECT_LE(origin.x + size.x + sides[1], screen.width);
+  EXPECT_GE(origin.y - sides[2], 0);
+  EXPECT_LE(origin.y + size.y + sides[3], screen.height);
+  // As large as it asks for where that fits, and never below 640 x 480.
+  EXPECT_EQ(size.x, std::min(1024, screen.width - sides[0] - sides[1]));
+  EXPECT_EQ(size.y, std::min(768, screen.height - sides[2] - sides[3]));
+  EXPECT_GE(size.x, 640);
+  EXPECT_GE(size.y, 480);
+
+  // The wheel brings the end of the page, the last option 10 pixels above the
+  // window's bottom edge: chosen and handed in with the button.
+  display.xdotool({"mousemove", "--window", window, "300", "300", "click", "--repeat", "60", "5"});
+  ASSERT_FALSE(stillScreen().empty()) << "the page kept moving";
+  ASSERT_NO_FATAL_FAILURE(clickAndWatchButton(30, size.y - 10 - 10, "the last option was not chosen"));
+  ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));
+  ASSERT_NO_FATAL_FAILURE(clickButton("NEXT! did not leave the verdict"));
+  ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
+  const std::string report = temporaryReport();
+  EXPECT_NE(report.find("14. " + last + " Wrong!"), std::string::npos) << report;
+  leaveClosingScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(LabScreens, WindowOnTheScreen,
+                         ::testing::Values(LabScreen{800, 600, false}, LabScreen{800, 600, true},
+                                           LabScreen{1024, 768, false}, LabScreen{1024, 768, true},
+                                           LabScreen{1080, 1920, false}),
+                         [](const ::testing::TestParamInfo<LabScreen>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.windowManager ? "WithAWindowManager" : "Bare");
+                         });
 
 }  // namespace
 }  // namespace qmtest

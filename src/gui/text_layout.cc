@@ -94,8 +94,21 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
         emitSuffix(origin);
         output += '\n';
         clearLine();
+      } else if (!line.empty()) {
+        // The word fills the rest of the line, leaving no cell for the blank
+        // that stands for the newline: the line breaks before the word, and
+        // the newline still ends the word's line.
+        lines.push_back(line);
+        emitLine();
+        output += '\n';
+        wordStartsLine();
+        lines.push_back(line);
+        emitLine();
+        emitSuffix(origin);
+        output += '\n';
+        clearLine();
       } else {
-        // The word does not fit: it starts the next line, after the break.
+        // A word as wide as the line: the blank goes on a line before it.
         emitLine();
         emitSuffix(origin);
         output += '\n';

@@ -21,6 +21,9 @@ TEST(TextLayoutTest, JustifyWrapsGreedilyAndReplacesTheLastByte) {
       {"hello", 20, "hell ", {"hell "}, 5},
       {"abc\ndef|", 20, "abc \ndef ", {"abc", "def "}, 4},
       {"abcdefghij\nxyz|", 10, " \nabcdefghij\nxyz ", {"", "abcdefghij", "xyz "}, 10},
+      // A word that fills the rest of a line before a newline: it goes to a
+      // line of its own, which the newline ends.
+      {"abc defghi\nxyz|", 10, "abc \ndefghi \nxyz ", {"abc ", "defghi", "xyz "}, 6},
       {"abcdefghijklm|", 5, "abcde \nfghij \nklm ", {"abcde", "fghij", "klm "}, 5},
       {"", 10, "", {}, 0},
       {"hello world|", -1, "hello world ", {"hello world "}, 12},
@@ -132,6 +135,9 @@ TEST(TextLayoutTest, TextAndDisplayIndicesMapThroughTheBreaks) {
       // A word that fills the width before a newline: the newline's blank
       // comes first on the display.
       {"abcdefghij\nxyz|", 10, {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}},
+      // A word that fills the rest of the line before a newline moves to the
+      // next line whole: one display byte per text byte still.
+      {"abc defghi\nxyz|", 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
   };
   for (const auto& c : cases) {
     TextJustifier justifier;

@@ -2,6 +2,7 @@
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
+#include "gui/exam/frame_rules.h"
 #include "questions/config_section.h"
 
 namespace qmtest {
@@ -36,6 +37,11 @@ void ScreenScript::click(int x, int y, uint8_t button) {
 void ScreenScript::clickIn(const SDL_Rect& box, uint8_t button) {
   const SDL_Point at = centreOf(box);
   click(at.x, at.y, button);
+}
+
+void ScreenScript::clickButton(const SDL_Rect& button) {
+  gui_.advance(qm::kButtonGuardMs);
+  clickIn(button);
 }
 
 }  // namespace qmtest

@@ -26,6 +26,9 @@ class ScreenScript {
   void click(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
   /// The same at the centre of `box` (an option's cell, a button).
   void clickIn(const SDL_Rect& box, uint8_t button = SDL_BUTTON_LEFT);
+  /// A left click on a question screen's button as a student makes it: the
+  /// clock first moves past the time a fresh page's button takes no click.
+  void clickButton(const SDL_Rect& button);
   /// Whether the frame limit was reached.
   bool timedOut() const { return timedOut_; }
   int frames() const { return gui_.delayCount; }

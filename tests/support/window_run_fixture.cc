@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "gui/exam/frame_rules.h"
 #include "support/screen_waits.h"
 
 namespace qmtest {
@@ -41,22 +42,30 @@ void WindowRunTest::launch(std::vector<std::string> args, const std::map<std::st
   program = std::make_unique<PtyProcess>(wrapCommand ? wrapCommand(args) : args, options);
   window = display.findWindow("Quizmill GUI");
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
-  origin = windowOrigin();
+  const SDL_Rect inside = windowInside();
+  origin = ScreenPoint{inside.x, inside.y};
+  size = SDL_Point{inside.w, inside.h};
 }
 
-ScreenPoint WindowRunTest::windowOrigin() const {
+SDL_Rect WindowRunTest::windowInside() const {
   RunOptions options;
   options.environment["DISPLAY"] = display.name();
   const RunResult info = runCommand({"/usr/bin/env", "xwininfo", "-id", window}, options);
-  ScreenPoint at;
+  SDL_Rect inside{0, 0, 0, 0};
+  const std::pair<const char*, int*> fields[] = {{"Absolute upper-left X", &inside.x},
+                                                 {"Absolute upper-left Y", &inside.y},
+                                                 {"Width", &inside.w},
+                                                 {"Height", &inside.h}};
   std::istringstream lines(info.out);
   for (std::string line; std::getline(lines, line);) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    if (line.find("Absolute upper-left X") != std::string::npos) at.x = std::stoi(line.substr(colon + 1));
-    if (line.find("Absolute upper-left Y") != std::string::npos) at.y = std::stoi(line.substr(colon + 1));
+    const std::string name = line.substr(line.find_first_not_of(' '), colon - line.find_first_not_of(' '));
+    for (const auto& [field, value] : fields) {
+      if (name == field) *value = std::stoi(line.substr(colon + 1));
+    }
   }
-  return at;
+  return inside;
 }
 
 bool WindowRunTest::waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) const {
@@ -87,11 +96,45 @@ bool WindowRunTest::waitForAreaChange(const SDL_Rect& area, const std::string& b
   });
 }
 
+std::string WindowRunTest::button() const {
+  std::string shown = windowArea(buttonArea());
+  // Unseen for a while, the button may have shown something else meanwhile
+  // (a theme switched there and back): it has been the same only since now.
+  const auto now = std::chrono::steady_clock::now();
+  if (shown != buttonSeen_ || now - buttonLookedAt_ > milliseconds(200)) {
+    buttonSeen_ = shown;
+    buttonSeenSince_ = now;
+  }
+  buttonLookedAt_ = now;
+  return shown;
+}
+
 void WindowRunTest::clickAndWatchButton(int x, int y, const std::string& what) {
   if (HasFatalFailure()) return;
   const std::string before = button();
   display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-  ASSERT_TRUE(waitForAreaChange(kButton, before)) << what << "\n" << program->output();
+  ASSERT_TRUE(waitUntil([&] {
+    const std::string now = button();
+    return !now.empty() && now != before;
+  })) << what << "\n" << program->output();
+}
+
+void WindowRunTest::clickButton(const std::string& what) {
+  if (HasFatalFailure()) return;
+  settledButton();
+  const SDL_Rect area = buttonArea();
+  clickAndWatchButton(area.x + area.w / 2, area.y + area.h / 2, what);
+}
+
+std::string WindowRunTest::settledButton() {
+  // Longer than the button's guard, so that no page can have appeared after
+  // the test first saw what the button shows.
+  const auto settled = milliseconds(qm::kButtonGuardMs + 100);
+  waitUntil([&] {
+    button();
+    return std::chrono::steady_clock::now() - buttonSeenSince_ >= settled;
+  });
+  return button();
 }
 
 long WindowRunTest::windowPixel(int x, int y) const { return display.pixel(origin.x + x, origin.y + y); }

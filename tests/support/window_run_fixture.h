@@ -35,16 +35,21 @@ struct ScreenPoint {
 
 class WindowRunTest : public ::testing::Test {
  protected:
+  /// On a screen of 1280 x 1024.
+  WindowRunTest() = default;
+  /// On a screen of `width` x `height`.
+  WindowRunTest(int width, int height) : display(width, height) {}
+
   void SetUp() override;
 
   /// Runs the program in `dir` with `args` on the display (`environment`
   /// over the test's; HOME is `dir` unless given), waits for its window and
-  /// notes where the window's inside is.
+  /// notes where the window's inside is and how large.
   void launch(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {});
 
-  /// Where the window's inside starts on the screen (a window manager moves
-  /// it and puts its frame around it).
-  ScreenPoint windowOrigin() const;
+  /// Where the window's inside lies on the screen (a window manager moves it
+  /// and puts its frame around it).
+  SDL_Rect windowInside() const;
 
   /// Polls `done` until it holds, at most `limit`.
   bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) const;
@@ -63,22 +68,29 @@ class WindowRunTest : public ::testing::Test {
   /// than `before` (a picture from windowArea).
   bool waitForAreaChange(const SDL_Rect& area, const std::string& before) const;
 
-  /// The SUBMIT!/SKIP!/NEXT! button of the question screens (the window is
-  /// 1024 x 768): what it shows changes with every step of a question (an
+  /// The SUBMIT!/SKIP!/NEXT! button of the question screens in a window
+  /// 1024 wide: what it shows changes with every step of a question (an
   /// option chosen, an answer typed, handed in, its verdict page left), and
   /// nothing else draws there.
   static constexpr SDL_Rect kButton{1024 - 10 - 150, 10, 150, 40};
-  std::string button() const { return windowArea(kButton); }
+  /// The button in the window launched (kButton in one 1024 wide).
+  SDL_Rect buttonArea() const { return SDL_Rect{size.x - 10 - 150, 10, 150, 40}; }
+  std::string button() const;
   /// Clicks at (x, y) of the window and waits (at most 20 s) for the button
   /// to show it: an option chosen on a fresh question (SKIP! becomes
   /// SUBMIT!), an answer handed in (NEXT!), a verdict page left (the next
   /// question's button, or a message screen). Fails the test with `what`
   /// when it does not.
   void clickAndWatchButton(int x, int y, const std::string& what);
-  /// The same on the button itself.
-  void clickButton(const std::string& what = "the button did not act") {
-    clickAndWatchButton(kButton.x + kButton.w / 2, kButton.y + kButton.h / 2, what);
-  }
+  /// The same on the button itself, once its page is ready for it (see
+  /// settledButton).
+  void clickButton(const std::string& what = "the button did not act");
+  /// A page's button takes no click in the page's first half second (a
+  /// double click on the button of the page before lands there): waits (at
+  /// most 20 s) until the test has watched the button show the same for
+  /// longer than that, and returns what it shows. The page was up by then,
+  /// so a click now is its own.
+  std::string settledButton();
 
   /// The colour (0xRRGGBB) at a point of the window.
   long windowPixel(int x, int y) const;
@@ -110,6 +122,15 @@ class WindowRunTest : public ::testing::Test {
   std::unique_ptr<PtyProcess> program;
   std::string window;
   ScreenPoint origin;
+  /// The window's size as launched.
+  SDL_Point size{1024, 768};
+
+ private:
+  /// What the button showed when the test last looked, since when the test
+  /// has seen it show that without looking away for long, and when it looked.
+  mutable std::string buttonSeen_;
+  mutable std::chrono::steady_clock::time_point buttonSeenSince_;
+  mutable std::chrono::steady_clock::time_point buttonLookedAt_;
 };
 
 }  // namespace qmtest

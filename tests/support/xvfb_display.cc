@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "util/files.h"
 
@@ -55,7 +56,9 @@ std::string writeCookieFile(const std::string& path) {
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay(Access access) {
+XvfbDisplay::XvfbDisplay(Access access) : XvfbDisplay(1280, 1024, access) {}
+
+XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), height_(height) {
   if (!programOnPath("Xvfb") || !programOnPath("xdotool")) {
     missing_ = "Xvfb or xdotool is not installed (packages xvfb and xdotool)";
     return;
@@ -75,7 +78,14 @@ XvfbDisplay::XvfbDisplay(Access access) {
     missing_ = "no pipe for the X server's display number";
     return;
   }
-  const std::string fd = std::to_string(numberPipe[1]);  // made before the fork: the child only execs
+  // Made before the fork: the child only execs.
+  const std::string fd = std::to_string(numberPipe[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<const char*> command = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                      screen.c_str(), "-nolisten", "tcp", "-noreset", "-fbdir",
+                                      framebuffer_.path().c_str()};
+  if (!cookieFile_.empty()) command.insert(command.end(), {"-auth", cookieFile_.c_str()});
+  command.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
     missing_ = "the X server could not be started";
@@ -84,13 +94,7 @@ XvfbDisplay::XvfbDisplay(Access access) {
   if (pid == 0) {
     setsid();
     close(numberPipe[0]);
-    if (cookieFile_.empty())
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset", "-fbdir", framebuffer_.path().c_str(), static_cast<char*>(nullptr));
-    else
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset", "-fbdir", framebuffer_.path().c_str(), "-auth", cookieFile_.c_str(),
-             static_cast<char*>(nullptr));
+    execvp("Xvfb", const_cast<char* const*>(command.data()));
     _exit(127);
   }
   close(numberPipe[1]);

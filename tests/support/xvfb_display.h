@@ -1,5 +1,6 @@
 // A private X server for end-to-end tests of the graphical mode: Xvfb on a
-// free display number that the server chooses, with xdotool to find the program's window and to
+// free display number that the server chooses, with a screen of the size the
+// test asks for (1280 x 1024 unless told), with xdotool to find the program's window and to
 // press real keys and buttons on it (SDL sees the keys in its keyboard
 // state, as with a real keyboard). The screen's pixels are kept in a file, so
 // a test can tell whether what is shown changed. The server is stopped when
@@ -24,7 +25,8 @@ class XvfbDisplay {
     kOpen,        // every local client connects
     kCookieOnly,  // only clients that hold the server's cookie (xdotool here does)
   };
-  explicit XvfbDisplay(Access access = Access::kOpen);
+  explicit XvfbDisplay(Access access);
+  explicit XvfbDisplay(int width = 1280, int height = 1024, Access access = Access::kOpen);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -36,6 +38,9 @@ class XvfbDisplay {
   const std::string& missing() const { return missing_; }
   /// ":N"
   const std::string& name() const { return name_; }
+  /// The screen's size.
+  int width() const { return width_; }
+  int height() const { return height_; }
   /// Points SDL in this process at this display through its X11 driver, with
   /// no renderer or framebuffer setting of the environment left over.
   void useForSdl() const;
@@ -62,6 +67,8 @@ class XvfbDisplay {
   TempDir framebuffer_;
   std::string missing_;
   std::string name_;
+  int width_;
+  int height_;
   pid_t server_ = -1;
   std::string cookieFile_;  // the Xauthority file with the server's cookie; empty for an open server
 };

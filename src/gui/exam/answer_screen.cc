@@ -148,7 +148,7 @@ void AnswerScreen::run(std::string& windowLog) {
     buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
     answerText = area.displayText;
 
-    bool handedIn = buttonReleasedIn(button);
+    bool handedIn = buttonClicked(button);
     if (!handedIn && handInChord) {
       guiDelay(1);
       handedIn = true;

@@ -140,7 +140,7 @@ TEST_F(AnswerScreenTest, ReturnAloneStartsANewLine) {
   script.at(3, [&] { gui.pushText("\n"); });
   script.at(4, [&] { gui.pushText("b"); });
   script.at(6, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   EXPECT_FALSE(script.timedOut());

@@ -104,7 +104,7 @@ void ChoiceScreen::run(std::string& windowLog) {
     buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
     applyDigitKeys(getInputState()->frameKeys(), guiTicks(), selection, strikes);
 
-    const bool submitted = returnSubmits() || buttonReleasedIn(button);
+    const bool submitted = returnSubmits() || buttonClicked(button);
     stepFrameEnd(canvas, &windowLog);
 
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);
@@ -118,6 +118,14 @@ void ChoiceScreen::run(std::string& windowLog) {
     showFrame(canvas, paintScreen);
     if (submitted) return;
   }
+}
+
+void ChoiceScreen::continueFrom(const ChoiceScreen& before) {
+  selection = before.selection;
+  strikes = before.strikes;
+  // Kept within what this screen's first frame lays out.
+  questionFirstLine = before.questionFirstLine;
+  pageOffset = before.pageOffset;
 }
 
 void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {

@@ -9,7 +9,8 @@
 // scroll (wheel, Page Up / Page Down) under the button, which stays put, so
 // that every option can be brought on screen and chosen.
 // One screen serves one run: after a theme switch the caller builds a new
-// one (which takes the new colours) and runs that. The screen owns its
+// one (which takes the new colours), hands it what the student did on the
+// old one, and runs that. The screen owns its
 // labels and its image texture; destroy it before the renderer. Main thread
 // only.
 #pragma once
@@ -36,6 +37,11 @@ class ChoiceScreen : public QuestionFrame {
   /// theme key is pressed. Appends the image loader's message and the
   /// window-leave lines to windowLog. The answer is chosenOption(selection).
   void run(std::string& windowLog);
+
+  /// Takes over what the student did on `before`, this question's screen
+  /// that a theme switch ended: the selection, the strikes, and how far the
+  /// page (or the question) was scrolled.
+  void continueFrom(const ChoiceScreen& before);
 
   GuiQuestion question;
   /// Layout scratch: the wrapped texts and their sizes of the last frame.

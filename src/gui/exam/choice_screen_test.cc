@@ -61,7 +61,7 @@ TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
   script.at(4, [&] { seen.push_back(screen.selection); clickOption(2); });
   script.at(5, [&] { seen.push_back(screen.selection); clickOption(0); });
   script.at(6, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -149,7 +149,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
   ChoiceScreen screen(gui.window(), choiceQuestion(0));
   ScreenScript script(gui);
   script.at(1, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);
@@ -194,12 +194,56 @@ TEST_F(ChoiceScreenTest, AThemeKeyEndsTheRunAndTheNextScreenTakesTheNewColours) 
   EXPECT_EQ(currentThemeId(), 1);
 
   auto rebuilt = std::make_unique<ChoiceScreen>(gui.window(), screen->question);
+  rebuilt->continueFrom(*screen);
   screen.reset();
   script.at(script.frames() + 1, [&] { shortcutStates()[3] = true; });
   rebuilt->run(log);
-  EXPECT_EQ(chosenOption(rebuilt->selection), -1);
+  EXPECT_EQ(chosenOption(rebuilt->selection), 0);
   const SDL_Color corner = gui.pixel(320, 470);
   EXPECT_EQ((std::vector<int>{corner.r, corner.g, corner.b}), (std::vector<int>{2, 18, 71}));
+}
+
+TEST_F(ChoiceScreenTest, TheScreenAfterAThemeSwitchKeepsTheSelectionTheStrikesAndTheScroll) {
+  // Fourteen long options: a page that scrolls.
+  GuiQuestion question = choiceQuestion(14);
+  for (std::string& option : question.options) option += " " + longText(240);
+  auto screen = std::make_unique<ChoiceScreen>(gui.window(), question);
+  ScreenScript script(gui, 10);
+  script.at(1, [&] {
+    gui.pushMotion(300, 300);
+    gui.pushWheel(-1);  // two notches down the page
+    gui.pushWheel(-1);
+  });
+  script.at(2, [&] { script.clickIn(screen->optionCells[2]); });
+  script.at(3, [&] { script.clickIn(screen->optionCells[3], SDL_BUTTON_RIGHT); });
+  script.at(4, [&] { script.clickIn(screen->optionCells[4], SDL_BUTTON_RIGHT); });
+  script.at(5, [&] { gui.press(SDL_SCANCODE_F12); });
+  std::string log;
+  screen->run(log);
+  gui.releaseAll();
+  ASSERT_TRUE(screen->themeSwitched);
+  const std::vector<bool> selection = screen->selection, strikes = screen->strikes;
+  const std::vector<SDL_Rect> cells = screen->optionCells;
+  const int offset = screen->pageOffset;
+  ASSERT_EQ(offset, 2 * 3 * 21);
+  ASSERT_EQ(chosenOption(selection), 2);
+  ASSERT_TRUE(strikes[3] && strikes[4]);
+
+  auto rebuilt = std::make_unique<ChoiceScreen>(gui.window(), question);
+  rebuilt->continueFrom(*screen);
+  screen.reset();
+  std::vector<SDL_Rect> cellsAfter;
+  script.at(script.frames() + 1, [&] {
+    cellsAfter = rebuilt->optionCells;
+    shortcutStates()[3] = true;
+  });
+  rebuilt->run(log);
+  EXPECT_EQ(rebuilt->selection, selection);
+  EXPECT_EQ(rebuilt->strikes, strikes);
+  EXPECT_EQ(rebuilt->pageOffset, offset);
+  // Its first frame shows the options where the old screen showed them.
+  ASSERT_EQ(cellsAfter.size(), cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_TRUE(SDL_RectEquals(&cellsAfter[i], &cells[i])) << i;
 }
 
 TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMessage) {
@@ -280,7 +324,7 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
     script.clickIn(screen.optionCells[1]);
   });
   script.at(7, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string log;
   screen.run(log);

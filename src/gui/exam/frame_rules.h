@@ -89,6 +89,29 @@ struct ReturnFromBefore {
 /// A point inside a box, its edges (x + w, y + h) included.
 bool pointInBox(float x, float y, const SDL_Rect& box);
 
+/// How long after a page appears its button takes no click: the later clicks
+/// of a double or triple click that pressed the button of the page before
+/// (SKIP!, SUBMIT! and NEXT! sit in one place) land there.
+inline constexpr uint32_t kButtonGuardMs = 500;
+
+/// The button of a question screen. A click presses it only when the left
+/// button went down on this page, kButtonGuardMs or more after the page
+/// appeared, and comes up over the button.
+struct ButtonClick {
+  uint32_t shownAt = 0;
+  /// The left button went down on this page, late enough, and is not up yet.
+  bool pressedHere = false;
+  /// As the page appears.
+  void appear(uint32_t now) {
+    shownAt = now;
+    pressedHere = false;
+  }
+  /// Each frame, with the frame's left-button flags (pressed, released, held
+  /// after the frame's events): whether this frame's release presses the
+  /// button.
+  bool clicked(uint32_t now, bool pressed, bool released, bool held, bool overButton);
+};
+
 /// The window-leave bookkeeping of the choice and written-answer screens.
 struct WindowLeaveWatch {
   bool insideWindow = true;

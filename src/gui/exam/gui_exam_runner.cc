@@ -26,6 +26,7 @@
 #include "gui/renderer_probe.h"
 #include "gui/scanline_overlay.h"
 #include "gui/video_start.h"
+#include "gui/window_fit.h"
 #include "security/report_files.h"
 #include "session/choice_answers.h"
 #include "session/config_entries.h"
@@ -64,13 +65,14 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return "Failed to create a window...";
   const uint32_t flags = setup.fullscreen ? static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN) : setup.windowFlags;
-  window.window = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, setup.width, setup.height, flags);
+  // Inside the screen, however small: the button and the scrolling must be
+  // where the student sees them.
+  window.window = createWindowOnScreen(setup.title, SDL_Rect{setup.x, setup.y, setup.width, setup.height},
+                                       SDL_Point{setup.minWidth, setup.minHeight}, flags);
   if (window.window == nullptr) return "Failed to create a window...";
   window.renderer = createWindowRenderer(window.window, probe.answer());
   if (window.renderer == nullptr) return "Failed to create the renderer...";
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
-  if (setup.minWidth > 0 && setup.minHeight > 0)
-    SDL_SetWindowMinimumSize(window.window, setup.minWidth, setup.minHeight);
   if (setup.maxWidth > 0 && setup.maxHeight > 0)
     SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
   const Rgba background = currentTheme().backgroundColor;
@@ -188,6 +190,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
       screen->run(windowLog);
       while (screen->themeSwitched) {
         auto next = makeScreen<ChoiceScreen>(window, question);
+        next->continueFrom(*screen);
         screen = std::move(next);
         screen->run(windowLog);
       }

@@ -114,7 +114,7 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
         leave = true;
       }
     }
-    if (!leave) leave = returnSubmits() || buttonReleasedIn(button);
+    if (!leave) leave = returnSubmits() || buttonClicked(button);
     stepFrameEnd(canvas, nullptr);
 
     stillKey.add(static_cast<int64_t>(resultShown));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
@@ -57,7 +58,7 @@ class InfoScreenTest : public qmtest::GuiExamTest {
     return path;
   }
 
-  void clickNext(ScreenScript& script) { script.clickIn(buttonBox(gui.window().width)); }
+  void clickNext(ScreenScript& script) { script.clickButton(buttonBox(gui.window().width)); }
 
   GuiHarness gui{640, 480};
   qmtest::TempDir dir;
@@ -129,12 +130,31 @@ TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
   ScreenScript script(gui);
   script.at(2, [&] { gui.pushText("abc"); });
   script.at(10, [&] {
-    script.clickIn(buttonBox(gui.window().width));
+    script.clickButton(buttonBox(gui.window().width));
   });
   std::string result = "Right Answer!!!\n\n";
   screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(script.frames(), 11);
+}
+
+TEST_F(InfoScreenTest, AfterAThemeSwitchTheButtonIsAsReadyAsItWas) {
+  // The page has been up a second when F12 builds it again: the rebuilt
+  // page takes a click on its button at once, as the page did.
+  ScreenScript script(gui, 10);
+  auto page = std::make_unique<InfoScreen>(gui.window(), question);
+  script.at(100, [&] { gui.press(SDL_SCANCODE_F12); });
+  std::string result = "Right Answer!!!\n\n";
+  page->run(result, "NEXT!", "footer", false);
+  gui.releaseAll();
+  ASSERT_TRUE(page->themeSwitched);
+  auto rebuilt = std::make_unique<InfoScreen>(gui.window(), question);
+  page.reset();
+  const int switchedAt = script.frames();
+  script.at(switchedAt + 2, [&] { script.clickIn(buttonBox(gui.window().width)); });
+  rebuilt->run(result, "NEXT!", "footer", false);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(script.frames() - switchedAt, 3);
 }
 
 TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
@@ -288,6 +308,44 @@ TEST_F(InfoScreenTest, AVerdictTallerThanTheWindowScrollsWithTheWholePageUnderNe
       start = end + 1;
     }
   }
+}
+
+class VerdictPageTest : public qmtest::GuiExamTest {
+ protected:
+  GuiHarness gui{1024, 768};
+};
+
+TEST_F(VerdictPageTest, EveryLineOfTheVerdictStartsALineOfThePageWhereverOptionsWrap) {
+  // A skipped question of fourteen options of about 95 characters, listed as
+  // the verdict lists them: in a window 1024 wide several wrap with their
+  // last word filling the rest of a line.
+  std::string result = "\n";
+  for (int number = 1; number <= 14; ++number) {
+    std::string option = "Option number " + std::to_string(number) + " of the question, with words enough to wrap around here,";
+    while (option.size() < 90) option += " x";
+    option += " end" + std::to_string(number);
+    result += std::to_string(number) + (number == 1 ? ".[" + option + "]" : ". " + option) + "\n";
+  }
+  result += "Don't you even try?\n";
+  GuiQuestion question;
+  question.text = "Fourteen options of about ninety-five characters ";
+  InfoScreen screen(gui.window(), question);
+  ScreenScript script(gui, 10);
+  script.at(1, [&] { shortcutStates()[3] = true; });
+  screen.run(result, "NEXT!", "0.0%\n1/1 done (0/1 right) in 6.10 secs...", false);
+
+  // The first word of every line of the verdict starts a line of the page.
+  const std::string& shown = screen.layoutQuestion.feedback;
+  std::istringstream lines(result);
+  int checked = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    EXPECT_NE(shown.find("\n" + line.substr(0, line.find(' ')) + " "), std::string::npos)
+        << "\"" << line << "\" runs on from the line before:\n" << shown;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 15);
+  EXPECT_EQ(screen.resultBox.h, 21 * screen.layoutQuestion.feedbackLines);
 }
 
 TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {

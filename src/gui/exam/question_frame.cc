@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "config/gui_tables.h"
@@ -42,6 +43,13 @@ std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
   return captures;
 }
 
+// The button of a screen that a theme switch ended: the screen built again
+// in its place is the same page to the student, its button as ready as it was.
+std::optional<ButtonClick>& buttonAcrossThemeSwitch() {
+  static std::optional<ButtonClick> button;
+  return button;
+}
+
 uint64_t& presentedFrames() {
   static uint64_t frames = 0;
   return frames;
@@ -79,6 +87,8 @@ bool QuestionFrame::beginFrame() {
   if (!appeared) {
     // The keys as the screen appears, before its first events.
     returnFromBefore.arm(getInputState()->keyboardState);
+    buttonClick.appear(guiTicks());
+    if (buttonAcrossThemeSwitch().has_value()) buttonClick = *std::exchange(buttonAcrossThemeSwitch(), std::nullopt);
     appeared = true;
   }
   window.updateSize();
@@ -92,7 +102,10 @@ bool QuestionFrame::beginFrame() {
   returnFromBefore.stillHeld(getInputState()->frameKeys());
   if (themeKeysDue(guiTicks())) {
     cycleTheme(themeSwitched);
-    if (themeSwitched) return false;
+    if (themeSwitched) {
+      buttonAcrossThemeSwitch() = buttonClick;
+      return false;
+    }
   }
   stillKey.clear();
   movingKey.clear();
@@ -179,9 +192,10 @@ void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, con
   if (texture != nullptr && clipReaches(window.renderer, box)) SDL_RenderCopy(window.renderer, texture, &source, &box);
 }
 
-bool QuestionFrame::buttonReleasedIn(const SDL_Rect& box) const {
+bool QuestionFrame::buttonClicked(const SDL_Rect& box) {
   const MouseState* mouse = getMouseState();
-  return mouse->leftReleased && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
+  return buttonClick.clicked(guiTicks(), mouse->leftPressed, mouse->leftReleased, mouse->leftHeld,
+                             pointInBox(mouse->position->getX(), mouse->position->getY(), box));
 }
 
 void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
@@ -328,6 +342,7 @@ uint64_t questionFramesPresented() { return presentedFrames(); }
 
 void resetQuestionFramesForTests() {
   nextCaptureTicks().fill(0);
+  buttonAcrossThemeSwitch().reset();
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 

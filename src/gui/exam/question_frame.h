@@ -111,8 +111,12 @@ class QuestionFrame {
   bool returnSubmits();
   /// The Return that was down when the screen appeared is still down.
   bool returnHeldFromBefore() const { return returnFromBefore.held; }
-  /// The left button released this frame inside `box`.
-  bool buttonReleasedIn(const SDL_Rect& box) const;
+  /// The left button released this frame inside `box`, the screen's
+  /// button, after a press on this page once the page had been up for
+  /// kButtonGuardMs (a double click on the button of the page before does
+  /// not reach it); a screen built again after a theme switch is the same
+  /// page. Each frame until the screen ends, so that it sees the presses.
+  bool buttonClicked(const SDL_Rect& box);
   /// Steps 9 and 11 without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
   /// the toasts that have expired. `windowLog` receives the window-leave
@@ -189,6 +193,7 @@ class QuestionFrame {
   bool appeared = false;
   bool pointerAsked = false;
   ReturnFromBefore returnFromBefore;
+  ButtonClick buttonClick;
   uint32_t lastPageStep = 0;
   Rgba scrollBarColour;
   /// What layOutQuestion decided: the lines shown, and the scroll bar.
@@ -218,7 +223,8 @@ class QuestionFrame {
 /// show what the window already shows is neither).
 uint64_t questionFramesPresented();
 
-/// Per-kind capture bookkeeping back to its start (tests).
+/// Per-kind capture bookkeeping, and the button kept across a theme
+/// switch, back to their start (tests).
 void resetQuestionFramesForTests();
 
 }  // namespace qm

@@ -19,6 +19,7 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
+#include "gui/mouse_state.h"
 #include "gui/static_layer.h"
 #include "gui/toasts.h"
 #include "questions/config_section.h"
@@ -352,13 +353,14 @@ TEST_F(QuestionFrameTapTest, AWrittenAnswerTakesBackspaceReturnAndCtrlReturnAsTh
 }
 
 // Between two screens the runner waits for the hand-in chord to be let go;
-// a click made meanwhile acts on the screen that follows.
+// a click made meanwhile reaches the screen that follows, but it was pressed
+// before that page appeared: the page's button does not take it.
 class QuestionFrameSettleTest : public qmtest::GuiExamTest {
  protected:
   qmtest::GuiHarness gui{640, 480};
 };
 
-TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldLeavesTheVerdictPage) {
+TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVerdictPageButNotItsButton) {
   // Ctrl+Return handed the written answer in and is still down.
   gui.press(scancode::kLeftCtrl);
   gui.press(scancode::kReturn);
@@ -384,10 +386,15 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldLeavesTheVer
   InfoScreen verdict(gui.window(), question);
   ScreenScript script(gui, 10, 400);
   const int waited = gui.delayCount;
+  bool firstFrameSawTheClick = false;
+  script.at(waited + 1, [&] { firstFrameSawTheClick = getMouseState()->leftReleased; });
+  // 600 ms into the page, a click of its own.
+  script.at(waited + 60, [&] { script.click(next.x, next.y); });
   std::string result = "Totally Right Answer! (100%)\n";
   verdict.run(result, "NEXT!", "100.0%", false);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(script.frames() - waited, 1);  // its first frame took the click
+  EXPECT_TRUE(firstFrameSawTheClick);
+  EXPECT_EQ(script.frames() - waited, 61);
 }
 
 class QuestionFrameCloseTest : public qmtest::GuiExamTest {

@@ -1,0 +1,99 @@
+#include "gui/window_fit.h"
+
+#include <algorithm>
+
+#include "gui/gui_clock.h"
+
+namespace qm {
+
+namespace {
+
+// A window this far from every edge of the usable area has room for any
+// usual frame: no need to wait for the window manager to tell its size.
+constexpr int kFrameRoom = 64;
+// How long a window with less room waits for its frame to be told (a window
+// manager tells it as it takes the window; without one it never comes).
+constexpr uint32_t kFrameWaitMs = 100;
+
+bool usableAreaAt(const SDL_Rect& wanted, SDL_Rect& area) {
+  const SDL_Point corner{wanted.x, wanted.y};
+  int display = SDL_GetPointDisplayIndex(&corner);
+  if (display < 0) display = 0;
+  return SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0;
+}
+
+bool roomForAFrame(const SDL_Rect& inside, const SDL_Rect& usable) {
+  return inside.x - usable.x >= kFrameRoom && inside.y - usable.y >= kFrameRoom &&
+         usable.x + usable.w - (inside.x + inside.w) >= kFrameRoom &&
+         usable.y + usable.h - (inside.y + inside.h) >= kFrameRoom;
+}
+
+// The frame around the window as the window system tells it; none when
+// there is no window manager (or, with `wait` off, when it is not told yet).
+WindowBorders frameBorders(SDL_Window* window, bool wait) {
+  const uint32_t start = guiTicks();
+  for (;;) {
+    SDL_PumpEvents();  // the events stay queued for the screens
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+      return {};
+    const bool framed = borders.top > 0 || borders.left > 0 || borders.bottom > 0 || borders.right > 0;
+    if (framed || !wait || guiTicks() - start >= kFrameWaitMs) return borders;
+    guiDelay(5);
+  }
+}
+
+void setMinimum(SDL_Window* window, SDL_Point minimum) {
+  if (minimum.x > 0 && minimum.y > 0) SDL_SetWindowMinimumSize(window, minimum.x, minimum.y);
+}
+
+}  // namespace
+
+WindowFit fitWindow(const SDL_Rect& wanted, SDL_Point minimum, const SDL_Rect& usable,
+                    const WindowBorders& borders) {
+  const int frameWidth = borders.left + borders.right;
+  const int frameHeight = borders.top + borders.bottom;
+  const int roomWidth = std::max(1, usable.w - frameWidth);
+  const int roomHeight = std::max(1, usable.h - frameHeight);
+  WindowFit fit;
+  fit.minimum = SDL_Point{std::min(minimum.x, roomWidth), std::min(minimum.y, roomHeight)};
+  const int width = std::max(std::min(wanted.w, roomWidth), fit.minimum.x);
+  const int height = std::max(std::min(wanted.h, roomHeight), fit.minimum.y);
+  // The frame's corner stays where it is wanted unless the frame would then
+  // reach past the right or bottom edge.
+  const int x = std::clamp(wanted.x, usable.x, std::max(usable.x, usable.x + usable.w - width - frameWidth));
+  const int y = std::clamp(wanted.y, usable.y, std::max(usable.y, usable.y + usable.h - height - frameHeight));
+  fit.inside = SDL_Rect{x + borders.left, y + borders.top, width, height};
+  return fit;
+}
+
+SDL_Window* createWindowOnScreen(const std::string& title, const SDL_Rect& wanted, SDL_Point minimum,
+                                 uint32_t flags) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0 || !usableAreaAt(wanted, usable)) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), wanted.x, wanted.y, wanted.w, wanted.h, flags);
+    if (window != nullptr) setMinimum(window, minimum);
+    return window;
+  }
+  // Made as if it had no frame: a window manager puts the frame's corner
+  // where the window asks to be.
+  const WindowFit bare = fitWindow(wanted, minimum, usable, WindowBorders{});
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), bare.inside.x, bare.inside.y, bare.inside.w, bare.inside.h, flags);
+  if (window == nullptr) return nullptr;
+  setMinimum(window, bare.minimum);
+
+  const WindowFit framed =
+      fitWindow(wanted, minimum, usable, frameBorders(window, !roomForAFrame(bare.inside, usable)));
+  SDL_Rect now{0, 0, 0, 0};
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  if (!SDL_RectEquals(&now, &framed.inside)) {
+    setMinimum(window, framed.minimum);  // first: SDL grows a window to its minimum
+    SDL_SetWindowSize(window, framed.inside.w, framed.inside.h);
+    SDL_SetWindowPosition(window, framed.inside.x, framed.inside.y);
+  }
+  return window;
+}
+
+}  // namespace qm
