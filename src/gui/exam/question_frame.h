@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "config/color_themes.h"
+#include "gui/button_click.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/gui_question.h"
 #include "gui/font_holder.h"
