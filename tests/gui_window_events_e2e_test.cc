@@ -53,6 +53,7 @@ class WindowEvents : public WindowRunTest {
 
   // Closes the opening screen with a click and waits for the first question.
   void dismissOpeningScreen() {
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no opening screen\n" << program->output();
     clickAt(500, 400);
     ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }

@@ -99,6 +99,10 @@ class WindowRunTest : public ::testing::Test {
   bool messageScreenShown() const;
   /// Waits (at most 20 s) until a message screen is shown, or until none is.
   bool waitForMessageScreen(bool shown) const;
+  /// A message screen takes no click in its first half second either: waits
+  /// (at most 20 s) until the test has watched one shown for longer than
+  /// that, so that a click now is taken.
+  bool waitForSettledMessageScreen() const;
 
   /// Presses `keys` (in order; a chord) and holds them until `taken` says
   /// the program took them in (at most 20 s), then lets them go; whether it
