@@ -427,6 +427,28 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
   EXPECT_FALSE(fileNamed("exam.txt.", ".report"));
 }
 
+TEST_F(GuiExamEndToEnd, ADoubleClickOnAMentalModeCardLeavesTheNextCardShown) {
+  writeExam("[Q]Capital of France?[1]Paris[0]Rome\n[Q]Capital of Italy?[1]Rome[0]Paris\n");
+  start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  // The first card has been up a while: the first click leaves it, the
+  // second lands on the card that follows.
+  settledButton();
+  const std::string first = display.screen();
+  clickQuickly(500, 400, 2);
+  ASSERT_TRUE(waitForScreenChange(first)) << "the first card stayed\n" << program->output();
+  // The three cards left take a key each; a card skipped unseen would end
+  // the run a key early.
+  for (int card = 2; card <= 3; ++card) {
+    const std::string shown = stillScreen();
+    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
+    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
+  }
+  EXPECT_TRUE(windowStillOpen()) << "a card went unseen\n" << program->output();
+  EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
+  EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
+}
+
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
   start({"exam.txt", "--mentalMode", "--retryOff"});
