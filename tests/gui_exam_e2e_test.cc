@@ -439,11 +439,7 @@ TEST_F(GuiExamEndToEnd, ADoubleClickOnAMentalModeCardLeavesTheNextCardShown) {
   ASSERT_TRUE(waitForScreenChange(first)) << "the first card stayed\n" << program->output();
   // The three cards left take a key each; a card skipped unseen would end
   // the run a key early.
-  for (int card = 2; card <= 3; ++card) {
-    const std::string shown = stillScreen();
-    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
-    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
-  }
+  ASSERT_NO_FATAL_FAILURE(leaveCardsWithAKey(2, 3));
   EXPECT_TRUE(windowStillOpen()) << "a card went unseen\n" << program->output();
   EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();

@@ -168,6 +168,14 @@ bool WindowRunTest::holdKeysUntil(const std::vector<std::string>& keys, const st
   return took;
 }
 
+void WindowRunTest::leaveCardsWithAKey(int first, int last) {
+  for (int card = first; card <= last; ++card) {
+    const std::string shown = stillScreen();
+    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
+    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
+  }
+}
+
 bool WindowRunTest::windowStillOpen() const {
   const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});
   return found.exitStatus == 0 && !found.out.empty();

@@ -110,6 +110,11 @@ class WindowRunTest : public ::testing::Test {
   /// go unseen on a loaded machine.
   bool holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken);
 
+  /// Leaves the cards `first` to `last` of a mental-mode run (counted from
+  /// 1) with a key each, each once it is still; fails the test when one
+  /// stays.
+  void leaveCardsWithAKey(int first, int last);
+
   bool windowStillOpen() const;
   /// Waits (at most 60 s: the sanitizers' checks at exit take their time)
   /// for the program to end; its exit status, or -1.
