@@ -106,9 +106,17 @@ class GuiExamEndToEnd : public WindowRunTest {
     return qmtest::waitForTemporaryReport(dir.path(), text, 20);
   }
 
+  // `count` clicks 120 ms apart at (x, y) of the window, as a quick hand
+  // makes them.
+  void clickQuickly(int x, int y, int count) {
+    display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--repeat",
+                     std::to_string(count), "--delay", "120", "1"});
+  }
+
   // Clicks the introduction away and waits for the first question.
   void dismissIntroduction() {
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"mousemove", "--window", window, "500", "400", "click", "1"});
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }
@@ -257,12 +265,10 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
   const std::string skip = settledButton();  // a question nobody has touched
   // `count` clicks 120 ms apart on the button, the first once its page is
   // ready for it: the later ones land on the page that the first one brings.
-  const auto clickQuickly = [&](int count) {
+  const auto clickButtonQuickly = [&](int count) {
     const std::string before = settledButton();
     const SDL_Rect area = buttonArea();
-    display.xdotool({"mousemove", "--window", window, std::to_string(area.x + area.w / 2),
-                     std::to_string(area.y + area.h / 2), "click", "--repeat", std::to_string(count), "--delay",
-                     "120", "1"});
+    clickQuickly(area.x + area.w / 2, area.y + area.h / 2, count);
     return waitUntil([&] { return button() != before; });
   };
   // A triple click on the first question, a double click on the second.
@@ -270,12 +276,12 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
     const int count = 4 - question;
     const std::string done = std::to_string(question) + "/3 done";
     chooseOption(0);
-    ASSERT_TRUE(clickQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
+    ASSERT_TRUE(clickButtonQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
     // Its verdict page stays until a click of its own: the temporary report
     // is written once it is left.
     settledButton();
     EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question << " went unseen";
-    ASSERT_TRUE(clickQuickly(count)) << "the verdict page of question " << question << " stayed";
+    ASSERT_TRUE(clickButtonQuickly(count)) << "the verdict page of question " << question << " stayed";
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
     EXPECT_TRUE(settledButton() == skip) << "question " << question + 1 << " was skipped unseen";
   }
@@ -286,6 +292,26 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
   const std::string report = finalReport();
   EXPECT_EQ(report.find("Don't you even try?"), std::string::npos) << report;
+}
+
+TEST_F(GuiExamEndToEnd, ADoubleClickOnTheLastNextLeavesTheClosingScreenUp) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  start({"exam.txt", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  settledButton();
+  const SDL_Rect next = buttonArea();
+  clickQuickly(next.x + next.w / 2, next.y + next.h / 2, 2);
+  ASSERT_TRUE(waitUntil([&] { return messageScreenShown() || !windowStillOpen(); }));
+  // The closing screen draws a window made wider after the second click only
+  // once it has taken that click (its clear colour reaches the new strip's
+  // top, above the text's box); one that the click closed ends the run.
+  display.xdotool({"windowsize", window, std::to_string(size.x + 60), std::to_string(size.y)});
+  ASSERT_TRUE(waitUntil([&] { return !windowStillOpen() || windowPixel(size.x + 30, 1) == 0x070707; }));
+  EXPECT_TRUE(windowStillOpen() && messageScreenShown()) << "the closing screen went unseen\n" << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen) {
@@ -399,6 +425,24 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
   EXPECT_NE(out.find("Finito!"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
   EXPECT_FALSE(fileNamed("exam.txt.", ".report"));
+}
+
+TEST_F(GuiExamEndToEnd, ADoubleClickOnAMentalModeCardLeavesTheNextCardShown) {
+  writeExam("[Q]Capital of France?[1]Paris[0]Rome\n[Q]Capital of Italy?[1]Rome[0]Paris\n");
+  start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  // The first card has been up a while: the first click leaves it, the
+  // second lands on the card that follows.
+  settledButton();
+  const std::string first = display.screen();
+  clickQuickly(500, 400, 2);
+  ASSERT_TRUE(waitForScreenChange(first)) << "the first card stayed\n" << program->output();
+  // The three cards left take a key each; a card skipped unseen would end
+  // the run a key early.
+  ASSERT_NO_FATAL_FAILURE(leaveCardsWithAKey(2, 3));
+  EXPECT_TRUE(windowStillOpen()) << "a card went unseen\n" << program->output();
+  EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
+  EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {

@@ -54,7 +54,7 @@ class GuiLayoutEndToEnd : public WindowRunTest {
     if (HasFatalFailure()) return;
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
-    ASSERT_TRUE(waitForMessageScreen(true)) << "no introduction\n" << program->output();
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"click", "1"});
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }

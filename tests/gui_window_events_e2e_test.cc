@@ -53,6 +53,7 @@ class WindowEvents : public WindowRunTest {
 
   // Closes the opening screen with a click and waits for the first question.
   void dismissOpeningScreen() {
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no opening screen\n" << program->output();
     clickAt(500, 400);
     ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }
@@ -112,11 +113,7 @@ TEST_F(WindowEvents, TheSpaceThatClosesTheOpeningScreenDoesNotSkipTheFirstCard) 
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
   ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
   // Four cards, a key each: the question and the answer of each question.
-  for (int card = 1; card <= 3; ++card) {
-    const std::string shown = stillScreen();
-    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
-    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
-  }
+  ASSERT_NO_FATAL_FAILURE(leaveCardsWithAKey(1, 3));
   EXPECT_TRUE(windowStillOpen()) << "the cards ended a card early\n" << program->output();
   EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();

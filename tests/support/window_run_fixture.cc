@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "gui/exam/frame_rules.h"
+#include "gui/button_click.h"
 #include "support/screen_waits.h"
 
 namespace qmtest {
@@ -145,12 +145,35 @@ bool WindowRunTest::waitForMessageScreen(bool shown) const {
   return waitUntil([&] { return messageScreenShown() == shown; });
 }
 
+bool WindowRunTest::waitForSettledMessageScreen() const {
+  // As for the button: a screen unseen for a while may have gone and come
+  // back meanwhile.
+  const auto settled = milliseconds(qm::kButtonGuardMs + 100);
+  auto since = std::chrono::steady_clock::now();
+  auto lookedAt = since;
+  return waitUntil([&] {
+    const bool shown = messageScreenShown();
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown || now - lookedAt > milliseconds(200)) since = now;
+    lookedAt = now;
+    return now - since >= settled;
+  });
+}
+
 bool WindowRunTest::holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken) {
   const KeyChord chord(keys);
   display.xdotool(chord.down);
   const bool took = waitUntil(taken);
   display.xdotool(chord.up);
   return took;
+}
+
+void WindowRunTest::leaveCardsWithAKey(int first, int last) {
+  for (int card = first; card <= last; ++card) {
+    const std::string shown = stillScreen();
+    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
+    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
+  }
 }
 
 bool WindowRunTest::windowStillOpen() const {

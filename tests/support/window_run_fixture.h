@@ -99,12 +99,21 @@ class WindowRunTest : public ::testing::Test {
   bool messageScreenShown() const;
   /// Waits (at most 20 s) until a message screen is shown, or until none is.
   bool waitForMessageScreen(bool shown) const;
+  /// A message screen takes no click in its first half second either: waits
+  /// (at most 20 s) until the test has watched one shown for longer than
+  /// that, so that a click now is taken.
+  bool waitForSettledMessageScreen() const;
 
   /// Presses `keys` (in order; a chord) and holds them until `taken` says
   /// the program took them in (at most 20 s), then lets them go; whether it
   /// did. The frames read keys as held, so a press as short as a frame could
   /// go unseen on a loaded machine.
   bool holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken);
+
+  /// Leaves the cards `first` to `last` of a mental-mode run (counted from
+  /// 1) with a key each, each once it is still; fails the test when one
+  /// stays.
+  void leaveCardsWithAKey(int first, int last);
 
   bool windowStillOpen() const;
   /// Waits (at most 60 s: the sanitizers' checks at exit take their time)
