@@ -116,8 +116,7 @@ XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), 
     return;
   }
   name_ = ":" + number;
-  // The server takes clients once it has said its number; xdotool's first
-  // answer shows that it does.
+  // xdotool's first answer shows that the server takes clients.
   waitUntil([&] { return xdotool({"getmouselocation"}).exitStatus == 0; }, std::chrono::seconds(20),
             std::chrono::milliseconds(50));
 }
