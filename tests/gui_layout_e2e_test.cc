@@ -82,7 +82,7 @@ long blended(const qm::Rgba& over, const qm::Rgba& under) {
 
 TEST_F(GuiLayoutEndToEnd, TheLastOfFourteenLongOptionsIsScrolledToAndChosen) {
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
 
   // The page is taller than the window: Page Down brings its end, the last
@@ -109,7 +109,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
   while (wrong.size() < 750) wrong += "wrong option words ";
   while (info.size() < 1900) info += "Information text about the question. ";
   exam += "[1]" + right + "\n[0]" + wrong + "\n[I]" + info + "\n";
-  dir.write("exam.txt", exam);
+  writeExam(exam);
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
   const std::string skip = button();
   ASSERT_TRUE(holdKeysUntil({"2"}, [&] { return button() != skip; })) << "the digit chose nothing";
@@ -139,7 +139,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
 
 TEST_F(GuiLayoutEndToEnd, AThemeSwitchKeepsWhatWasChosenStruckAndScrolledOnTheChoicePage) {
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
   // Beside the button each option takes four lines, the first one from 62
   // pixels down. Option 1 chosen, options 2 and 3 struck, the page moved.
@@ -213,7 +213,7 @@ class WindowOnTheScreen : public GuiLayoutEndToEnd, public ::testing::WithParamI
 TEST_P(WindowOnTheScreen, TheWindowAndItsFrameLieOnTheScreenAndItsLastOptionAndButtonAreReached) {
   const LabScreen screen = GetParam();
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
 
   const std::vector<int> sides = frame();  // left, right, top, bottom

@@ -46,7 +46,7 @@ class WindowRenderer : public WindowRunTest {
 };
 
 TEST_F(WindowRenderer, WithoutAGpuTheProgramKeepsNoGlStack) {
-  dir.write("exam.txt", "[Q]Which system call creates a process?\n[1]fork()\n[0]exec()\n");
+  writeExam("[Q]Which system call creates a process?\n[1]fork()\n[0]exec()\n");
   launch({"exam.txt"});
   if (HasFatalFailure()) return;
   // The opening screen is drawn: the renderer is made.
