@@ -4,18 +4,13 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
+#include "support/test_questions.h"
 #include "util/clock_seeded_shuffle.h"
 
 namespace qm {
 namespace {
 
-std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong) {
-  auto q = std::make_shared<Obj_Block>();
-  q->text = std::move(text);
-  q->rightOptions = std::move(right);
-  q->wrongOptions = std::move(wrong);
-  return q;
-}
+using qmtest::choiceQuestion;
 
 class ChoiceAnswersTest : public ::testing::Test {
  protected:
@@ -43,21 +38,21 @@ class ChoiceAnswersTest : public ::testing::Test {
     return o;
   }
 
-  const std::shared_ptr<Obj_Block> capital = choice("Capital?", {"Paris"}, {"Rome", "Oslo"});
+  const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };
 
 TEST_F(ChoiceAnswersTest, BuildListsRightThenWrongWithoutShuffle) {
   std::vector<std::string> options;
   std::string text;
-  buildChoiceQuestion(options, text, choice("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
+  buildChoiceQuestion(options, text, choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
   EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
 }
 
 // "[Q]Port?[0]21[1]22[0]23[1]twenty-two" as the parser reads it.
 std::shared_ptr<Obj_Block> portQuestion() {
-  auto q = choice("Port?", {"22", "twenty-two"}, {"21", "23"});
+  auto q = choiceQuestion("Port?", {"22", "twenty-two"}, {"21", "23"});
   q->rightInFileOrder = {false, true, false, true};
   return q;
 }
@@ -96,7 +91,7 @@ TEST_F(ChoiceAnswersTest, BuildShufflesOnlyWithWrongOptions) {
   for (int i = 0; i < 5; ++i) {
     std::vector<std::string> options;
     std::string text;
-    buildChoiceQuestion(options, text, choice("Flash", rights, {}));
+    buildChoiceQuestion(options, text, choiceQuestion("Flash", rights, {}));
     EXPECT_EQ(options, rights);
     EXPECT_EQ(text, "Flash\n\n");  // a flash card lists no options
   }
@@ -116,7 +111,7 @@ TEST_F(ChoiceAnswersTest, BuildLineEndsByModeAndKind) {
   for (const Case& c : cases) {
     runSettings().guiMode = c.gui;
     runSettings().mentalMode = c.mental;
-    auto q = choice("Q", {}, {});
+    auto q = choiceQuestion("Q", {}, {});
     q->checkWritten = c.checkWritten;
     q->hasWritten = c.hasWritten;
     std::vector<std::string> options;
@@ -140,7 +135,7 @@ TEST_F(ChoiceAnswersTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntr
   EXPECT_EQ(text, "Capital?\n\n\n Paris\n Rome\n Oslo\n");
   text.clear();
   options.clear();
-  buildChoiceQuestion(options, text, choice("Card", {"x"}, {}));
+  buildChoiceQuestion(options, text, choiceQuestion("Card", {"x"}, {}));
   EXPECT_EQ(text, "Card\n\n");
 }
 
@@ -188,14 +183,14 @@ TEST_F(ChoiceAnswersTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
 }
 
 TEST_F(ChoiceAnswersTest, TextThatIsBothRightAndWrongIsRight) {
-  auto q = choice("Both?", {"yes"}, {"yes", "no"});
+  auto q = choiceQuestion("Both?", {"yes"}, {"yes", "no"});
   Outcome o = judge(q, {"no", "yes", "yes"}, 3);
   EXPECT_TRUE(o.right);
   EXPECT_EQ(o.verdict, "Both?\n\n1. no\n2.[yes]\n3.[yes]\n\nRight Answer!!!\n\n");
 }
 
 TEST_F(ChoiceAnswersTest, FlashCards) {
-  auto card = choice("Say hi", {"hi"}, {});
+  auto card = choiceQuestion("Say hi", {"hi"}, {});
   struct Case {
     const char* name;
     bool exam, students;
@@ -242,7 +237,7 @@ TEST_F(ChoiceAnswersTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
 TEST_F(ChoiceAnswersTest, MentalModeWrittenCardPrintsQuestionAndKey) {
   RunSettings& run = runSettings();
   run.mentalMode = true;
-  auto q = choice("List files", {}, {});
+  auto q = choiceQuestion("List files", {}, {});
   q->hasWritten = true;
   q->writtenAnswers = {{"ls", "dir"}};
   testing::internal::CaptureStdout();
@@ -253,7 +248,7 @@ TEST_F(ChoiceAnswersTest, MentalModeWrittenCardPrintsQuestionAndKey) {
 }
 
 TEST_F(ChoiceAnswersTest, NoOptionsAnswersFalseWithOnlyTheText) {
-  Outcome o = judge(choice("Just read this", {}, {}), {}, 1);
+  Outcome o = judge(choiceQuestion("Just read this", {}, {}), {}, 1);
   EXPECT_FALSE(o.listed);
   EXPECT_EQ(o.verdict, "Just read this\n\n");
   EXPECT_FALSE(o.right);
@@ -261,12 +256,12 @@ TEST_F(ChoiceAnswersTest, NoOptionsAnswersFalseWithOnlyTheText) {
 }
 
 TEST_F(ChoiceAnswersTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
-  Outcome o = judge(choice("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
+  Outcome o = judge(choiceQuestion("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
   EXPECT_EQ(o.verdict, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
 }
 
 TEST_F(ChoiceAnswersTest, GuiVerdicts) {
-  auto q = choice("Q", {"a", "c"}, {"b"});
+  auto q = choiceQuestion("Q", {"a", "c"}, {"b"});
   const std::vector<std::string> options = {"a", "b", "c"};
   std::string display, report;
   evaluateChoiceGui(q, options, 2, display, report, true, false);

@@ -1,6 +1,5 @@
 #include "gui/exam/info_screen.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +18,7 @@
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 
 namespace qm {
 namespace {
@@ -51,12 +51,8 @@ class InfoScreenTest : public qmtest::GuiExamTest {
   }
 
   std::string makePicture(int width, int height) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
-    const std::string path = dir.file("pic" + std::to_string(height) + ".png");
-    IMG_SavePNG(picture, path.c_str());
-    SDL_FreeSurface(picture);
-    return path;
+    return qmtest::writePicture(dir.file("pic" + std::to_string(height) + ".png"), width, height,
+                                SDL_Color{0, 255, 0, 255});
   }
 
   void clickNext(ScreenScript& script) { script.clickButton(buttonBox(gui.window().width)); }
