@@ -51,15 +51,14 @@ void BM_TextAreaFrame(benchmark::State& state) {
   int fontSize = 16, charWidth = 10, lineHeight = 21;
   qm::FontHolder label(window.context.renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", fontSize,
                        0xffffffff, 0, 0, 0x40000000, 0);
-  qm::TextArea area(&window.context, lineHeight, charWidth, charWidth, fontSize, 3, lineHeight, 50, 0, 96, 0, 10, 10,
-                    48);
+  qm::TextArea area(&window.context);
   Fn::Text::TextJustifier justifier;
   std::string text = sampleText(4096) + "|";
   const qm::Rgba frame{200, 200, 200, 255}, grid{60, 60, 90, 255}, highlight{175, 175, 255, 255};
   const auto draw = [&] {
     SDL_RenderClear(window.context.renderer);
     qm::getMouseState()->update();
-    qm::TextArea::draw(&window.context, area, justifier, label, text, box, fontSize, charWidth, lineHeight, 0, box.w,
+    qm::TextArea::draw(&window.context, area, justifier, label, text, box, fontSize, charWidth, lineHeight, box.w,
                        box.h, true, frame, grid, highlight);
     SDL_RenderPresent(window.context.renderer);
   };

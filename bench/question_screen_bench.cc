@@ -265,7 +265,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
                           0);
     qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
                            0, 0);
-    qm::TextArea area(&window, 35, 16, 16, 27, 4, 35, 50, 0, 96, 0, 10, 10, 48);
+    qm::TextArea area(&window);
     Fn::Text::TextJustifier justifier;
     std::string text =
         "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
@@ -288,7 +288,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     while (!qm::shortcutStates()[3]) {
       window.updateSize();
       qm::getMouseState()->update();
-      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, 4, box.w,
+      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, box.w,
                          box.h, true, frame, grid, accent);
       if (cached) {
         key.clear();

@@ -1,18 +1,20 @@
 #include "config/gui_tables.h"
 
+#include <SDL_scancode.h>
+
 #include "config/credits.h"
 
 namespace qm {
 
 const std::map<int, std::pair<int, int>>& shortcutKeys() {
   static const std::map<int, std::pair<int, int>> keys = {
-      {0, {224, 8}},   // left Ctrl + E: automatic sending
-      {1, {224, 10}},  // left Ctrl + G: answer grid
-      {2, {224, 22}},  // left Ctrl + S: scanlines
-      {3, {224, 26}},  // left Ctrl + W: quit
-      {4, {224, 11}},  // left Ctrl + H: help
-      {5, {58, 58}},   // F1: help
-      {6, {226, 61}},  // left Alt + F4: quit
+      {0, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_E}},  // automatic sending
+      {1, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_G}},  // answer grid
+      {2, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_S}},  // scanlines
+      {3, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_W}},  // quit
+      {4, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_H}},  // help
+      {5, {SDL_SCANCODE_F1, SDL_SCANCODE_F1}},    // help
+      {6, {SDL_SCANCODE_LALT, SDL_SCANCODE_F4}},  // quit
   };
   return keys;
 }
@@ -32,19 +34,18 @@ std::map<int, uint32_t>& shortcutNextTicks() {
   return ticks;
 }
 
-const std::map<int, uint32_t>& guiDelays() {
-  static const std::map<int, uint32_t> delays = [] {
-    constexpr uint32_t ms[18] = {100, 100, 100, 1, 1, 1, 1, 750, 200, 200, 100, 100, 250, 250, 250, 250, 250, 250};
-    std::map<int, uint32_t> map;
-    for (int id = 0; id < 18; ++id) map[id] = ms[id];
-    return map;
-  }();
-  return delays;
+uint32_t delayMs(int id) {
+  static constexpr uint32_t ms[18] = {100, 100, 100, 1, 1, 1, 1, 750, 200, 200, 100, 100, 250, 250, 250, 250, 250, 250};
+  return id >= 0 && id < 18 ? ms[id] : 0;
 }
 
 const std::map<int, AltGrCharacter>& altGrCharacters() {
   static const std::map<int, AltGrCharacter> characters = {
-      {12, {31, "@"}}, {14, {37, "["}}, {15, {38, "]"}}, {16, {36, "{"}}, {17, {39, "}"}},
+      {delay::kAltGrAt, {SDL_SCANCODE_2, "@"}},
+      {delay::kAltGrOpenBracket, {SDL_SCANCODE_8, "["}},
+      {delay::kAltGrCloseBracket, {SDL_SCANCODE_9, "]"}},
+      {delay::kAltGrOpenBrace, {SDL_SCANCODE_7, "{"}},
+      {delay::kAltGrCloseBrace, {SDL_SCANCODE_0, "}"}},
   };
   return characters;
 }

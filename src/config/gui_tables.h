@@ -21,14 +21,34 @@ std::map<int, bool>& shortcutStates();
 const std::vector<int>& shortcutIds();
 /// Shortcut id -> tick before which it does not act again.
 std::map<int, uint32_t>& shortcutNextTicks();
-/// Id -> delay in milliseconds (18 entries).
-const std::map<int, uint32_t>& guiDelays();
+/// The ids of the screens' delays that something reads.
+namespace delay {
+enum Id : int {
+  /// The shortcuts' poll, Return's submit (whose timer sits under this id in
+  /// shortcutNextTicks) and a typed line break.
+  kReturn = 7,
+  /// The text area's repeating keys.
+  kBackspace = 8,
+  kDelete = 9,
+  kSideways = 10,
+  kVertical = 11,
+  /// The text area's Right Alt characters, each its own key-repeat id.
+  kAltGrAt = 12,
+  kAltGrOpenBracket = 14,
+  kAltGrCloseBracket = 15,
+  kAltGrOpenBrace = 16,
+  kAltGrCloseBrace = 17,
+};
+}  // namespace delay
+
+/// Milliseconds of a delay id (18 ids, 0 to 17); 0 for any other.
+uint32_t delayMs(int id);
 
 struct AltGrCharacter {
   int scancode;
   std::string text;
 };
-/// Id (also its key-repeat id in guiDelays) -> key typed with Right Alt.
+/// Delay id (the key's repeat) -> key typed with Right Alt.
 const std::map<int, AltGrCharacter>& altGrCharacters();
 
 /// The key help shown by the graphical question screens.

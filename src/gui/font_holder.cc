@@ -57,4 +57,12 @@ void FontHolder::setPointSize(int pointSize) {
   font->load(renderer, embeddedFontData(fontFile), pointSize, unpackColour(colour), style);
 }
 
+void FontHolder::recolour(uint32_t newColour, uint32_t newSpareColour, uint32_t newBackground) {
+  spareColour = newSpareColour;
+  background = unpackColour(newBackground);
+  if (newColour == colour) return;
+  colour = newColour;
+  if (font && font->isLoaded()) setPointSize(font->pointSize());
+}
+
 }  // namespace qm

@@ -45,6 +45,10 @@ class FontHolder {
   /// Reloads the same font at another size with the current colour and style.
   void setPointSize(int pointSize);
 
+  /// Takes other colours: the text's (the font is loaded again only when it
+  /// changes), the spare one and the background.
+  void recolour(uint32_t colour, uint32_t spareColour, uint32_t background);
+
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<GlyphFont> font;
   int alignment = 0;

@@ -41,8 +41,8 @@ class FreeHandCanvas {
   Vector2D lastPosition;
   bool lineMode = false;
   int brushSize = 1;
-  int lineKey = 225;  // Left Shift
-  int drawKey = 224;  // Left Ctrl
+  int lineKey = SDL_SCANCODE_LSHIFT;
+  int drawKey = SDL_SCANCODE_LCTRL;
   bool ctrlRequired = false;
 };
 

@@ -69,7 +69,7 @@ TEST_F(FreeHandCanvasTest, WithCtrlRequiredNothingIsPaintedWithoutCtrlButThePoin
   frame(60, 50);
   EXPECT_TRUE(canvas.strokePoints.empty());
   EXPECT_FLOAT_EQ(canvas.lastPosition.getX(), 60);
-  gui.setKey(scancode::kLeftCtrl, true);
+  gui.setKey(SDL_SCANCODE_LCTRL, true);
   frame(62, 50);
   // The line reaches back only to the last position, not to an older point.
   EXPECT_EQ(points(canvas), (std::vector<std::pair<int, int>>{{62, 50}, {61, 50}, {60, 50}}));
@@ -95,7 +95,7 @@ TEST_F(FreeHandCanvasTest, ShiftAtTheStartOfAStrokeDrawsAStraightLineFromThePrev
   gui.pushButton(SDL_BUTTON_LEFT, false, 10, 10);
   frame(30, 10);  // moved without the button: nothing painted
   EXPECT_EQ(canvas.strokePoints.size(), 1u);
-  gui.setKey(scancode::kLeftShift, true);
+  gui.setKey(SDL_SCANCODE_LSHIFT, true);
   pressLeft(14, 10);
   EXPECT_EQ(points(canvas), (std::vector<std::pair<int, int>>{{10, 10}, {14, 10}, {13, 10}, {12, 10}, {11, 10}}));
 }

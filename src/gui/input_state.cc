@@ -26,8 +26,8 @@ InputState*& inputStateSingleton() {
 }
 
 bool textSuppressingModifierDown(const uint8_t* state) {
-  return isKeyDown(state, scancode::kLeftCtrl) || isKeyDown(state, scancode::kRightCtrl) ||
-         isKeyDown(state, scancode::kLeftAlt) || isKeyDown(state, scancode::kRightAlt);
+  return isKeyDown(state, SDL_SCANCODE_LCTRL) || isKeyDown(state, SDL_SCANCODE_RCTRL) ||
+         isKeyDown(state, SDL_SCANCODE_LALT) || isKeyDown(state, SDL_SCANCODE_RALT);
 }
 
 bool bitAt(const std::bitset<kScancodeCount>& keys, int scancode) {
@@ -79,7 +79,7 @@ void InputState::take(const SDL_Event& event) {
       // The text event of a key follows its key-down event: a fresh press
       // types, the repeat of a key held from the screen before does not.
       const size_t key = scancodeIndex(event.key.keysym.scancode);
-      returnEvent = key == scancode::kReturn;
+      returnEvent = key == SDL_SCANCODE_RETURN;
       if (event.key.repeat == 0) {
         keysFromBefore.reset(key);
         textFromBefore = false;
@@ -141,7 +141,7 @@ void InputState::take(const SDL_Event& event) {
   }
   // A held Return types one line break per event, whatever the event was;
   // its own key-down event types one even when the key is already up again.
-  if ((returnEvent || isKeyDown(keyboardState, scancode::kReturn)) && !keysFromBefore.test(scancode::kReturn))
+  if ((returnEvent || isKeyDown(keyboardState, SDL_SCANCODE_RETURN)) && !keysFromBefore.test(SDL_SCANCODE_RETURN))
     typedText.emplace_back("\n");
 }
 
@@ -213,9 +213,9 @@ void waitForSubmitRelease() {
   const uint32_t deadline = guiTicks() + 750;
   InputState* input = getInputState();
   while (guiTicks() < deadline && input->keyboardState != nullptr &&
-         (isKeyDown(input->keyboardState, scancode::kLeftCtrl) ||
-          isKeyDown(input->keyboardState, scancode::kRightCtrl)) &&
-         isKeyDown(input->keyboardState, scancode::kReturn)) {
+         (isKeyDown(input->keyboardState, SDL_SCANCODE_LCTRL) ||
+          isKeyDown(input->keyboardState, SDL_SCANCODE_RCTRL)) &&
+         isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN)) {
     guiDelay(1);
     input->updateKeys();
   }

@@ -15,6 +15,8 @@
 // next key event.
 #pragma once
 
+#include <SDL_scancode.h>
+
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -30,23 +32,8 @@ union SDL_Event;
 
 namespace qm {
 
-/// Scancodes the toolkit's rules name.
-namespace scancode {
-inline constexpr int kReturn = 40;
-inline constexpr int kReturn2 = 158;
-inline constexpr int kEscape = 41;
-inline constexpr int kPageUp = 75;
-inline constexpr int kPageDown = 78;
-inline constexpr int kLeftCtrl = 224;
-inline constexpr int kLeftShift = 225;
-inline constexpr int kLeftAlt = 226;
-inline constexpr int kRightCtrl = 228;
-inline constexpr int kRightShift = 229;
-inline constexpr int kRightAlt = 230;
-}  // namespace scancode
-
-/// SDL_NUM_SCANCODES: one entry per scancode.
-inline constexpr size_t kScancodeCount = 512;
+/// One entry per scancode, as in SDL's keyboard state.
+inline constexpr size_t kScancodeCount = SDL_NUM_SCANCODES;
 
 /// True exactly when state is not null and its element at scancode is 1.
 bool isKeyDown(const uint8_t* state, int scancode);

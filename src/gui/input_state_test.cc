@@ -79,7 +79,7 @@ TEST(InputStateTest, TypedTextAccumulatesAcrossFrames) {
 TEST(InputStateTest, HeldReturnTypesALineBreakPerEventNotPerFrame) {
   GuiHarness gui;
   InputState* input = getInputState();
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_RETURN);
   gui.pushMotion(1, 1);
   gui.pushMotion(2, 2);
   gui.pushText("x");  // dropped text events count too
@@ -191,17 +191,17 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
          gui.pushText("x");
        },
        {"x", "x"}},
-      {"Return held", scancode::kReturn,
+      {"Return held", SDL_SCANCODE_RETURN,
        [](GuiHarness& gui) {
-         pushKeyDown(scancode::kReturn, true);
+         pushKeyDown(SDL_SCANCODE_RETURN, true);
          gui.pushMotion(5, 5);
        },
        {}},
-      {"Return pressed again", scancode::kReturn,
+      {"Return pressed again", SDL_SCANCODE_RETURN,
        [](GuiHarness& gui) {
-         gui.release(scancode::kReturn);
+         gui.release(SDL_SCANCODE_RETURN);
          getInputState()->update();  // the harness's key array is live
-         gui.press(scancode::kReturn);
+         gui.press(SDL_SCANCODE_RETURN);
        },
        {"\n"}},
   };
@@ -221,16 +221,16 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
 TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
   GuiHarness gui;
   InputState* input = getInputState();
-  gui.press(scancode::kLeftCtrl);
-  gui.tap(scancode::kReturn);  // with Ctrl, and let go before the frame looks
-  gui.release(scancode::kLeftCtrl);
+  gui.press(SDL_SCANCODE_LCTRL);
+  gui.tap(SDL_SCANCODE_RETURN);  // with Ctrl, and let go before the frame looks
+  gui.release(SDL_SCANCODE_LCTRL);
   gui.tap(SDL_SCANCODE_2);  // alone
   input->update();
   FrameKeys keys = input->frameKeys();
-  EXPECT_FALSE(keys.down(scancode::kReturn));
-  EXPECT_TRUE(keys.acts(scancode::kReturn));
-  EXPECT_TRUE(keys.pressedWithCtrl.test(scancode::kReturn));
-  EXPECT_TRUE(keys.pressedWithModifier.test(scancode::kReturn));
+  EXPECT_FALSE(keys.down(SDL_SCANCODE_RETURN));
+  EXPECT_TRUE(keys.acts(SDL_SCANCODE_RETURN));
+  EXPECT_TRUE(keys.pressedWithCtrl.test(SDL_SCANCODE_RETURN));
+  EXPECT_TRUE(keys.pressedWithModifier.test(SDL_SCANCODE_RETURN));
   EXPECT_TRUE(keys.acts(SDL_SCANCODE_2));
   EXPECT_FALSE(keys.pressedWithModifier.test(SDL_SCANCODE_2));
   EXPECT_FALSE(keys.acts(SDL_SCANCODE_3));
@@ -238,7 +238,7 @@ TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
   // Return's own key-down event typed its line break.
   EXPECT_EQ(input->typedText, (std::vector<std::string>{"\n"}));
   input->update();  // the next frame
-  EXPECT_FALSE(input->keyDownOrPressed(scancode::kReturn));
+  EXPECT_FALSE(input->keyDownOrPressed(SDL_SCANCODE_RETURN));
   EXPECT_FALSE(input->keyDownOrPressed(SDL_SCANCODE_2));
 }
 
@@ -295,8 +295,8 @@ TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {
   } cases[] = {{false, false}, {true, false}, {false, true}};
   for (const auto& c : cases) {
     GuiHarness gui;
-    gui.setKey(scancode::kLeftCtrl, c.ctrl);
-    gui.setKey(scancode::kReturn, c.ret);
+    gui.setKey(SDL_SCANCODE_LCTRL, c.ctrl);
+    gui.setKey(SDL_SCANCODE_RETURN, c.ret);
     waitForSubmitRelease();
     EXPECT_EQ(gui.delayCount, 0);
   }
@@ -304,8 +304,8 @@ TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {
 
 TEST(InputStateTest, WaitForSubmitReleaseWaitsAtMost750Ms) {
   GuiHarness gui;
-  gui.setKey(scancode::kRightCtrl, true);
-  gui.setKey(scancode::kReturn, true);
+  gui.setKey(SDL_SCANCODE_RCTRL, true);
+  gui.setKey(SDL_SCANCODE_RETURN, true);
   const uint32_t start = gui.now;
   waitForSubmitRelease();
   EXPECT_EQ(gui.now - start, 750u);
@@ -313,8 +313,8 @@ TEST(InputStateTest, WaitForSubmitReleaseWaitsAtMost750Ms) {
 
 TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
   GuiHarness gui;
-  gui.press(scancode::kLeftCtrl);
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_LCTRL);
+  gui.press(SDL_SCANCODE_RETURN);
   getInputState()->update();
   gui.onDelay = [&](int count) {
     if (count == 10) {
@@ -322,7 +322,7 @@ TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
       gui.pushButton(SDL_BUTTON_LEFT, true, 60, 70);
       gui.pushButton(SDL_BUTTON_LEFT, false, 60, 70);
     }
-    if (count == 20) gui.release(scancode::kReturn);
+    if (count == 20) gui.release(SDL_SCANCODE_RETURN);
   };
   waitForSubmitRelease();
   EXPECT_EQ(gui.delayCount, 20);
@@ -335,10 +335,10 @@ TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
 
 TEST(InputStateTest, WaitForSubmitReleaseEndsWhenTheChordIsReleased) {
   GuiHarness gui;
-  gui.setKey(scancode::kLeftCtrl, true);
-  gui.setKey(scancode::kReturn, true);
+  gui.setKey(SDL_SCANCODE_LCTRL, true);
+  gui.setKey(SDL_SCANCODE_RETURN, true);
   gui.onDelay = [&](int count) {
-    if (count == 100) gui.release(scancode::kReturn);
+    if (count == 100) gui.release(SDL_SCANCODE_RETURN);
   };
   const uint32_t start = gui.now;
   waitForSubmitRelease();

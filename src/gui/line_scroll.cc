@@ -40,7 +40,7 @@ int wheelScrollLines(const std::unordered_map<int, MouseEvent>& events, int32_t 
 }
 
 int pageKeyStep(const FrameKeys& keys, uint32_t now, uint32_t& lastStep) {
-  const int pages = keys.downOrPressed(scancode::kPageDown) ? 1 : keys.downOrPressed(scancode::kPageUp) ? -1 : 0;
+  const int pages = keys.downOrPressed(SDL_SCANCODE_PAGEDOWN) ? 1 : keys.downOrPressed(SDL_SCANCODE_PAGEUP) ? -1 : 0;
   if (pages == 0 || now - lastStep <= kPageKeyRepeatMs) return 0;
   lastStep = now;
   return pages;

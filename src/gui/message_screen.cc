@@ -21,6 +21,35 @@ void releaseTexture(SDL_Texture** texture) {
   }
 }
 
+enum class Verdict { kStays, kDismissed, kEscaped };
+
+// What one event does to the screen.
+Verdict take(const SDL_Event& event, ButtonClick& click) {
+  if (event.type == SDL_KEYDOWN) {
+    // A key held down from the screen before only repeats; it must be let
+    // go and pressed again.
+    if (event.key.repeat != 0) return Verdict::kStays;
+    // Escape closes the screen before the events after it are taken.
+    return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? Verdict::kEscaped : Verdict::kDismissed;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    click.clicked(guiTicks(), true, false, true, true);
+    return Verdict::kStays;
+  }
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    // Not the release of a press made before this screen, nor a quick
+    // second click of the one that closed the page before.
+    return click.clicked(guiTicks(), false, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+  }
+  if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    // The window manager asked the window to close: this screen goes,
+    // and the next question screen takes the request as a quit.
+    getInputState()->closeRequested = true;
+    return Verdict::kDismissed;
+  }
+  return Verdict::kStays;
+}
+
 }  // namespace
 
 void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
@@ -42,53 +71,43 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
   ButtonClick click;
   click.appear(guiTicks());
 
-  bool dismissed = false;
-  while (!dismissed) {
-    window->updateSize();
-    Fn::Text::TextJustifier justifier;
-    const int columns = static_cast<int>(std::lround((window->width - 30) / 10.0));
-    const std::string wrapped = justifier.justifyMarkingBreaks(text, columns);
-    label.box = SDL_Rect{7, image.h + 3, window->width - 6, window->height - 6};
+  // A frame draws the screen, then takes the events one at a time until none
+  // is left. The event that dismisses the screen is the last one it takes:
+  // what the student does next (a click on the first option) belongs to the
+  // screen after it.
+  bool frameDrawn = false;
+  bool eventTaken = false;
+  for (;;) {
+    if (!frameDrawn) {
+      window->updateSize();
+      Fn::Text::TextJustifier justifier;
+      const int columns = static_cast<int>(std::lround((window->width - 30) / 10.0));
+      const std::string wrapped = justifier.justifyMarkingBreaks(text, columns);
+      label.box = SDL_Rect{7, image.h + 3, window->width - 6, window->height - 6};
 
-    SDL_SetRenderDrawColor(renderer, 7, 7, 7, 255);
-    SDL_RenderClear(renderer);
-    if (!imagePath.empty() && *texture != nullptr) SDL_RenderCopy(renderer, *texture, &image, &image);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    label.draw(wrapped);
-    SDL_RenderPresent(renderer);
-
-    // The event that dismisses the screen is the last one it takes: what the
-    // student does next (a click on the first option) belongs to the screen
-    // after it.
-    SDL_Event event;
-    bool eventTaken = false;
-    bool escaped = false;
-    while (!dismissed && !escaped && SDL_PollEvent(&event) != 0) {
-      eventTaken = true;
-      guiDelay(1);
-      if (event.type == SDL_KEYDOWN) {
-        // A key held down from the screen before only repeats; it must be let
-        // go and pressed again.
-        if (event.key.repeat != 0) continue;
-        // Escape closes the screen before the events after it are taken.
-        escaped = event.key.keysym.scancode == scancode::kEscape;
-        dismissed = !escaped;
-      } else if (event.type == SDL_MOUSEBUTTONDOWN) {
-        click.clicked(guiTicks(), true, false, true, true);
-      } else if (event.type == SDL_MOUSEBUTTONUP) {
-        // Not the release of a press made before this screen, nor a quick
-        // second click of the one that closed the page before.
-        dismissed = click.clicked(guiTicks(), false, true, false, true);
-      } else if (event.type == SDL_QUIT ||
-                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-        // The window manager asked the window to close: this screen goes,
-        // and the next question screen takes the request as a quit.
-        getInputState()->closeRequested = true;
-        dismissed = true;
-      }
+      SDL_SetRenderDrawColor(renderer, 7, 7, 7, 255);
+      SDL_RenderClear(renderer);
+      if (!imagePath.empty() && *texture != nullptr) SDL_RenderCopy(renderer, *texture, &image, &image);
+      SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+      label.draw(wrapped);
+      SDL_RenderPresent(renderer);
+      frameDrawn = true;
+      eventTaken = false;
     }
-    if (escaped) break;
-    paceFrame(!eventTaken);
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0) {
+      paceFrame(!eventTaken);
+      frameDrawn = false;
+      continue;
+    }
+    eventTaken = true;
+    guiDelay(1);
+    const Verdict verdict = take(event, click);
+    if (verdict == Verdict::kEscaped) break;
+    if (verdict == Verdict::kDismissed) {
+      paceFrame(false);
+      break;
+    }
   }
   releaseTexture(texture);
   // The key that dismissed the screen, and the text it types, belong here.

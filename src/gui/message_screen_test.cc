@@ -140,7 +140,7 @@ TEST(MessageScreenTest, ItDrawsOnceAndLooksForEventsSixtyTimesASecond) {
 
 TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {
   GuiHarness gui;
-  pushKeyDown(scancode::kEscape);
+  pushKeyDown(SDL_SCANCODE_ESCAPE);
   pushKeyDown(4);
   pushKeyDown(5);
   SDL_Texture* texture = nullptr;
@@ -178,11 +178,11 @@ TEST(MessageScreenTest, WhatFollowsTheDismissingEventIsLeftForTheNextScreen) {
 
 TEST(MessageScreenTest, AKeyHeldFromBeforeMustBePressedAgain) {
   GuiHarness gui;
-  pushKeyDown(scancode::kReturn, true);
-  pushKeyDown(scancode::kReturn, true);
+  pushKeyDown(SDL_SCANCODE_RETURN, true);
+  pushKeyDown(SDL_SCANCODE_RETURN, true);
   gui.onDelay = [](int count) {
-    if (count == 30) pushKeyDown(scancode::kReturn, true);
-    if (count == 40) pushKeyDown(scancode::kReturn);
+    if (count == 30) pushKeyDown(SDL_SCANCODE_RETURN, true);
+    if (count == 40) pushKeyDown(SDL_SCANCODE_RETURN);
   };
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "The reports now go home", &gui.window(), kBlue, "");

@@ -65,7 +65,11 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
       captureHeight(captureHeight),
       renderer(renderer),
       window(window),
-      hotKeys{{kPng, 19}, {kPng256, 24}, {kGif, 28}, {kAnimatedGif, 12}, {kBmp, 18}},
+      hotKeys{{kPng, SDL_SCANCODE_P},
+              {kPng256, SDL_SCANCODE_U},
+              {kGif, SDL_SCANCODE_Y},
+              {kAnimatedGif, SDL_SCANCODE_I},
+              {kBmp, SDL_SCANCODE_O}},
       recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
       chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
       verbose(verbose) {

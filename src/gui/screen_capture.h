@@ -57,7 +57,7 @@ class ScreenCapture {
   int32_t captureWidth = 640, captureHeight = 480;
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;
-  int32_t modifierScancode = 224;  // left Ctrl only
+  int32_t modifierScancode = SDL_SCANCODE_LCTRL;  // the left one only
   std::unordered_map<int32_t, int32_t> hotKeys;
 
   // The recorder.

@@ -32,7 +32,7 @@ class LayerScene : public testing::Test {
   void step(uint32_t ms = 16) {
     gui.advance(ms);
     getMouseState()->update();
-    TextArea::step(&gui.window(), area, justifier, boxLabel, text, box, fontSize, charWidth, lineHeight, 0, box.w,
+    TextArea::step(&gui.window(), area, justifier, boxLabel, text, box, fontSize, charWidth, lineHeight, box.w,
                    box.h, showGrid, frameColour, gridColour, highlight);
   }
 
@@ -69,7 +69,7 @@ class LayerScene : public testing::Test {
                          0xd0bb331b, 0};
   FontHolder boxLabel{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0,
                       0xc0ffffff, 0, 0};
-  TextArea area{&gui.window(), 35, 16, 16, 27, 4, 35, 50, 0, 96, 0, 10, 10, 48};
+  TextArea area{&gui.window()};
   Fn::Text::TextJustifier justifier;
   std::string question = "Which command lists the files of the working folder, one per line, with their "
                          "permissions and owners?";

@@ -14,14 +14,6 @@
 
 namespace qm {
 
-namespace {
-
-constexpr int kKeypadMinus = 86;
-constexpr int kKeypadPlus = 87;
-constexpr int kInsert = 73;
-
-}  // namespace
-
 int& textAreaFontSize() {
   static int size = 16;
   return size;
@@ -57,26 +49,9 @@ void resetTextAreaStateForTests() {
   lastRecordedSelectionEnd() = 0;
 }
 
-TextArea::TextArea(GuiWindow* window, int fontSize, int cellWidth, int fillWidth, int fillHeight, int caretWidth,
-                   int caretHeight, int keyIntervalMs, int lineGap, int caretAlphaMax, int topOffset,
-                   int hitOriginX, int hitOriginY, int /*unused*/)
-    : hitOriginX(hitOriginX),
-      hitOriginY(hitOriginY),
-      keyIntervalMs(keyIntervalMs),
-      lineHeight(fontSize),
-      charWidth(cellWidth),
-      hitTopOffset(topOffset),
-      hitLineGap(lineGap),
-      window(window) {
-  grid.fontSize = fontSize;
-  grid.cellWidth = cellWidth;
-  grid.fillWidth = fillWidth;
-  grid.fillHeight = fillHeight;
-  grid.caretWidth = caretWidth;
-  grid.caretHeight = caretHeight;
-  grid.topOffset = topOffset;
-  grid.lineGap = lineGap;
-  grid.caretAlphaMax = caretAlphaMax;
+TextArea::TextArea(GuiWindow* window, const TextAreaStyle& style) : keyIntervalMs(style.keyIntervalMs), window(window) {
+  grid.topOffset = style.topOffset;
+  grid.caretAlphaMax = style.caretAlphaMax;
   grid.window = window;
   lastKeyPass = lastVerticalPass = guiTicks();
 }
@@ -90,18 +65,18 @@ TextArea::~TextArea() {
 }
 
 void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
-                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight, int unused,
+                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
                     int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
                     const Rgba& highlightColour) {
-  step(window, area, justifier, label, text, box, fontSize, charWidth, lineHeight, unused, labelWidth, labelHeight,
-       showGrid, frameColour, gridColour, highlightColour);
+  step(window, area, justifier, label, text, box, fontSize, charWidth, lineHeight, labelWidth, labelHeight, showGrid,
+       frameColour, gridColour, highlightColour);
   area.paint(label, true);
 }
 
 void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
                     std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                    int /*unused*/, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
-                    const Rgba& gridColour, const Rgba& highlightColour) {
+                    int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
+                    const Rgba& highlightColour) {
   if (window != nullptr) area.window = area.grid.window = window;
   CellGrid& grid = area.grid;
   const uint32_t now = guiTicks();
@@ -111,14 +86,14 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   label.box.h = labelHeight;
 
   // Zoom keys, looked at every frame.
-  if (isKeyDown(keys, scancode::kLeftCtrl) || isKeyDown(keys, scancode::kRightCtrl)) {
+  if (isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL)) {
     int newSize = fontSize;
     bool zoom = false;
-    if (isKeyDown(keys, kKeypadPlus)) {
+    if (isKeyDown(keys, SDL_SCANCODE_KP_PLUS)) {
       const double step = fontSize < 76 ? 1.0 : std::max(1.0, fontSize * 0.057);
       newSize = std::min(150, static_cast<int>(fontSize + step));
       zoom = true;
-    } else if (isKeyDown(keys, kKeypadMinus)) {
+    } else if (isKeyDown(keys, SDL_SCANCODE_KP_MINUS)) {
       const int step = fontSize < 76 ? 1 : std::max(1, static_cast<int>(fontSize * 0.057));
       newSize = std::max(3, fontSize - step);
       zoom = true;
@@ -186,7 +161,7 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
 
   if (now - grid.lastInsertPoll > static_cast<uint32_t>(grid.insertPollMs)) {
     grid.lastInsertPoll = now;
-    if (isKeyDown(getInputState()->keyboardState, kInsert) &&
+    if (isKeyDown(getInputState()->keyboardState, SDL_SCANCODE_INSERT) &&
         now - grid.lastInsertToggle > static_cast<uint32_t>(grid.insertToggleMs)) {
       grid.insertMode = !grid.insertMode;
       grid.lastInsertToggle = now;
@@ -479,18 +454,14 @@ bool TextArea::isPointOutside(const SDL_Rect& box, int dx, int dy) const {
 }
 
 int TextArea::cellUnderMouse() const {
-  if (laidOutBy_ == nullptr || charWidth <= 0 || lineHeight + hitLineGap <= 0) return -1;
+  if (laidOutBy_ == nullptr || charWidth <= 0 || lineHeight <= 0) return -1;
   const Vector2D* pointer = getMouseState()->position;
   // From the box origin, where the cells are drawn, and the first line shown.
   const float dx = pointer->getX() - static_cast<float>(grid.originX);
-  const float dy = pointer->getY() - static_cast<float>(hitTopOffset + grid.originY);
+  const float dy = pointer->getY() - static_cast<float>(grid.topOffset + grid.originY);
   if (dx < 0.0f || dy < 0.0f) return -1;
   const int column = static_cast<int>(dx) / charWidth;
-  const int pitch = lineHeight + hitLineGap;
-  const int row = static_cast<int>(dy) / pitch;
-  // A cell is lineHeight high; a line gap below it holds none.
-  if (static_cast<int>(dy) - row * pitch >= lineHeight) return -1;
-  const int line = row + firstLine;
+  const int line = static_cast<int>(dy) / lineHeight + firstLine;
   const auto byColumn = laidOutBy_->indexAt.find(column);
   if (byColumn == laidOutBy_->indexAt.end()) return -1;
   const auto byLine = byColumn->second.find(line);

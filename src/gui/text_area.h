@@ -122,12 +122,20 @@ struct TextAreaFrame {
   Rgba gridColour{0, 0, 0, 0};
 };
 
+/// What a text area keeps from its maker; the cells' sizes follow the font
+/// size every frame.
+struct TextAreaStyle {
+  /// The editing and movement keys act at most once per this many ms.
+  int keyIntervalMs = 50;
+  /// The caret's pulse rises to this alpha.
+  int caretAlphaMax = 96;
+  /// Pixels between the box's top and the top of its first row of cells.
+  int topOffset = 0;
+};
+
 class TextArea {
  public:
-  /// The last int is accepted for callers that pass it and read by nothing.
-  TextArea(GuiWindow* window, int fontSize, int cellWidth, int fillWidth, int fillHeight, int caretWidth,
-           int caretHeight, int keyIntervalMs, int lineGap, int caretAlphaMax, int topOffset, int hitOriginX,
-           int hitOriginY, int unused);
+  explicit TextArea(GuiWindow* window, const TextAreaStyle& style = {});
   ~TextArea();
   TextArea(const TextArea&) = delete;
   TextArea& operator=(const TextArea&) = delete;
@@ -138,13 +146,13 @@ class TextArea {
   /// labelHeight at its own x, y.
   static void draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                   int unused, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
-                   const Rgba& gridColour, const Rgba& highlightColour);
+                   int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
+                   const Rgba& highlightColour);
   /// The state of one frame, as draw changes it, without drawing anything.
   static void step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                   int unused, int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour,
-                   const Rgba& gridColour, const Rgba& highlightColour);
+                   int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
+                   const Rgba& highlightColour);
   /// Draws what the last step prepared, in draw's order: with `moving`, the
   /// caret and the hover highlight first, then the selection, the text
   /// (through `label`, the label step was given) and the grid. Paint may
@@ -196,13 +204,10 @@ class TextArea {
   std::map<int, uint32_t> keyLastTicks;
   std::map<int, uint32_t> altGrLastTicks;
   CellGrid grid;
-  /// Kept for callers; hit tests use the box origin (grid.originX, originY).
-  int hitOriginX = 0, hitOriginY = 0;
   int keyIntervalMs = 0;
   int verticalIntervalMs = 150;
   int lineHeight = 0, charWidth = 0;
   uint32_t lastKeyPass = 0, lastVerticalPass = 0;
-  int hitTopOffset = 0, hitLineGap = 0;
   int hoverAlphaStart = 96;
   float hoverAlphaStep = 0.5f;
   GuiWindow* window = nullptr;

@@ -12,32 +12,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kKeyA = 4;
-constexpr int kKeyC = 6;
-constexpr int kKeyV = 25;
-constexpr int kKeyX = 27;
-constexpr int kKeyY = 28;
-constexpr int kKeyZ = 29;
-constexpr int kBackspace = 42;
-constexpr int kHome = 74;
-constexpr int kDelete = 76;
-constexpr int kEnd = 77;
-constexpr int kRight = 79;
-constexpr int kLeft = 80;
-constexpr int kDown = 81;
-constexpr int kUp = 82;
-
-constexpr int kReturnDelayId = 7;
-constexpr int kBackspaceDelayId = 8;
-constexpr int kDeleteDelayId = 9;
-constexpr int kSidewaysDelayId = 10;
-constexpr int kVerticalDelayId = 11;
-
-uint32_t delayOf(int id) {
-  const auto found = guiDelays().find(id);
-  return found == guiDelays().end() ? 0 : found->second;
-}
-
 int lastIndex(const std::string& text) { return std::max(0, static_cast<int>(text.size()) - 1); }
 
 }  // namespace
@@ -45,12 +19,12 @@ int lastIndex(const std::string& text) { return std::max(0, static_cast<int>(tex
 // A key pressed and let go again before the frame looks counts in its frame.
 bool TextArea::keyDown(int scancode) const { return getInputState()->keyDownOrPressed(scancode); }
 
-bool TextArea::ctrlDown() const { return keyDown(scancode::kLeftCtrl) || keyDown(scancode::kRightCtrl); }
+bool TextArea::ctrlDown() const { return keyDown(SDL_SCANCODE_LCTRL) || keyDown(SDL_SCANCODE_RCTRL); }
 
-bool TextArea::shiftDown() const { return keyDown(scancode::kLeftShift) || keyDown(scancode::kRightShift); }
+bool TextArea::shiftDown() const { return keyDown(SDL_SCANCODE_LSHIFT) || keyDown(SDL_SCANCODE_RSHIFT); }
 
 bool TextArea::repeatActs(int scancode, int delayId, bool down, uint32_t now) {
-  const uint32_t delay = delayOf(delayId);
+  const uint32_t delay = delayMs(delayId);
   if (!down) {
     // Released: the next press acts at once.
     keyLastTicks[scancode] = now - delay;
@@ -82,7 +56,7 @@ void TextArea::insertPieces(std::vector<std::string>& pieces, std::string& text,
 void TextArea::insertPiecesImpl(std::vector<std::string>& pieces, std::string& text, const std::string& justified,
                                 bool atEnd, bool typed) {
   const uint32_t now = now_;
-  const uint32_t returnDelay = delayOf(kReturnDelayId);
+  const uint32_t returnDelay = delayMs(delay::kReturn);
   for (std::string& piece : pieces) {
     // Folded now, so that the cursor moves by the bytes that stay.
     stripAccents(piece);
@@ -94,12 +68,12 @@ void TextArea::insertPiecesImpl(std::vector<std::string>& pieces, std::string& t
                            cursor + 1 <= static_cast<int>(text.size()) && cursor < lastIndex(text);
     if (typed && piece == "\n") {
       // A held Return types a line break at most once per Return delay.
-      const auto found = keyLastTicks.find(scancode::kReturn);
+      const auto found = keyLastTicks.find(SDL_SCANCODE_RETURN);
       const uint32_t last = found == keyLastTicks.end() ? 0 : found->second;
       if (now - last <= returnDelay) continue;
-      keyLastTicks[scancode::kReturn] = keyLastTicks[scancode::kReturn2] = now;
+      keyLastTicks[SDL_SCANCODE_RETURN] = keyLastTicks[SDL_SCANCODE_RETURN2] = now;
     } else {
-      keyLastTicks[scancode::kReturn] = keyLastTicks[scancode::kReturn2] = now - returnDelay;
+      keyLastTicks[SDL_SCANCODE_RETURN] = keyLastTicks[SDL_SCANCODE_RETURN2] = now - returnDelay;
     }
     const size_t replaced = overwrite ? utf8CharLength(text, static_cast<size_t>(cursor)) : 0;
     text.replace(static_cast<size_t>(cursor), replaced, piece);
@@ -138,7 +112,7 @@ void TextArea::handleEraseKeys(std::string& text, bool& changed) {
   const bool selection = selectionStart != selectionEnd;
 
   const bool backspaceMayAct = !text.empty() && (selection || grid.cursor > 0);
-  if (repeatActs(kBackspace, kBackspaceDelayId, keyDown(kBackspace) && backspaceMayAct, now)) {
+  if (repeatActs(SDL_SCANCODE_BACKSPACE, delay::kBackspace, keyDown(SDL_SCANCODE_BACKSPACE) && backspaceMayAct, now)) {
     if (selection) {
       deleteSelection(text);
     } else {
@@ -152,7 +126,7 @@ void TextArea::handleEraseKeys(std::string& text, bool& changed) {
   clampToText(text);
   const bool selectionNow = selectionStart != selectionEnd;
   const bool deleteMayAct = !text.empty() && (selectionNow || grid.cursor < lastIndex(text));
-  if (repeatActs(kDelete, kDeleteDelayId, keyDown(kDelete) && deleteMayAct, now)) {
+  if (repeatActs(SDL_SCANCODE_DELETE, delay::kDelete, keyDown(SDL_SCANCODE_DELETE) && deleteMayAct, now)) {
     if (selectionNow) {
       deleteSelection(text);
     } else {
@@ -227,8 +201,8 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
 
   // Right Alt chords type the characters the input state dropped.
   for (const auto& [id, chord] : altGrCharacters()) {
-    const uint32_t delay = delayOf(id);
-    if (keyDown(scancode::kRightAlt) && keyDown(chord.scancode)) {
+    const uint32_t delay = delayMs(id);
+    if (keyDown(SDL_SCANCODE_RALT) && keyDown(chord.scancode)) {
       const auto found = altGrLastTicks.find(id);
       const uint32_t last = found == altGrLastTicks.end() ? 0 : found->second;
       if (now - last > delay) {
@@ -258,24 +232,24 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
       return text.substr(static_cast<size_t>(lower), static_cast<size_t>(upper - lower));
     };
 
-    if (ctrl && keyDown(kKeyV)) {
+    if (ctrl && keyDown(SDL_SCANCODE_V)) {
       if (selectionStart != selectionEnd) deleteSelection(text);
       insertCharacters(clipboard, text, justified, atEnd);
       changed = true;
     }
-    if (ctrl && keyDown(kKeyX)) {
+    if (ctrl && keyDown(SDL_SCANCODE_X)) {
       if (selectionStart != selectionEnd) {
         clipboard = selected();
         deleteSelection(text);
       }
       changed = true;
     }
-    if (ctrl && keyDown(kKeyC) && selectionStart != selectionEnd) clipboard = selected();
+    if (ctrl && keyDown(SDL_SCANCODE_C) && selectionStart != selectionEnd) clipboard = selected();
 
     handleEraseKeys(text, changed);
     clampToText(text);
 
-    if (repeatActs(kRight, kSidewaysDelayId, keyDown(kRight), now) && grid.cursor < lastIndex(text)) {
+    if (repeatActs(SDL_SCANCODE_RIGHT, delay::kSideways, keyDown(SDL_SCANCODE_RIGHT), now) && grid.cursor < lastIndex(text)) {
       changed = true;
       if (shift) {
         selectionEnd += static_cast<int>(std::max<size_t>(1, utf8CharLength(text, static_cast<size_t>(selectionEnd))));
@@ -284,7 +258,7 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
       grid.cursor += static_cast<int>(utf8CharLength(text, static_cast<size_t>(grid.cursor)));
       clampToText(text);
     }
-    if (repeatActs(kLeft, kSidewaysDelayId, keyDown(kLeft), now) && grid.cursor > 0) {
+    if (repeatActs(SDL_SCANCODE_LEFT, delay::kSideways, keyDown(SDL_SCANCODE_LEFT), now) && grid.cursor > 0) {
       changed = true;
       if (shift) {
         selectionEnd = static_cast<int>(utf8PreviousStart(text, static_cast<size_t>(std::max(0, selectionEnd))));
@@ -293,23 +267,23 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
       grid.cursor = static_cast<int>(utf8PreviousStart(text, static_cast<size_t>(grid.cursor)));
     }
 
-    if (ctrl && keyDown(kHome)) {
+    if (ctrl && keyDown(SDL_SCANCODE_HOME)) {
       grid.cursor = 0;
       if (shift) selectionEnd = 0;
     }
-    if (ctrl && keyDown(kEnd)) {
+    if (ctrl && keyDown(SDL_SCANCODE_END)) {
       grid.cursor = lastIndex(text);
       if (shift) selectionEnd = grid.cursor;
     }
-    if (ctrl && keyDown(kKeyA)) {
+    if (ctrl && keyDown(SDL_SCANCODE_A)) {
       selectionStart = 0;
       selectionEnd = lastIndex(text);
     }
-    if (keyDown(kHome) && grid.cursor > 0) {
+    if (keyDown(SDL_SCANCODE_HOME) && grid.cursor > 0) {
       grid.cursor = lineStartIndex(justifier);
       if (shift) selectionEnd = grid.cursor;
     }
-    if (keyDown(kEnd) && grid.cursor < static_cast<int>(text.size())) {
+    if (keyDown(SDL_SCANCODE_END) && grid.cursor < static_cast<int>(text.size())) {
       grid.cursor = lineEndIndex(justifier);
       if (shift) selectionEnd = grid.cursor;
     }
@@ -317,9 +291,9 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
     lastKeyPass = now;
 
     bool restored = false;
-    if (keyDown(scancode::kLeftCtrl)) {
-      const bool undo = keyDown(kKeyZ) && !shift;
-      const bool redo = keyDown(kKeyY) || (keyDown(kKeyZ) && shift);
+    if (keyDown(SDL_SCANCODE_LCTRL)) {
+      const bool undo = keyDown(SDL_SCANCODE_Z) && !shift;
+      const bool redo = keyDown(SDL_SCANCODE_Y) || (keyDown(SDL_SCANCODE_Z) && shift);
       historyIndex = std::clamp(historyIndex, 0, std::max(0, static_cast<int>(history.size()) - 1));
       if (undo && historyIndex > 0) {
         --historyIndex;
@@ -352,8 +326,8 @@ void TextArea::update(std::string& text, const std::string& justified, bool& cha
         changed = false;
       }
     };
-    if (repeatActs(kUp, kVerticalDelayId, keyDown(kUp), now) && line > 0) moveVertically(-1);
-    if (repeatActs(kDown, kVerticalDelayId, keyDown(kDown), now) && line < justifier.lineCount - 1) moveVertically(1);
+    if (repeatActs(SDL_SCANCODE_UP, delay::kVertical, keyDown(SDL_SCANCODE_UP), now) && line > 0) moveVertically(-1);
+    if (repeatActs(SDL_SCANCODE_DOWN, delay::kVertical, keyDown(SDL_SCANCODE_DOWN), now) && line < justifier.lineCount - 1) moveVertically(1);
     lastVerticalPass = now;
   }
 

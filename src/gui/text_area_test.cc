@@ -19,7 +19,7 @@ using qmtest::GuiHarness;
 constexpr int kKeyA = 4, kKeyC = 6, kKeyV = 25, kKeyX = 27, kKeyY = 28, kKeyZ = 29, kKey2 = 31;
 constexpr int kBackspace = 42, kInsert = 73, kHome = 74, kDelete = 76, kEnd = 77;
 constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82, kKeypadMinus = 86, kKeypadPlus = 87;
-constexpr int kCtrl = scancode::kLeftCtrl, kShift = scancode::kLeftShift;
+constexpr int kCtrl = SDL_SCANCODE_LCTRL, kShift = SDL_SCANCODE_LSHIFT;
 
 bool validUtf8(const std::string& text) {
   for (size_t pos = 0; pos < text.size();) {
@@ -37,7 +37,7 @@ class TextAreaTest : public testing::Test {
   void frame(uint32_t ms = 60) {
     gui.advance(ms);
     getMouseState()->update();
-    TextArea::draw(&gui.window(), area, justifier, label, text, box, fontSize, charWidth, lineHeight, 0, box.w, box.h,
+    TextArea::draw(&gui.window(), area, justifier, label, text, box, fontSize, charWidth, lineHeight, box.w, box.h,
                    true, frameColour, gridColour, highlight);
   }
   void setCursor(int index) { area.grid.cursor = area.selectionStart = area.selectionEnd = index; }
@@ -66,7 +66,7 @@ class TextAreaTest : public testing::Test {
   FontHolder label{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 16, 0xffffffff, 0, 0, 0,
                    0};
   Fn::Text::TextJustifier justifier;
-  TextArea area{&gui.window(), 21, 10, 10, 16, 3, 21, 50, 0, 96, 0, 10, 10, 48};
+  TextArea area{&gui.window()};
   std::string text = "xy|";
   int fontSize = 16, charWidth = 10, lineHeight = 21;
   Rgba frameColour{255, 255, 255, 255}, gridColour{60, 60, 60, 255}, highlight{175, 175, 255, 255};
@@ -129,7 +129,7 @@ TEST_F(TextAreaTest, HeldReturnTypesOneLineBreakPerReturnDelay) {
   text = "ab|";
   frame();
   setCursor(2);
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_RETURN);
   frame();
   EXPECT_EQ(text, "ab\n|");
   for (int i = 0; i < 11; ++i) {  // 660 ms more of held Return with events
@@ -140,10 +140,10 @@ TEST_F(TextAreaTest, HeldReturnTypesOneLineBreakPerReturnDelay) {
   gui.pushMotion(50, 50);
   frame(100);  // 760 ms after the first
   EXPECT_EQ(text, "ab\n\n|");
-  gui.release(scancode::kReturn);
+  gui.release(SDL_SCANCODE_RETURN);
   frame();
   type("c");
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_RETURN);
   frame();
   EXPECT_EQ(text, "ab\n\nc\n|");  // a character in between lets Return act at once
 }
@@ -157,7 +157,7 @@ TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
     text = "|";
     frame();
     setCursor(0);
-    gui.press(scancode::kRightAlt);
+    gui.press(SDL_SCANCODE_RALT);
     gui.press(c.key);
     frame();
     EXPECT_EQ(text, std::string(c.typed) + "|");
@@ -166,7 +166,7 @@ TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
     frame(160);  // 260 ms: repeated
     EXPECT_EQ(text, std::string(c.typed) + c.typed + "|");
     gui.release(c.key);
-    gui.release(scancode::kRightAlt);
+    gui.release(SDL_SCANCODE_RALT);
     frame();
   }
 }
@@ -356,11 +356,11 @@ TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
   };
   for (const auto& c : cases) {
     fontSize = c.size;
-    gui.setKey(scancode::kRightCtrl, true);
+    gui.setKey(SDL_SCANCODE_RCTRL, true);
     gui.setKey(c.key, true);
     frame();
     gui.setKey(c.key, false);
-    gui.setKey(scancode::kRightCtrl, false);
+    gui.setKey(SDL_SCANCODE_RCTRL, false);
     EXPECT_EQ(fontSize, c.newSize) << c.size;
     EXPECT_EQ(charWidth, c.newCharWidth) << c.size;
     EXPECT_EQ(lineHeight, c.newLineHeight) << c.size;

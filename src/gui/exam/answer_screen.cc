@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "config/settings.h"
@@ -21,14 +22,11 @@ namespace qm {
 
 namespace {
 
-constexpr int kF11 = 68;
-constexpr int kF12 = 69;
-
 bool ctrlDown(const uint8_t* keys) {
-  return isKeyDown(keys, scancode::kLeftCtrl) || isKeyDown(keys, scancode::kRightCtrl);
+  return isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL);
 }
 
-// While a theme key is held the box is about to be rebuilt: keep the caret
+// While a theme key is held the box is about to start again: keep the caret
 // on the text and drop any selection.
 void settleCaret(TextArea& area) {
   const int last = std::max(0, static_cast<int>(area.displayText.size()) - 1);
@@ -72,30 +70,49 @@ void AnswerScreen::run(std::string& windowLog) {
   editText = answerText + "|";
 
   int fontSize = answerFontSize();
-  const AnswerFontMetrics metrics = answerFontMetrics(fontSize);
-  int charWidth = metrics.charWidth;
-  int lineHeight = metrics.lineHeight;
-  const ColorTheme& theme = currentTheme();
-  FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, fontSize, packRgba(theme.textColor),
-                     kAlignLeft, packRgba(theme.textColor), 0, 0);
-  TextArea area(&window, lineHeight, charWidth, charWidth, fontSize, metrics.cursorWidth, lineHeight, 50, 0, 96, 0,
-                10, 10, 48);
+  int charWidth = answerFontMetrics(fontSize).charWidth;
+  int lineHeight = answerFontMetrics(fontSize).lineHeight;
+  const uint32_t textColour = packRgba(currentTheme().textColor);
+  FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, fontSize, textColour, kAlignLeft, textColour,
+                     0, 0);
+  std::optional<TextArea> box(std::in_place, &window);
   boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
-  const Rgba gridFrame = theme.gridFrameColor;
-  const Rgba gridLines = theme.gridLinesColor;
-  const Rgba accent = theme.editorAccentColor;
+
+  // A theme switch starts the box again, on the typed text trimmed, in the
+  // size the student chose.
+  const auto startBoxAgain = [&] {
+    std::string carried = editText;
+    ltrim(carried);
+    rtrim(carried);
+    removeClosingBar(carried);
+    answerText = carriedStartText(carried);
+    editText = answerText + "|";
+    fontSize = answerFontSize();
+    charWidth = answerFontMetrics(fontSize).charWidth;
+    lineHeight = answerFontMetrics(fontSize).lineHeight;
+    box.reset();
+    box.emplace(&window);
+    boxLayout = Fn::Text::TextJustifier();
+  };
 
   // The screen's part of a frame, drawn from the state its frame left.
   const std::function<void(bool)> paintScreen = [&](bool moving) {
     paintQuestion(questionLabel);
     statusLabel.draw(layoutQuestion.feedback);
     paintImage(imageTexture, imageSource, imageBox);
-    area.paint(boxFont, moving);
+    box->paint(boxFont, moving);
     buttonLabel.draw(buttonText);
   };
 
   for (;;) {
-    if (!beginFrame()) return;
+    beginFrame();
+    if (themeSwitched) {
+      recolourScreenLabel(questionLabel);
+      recolourScreenLabel(statusLabel);
+      recolourButtonLabel(buttonLabel);
+      boxFont.recolour(packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0);
+      startBoxAgain();
+    }
     const int width = window.width;
 
     wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width);
@@ -119,34 +136,35 @@ void AnswerScreen::run(std::string& windowLog) {
       y = static_cast<int>(static_cast<float>(y) + imageHeight) + 10;
     }
 
-    const SDL_Rect box = answerBox(width, window.height, y + 5);
-    textBox = box;
-    boxFont.box.x = box.x;
-    boxFont.box.y = box.y;
+    textBox = answerBox(width, window.height, y + 5);
+    boxFont.box.x = textBox.x;
+    boxFont.box.y = textBox.y;
 
     if (!runShortcuts()) return;
 
     const FrameKeys keys = getInputState()->frameKeys();
-    if (keys.down(kF11) || keys.down(kF12)) settleCaret(area);
+    if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*box);
     // The chord held, or a Return pressed with Ctrl this frame (and let go
     // again before the frame looked).
     const bool handInChord =
-        !returnHeldFromBefore() && ((ctrlDown(keys.state) && keys.acts(scancode::kReturn)) ||
-                                    keys.pressedWithCtrl.test(scancode::kReturn));
+        !returnHeldFromBefore() && ((ctrlDown(keys.state) && keys.acts(SDL_SCANCODE_RETURN)) ||
+                                    keys.pressedWithCtrl.test(SDL_SCANCODE_RETURN));
     if (handInChord || returnHeldFromBefore()) {
       // Neither the Return of the hand-in chord nor one held from the screen
       // before is a line break of the answer.
       std::vector<std::string>& typed = getInputState()->typedText;
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }
-    TextArea::step(&window, area, boxLayout, boxFont, editText, box, fontSize, charWidth, lineHeight,
-                   metrics.cursorWidth, box.w, box.h, shortcutOn(shortcut::kGrid), gridFrame, gridLines, accent);
+    const ColorTheme& theme = currentTheme();
+    TextArea::step(&window, *box, boxLayout, boxFont, editText, textBox, fontSize, charWidth, lineHeight, textBox.w,
+                   textBox.h, shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
+                   theme.editorAccentColor);
     answerFontSize() = textAreaFontSize();
 
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
     buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
-    answerText = area.displayText;
+    answerText = box->displayText;
 
     bool handedIn = buttonClicked(button);
     if (!handedIn && handInChord) {
@@ -156,10 +174,10 @@ void AnswerScreen::run(std::string& windowLog) {
     stepFrameEnd(canvas, &windowLog);
 
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
-    area.addStillKey(stillKey);
+    box->addStillKey(stillKey);
     // The caret and the hover highlight are drawn over their cells apart.
-    area.appendMovingRects(movingRects);
-    area.addMovingKey(movingKey);
+    box->appendMovingRects(movingRects);
+    box->addMovingKey(movingKey);
     showFrame(canvas, paintScreen);
     if (handedIn) return;
   }
@@ -167,26 +185,12 @@ void AnswerScreen::run(std::string& windowLog) {
 
 void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
                             std::string& answer, std::string& windowLog, bool& quit, bool& done) {
-  std::string carried;
-  while (!done) {
-    answer.clear();
-    quit = false;
-    auto screen = std::make_unique<AnswerScreen>(window, question);
-    slot = std::move(screen);
-    slot->answerText = carriedStartText(carried);
-    if (runSettings().examMode) slot->leaveCheck = true;
-    slot->run(windowLog);
-    answer = slot->editText;
-    quit = slot->quitRequested;
-    done = !slot->themeSwitched;
-    if (!done) {
-      carried = slot->editText;
-      ltrim(carried);
-      rtrim(carried);
-      removeClosingBar(carried);
-      guiDelay(1);
-    }
-  }
+  slot = std::make_unique<AnswerScreen>(window, question);
+  if (runSettings().examMode) slot->leaveCheck = true;
+  slot->run(windowLog);
+  answer = slot->editText;
+  quit = slot->quitRequested;
+  done = true;
   removeClosingBar(answer);
 }
 

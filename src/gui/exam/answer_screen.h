@@ -8,10 +8,10 @@
 // in (a Return still held from the screen before does neither). The text
 // being edited always ends with a closing bar "|" that the text box never
 // shows and never types past; promptWrittenAnswerGui removes it.
-// One screen serves one run; after a theme switch the prompt builds a new
-// screen in the new colours and carries the typed text over. The screen owns
-// its labels and image texture; destroy it before the renderer. Main thread
-// only.
+// One screen serves one run. A theme switch recolours it and starts the text
+// box again on the typed text, trimmed as carriedStartText says. The screen
+// owns its labels and image texture; destroy it before the renderer. Main
+// thread only.
 #pragma once
 
 #include <SDL.h>
@@ -35,8 +35,8 @@ class AnswerScreen : public QuestionFrame {
   AnswerScreen(const GuiWindow& window, const GuiQuestion& question);
   ~AnswerScreen();
 
-  /// The frame loop, until the answer is handed in, a quit is honoured or a
-  /// theme key is pressed. Appends the image loader's message and the
+  /// The frame loop, until the answer is handed in or a quit is honoured.
+  /// Appends the image loader's message and the
   /// window-leave lines to windowLog.
   void run(std::string& windowLog);
 
@@ -63,10 +63,10 @@ class AnswerScreen : public QuestionFrame {
   std::string buttonText;
 };
 
-/// Asks a written question: runs answer screens in `slot` until one ends
-/// otherwise than by a theme switch. `answer` receives the typed text
-/// without its closing bar, `quit` whether a quit shortcut ended it; `done`
-/// is set. In exam mode the screens watch for the student leaving the window.
+/// Asks a written question: runs an answer screen in `slot`. `answer`
+/// receives the typed text without its closing bar, `quit` whether a quit
+/// shortcut ended it; `done` is set. In exam mode the screen watches for the
+/// student leaving the window.
 void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
                             std::string& answer, std::string& windowLog, bool& quit, bool& done);
 
@@ -75,8 +75,9 @@ void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& sl
 /// third-to-last is; otherwise nothing.
 void removeClosingBar(std::string& text);
 
-/// The text a rebuilt box starts with: line ends normalised, every line
-/// trimmed, leading empty lines dropped (inner ones kept).
+/// The text a box started again after a theme switch holds: line ends
+/// normalised, every line trimmed, leading empty lines dropped (inner ones
+/// kept).
 std::string carriedStartText(const std::string& carried);
 
 /// The answer holds something besides blanks, line breaks and NUL bytes.

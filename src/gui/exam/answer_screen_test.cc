@@ -68,8 +68,8 @@ class AnswerScreenTest : public qmtest::GuiExamTest {
   }
 
   void handIn() {
-    gui.press(scancode::kLeftCtrl);
-    gui.press(scancode::kReturn);
+    gui.press(SDL_SCANCODE_LCTRL);
+    gui.press(SDL_SCANCODE_RETURN);
   }
 
   GuiHarness gui{640, 480};
@@ -147,7 +147,7 @@ TEST_F(AnswerScreenTest, ReturnAloneStartsANewLine) {
   EXPECT_EQ(answer, "a\nb");
 }
 
-TEST_F(AnswerScreenTest, AThemeSwitchRebuildsTheScreenWithTheTypedTextCarriedOver) {
+TEST_F(AnswerScreenTest, AThemeSwitchStartsTheBoxAgainOnTheTypedTextTrimmed) {
   ScreenScript script(gui, 10);
   AnswerScreen* first = nullptr;
   script.at(1, [&] { first = slot.get(); });
@@ -158,7 +158,7 @@ TEST_F(AnswerScreenTest, AThemeSwitchRebuildsTheScreenWithTheTypedTextCarriedOve
   script.at(30, [&] { gui.release(SDL_SCANCODE_F12); });
   std::string startText;
   script.at(60, [&] {
-    EXPECT_NE(slot.get(), first);
+    EXPECT_EQ(slot.get(), first);
     startText = slot->editText;
     handIn();
   });
@@ -173,7 +173,7 @@ TEST_F(AnswerScreenTest, CtrlWOutsideExamModeEndsTheQuestionWithTheTypedText) {
   ScreenScript script(gui, 10);
   script.at(2, [&] { gui.pushText("half"); });
   script.at(3, [&] {
-    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
@@ -186,12 +186,12 @@ TEST_F(AnswerScreenTest, CtrlWOutsideExamModeEndsTheQuestionWithTheTypedText) {
 TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
   ScreenScript script(gui);
   script.at(2, [&] {
-    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_KP_PLUS);
   });
   script.at(5, [&] {
     gui.release(SDL_SCANCODE_KP_PLUS);
-    gui.press(scancode::kReturn);
+    gui.press(SDL_SCANCODE_RETURN);
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   gui.releaseAll();
@@ -209,7 +209,7 @@ TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
   ScreenScript script(gui, 10, 200);
   script.at(1, [&] {
     EXPECT_TRUE(slot->leaveCheck);
-    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);

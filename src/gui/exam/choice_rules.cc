@@ -9,8 +9,8 @@ namespace qm {
 namespace {
 
 bool modifierDown(const uint8_t* keys) {
-  for (const int key : {scancode::kLeftShift, scancode::kRightShift, scancode::kLeftCtrl, scancode::kRightCtrl,
-                        scancode::kLeftAlt, scancode::kRightAlt}) {
+  for (const int key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL,
+                        SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
     if (isKeyDown(keys, key)) return true;
   }
   return false;

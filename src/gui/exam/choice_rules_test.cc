@@ -67,8 +67,8 @@ TEST_F(ChoiceRulesTest, ADigitTogglesItsOptionAloneAndClearsItsStrike) {
 }
 
 TEST_F(ChoiceRulesTest, DigitsWithAModifierDoNothing) {
-  for (const int modifier : {scancode::kLeftShift, scancode::kRightShift, scancode::kLeftCtrl, scancode::kRightCtrl,
-                             scancode::kLeftAlt, scancode::kRightAlt}) {
+  for (const int modifier : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL,
+                             SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
     optionKeyTicks().clear();
     keys.fill(0);
     keys[kKey2] = 1;

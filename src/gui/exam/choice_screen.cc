@@ -16,16 +16,45 @@
 
 namespace qm {
 
-FontHolder makeScreenLabel(SDL_Renderer* renderer) {
+namespace {
+
+// A label's text, spare and background colours.
+struct LabelColours {
+  uint32_t text, spare, background;
+};
+
+LabelColours screenLabelColours() {
   const ColorTheme& theme = currentTheme();
-  return FontHolder(renderer, 10, 10, 780, 80, kScreenFont, kScreenFontSize, packRgba(theme.textColor), kAlignLeft,
-                    packRgba(theme.textColor), packRgba(withAlpha(theme.backgroundColor, 128)), 0);
+  return {packRgba(theme.textColor), packRgba(theme.textColor), packRgba(withAlpha(theme.backgroundColor, 128))};
+}
+
+LabelColours buttonLabelColours() {
+  const ColorTheme& theme = currentTheme();
+  return {packRgba(theme.buttonTextColor), packRgba(theme.buttonTextColor), packRgba(theme.buttonBackgroundColor)};
+}
+
+}  // namespace
+
+FontHolder makeScreenLabel(SDL_Renderer* renderer) {
+  const LabelColours colours = screenLabelColours();
+  return FontHolder(renderer, 10, 10, 780, 80, kScreenFont, kScreenFontSize, colours.text, kAlignLeft, colours.spare,
+                    colours.background, 0);
 }
 
 FontHolder makeButtonLabel(SDL_Renderer* renderer) {
-  const ColorTheme& theme = currentTheme();
-  return FontHolder(renderer, 640, 10, kButtonWidth, kButtonHeight, kScreenFont, 32, packRgba(theme.buttonTextColor),
-                    kAlignCentre, packRgba(theme.buttonTextColor), packRgba(theme.buttonBackgroundColor), 0);
+  const LabelColours colours = buttonLabelColours();
+  return FontHolder(renderer, 640, 10, kButtonWidth, kButtonHeight, kScreenFont, 32, colours.text, kAlignCentre,
+                    colours.spare, colours.background, 0);
+}
+
+void recolourScreenLabel(FontHolder& label) {
+  const LabelColours colours = screenLabelColours();
+  label.recolour(colours.text, colours.spare, colours.background);
+}
+
+void recolourButtonLabel(FontHolder& label) {
+  const LabelColours colours = buttonLabelColours();
+  label.recolour(colours.text, colours.spare, colours.background);
 }
 
 ChoiceScreen::ChoiceScreen(const GuiWindow& window, const GuiQuestion& question)
@@ -36,11 +65,7 @@ ChoiceScreen::ChoiceScreen(const GuiWindow& window, const GuiQuestion& question)
       selection(question.options.size(), false),
       questionLabel(makeScreenLabel(window.renderer)),
       statusLabel(makeScreenLabel(window.renderer)),
-      buttonLabel(makeButtonLabel(window.renderer)),
-      hoverColour(currentTheme().cellHoverColor),
-      normalColour(currentTheme().cellNormalColor),
-      struckFill(currentTheme().struckFillColor),
-      selectedFill(currentTheme().selectedFillColor) {
+      buttonLabel(makeButtonLabel(window.renderer)) {
   optionLabels.reserve(question.options.size());
   for (size_t i = 0; i < question.options.size(); ++i) optionLabels.push_back(makeScreenLabel(window.renderer));
 }
@@ -61,7 +86,8 @@ void ChoiceScreen::run(std::string& windowLog) {
   const std::function<void(bool)> paintScreen = [this](bool moving) { paint(moving); };
 
   for (;;) {
-    if (!beginFrame()) return;
+    beginFrame();
+    if (themeSwitched) recolour();
     const int width = window.width;
 
     // The options stay on screen; a question too long for the rest scrolls.
@@ -120,12 +146,11 @@ void ChoiceScreen::run(std::string& windowLog) {
   }
 }
 
-void ChoiceScreen::continueFrom(const ChoiceScreen& before) {
-  selection = before.selection;
-  strikes = before.strikes;
-  // Kept within what this screen's first frame lays out.
-  questionFirstLine = before.questionFirstLine;
-  pageOffset = before.pageOffset;
+void ChoiceScreen::recolour() {
+  recolourScreenLabel(questionLabel);
+  recolourScreenLabel(statusLabel);
+  for (FontHolder& label : optionLabels) recolourScreenLabel(label);
+  recolourButtonLabel(buttonLabel);
 }
 
 void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {
@@ -172,15 +197,15 @@ void ChoiceScreen::paint(bool moving) {
   paintImage(imageTexture, imageSource, imageBox);
   paintOptions(moving);
   paintStrikeLines();
-  fillFlaggedCells(&window, optionLabels, shownStrikes, struckFill);
-  fillFlaggedCells(&window, optionLabels, shownSelection, selectedFill);
+  fillFlaggedCells(&window, optionLabels, shownStrikes, currentTheme().struckFillColor);
+  fillFlaggedCells(&window, optionLabels, shownSelection, currentTheme().selectedFillColor);
   buttonLabel.draw(buttonText);
 }
 
 void ChoiceScreen::paintOptions(bool moving) {
   for (size_t i = 0; i < optionCells.size(); ++i) {
     optionLabels[i].draw(layoutQuestion.options[i]);
-    const Rgba& fill = moving && hovered[i] ? hoverColour : normalColour;
+    const Rgba& fill = moving && hovered[i] ? currentTheme().cellHoverColor : currentTheme().cellNormalColor;
     SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(window.renderer, fill.r, fill.g, fill.b, fill.a);
     SDL_RenderFillRect(window.renderer, &optionCells[i]);
@@ -189,7 +214,8 @@ void ChoiceScreen::paintOptions(bool moving) {
 
 void ChoiceScreen::paintStrikeLines() {
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(window.renderer, selectedFill.r, selectedFill.g, selectedFill.b, selectedFill.a);
+  const Rgba& pen = currentTheme().selectedFillColor;
+  SDL_SetRenderDrawColor(window.renderer, pen.r, pen.g, pen.b, pen.a);
   for (size_t i = 0; i < shownStrikes.size() && i < optionLabels.size(); ++i) {
     if (!shownStrikes[i]) continue;
     const SDL_Rect& box = optionLabels[i].box;

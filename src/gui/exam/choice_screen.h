@@ -8,11 +8,9 @@
 // Options that leave too little room for the question make the whole page
 // scroll (wheel, Page Up / Page Down) under the button, which stays put, so
 // that every option can be brought on screen and chosen.
-// One screen serves one run: after a theme switch the caller builds a new
-// one (which takes the new colours), hands it what the student did on the
-// old one, and runs that. The screen owns its
-// labels and its image texture; destroy it before the renderer. Main thread
-// only.
+// One screen serves one run; a theme switch only recolours it. The screen
+// owns its labels and its image texture; destroy it before the renderer.
+// Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -33,15 +31,10 @@ class ChoiceScreen : public QuestionFrame {
   ChoiceScreen(const GuiWindow& window, const GuiQuestion& question);
   ~ChoiceScreen();
 
-  /// The frame loop, until the answer is handed in, a quit is honoured or a
-  /// theme key is pressed. Appends the image loader's message and the
+  /// The frame loop, until the answer is handed in or a quit is honoured.
+  /// Appends the image loader's message and the
   /// window-leave lines to windowLog. The answer is chosenOption(selection).
   void run(std::string& windowLog);
-
-  /// Takes over what the student did on `before`, this question's screen
-  /// that a theme switch ended: the selection, the strikes, and how far the
-  /// page (or the question) was scrolled.
-  void continueFrom(const ChoiceScreen& before);
 
   GuiQuestion question;
   /// Layout scratch: the wrapped texts and their sizes of the last frame.
@@ -66,15 +59,13 @@ class ChoiceScreen : public QuestionFrame {
   void paint(bool moving);
   void paintOptions(bool moving);
   void paintStrikeLines();
+  /// The labels in the current theme's colours.
+  void recolour();
 
   FontHolder questionLabel;
   FontHolder statusLabel;
   std::vector<FontHolder> optionLabels;
   FontHolder buttonLabel;
-  Rgba hoverColour;
-  Rgba normalColour;
-  Rgba struckFill;
-  Rgba selectedFill;
   SDL_Texture* imageTexture = nullptr;
   SDL_Rect imageSource{0, 0, 0, 0};
   std::string statusText;
@@ -93,5 +84,8 @@ class ChoiceScreen : public QuestionFrame {
 FontHolder makeScreenLabel(SDL_Renderer* renderer);
 /// The 32-point button label in the theme's button colours.
 FontHolder makeButtonLabel(SDL_Renderer* renderer);
+/// Labels made so take the current theme's colours.
+void recolourScreenLabel(FontHolder& label);
+void recolourButtonLabel(FontHolder& label);
 
 }  // namespace qm

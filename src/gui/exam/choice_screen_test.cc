@@ -166,7 +166,7 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
     ChoiceScreen screen(gui.window(), choiceQuestion(2));
     ScreenScript script(gui, 10, 120);
     script.at(1, [&] {
-      gui.press(scancode::kLeftCtrl);
+      gui.press(SDL_SCANCODE_LCTRL);
       gui.press(SDL_SCANCODE_W);
     });
     std::string log;
@@ -180,68 +180,65 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
   }
 }
 
-TEST_F(ChoiceScreenTest, AThemeKeyEndsTheRunAndTheNextScreenTakesTheNewColours) {
+TEST_F(ChoiceScreenTest, AThemeKeyRecoloursTheScreenWhichRunsOn) {
   // Scanlines off, so every pixel row shows the clear colour.
   shortcutStates()[2] = false;
-  auto screen = std::make_unique<ChoiceScreen>(gui.window(), choiceQuestion(2));
+  ChoiceScreen screen(gui.window(), choiceQuestion(2));
   ScreenScript script(gui, 10);
-  script.at(1, [&] { script.clickIn(screen->optionCells[0]); });
+  script.at(1, [&] { script.clickIn(screen.optionCells[0]); });
+  // The theme keys act 250 ms after the last switch (here: the start).
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
+  script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
+  script.at(42, [&] { shortcutStates()[3] = true; });
   std::string log;
-  screen->run(log);
-  gui.releaseAll();
-  EXPECT_TRUE(screen->themeSwitched);
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(currentThemeId(), 1);
-
-  auto rebuilt = std::make_unique<ChoiceScreen>(gui.window(), screen->question);
-  rebuilt->continueFrom(*screen);
-  screen.reset();
-  script.at(script.frames() + 1, [&] { shortcutStates()[3] = true; });
-  rebuilt->run(log);
-  EXPECT_EQ(chosenOption(rebuilt->selection), 0);
+  EXPECT_EQ(chosenOption(screen.selection), 0);
   const SDL_Color corner = gui.pixel(320, 470);
   EXPECT_EQ((std::vector<int>{corner.r, corner.g, corner.b}), (std::vector<int>{2, 18, 71}));
 }
 
-TEST_F(ChoiceScreenTest, TheScreenAfterAThemeSwitchKeepsTheSelectionTheStrikesAndTheScroll) {
+TEST_F(ChoiceScreenTest, AThemeSwitchKeepsTheSelectionTheStrikesAndTheScroll) {
   // Fourteen long options: a page that scrolls.
   GuiQuestion question = choiceQuestion(14);
   for (std::string& option : question.options) option += " " + longText(240);
-  auto screen = std::make_unique<ChoiceScreen>(gui.window(), question);
+  ChoiceScreen screen(gui.window(), question);
   ScreenScript script(gui, 10);
   script.at(1, [&] {
     gui.pushMotion(300, 300);
     gui.pushWheel(-1);  // two notches down the page
     gui.pushWheel(-1);
   });
-  script.at(2, [&] { script.clickIn(screen->optionCells[2]); });
-  script.at(3, [&] { script.clickIn(screen->optionCells[3], SDL_BUTTON_RIGHT); });
-  script.at(4, [&] { script.clickIn(screen->optionCells[4], SDL_BUTTON_RIGHT); });
-  script.at(5, [&] { gui.press(SDL_SCANCODE_F12); });
+  script.at(2, [&] { script.clickIn(screen.optionCells[2]); });
+  script.at(3, [&] { script.clickIn(screen.optionCells[3], SDL_BUTTON_RIGHT); });
+  script.at(4, [&] { script.clickIn(screen.optionCells[4], SDL_BUTTON_RIGHT); });
+  std::vector<bool> selection, strikes;
+  std::vector<SDL_Rect> cells, cellsAfter;
+  int offset = 0;
+  script.at(5, [&] {
+    selection = screen.selection;
+    strikes = screen.strikes;
+    cells = screen.optionCells;
+    offset = screen.pageOffset;
+    gui.press(SDL_SCANCODE_F12);
+  });
+  script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
+  script.at(42, [&] {
+    cellsAfter = screen.optionCells;
+    shortcutStates()[3] = true;
+  });
   std::string log;
-  screen->run(log);
-  gui.releaseAll();
-  ASSERT_TRUE(screen->themeSwitched);
-  const std::vector<bool> selection = screen->selection, strikes = screen->strikes;
-  const std::vector<SDL_Rect> cells = screen->optionCells;
-  const int offset = screen->pageOffset;
+  screen.run(log);
+  EXPECT_FALSE(script.timedOut());
+  EXPECT_EQ(currentThemeId(), 1);
   ASSERT_EQ(offset, 2 * 3 * 21);
   ASSERT_EQ(chosenOption(selection), 2);
   ASSERT_TRUE(strikes[3] && strikes[4]);
-
-  auto rebuilt = std::make_unique<ChoiceScreen>(gui.window(), question);
-  rebuilt->continueFrom(*screen);
-  screen.reset();
-  std::vector<SDL_Rect> cellsAfter;
-  script.at(script.frames() + 1, [&] {
-    cellsAfter = rebuilt->optionCells;
-    shortcutStates()[3] = true;
-  });
-  rebuilt->run(log);
-  EXPECT_EQ(rebuilt->selection, selection);
-  EXPECT_EQ(rebuilt->strikes, strikes);
-  EXPECT_EQ(rebuilt->pageOffset, offset);
-  // Its first frame shows the options where the old screen showed them.
+  EXPECT_EQ(screen.selection, selection);
+  EXPECT_EQ(screen.strikes, strikes);
+  EXPECT_EQ(screen.pageOffset, offset);
+  // The options stay where they were.
   ASSERT_EQ(cellsAfter.size(), cells.size());
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_TRUE(SDL_RectEquals(&cellsAfter[i], &cells[i])) << i;
 }

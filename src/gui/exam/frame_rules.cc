@@ -11,13 +11,11 @@ namespace qm {
 
 namespace {
 
-constexpr int kF9 = 66;
-constexpr int kF10 = 67;
 constexpr int kMaxScanlineIntensity = 192;
 
 bool tickAfter(uint32_t now, uint32_t due) { return static_cast<int32_t>(now) > static_cast<int32_t>(due); }
 
-uint32_t repeatDelay() { return guiDelays().at(7); }
+uint32_t repeatDelay() { return delayMs(delay::kReturn); }
 
 }  // namespace
 
@@ -28,9 +26,9 @@ int& scanlineIntensity() {
 
 bool shortcutKeyHeld(const uint8_t* keys, int scancode) {
   const int side = scancode & ~4;
-  if (side == scancode::kLeftCtrl)
-    return isKeyDown(keys, scancode::kLeftCtrl) || isKeyDown(keys, scancode::kRightCtrl);
-  if (side == scancode::kLeftAlt) return isKeyDown(keys, scancode::kLeftAlt) || isKeyDown(keys, scancode::kRightAlt);
+  if (side == SDL_SCANCODE_LCTRL)
+    return isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL);
+  if (side == SDL_SCANCODE_LALT) return isKeyDown(keys, SDL_SCANCODE_LALT) || isKeyDown(keys, SDL_SCANCODE_RALT);
   return isKeyDown(keys, scancode);
 }
 
@@ -73,23 +71,23 @@ bool quitAllowed() {
 
 void stepScanlineIntensity(const uint8_t* keys) {
   int& intensity = scanlineIntensity();
-  if (isKeyDown(keys, kF9)) {
+  if (isKeyDown(keys, SDL_SCANCODE_F9)) {
     if (intensity > 0) --intensity;
-  } else if (isKeyDown(keys, kF10)) {
+  } else if (isKeyDown(keys, SDL_SCANCODE_F10)) {
     if (intensity < kMaxScanlineIntensity) ++intensity;
   }
 }
 
 bool returnSubmitDue(const FrameKeys& keys, uint32_t now) {
-  if (!keys.acts(scancode::kReturn)) return false;
-  uint32_t& next = shortcutNextTicks()[shortcut::kReturnTimer];
+  if (!keys.acts(SDL_SCANCODE_RETURN)) return false;
+  uint32_t& next = shortcutNextTicks()[delay::kReturn];
   if (next != 0 && !tickAfter(now, next)) return false;
   next = now + repeatDelay();
   return true;
 }
 
 bool returnKeyDown(const uint8_t* keys) {
-  return isKeyDown(keys, scancode::kReturn) || isKeyDown(keys, scancode::kReturn2);
+  return isKeyDown(keys, SDL_SCANCODE_RETURN) || isKeyDown(keys, SDL_SCANCODE_RETURN2);
 }
 
 bool pointInBox(float x, float y, const SDL_Rect& box) {

@@ -3,11 +3,12 @@
 // them without a window. The button's click rule, which the message screens
 // share, comes with them from gui/button_click.h.
 //
-// The tables (shortcutStates, shortcutNextTicks, guiDelays of
+// The tables (shortcutStates, shortcutNextTicks and the delays of
 // config/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
 // reads and changes the same values, so a toggle, a timer or an intensity
-// carries over from one question, screen and theme switch to the next. Entry
-// 7 of shortcutNextTicks is the Return key's timer. Main thread only.
+// carries over from one question, screen and theme switch to the next. The
+// Return key's timer sits in shortcutNextTicks under delay::kReturn. Main
+// thread only.
 #pragma once
 
 #include <SDL.h>
@@ -29,20 +30,18 @@ inline constexpr int kQuitCtrlW = 3;
 inline constexpr int kHelpCtrlH = 4;
 inline constexpr int kHelpF1 = 5;
 inline constexpr int kQuitAltF4 = 6;
-/// Not a shortcut: the Return key's timer in shortcutNextTicks.
-inline constexpr int kReturnTimer = 7;
 }  // namespace shortcut
 
 /// The strength of the scanline overlay: 64 at start, 0 to 192.
 int& scanlineIntensity();
 
-/// A shortcut key is held: a Left Ctrl or Left Alt of the table (scancode
-/// with bit 2 cleared 224 or 226) stands for either side of that key.
+/// A shortcut key is held: a Left Ctrl or Left Alt of the table (or its right
+/// twin, four scancodes on) stands for either side of that key.
 bool shortcutKeyHeld(const uint8_t* keys, int scancode);
 
 /// The shortcut poll of one frame: each shortcut is looked at when its next
 /// poll is due (the first time `initialDelayMs` after its first frame, then
-/// every guiDelays[7] ms; signed comparison), and toggled when both of its
+/// every delay::kReturn ms; signed comparison), and toggled when both of its
 /// keys are held then.
 void pollShortcuts(const uint8_t* keys, uint32_t now, int initialDelayMs);
 
@@ -64,7 +63,7 @@ void stepScanlineIntensity(const uint8_t* keys);
 
 /// Return submits: it was pressed this frame or is held, not from the screen
 /// before, and its timer allows it (a Return acts at most once per
-/// guiDelays[7] ms; the first one of the process at once).
+/// delay::kReturn ms; the first one of the process at once).
 bool returnSubmitDue(const FrameKeys& keys, uint32_t now);
 
 /// Either Return key is down.
@@ -82,8 +81,8 @@ struct ReturnFromBefore {
   /// down and has not been pressed again (let go and pressed within one
   /// frame, it is down in the key state all along).
   bool stillHeld(const FrameKeys& keys) {
-    held = held && returnKeyDown(keys.state) && !keys.wasPressed(scancode::kReturn) &&
-           !keys.wasPressed(scancode::kReturn2);
+    held = held && returnKeyDown(keys.state) && !keys.wasPressed(SDL_SCANCODE_RETURN) &&
+           !keys.wasPressed(SDL_SCANCODE_RETURN2);
     return held;
   }
 };

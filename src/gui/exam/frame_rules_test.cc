@@ -53,9 +53,9 @@ TEST_F(FrameRulesTest, ModifierKeysOfTheTableStandForEitherSide) {
     int asked;
     bool expected;
   } cases[] = {
-      {scancode::kLeftCtrl, scancode::kLeftCtrl, true},  {scancode::kRightCtrl, scancode::kLeftCtrl, true},
-      {scancode::kLeftAlt, scancode::kLeftAlt, true},    {scancode::kRightAlt, scancode::kLeftAlt, true},
-      {scancode::kLeftShift, scancode::kLeftCtrl, false}, {kF1, kF1, true},
+      {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LCTRL, true},  {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, true},
+      {SDL_SCANCODE_LALT, SDL_SCANCODE_LALT, true},    {SDL_SCANCODE_RALT, SDL_SCANCODE_LALT, true},
+      {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, false}, {kF1, kF1, true},
       {kF1 + 4, kF1, false},  // bit 2 is only a side bit for Ctrl and Alt
   };
   for (const auto& c : cases) {
@@ -66,7 +66,7 @@ TEST_F(FrameRulesTest, ModifierKeysOfTheTableStandForEitherSide) {
 }
 
 TEST_F(FrameRulesTest, AHeldChordTogglesOnceEvery750MsAfterAFirstDelayOf250) {
-  hold(scancode::kRightCtrl);
+  hold(SDL_SCANCODE_RCTRL);
   hold(kG);
   ASSERT_TRUE(shortcutOn(shortcut::kGrid));
   std::vector<uint32_t> toggles;
@@ -84,7 +84,7 @@ TEST_F(FrameRulesTest, AHeldChordTogglesOnceEvery750MsAfterAFirstDelayOf250) {
 TEST_F(FrameRulesTest, ATapBetweenTwoPollsChangesNothing) {
   pollShortcuts(keys.data(), 1000, 250);  // first frame: next poll at 1250
   pollShortcuts(keys.data(), 1251, 250);  // nothing held: next poll at 2001
-  hold(scancode::kLeftCtrl);
+  hold(SDL_SCANCODE_LCTRL);
   hold(kG);
   for (uint32_t now = 1300; now < 1900; ++now) pollShortcuts(keys.data(), now, 250);
   keys.fill(0);
@@ -135,13 +135,13 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
 }
 
 TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
-  hold(scancode::kRightAlt);
+  hold(SDL_SCANCODE_RALT);
   hold(kF4);
   pollShortcuts(keys.data(), 1000, 250);
   pollShortcuts(keys.data(), 1251, 250);
   EXPECT_TRUE(shortcutOn(shortcut::kQuitAltF4));
   keys.fill(0);
-  hold(scancode::kLeftCtrl);
+  hold(SDL_SCANCODE_LCTRL);
   hold(kW);
   pollShortcuts(keys.data(), 2002, 250);
   EXPECT_TRUE(shortcutOn(shortcut::kQuitCtrlW));
@@ -170,12 +170,12 @@ TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
 
 TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
   EXPECT_FALSE(returnSubmitDue(frame(), 1000));  // not held
-  hold(scancode::kReturn);
+  hold(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(returnSubmitDue(frame(), 1000));
 }
 
 TEST_F(FrameRulesTest, AHeldReturnSubmitsAtMostOncePer750MsAcrossScreens) {
-  hold(scancode::kReturn);
+  hold(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(returnSubmitDue(frame(), 1000));
   // The next screen's frames, Return still held.
   for (uint32_t now = 1001; now <= 1750; ++now) EXPECT_FALSE(returnSubmitDue(frame(), now)) << now;
@@ -191,19 +191,19 @@ TEST_F(FrameRulesTest, AReturnPressedAndLetGoBetweenTwoFramesSubmits) {
     std::function<FrameKeys()> keysOf;
     bool submits;
   } cases[] = {
-      {"pressed, up again", [this] { return frame({scancode::kReturn}); }, true},
+      {"pressed, up again", [this] { return frame({SDL_SCANCODE_RETURN}); }, true},
       {"pressed, still down",
        [this] {
-         hold(scancode::kReturn);
-         return frame({scancode::kReturn});
+         hold(SDL_SCANCODE_RETURN);
+         return frame({SDL_SCANCODE_RETURN});
        },
        true},
-      {"the other key pressed", [this] { return frame({scancode::kLeftCtrl}); }, false},
+      {"the other key pressed", [this] { return frame({SDL_SCANCODE_LCTRL}); }, false},
       {"held from the screen before",
        [this] {
-         hold(scancode::kReturn);
+         hold(SDL_SCANCODE_RETURN);
          FrameKeys fromBefore = frame();
-         fromBefore.heldFromBefore.set(scancode::kReturn);
+         fromBefore.heldFromBefore.set(SDL_SCANCODE_RETURN);
          return fromBefore;
        },
        false},
@@ -228,24 +228,24 @@ TEST_F(FrameRulesTest, AReturnDownAsAScreenAppearsCountsOnlyOnceLetGoAndPressedA
     std::vector<Step> frames;
     std::vector<bool> stillHeld;
   } cases[] = {
-      {"up as the screen appears", 0, {{scancode::kReturn}, {scancode::kReturn}}, {false, false}},
+      {"up as the screen appears", 0, {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}}, {false, false}},
       {"held on",
-       scancode::kReturn,
-       {{scancode::kReturn}, {scancode::kReturn}, {scancode::kReturn}},
+       SDL_SCANCODE_RETURN,
+       {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}},
        {true, true, true}},
       {"let go, pressed again",
-       scancode::kReturn,
-       {{scancode::kReturn}, {0}, {scancode::kReturn}},
+       SDL_SCANCODE_RETURN,
+       {{SDL_SCANCODE_RETURN}, {0}, {SDL_SCANCODE_RETURN}},
        {true, false, false}},
       {"let go and pressed again between two frames",
-       scancode::kReturn,
-       {{scancode::kReturn}, {scancode::kReturn, scancode::kReturn}, {scancode::kReturn}},
+       SDL_SCANCODE_RETURN,
+       {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}},
        {true, false, false}},
       {"the second Return key",
-       scancode::kReturn2,
-       {{scancode::kReturn2}, {0}, {scancode::kReturn}},
+       SDL_SCANCODE_RETURN2,
+       {{SDL_SCANCODE_RETURN2}, {0}, {SDL_SCANCODE_RETURN}},
        {true, false, false}},
-      {"one key for the other", scancode::kReturn, {{scancode::kReturn2}, {scancode::kReturn2}}, {true, true}},
+      {"one key for the other", SDL_SCANCODE_RETURN, {{SDL_SCANCODE_RETURN2}, {SDL_SCANCODE_RETURN2}}, {true, true}},
   };
   for (const auto& c : cases) {
     keys.fill(0);

@@ -188,12 +188,6 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
     } else {
       auto screen = makeScreen<ChoiceScreen>(window, question);
       screen->run(windowLog);
-      while (screen->themeSwitched) {
-        auto next = makeScreen<ChoiceScreen>(window, question);
-        next->continueFrom(*screen);
-        screen = std::move(next);
-        screen->run(windowLog);
-      }
       int32_t chosen = chosenOption(screen->selection);
       outcome.withoutOptions = question.options.empty();
       if (chosen < 0 || outcome.withoutOptions) {
@@ -220,12 +214,6 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
     settleInput();
     info = makeScreen<InfoScreen>(window, question);
     info->run(resultText, "NEXT!", pointsText, false);
-    while (info->themeSwitched) {
-      guiDelay(1);
-      auto next = makeScreen<InfoScreen>(window, question);
-      info = std::move(next);
-      info->run(resultText, "NEXT!", pointsText, false);
-    }
     if (info->quitRequested) break;
 
     report += windowInfoBlock(windowLog);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include "config/settings.h"
 #include "gui/exam/choice_screen.h"
@@ -21,6 +20,10 @@ namespace {
 FontHolder makeBlockLabel(SDL_Renderer* renderer, const Rgba& text, const Rgba& background) {
   return FontHolder(renderer, 10, 10, 780, 80, kScreenFont, kScreenFontSize, packRgba(text), kAlignLeft,
                     packRgba(text), packRgba(background), 0);
+}
+
+void recolourBlockLabel(FontHolder& label, const Rgba& text, const Rgba& background) {
+  label.recolour(packRgba(text), packRgba(text), packRgba(background));
 }
 
 }  // namespace
@@ -73,7 +76,8 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   };
 
   for (;;) {
-    if (!beginFrame()) return;
+    beginFrame();
+    if (themeSwitched) recolour();
     const int width = window.width;
 
     // What goes under the question stays on screen (the verdict above all),
@@ -119,6 +123,15 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   }
 }
 
+void InfoScreen::recolour() {
+  const ColorTheme& theme = currentTheme();
+  recolourScreenLabel(questionLabel);
+  recolourScreenLabel(resultLabel);
+  recolourBlockLabel(footerLabel, theme.footerTextColor, theme.footerBackgroundColor);
+  recolourBlockLabel(infoLabel, theme.infoTextColor, theme.infoBackgroundColor);
+  recolourButtonLabel(buttonLabel);
+}
+
 int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,
                                     const std::string& footerText, bool besideButton) {
   const int width = window.width;
@@ -162,18 +175,10 @@ void askQuestionPopup(GuiWindow& window, const std::string& text, const std::str
   card.text = text;
   card.imagePath = imagePath;
   std::string resultText;
-  const std::string footer;
-  std::unique_ptr<InfoScreen> screen;
-  for (;;) {
-    auto next = std::make_unique<InfoScreen>(window, card);
-    screen = std::move(next);
-    quit = false;
-    screen->leaveCheck = true;
-    screen->run(resultText, "Any Key", footer, true);
-    quit = screen->quitRequested;
-    if (!screen->themeSwitched) break;
-    guiDelay(1);
-  }
+  InfoScreen screen(window, card);
+  screen.leaveCheck = true;
+  screen.run(resultText, "Any Key", "", true);
+  quit = screen.quitRequested;
 }
 
 }  // namespace qm

@@ -10,9 +10,9 @@
 // scrolls; when the rest leaves the question too few lines the whole page
 // scrolls under the button, which stays put, so that the verdict, the
 // information and the points can always be brought on screen. It writes no window-leave lines; in exam mode it only covers
-// itself while the student is away. One screen serves one run; after a theme
-// switch the caller builds a new one. The screen owns its labels and image
-// texture; destroy it before the renderer. Main thread only.
+// itself while the student is away. One screen serves one run; a theme
+// switch only recolours it. The screen owns its labels and image texture;
+// destroy it before the renderer. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -33,8 +33,8 @@ class InfoScreen : public QuestionFrame {
   InfoScreen(const GuiWindow& window, const GuiQuestion& question);
   ~InfoScreen();
 
-  /// The frame loop, until the page is left, a quit is honoured or a theme
-  /// key is pressed. The image loader's message is appended to resultText.
+  /// The frame loop, until the page is left or a quit is honoured. The image
+  /// loader's message is appended to resultText.
   /// In anyKeyMode any typed key or a click on the page (any mouse button,
   /// by the button's rule: pressed on the page, not within kButtonGuardMs of
   /// its appearing) leaves the page; otherwise only the button or Return
@@ -56,6 +56,8 @@ class InfoScreen : public QuestionFrame {
   /// 0; returns the height they take.
   int layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,
                           const std::string& footerText, bool besideButton);
+  /// The labels in the current theme's colours.
+  void recolour();
 
   FontHolder questionLabel;
   FontHolder resultLabel;
@@ -79,7 +81,7 @@ std::string wholeText(const std::string& text);
 bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks);
 
 /// Shows `text` (and the picture of imagePath) as an "Any Key" card until a
-/// key or a click, rebuilding it after a theme switch; `quit` tells
+/// key or a click; `quit` tells
 /// whether a quit shortcut ended it.
 void askQuestionPopup(GuiWindow& window, const std::string& text, const std::string& imagePath, bool& quit);
 

@@ -77,7 +77,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
       {"letter", [](GuiHarness& g) { g.pushText("a"); }, true},
       {"digit", [](GuiHarness& g) { g.pushText("5"); }, true},
       {"space", [](GuiHarness& g) { g.pushText(" "); }, true},
-      {"return", [](GuiHarness& g) { g.press(scancode::kReturn); }, true},
+      {"return", [](GuiHarness& g) { g.press(SDL_SCANCODE_RETURN); }, true},
       {"right click", [&](GuiHarness& g) { click(g, SDL_BUTTON_RIGHT, kButtonGuardMs); }, true},
       {"middle click", [&](GuiHarness& g) { click(g, SDL_BUTTON_MIDDLE, kButtonGuardMs); }, true},
       {"left click", [&](GuiHarness& g) { click(g, SDL_BUTTON_LEFT, kButtonGuardMs); }, true},
@@ -91,7 +91,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
          g.advance(kButtonGuardMs);
          g.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
        }, false},
-      {"shift", [](GuiHarness& g) { g.press(scancode::kLeftShift); }, false},
+      {"shift", [](GuiHarness& g) { g.press(SDL_SCANCODE_LSHIFT); }, false},
       {"arrow", [](GuiHarness& g) { g.press(SDL_SCANCODE_LEFT); }, false},
       {"F5", [](GuiHarness& g) { g.press(SDL_SCANCODE_F5); }, false},
   };
@@ -125,14 +125,14 @@ TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
 }
 
 TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_RETURN);
   getInputState()->update();  // the card before took the press
   InfoScreen screen(gui.window(), question);
   ScreenScript script(gui, 10, 400);
   // Key repeat and mouse motion type line breaks while the key is held.
   for (int frame = 2; frame < 150; frame += 10) script.at(frame, [&] { gui.pushText("\n"); gui.pushMotion(5, 5); });
-  script.at(150, [&] { gui.release(scancode::kReturn); });
-  script.at(160, [&] { gui.press(scancode::kReturn); });
+  script.at(150, [&] { gui.release(SDL_SCANCODE_RETURN); });
+  script.at(160, [&] { gui.press(SDL_SCANCODE_RETURN); });
   std::string result;
   screen.run(result, "Any Key", "", true);
   EXPECT_FALSE(script.timedOut());
@@ -153,22 +153,18 @@ TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
 }
 
 TEST_F(InfoScreenTest, AfterAThemeSwitchTheButtonIsAsReadyAsItWas) {
-  // The page has been up a second when F12 builds it again: the rebuilt
-  // page takes a click on its button at once, as the page did.
+  // The page has been up a second when F12 recolours it: it takes a click on
+  // its button at once, as before.
   ScreenScript script(gui, 10);
-  auto page = std::make_unique<InfoScreen>(gui.window(), question);
+  InfoScreen page(gui.window(), question);
   script.at(100, [&] { gui.press(SDL_SCANCODE_F12); });
+  script.at(101, [&] { gui.release(SDL_SCANCODE_F12); });
+  script.at(102, [&] { script.clickIn(buttonBox(gui.window().width)); });
   std::string result = "Right Answer!!!\n\n";
-  page->run(result, "NEXT!", "footer", false);
-  gui.releaseAll();
-  ASSERT_TRUE(page->themeSwitched);
-  auto rebuilt = std::make_unique<InfoScreen>(gui.window(), question);
-  page.reset();
-  const int switchedAt = script.frames();
-  script.at(switchedAt + 2, [&] { script.clickIn(buttonBox(gui.window().width)); });
-  rebuilt->run(result, "NEXT!", "footer", false);
+  page.run(result, "NEXT!", "footer", false);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(script.frames() - switchedAt, 3);
+  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(script.frames(), 103);
 }
 
 TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
@@ -368,7 +364,7 @@ TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {
   script.at(40, [&] {
     EXPECT_EQ(currentThemeId(), 1);
     gui.release(SDL_SCANCODE_F12);
-    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
   bool quit = false;

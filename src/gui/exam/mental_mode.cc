@@ -57,7 +57,7 @@ void waitForEnterRelease() {
   const uint32_t start = guiTicks();
   while (guiTicks() - start < kEnterReleaseWaitMs) {
     input->update();
-    if (!isKeyDown(input->keyboardState, scancode::kReturn) && !isKeyDown(input->keyboardState, scancode::kReturn2))
+    if (!isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN) && !isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN2))
       break;
     guiDelay(1);
   }

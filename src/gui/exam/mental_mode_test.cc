@@ -58,7 +58,7 @@ TEST_F(EnterReleaseTest, AReleasedKeyEndsTheWaitAtOnce) {
 }
 
 TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndWhatItTypedIsDropped) {
-  for (const int key : {scancode::kReturn, scancode::kReturn2}) {
+  for (const int key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN2}) {
     gui.releaseAll();
     gui.press(key);
     getInputState()->typedText = {"\n", "\n"};
@@ -71,9 +71,9 @@ TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndWhatItTypedIsDropped) 
 }
 
 TEST_F(EnterReleaseTest, LettingGoEndsTheWait) {
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_RETURN);
   gui.onDelay = [&](int count) {
-    if (count == 100) gui.release(scancode::kReturn);
+    if (count == 100) gui.release(SDL_SCANCODE_RETURN);
   };
   const uint32_t start = gui.now;
   waitForEnterRelease();

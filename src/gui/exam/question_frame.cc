@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "config/gui_tables.h"
@@ -28,8 +27,9 @@ namespace qm {
 
 namespace {
 
-constexpr int kKeyI = 12;
 constexpr uint32_t kToastLeadMs = 1500;
+// The help label's background until the overlay paints it in the theme's.
+constexpr Rgba kHelpLabelBackground{250, 250, 255, 255};
 
 std::array<uint32_t, 3>& nextCaptureTicks() {
   static std::array<uint32_t, 3> ticks{};
@@ -41,13 +41,6 @@ std::array<uint32_t, 3>& nextCaptureTicks() {
 std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
   static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
   return captures;
-}
-
-// The button of a screen that a theme switch ended: the screen built again
-// in its place is the same page to the student, its button as ready as it was.
-std::optional<ButtonClick>& buttonAcrossThemeSwitch() {
-  static std::optional<ButtonClick> button;
-  return button;
 }
 
 uint64_t& presentedFrames() {
@@ -69,13 +62,10 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
     : helpText(foldedHelpText()),
       window(window),
       kind(kind),
-      clearColour(currentTheme().backgroundColor),
-      penColour(currentTheme().textColor),
       helpLabel(window.renderer, helpBox(window.width, window.height).x, helpBox(window.width, window.height).y,
                 helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
                 kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
-                packRgba(currentTheme().helpSpareColor), packRgba(Rgba{250, 250, 255, 255}), 0),
-      scrollBarColour(currentTheme().buttonBackgroundColor) {
+                packRgba(currentTheme().helpSpareColor), packRgba(kHelpLabelBackground), 0) {
   SDL_RendererInfo info{};
   rendererKeepsFrames = window.renderer != nullptr && SDL_GetRendererInfo(window.renderer, &info) == 0 &&
                         info.name != nullptr && SDL_strcmp(info.name, "software") == 0;
@@ -83,12 +73,11 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
 
 FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true); }
 
-bool QuestionFrame::beginFrame() {
+void QuestionFrame::beginFrame() {
   if (!appeared) {
     // The keys as the screen appears, before its first events.
     returnFromBefore.arm(getInputState()->keyboardState);
     buttonClick.appear(guiTicks());
-    if (buttonAcrossThemeSwitch().has_value()) buttonClick = *std::exchange(buttonAcrossThemeSwitch(), std::nullopt);
     appeared = true;
   }
   window.updateSize();
@@ -100,17 +89,16 @@ bool QuestionFrame::beginFrame() {
     pointerAsked = true;
   }
   returnFromBefore.stillHeld(getInputState()->frameKeys());
-  if (themeKeysDue(guiTicks())) {
-    cycleTheme(themeSwitched);
-    if (themeSwitched) {
-      buttonAcrossThemeSwitch() = buttonClick;
-      return false;
-    }
+  themeSwitched = false;
+  if (themeKeysDue(guiTicks())) cycleTheme(themeSwitched);
+  if (themeSwitched) {
+    const ColorTheme& theme = currentTheme();
+    helpLabel.recolour(packRgba(theme.helpTextColor), packRgba(theme.helpSpareColor), packRgba(kHelpLabelBackground));
+    returnFromBefore.arm(getInputState()->keyboardState);
   }
   stillKey.clear();
   movingKey.clear();
   movingRects.clear();
-  return true;
 }
 
 bool QuestionFrame::runShortcuts() {
@@ -184,7 +172,8 @@ void QuestionFrame::paintQuestion(FontHolder& label) {
   label.draw(questionShown);
   if (!questionScrolls && !pageScrolls) return;
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(window.renderer, scrollBarColour.r, scrollBarColour.g, scrollBarColour.b, scrollBarColour.a);
+  const Rgba& bar = currentTheme().buttonBackgroundColor;
+  SDL_SetRenderDrawColor(window.renderer, bar.r, bar.g, bar.b, bar.a);
   SDL_RenderFillRect(window.renderer, pageScrolls ? &pageThumbBox : &questionThumb);
 }
 
@@ -233,8 +222,8 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   shownPaint = &paintScreen;
   const bool captures = capturesMayRead();
   if (!captures) runCaptures();  // reads nothing then; keeps its bookkeeping
-  // The frame's own part of the key.
-  stillKey.add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
+  // The frame's own part of the key; the theme gives every colour drawn.
+  stillKey.add(static_cast<int64_t>(currentThemeId())).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
   for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
   stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
@@ -286,11 +275,13 @@ void QuestionFrame::drawThroughLayer(bool overShown) {
 
 void QuestionFrame::paintFrame(bool moving, bool captures) {
   SDL_Renderer* renderer = window.renderer;
-  SDL_SetRenderDrawColor(renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+  const ColorTheme& theme = currentTheme();
+  SDL_SetRenderDrawColor(renderer, theme.backgroundColor.r, theme.backgroundColor.g, theme.backgroundColor.b,
+                         theme.backgroundColor.a);
   clearFrame(renderer);
   (*shownPaint)(moving);
   if (helpShown) drawHelpOverlay();
-  SDL_SetRenderDrawColor(renderer, penColour.r, penColour.g, penColour.b, penColour.a);
+  SDL_SetRenderDrawColor(renderer, theme.textColor.r, theme.textColor.g, theme.textColor.b, theme.textColor.a);
   shownCanvas->draw(renderer);
   if (captures) {
     // A capture shows no toasts: it reads the window before them.
@@ -322,7 +313,7 @@ void QuestionFrame::drawHelpOverlay() {
 }
 
 void QuestionFrame::runCaptures() {
-  if (isKeyDown(getInputState()->keyboardState, kKeyI)) return;
+  if (isKeyDown(getInputState()->keyboardState, SDL_SCANCODE_I)) return;
   uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
   const uint32_t now = guiTicks();
   if (now < next) return;
@@ -349,7 +340,6 @@ uint64_t questionFramesPresented() { return presentedFrames(); }
 
 void resetQuestionFramesForTests() {
   nextCaptureTicks().fill(0);
-  buttonAcrossThemeSwitch().reset();
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 

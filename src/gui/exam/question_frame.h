@@ -73,7 +73,8 @@ class QuestionFrame {
   /// A quit shortcut was honoured; run returned at once.
   bool quitRequested = false;
   WindowLeaveWatch leaveWatch;
-  /// A theme key ended run; the caller builds the screen again.
+  /// A theme key switched the theme in this frame: the frame draws in the
+  /// new colours from now on, and the screen gives them to its labels.
   bool themeSwitched = false;
   GuiWindow window;
   /// Capture messages on their way to the toasts.
@@ -99,10 +100,10 @@ class QuestionFrame {
   const StaticLayer& frameLayer() const { return layer; }
 
  protected:
-  /// Steps 1-3: size, input, theme keys; empties the frame's keys. False
-  /// when a theme key switched the theme (the caller returns without
-  /// drawing).
-  bool beginFrame();
+  /// Steps 1-3: size, input, theme keys; empties the frame's keys. After a
+  /// theme switch a Return held across it acts only once pressed again, as
+  /// on a page that has just appeared.
+  void beginFrame();
   /// Steps 5-7: shortcuts, quit (a close request from the window manager
   /// counts as the quit shortcut), scanlines. False when a quit was honoured
   /// (quitRequested is set; the caller returns at once).
@@ -115,8 +116,8 @@ class QuestionFrame {
   /// The left button released this frame inside `box`, the screen's
   /// button, after a press on this page once the page had been up for
   /// kButtonGuardMs (a double click on the button of the page before does
-  /// not reach it); a screen built again after a theme switch is the same
-  /// page. Each frame until the screen ends, so that it sees the presses.
+  /// not reach it); a theme switch leaves it as ready as it was. Each
+  /// frame until the screen ends, so that it sees the presses.
   bool buttonClicked(const SDL_Rect& box);
   /// The same for a page that any click leaves (a card): any mouse button
   /// pressed and let go anywhere on it, by the same rule. A screen uses
@@ -169,9 +170,6 @@ class QuestionFrame {
   /// Something on the screen moves by itself every frame (the text box's
   /// caret), so no frame is still and the screen never rests.
   bool animated = false;
-  /// Theme fields 0 and 1 at construction: clear colour and pen.
-  Rgba clearColour;
-  Rgba penColour;
   FontHolder helpLabel;
   /// What this frame's still part shows that can change (the screen's part;
   /// showFrame adds the frame's own).
@@ -200,7 +198,6 @@ class QuestionFrame {
   ReturnFromBefore returnFromBefore;
   ButtonClick buttonClick;
   uint32_t lastPageStep = 0;
-  Rgba scrollBarColour;
   /// What layOutQuestion decided: the lines shown, and the scroll bar.
   std::string questionShown;
   bool questionScrolls = false;
@@ -228,8 +225,7 @@ class QuestionFrame {
 /// show what the window already shows is neither).
 uint64_t questionFramesPresented();
 
-/// Per-kind capture bookkeeping, and the button kept across a theme
-/// switch, back to their start (tests).
+/// Per-kind capture bookkeeping back to its start (tests).
 void resetQuestionFramesForTests();
 
 }  // namespace qm

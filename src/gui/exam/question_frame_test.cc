@@ -228,9 +228,9 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
  protected:
   void SetUp() override {
     GuiExamTest::SetUp();
-    gui.press(scancode::kReturn);
+    gui.press(SDL_SCANCODE_RETURN);
     getInputState()->update();  // the screen before took the press
-    shortcutNextTicks()[shortcut::kReturnTimer] = gui.now - 1000;
+    shortcutNextTicks()[delay::kReturn] = gui.now - 1000;
   }
 
   // Held for 30 frames of 10 ms (key repeat and mouse motion type a line
@@ -242,8 +242,8 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
         gui.pushMotion(300, 300 + frame % 2);
       });
     }
-    script.at(30, [&] { gui.release(scancode::kReturn); });
-    script.at(40, [&] { gui.press(scancode::kReturn); });
+    script.at(30, [&] { gui.release(SDL_SCANCODE_RETURN); });
+    script.at(40, [&] { gui.press(SDL_SCANCODE_RETURN); });
   }
 
   qmtest::GuiHarness gui{640, 480};
@@ -276,10 +276,10 @@ TEST_F(QuestionFrameReturnTest, AVerdictPageIsNotLeftByIt) {
 TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHandedInByIt) {
   ScreenScript script(gui, 10, 400);
   scriptReturn(script);
-  script.at(10, [&] { gui.press(scancode::kLeftCtrl); });  // with Ctrl: the hand-in chord
-  script.at(20, [&] { gui.release(scancode::kLeftCtrl); });
+  script.at(10, [&] { gui.press(SDL_SCANCODE_LCTRL); });  // with Ctrl: the hand-in chord
+  script.at(20, [&] { gui.release(SDL_SCANCODE_LCTRL); });
   script.at(32, [&] { gui.pushText("ls"); });
-  script.at(39, [&] { gui.press(scancode::kLeftCtrl); });
+  script.at(39, [&] { gui.press(SDL_SCANCODE_LCTRL); });
   const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
   EXPECT_FALSE(answer.quit);
@@ -292,9 +292,9 @@ TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHand
 class QuestionFrameTapTest : public qmtest::GuiExamTest {
  protected:
   void tapWithCtrl(int key) {
-    gui.press(scancode::kLeftCtrl);
+    gui.press(SDL_SCANCODE_LCTRL);
     gui.tap(key);
-    gui.release(scancode::kLeftCtrl);
+    gui.release(SDL_SCANCODE_LCTRL);
   }
 
   qmtest::GuiHarness gui{640, 480};
@@ -311,7 +311,7 @@ TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
   script.at(2, [&] { gui.tap(SDL_SCANCODE_2); });
   script.at(4, [&] {
     chosen = screen.selection;
-    gui.tap(scancode::kReturn);
+    gui.tap(SDL_SCANCODE_RETURN);
   });
   std::string log;
   screen.run(log);
@@ -329,7 +329,7 @@ TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
     question.text = "2+2? ";
     InfoScreen screen(gui.window(), question);
     ScreenScript script(gui, 10, 400);
-    script.at(2, [&] { gui.tap(scancode::kReturn); });
+    script.at(2, [&] { gui.tap(SDL_SCANCODE_RETURN); });
     std::string result = "Right Answer!!!\n";
     screen.run(result, anyKeyMode ? "Any Key" : "NEXT!", "", anyKeyMode);
     EXPECT_FALSE(script.timedOut()) << anyKeyMode;
@@ -342,9 +342,9 @@ TEST_F(QuestionFrameTapTest, AWrittenAnswerTakesBackspaceReturnAndCtrlReturnAsTh
   ScreenScript script(gui, 60, 400);
   script.at(2, [&] { gui.pushText("lsx"); });
   script.at(3, [&] { gui.tap(SDL_SCANCODE_BACKSPACE); });
-  script.at(4, [&] { gui.tap(scancode::kReturn); });
+  script.at(4, [&] { gui.tap(SDL_SCANCODE_RETURN); });
   script.at(5, [&] { gui.pushText("pwd"); });
-  script.at(6, [&] { tapWithCtrl(scancode::kReturn); });
+  script.at(6, [&] { tapWithCtrl(SDL_SCANCODE_RETURN); });
   const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
   EXPECT_FALSE(answer.quit);
@@ -362,8 +362,8 @@ class QuestionFrameSettleTest : public qmtest::GuiExamTest {
 
 TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVerdictPageButNotItsButton) {
   // Ctrl+Return handed the written answer in and is still down.
-  gui.press(scancode::kLeftCtrl);
-  gui.press(scancode::kReturn);
+  gui.press(SDL_SCANCODE_LCTRL);
+  gui.press(SDL_SCANCODE_RETURN);
   getInputState()->update();
   const SDL_Point next = qmtest::centreOf(buttonBox(gui.window().width));
   gui.onDelay = [&](int count) {
@@ -373,8 +373,8 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
       gui.pushButton(SDL_BUTTON_LEFT, false, next.x, next.y);
     }
     if (count == 40) {
-      gui.release(scancode::kReturn);
-      gui.release(scancode::kLeftCtrl);
+      gui.release(SDL_SCANCODE_RETURN);
+      gui.release(SDL_SCANCODE_LCTRL);
     }
   };
   waitForSubmitRelease();
@@ -655,14 +655,14 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
       at(33, [&] { gui.release(SDL_SCANCODE_F10); });
       // A stroke of the free-hand canvas (Left Ctrl held).
       at(35, [&] {
-        gui.press(scancode::kLeftCtrl);
+        gui.press(SDL_SCANCODE_LCTRL);
         gui.pushMotion(300, 300);
         gui.pushButton(SDL_BUTTON_LEFT, true, 300, 300);
       });
       at(37, [&] { gui.pushMotion(340, 320); });
       at(39, [&] {
         gui.pushButton(SDL_BUTTON_LEFT, false, 340, 320);
-        gui.release(scancode::kLeftCtrl);
+        gui.release(SDL_SCANCODE_LCTRL);
       });
       at(41, [&] { gui.pushMotion(pointAt(0).x, pointAt(0).y + 3); });
       std::string log;

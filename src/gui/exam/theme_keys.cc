@@ -5,13 +5,6 @@
 
 namespace qm {
 
-namespace {
-
-constexpr int kF11 = 68;
-constexpr int kF12 = 69;
-
-}  // namespace
-
 ColorTheme& currentTheme() { return colorThemes()[currentThemeId()]; }
 
 uint32_t& lastThemeSwitchTicks() {
@@ -22,8 +15,8 @@ uint32_t& lastThemeSwitchTicks() {
 bool themeKeysDue(uint32_t now) { return now >= lastThemeSwitchTicks() + kThemeKeyIntervalMs; }
 
 int themeStepFromKeys(const uint8_t* keys) {
-  if (isKeyDown(keys, kF11)) return -1;
-  if (isKeyDown(keys, kF12)) return 1;
+  if (isKeyDown(keys, SDL_SCANCODE_F11)) return -1;
+  if (isKeyDown(keys, SDL_SCANCODE_F12)) return 1;
   return 0;
 }
 
