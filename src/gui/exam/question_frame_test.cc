@@ -808,5 +808,61 @@ TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
   EXPECT_EQ(difference.count, 0) << difference.describe();
 }
 
+class QuestionFrameThemeTest : public qmtest::GuiExamTest {};
+
+// A screen that the student drives through `script`, run until the quit
+// shortcut ends it.
+using ScriptedScreen = std::function<void(GuiWindow&, ScreenScript&)>;
+
+TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInThatTheme) {
+  GuiQuestion choice = smallQuestion();
+  choice.options = {"first", "second", "third"};
+  choice.rightFlags = {true, false, false};
+  choice.optionLines = choice.optionWidths = {0, 0, 0};
+  const struct {
+    const char* what;
+    ScriptedScreen run;
+  } cases[] = {
+      {"choice page, one option chosen and one struck",
+       [&](GuiWindow& window, ScreenScript& script) {
+         ChoiceScreen screen(window, choice);
+         script.at(1, [&] { script.clickIn(screen.optionCells[0]); });
+         script.at(3, [&] { script.clickIn(screen.optionCells[1], SDL_BUTTON_RIGHT); });
+         std::string log;
+         screen.run(log);
+       }},
+      {"verdict page",
+       [&](GuiWindow& window, ScreenScript&) {
+         GuiQuestion question = smallQuestion();
+         question.info = "Some information.";
+         InfoScreen screen(window, question);
+         std::string result = "Right Answer!!!\n\n";
+         screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint32_t> frames[2];
+    for (const bool switched : {true, false}) {
+      resetGuiExamStateForTests();
+      qmtest::GuiHarness gui{640, 480};
+      ScreenScript script(gui, 10);
+      if (switched) {
+        // The theme keys act 250 ms after the last switch (here: the start).
+        script.at(5, [&] { gui.press(SDL_SCANCODE_F12); });
+        script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
+      } else {
+        currentThemeId() = 1;
+      }
+      script.at(45, [&] { shortcutStates()[shortcut::kQuitCtrlW] = true; });
+      c.run(gui.window(), script);
+      ASSERT_FALSE(script.timedOut()) << c.what;
+      ASSERT_EQ(currentThemeId(), 1) << c.what;
+      frames[switched ? 0 : 1] = qmtest::readFrame(gui.renderer(), 640, 480);
+    }
+    const FrameDifference difference = qmtest::compareFrames(frames[1], frames[0], 640);
+    EXPECT_EQ(difference.count, 0) << c.what << ": " << difference.describe();
+  }
+}
+
 }  // namespace
 }  // namespace qm
