@@ -75,7 +75,7 @@ void AnswerScreen::run(std::string& windowLog) {
   const uint32_t textColour = packRgba(currentTheme().textColor);
   FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, fontSize, textColour, kAlignLeft, textColour,
                      0, 0);
-  std::optional<TextArea> box(std::in_place, &window);
+  std::optional<TextArea> area(std::in_place, &window);
   boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
 
   // A theme switch starts the box again, on the typed text trimmed, in the
@@ -90,8 +90,8 @@ void AnswerScreen::run(std::string& windowLog) {
     fontSize = answerFontSize();
     charWidth = answerFontMetrics(fontSize).charWidth;
     lineHeight = answerFontMetrics(fontSize).lineHeight;
-    box.reset();
-    box.emplace(&window);
+    area.reset();
+    area.emplace(&window);
     boxLayout = Fn::Text::TextJustifier();
   };
 
@@ -100,7 +100,7 @@ void AnswerScreen::run(std::string& windowLog) {
     paintQuestion(questionLabel);
     statusLabel.draw(layoutQuestion.feedback);
     paintImage(imageTexture, imageSource, imageBox);
-    box->paint(boxFont, moving);
+    area->paint(boxFont, moving);
     buttonLabel.draw(buttonText);
   };
 
@@ -143,7 +143,7 @@ void AnswerScreen::run(std::string& windowLog) {
     if (!runShortcuts()) return;
 
     const FrameKeys keys = getInputState()->frameKeys();
-    if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*box);
+    if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*area);
     // The chord held, or a Return pressed with Ctrl this frame (and let go
     // again before the frame looked).
     const bool handInChord =
@@ -156,7 +156,7 @@ void AnswerScreen::run(std::string& windowLog) {
       typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
     }
     const ColorTheme& theme = currentTheme();
-    TextArea::step(&window, *box, boxLayout, boxFont, editText, textBox, fontSize, charWidth, lineHeight, textBox.w,
+    TextArea::step(&window, *area, boxLayout, boxFont, editText, textBox, fontSize, charWidth, lineHeight, textBox.w,
                    textBox.h, shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
                    theme.editorAccentColor);
     answerFontSize() = textAreaFontSize();
@@ -164,7 +164,7 @@ void AnswerScreen::run(std::string& windowLog) {
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
     buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
-    answerText = box->displayText;
+    answerText = area->displayText;
 
     bool handedIn = buttonClicked(button);
     if (!handedIn && handInChord) {
@@ -174,10 +174,10 @@ void AnswerScreen::run(std::string& windowLog) {
     stepFrameEnd(canvas, &windowLog);
 
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
-    box->addStillKey(stillKey);
+    area->addStillKey(stillKey);
     // The caret and the hover highlight are drawn over their cells apart.
-    box->appendMovingRects(movingRects);
-    box->addMovingKey(movingKey);
+    area->appendMovingRects(movingRects);
+    area->addMovingKey(movingKey);
     showFrame(canvas, paintScreen);
     if (handedIn) return;
   }
