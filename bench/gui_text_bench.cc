@@ -53,7 +53,7 @@ void BM_TextAreaFrame(benchmark::State& state) {
                        0xffffffff, 0, 0, 0x40000000, 0);
   qm::TextArea area(&window.context);
   Fn::Text::TextJustifier justifier;
-  std::string text = sampleText(4096) + "|";
+  std::string text = sampleText(4096);
   const qm::Rgba frame{200, 200, 200, 255}, grid{60, 60, 90, 255}, highlight{175, 175, 255, 255};
   const auto draw = [&] {
     SDL_RenderClear(window.context.renderer);

@@ -269,7 +269,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     Fn::Text::TextJustifier justifier;
     std::string text =
         "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
-        "find . -name '*.c' -newer Makefile|";
+        "find . -name '*.c' -newer Makefile";
     int fontSize = 27, charWidth = 16, lineHeight = 35;
     const qm::Rgba frame{255, 255, 255, 132}, grid{255, 255, 255, 64}, accent{160, 160, 255, 255};
     const std::string questionText = "Which commands do what the five lines of the exercise ask for? ";

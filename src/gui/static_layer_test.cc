@@ -73,7 +73,7 @@ class LayerScene : public testing::Test {
   Fn::Text::TextJustifier justifier;
   std::string question = "Which command lists the files of the working folder, one per line, with their "
                          "permissions and owners?";
-  std::string text = "ls -l\nls -la /tmp|";
+  std::string text = "ls -l\nls -la /tmp";
   int fontSize = 27, charWidth = 16, lineHeight = 35;
   bool showGrid = true;
   bool scanlines = true;

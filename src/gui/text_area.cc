@@ -14,6 +14,13 @@
 
 namespace qm {
 
+namespace {
+
+// The cell after the text, where the caret stands at its end.
+constexpr char kCaretCell = '|';
+
+}  // namespace
+
 int& textAreaFontSize() {
   static int size = 16;
   return size;
@@ -77,6 +84,8 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
                     std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
                     int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
                     const Rgba& highlightColour) {
+  // Laid out and edited with its caret cell; the caller never sees it.
+  text += kCaretCell;
   if (window != nullptr) area.window = area.grid.window = window;
   CellGrid& grid = area.grid;
   const uint32_t now = guiTicks();
@@ -241,6 +250,7 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     const int top = (travel - height) * area.firstLine / std::max(1, area.lineCount_ - visible);
     frame.thumb = SDL_Rect{box.x + box.w - 8, box.y + 2 + top, 4, height};
   }
+  if (!text.empty() && text.back() == kCaretCell) text.pop_back();
 }
 
 void TextArea::layOut(Fn::Text::TextJustifier& justifier, const std::string& text, int columns) {

@@ -1,16 +1,17 @@
 // The editable multi-line text box of the written-answer screen.
 //
-// The caller owns the edited text (a string that always ends with one
-// sentinel character, "|") and passes it by reference every frame to
+// The caller owns the edited text and passes it by reference every frame to
 // TextArea::draw, which folds its accents, lays it out on a grid of
 // fixed-width cells, applies this frame's editing (TextArea::update: typed
 // text, Right Alt characters, editing and selection keys, the text area's
 // own clipboard, undo and redo), and draws the caret, the selection, the
 // hover highlight, the text (through the caller's label) and optionally the
-// grid. The cursor and both selection ends are text indices, kept between 0
-// and the sentinel's index and on character boundaries; cells are found
-// through the layout's map between text and display indices. A character
-// takes one cell whatever its number of bytes.
+// grid. The layout gives the text one cell more, after its end, where the
+// caret stands at the end of the text; that cell is never part of the text
+// (nor of what is copied). The cursor and both selection ends are text
+// indices, kept between 0 and the text's size and on character boundaries;
+// cells are found through the layout's map between text and display
+// indices. A character takes one cell whatever its number of bytes.
 //
 // A text longer than the box scrolls: the box shows the display lines from
 // firstLine on, keeps the caret's line in view whenever the text, the caret
@@ -170,20 +171,6 @@ class TextArea {
   /// same.
   void addMovingKey(LayerKey& key) const;
 
-  /// This frame's editing; changed is set when the text or the cursor
-  /// changed in a way that ends the selection.
-  void update(std::string& text, const std::string& justified, bool& changed,
-              Fn::Text::TextJustifier& justifier);
-  /// Inserts every piece at the cursor (moving it by the piece's bytes), then
-  /// empties pieces. A typed "\n" is taken at most once per Return delay.
-  void insertPieces(std::vector<std::string>& pieces, std::string& text, const std::string& justified, bool atEnd);
-  /// Inserts the characters of bytes at the cursor, one piece per character.
-  void insertCharacters(std::string_view bytes, std::string& text, const std::string& justified, bool atEnd);
-  /// Removes the selected characters (never the sentinel).
-  void deleteSelection(std::string& text);
-  /// Backspace and Delete.
-  void handleEraseKeys(std::string& text, bool& changed);
-
   /// Fills one cell (or the insert caret) with the highlight colour at alpha,
   /// cut at the box's right and bottom edges; nothing at alpha 0.
   void fillRect(CellGrid& cells, int column, int line, bool fullCell, int alpha, const SDL_Rect& box);
@@ -224,6 +211,22 @@ class TextArea {
   int firstLine = 0;
 
  private:
+  // The editing works on the text with its caret cell after it.
+
+  /// This frame's editing; changed is set when the text or the cursor
+  /// changed in a way that ends the selection.
+  void update(std::string& text, const std::string& justified, bool& changed,
+              Fn::Text::TextJustifier& justifier);
+  /// Inserts every piece at the cursor (moving it by the piece's bytes), then
+  /// empties pieces. A typed "\n" is taken at most once per Return delay.
+  void insertPieces(std::vector<std::string>& pieces, std::string& text, const std::string& justified, bool atEnd);
+  /// Inserts the characters of bytes at the cursor, one piece per character.
+  void insertCharacters(std::string_view bytes, std::string& text, const std::string& justified, bool atEnd);
+  /// Removes the selected characters (never the caret cell).
+  void deleteSelection(std::string& text);
+  /// Backspace and Delete.
+  void handleEraseKeys(std::string& text, bool& changed);
+
   /// The box's frame and its character grid.
   void drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour, const Rgba& gridColour) const;
   bool keyDown(int scancode) const;

@@ -38,7 +38,7 @@ bool TextArea::repeatActs(int scancode, int delayId, bool down, uint32_t now) {
 }
 
 void TextArea::clampToText(const std::string& text) {
-  // Every index stays on a character start, at most the sentinel's index.
+  // Every index stays on a character start, at most the caret cell's index.
   const auto clampIndex = [&](int index) {
     const int clamped = std::clamp(index, 0, lastIndex(text));
     return static_cast<int>(utf8CharStart(text, static_cast<size_t>(clamped)));
@@ -63,7 +63,7 @@ void TextArea::insertPiecesImpl(std::vector<std::string>& pieces, std::string& t
     if (piece.empty()) continue;
     clampToText(text);
     const int cursor = grid.cursor;
-    // Overwriting never takes the sentinel.
+    // Overwriting never takes the caret cell.
     const bool overwrite = !grid.insertMode && !atEnd && cursor < static_cast<int>(justified.size()) &&
                            cursor + 1 <= static_cast<int>(text.size()) && cursor < lastIndex(text);
     if (typed && piece == "\n") {

@@ -67,7 +67,7 @@ class TextAreaTest : public testing::Test {
                    0};
   Fn::Text::TextJustifier justifier;
   TextArea area{&gui.window()};
-  std::string text = "xy|";
+  std::string text = "xy";
   int fontSize = 16, charWidth = 10, lineHeight = 21;
   Rgba frameColour{255, 255, 255, 255}, gridColour{60, 60, 60, 255}, highlight{175, 175, 255, 255};
 };
@@ -81,14 +81,14 @@ TEST_F(TextAreaTest, TypedPiecesLandAtTheCursor) {
     std::string text;
     int cursorAfter;
   } cases[] = {
-      {"xy|", 2, true, {"a"}, "xya|", 3},
-      {"xy|", 0, false, {"a"}, "ay|", 1},
-      {"xy|", 2, false, {"a"}, "xya|", 3},  // at the end: nothing to replace
-      {"xy|", 1, false, {"a", "b"}, "xab|", 3},  // never over the sentinel
-      {"xy|", 1, true, {"é"}, "xey|", 2},  // folded as it is typed
-      {"xy|", 1, true, {"ñ"}, "xñy|", 3},  // by its bytes
-      {"xy|", 0, true, {"«", "a", "»"}, "«a»xy|", 5},  // every piece of the frame
-      {"ñy|", 0, false, {"a"}, "ay|", 1},  // replaces the whole character
+      {"xy", 2, true, {"a"}, "xya", 3},
+      {"xy", 0, false, {"a"}, "ay", 1},
+      {"xy", 2, false, {"a"}, "xya", 3},  // at the end: nothing to replace
+      {"xy", 1, false, {"a", "b"}, "xab", 3},  // never over the caret cell
+      {"xy", 1, true, {"é"}, "xey", 2},  // folded as it is typed
+      {"xy", 1, true, {"ñ"}, "xñy", 3},  // by its bytes
+      {"xy", 0, true, {"«", "a", "»"}, "«a»xy", 5},  // every piece of the frame
+      {"ñy", 0, false, {"a"}, "ay", 1},  // replaces the whole character
       {"", 0, true, {"a"}, "a", 1},
   };
   for (const auto& c : cases) {
@@ -99,53 +99,53 @@ TEST_F(TextAreaTest, TypedPiecesLandAtTheCursor) {
     for (const std::string& piece : c.pieces) gui.pushText(piece);
     frame();
     EXPECT_EQ(text, c.text) << c.start << " at " << c.cursor;
-    EXPECT_EQ(area.grid.cursor, std::min(c.cursorAfter, static_cast<int>(text.size()) - 1)) << c.start;
+    EXPECT_EQ(area.grid.cursor, std::min(c.cursorAfter, static_cast<int>(text.size()))) << c.start;
     EXPECT_TRUE(getInputState()->typedText.empty());
   }
 }
 
 TEST_F(TextAreaTest, ALaterKeystrokeNeverSplitsAMultiByteCharacter) {
-  text = "ab|";
+  text = "ab";
   frame();
   setCursor(1);
   type("ñ");
   type("«");
   type("z");
-  EXPECT_EQ(text, "añ«zb|");
+  EXPECT_EQ(text, "añ«zb");
   EXPECT_TRUE(validUtf8(text));
   tap({kLeft});
   tap({kLeft});
   EXPECT_EQ(area.grid.cursor, 3);  // before "«"
   tap({kBackspace});
-  EXPECT_EQ(text, "a«zb|");
+  EXPECT_EQ(text, "a«zb");
   tap({kDelete});
-  EXPECT_EQ(text, "azb|");
+  EXPECT_EQ(text, "azb");
   tap({kRight});
   EXPECT_EQ(area.grid.cursor, 2);
   EXPECT_TRUE(validUtf8(text));
 }
 
 TEST_F(TextAreaTest, HeldReturnTypesOneLineBreakPerReturnDelay) {
-  text = "ab|";
+  text = "ab";
   frame();
   setCursor(2);
   gui.press(SDL_SCANCODE_RETURN);
   frame();
-  EXPECT_EQ(text, "ab\n|");
+  EXPECT_EQ(text, "ab\n");
   for (int i = 0; i < 11; ++i) {  // 660 ms more of held Return with events
     gui.pushMotion(i, i);
     frame();
   }
-  EXPECT_EQ(text, "ab\n|");
+  EXPECT_EQ(text, "ab\n");
   gui.pushMotion(50, 50);
   frame(100);  // 760 ms after the first
-  EXPECT_EQ(text, "ab\n\n|");
+  EXPECT_EQ(text, "ab\n\n");
   gui.release(SDL_SCANCODE_RETURN);
   frame();
   type("c");
   gui.press(SDL_SCANCODE_RETURN);
   frame();
-  EXPECT_EQ(text, "ab\n\nc\n|");  // a character in between lets Return act at once
+  EXPECT_EQ(text, "ab\n\nc\n");  // a character in between lets Return act at once
 }
 
 TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
@@ -154,17 +154,17 @@ TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
     const char* typed;
   } cases[] = {{kKey2, "@"}, {37, "["}, {38, "]"}, {36, "{"}, {39, "}"}};
   for (const auto& c : cases) {
-    text = "|";
+    text = "";
     frame();
     setCursor(0);
     gui.press(SDL_SCANCODE_RALT);
     gui.press(c.key);
     frame();
-    EXPECT_EQ(text, std::string(c.typed) + "|");
+    EXPECT_EQ(text, std::string(c.typed));
     frame(100);
-    EXPECT_EQ(text, std::string(c.typed) + "|");
+    EXPECT_EQ(text, std::string(c.typed));
     frame(160);  // 260 ms: repeated
-    EXPECT_EQ(text, std::string(c.typed) + c.typed + "|");
+    EXPECT_EQ(text, std::string(c.typed) + c.typed);
     gui.release(c.key);
     gui.release(SDL_SCANCODE_RALT);
     frame();
@@ -172,7 +172,7 @@ TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
 }
 
 TEST_F(TextAreaTest, SelectAllCopyAndPaste) {
-  text = "hello|";
+  text = "hello";
   frame();
   setCursor(5);
   gui.setKey(kCtrl, true);
@@ -181,34 +181,34 @@ TEST_F(TextAreaTest, SelectAllCopyAndPaste) {
   EXPECT_EQ(area.selectionEnd, 5);
   EXPECT_EQ(area.selectedCells.size(), 5u);
   tap({kKeyC});
-  EXPECT_EQ(area.clipboard, "hello");  // without the sentinel
+  EXPECT_EQ(area.clipboard, "hello");  // without the caret cell
   gui.setKey(kCtrl, false);
   frame();
   setCursor(5);
   gui.setKey(kCtrl, true);
   tap({kKeyV});
-  EXPECT_EQ(text, "hellohello|");
+  EXPECT_EQ(text, "hellohello");
   tap({kKeyA});
   tap({kKeyV});
-  EXPECT_EQ(text, "hello|");  // the selection is replaced
+  EXPECT_EQ(text, "hello");  // the selection is replaced
   tap({kKeyA});
   tap({kKeyX});
-  EXPECT_EQ(text, "|");
+  EXPECT_EQ(text, "");
   EXPECT_EQ(area.clipboard, "hello");
 }
 
 TEST_F(TextAreaTest, PastedLineBreaksAreAllKept) {
-  text = "|";
+  text = "";
   frame();
   area.clipboard = "one\ntwo\nthree";
   gui.setKey(kCtrl, true);
   tap({kKeyV});
-  EXPECT_EQ(text, "one\ntwo\nthree|");
+  EXPECT_EQ(text, "one\ntwo\nthree");
   EXPECT_EQ(area.grid.cursor, 13);
 }
 
 TEST_F(TextAreaTest, ShiftArrowsSelectAndAPlainArrowCollapses) {
-  text = "abcdefgh|";
+  text = "abcdefgh";
   frame();
   setCursor(2);
   gui.setKey(kShift, true);
@@ -232,12 +232,12 @@ TEST_F(TextAreaTest, EraseKeysAtTheEdges) {
     std::string text;
     int cursorAfter;
   } cases[] = {
-      {"abc|", 0, kBackspace, "abc|", 0},
-      {"abc|", 0, kDelete, "bc|", 0},
-      {"abc|", 3, kDelete, "abc|", 3},  // the sentinel stays
-      {"abc|", 3, kBackspace, "ab|", 2},
-      {"|", 0, kBackspace, "|", 0},
-      {"|", 0, kDelete, "|", 0},
+      {"abc", 0, kBackspace, "abc", 0},
+      {"abc", 0, kDelete, "bc", 0},
+      {"abc", 3, kDelete, "abc", 3},  // nothing after the text
+      {"abc", 3, kBackspace, "ab", 2},
+      {"", 0, kBackspace, "", 0},
+      {"", 0, kDelete, "", 0},
   };
   for (const auto& c : cases) {
     text = c.start;
@@ -252,7 +252,7 @@ TEST_F(TextAreaTest, EraseKeysAtTheEdges) {
 TEST_F(TextAreaTest, TheSentinelCanNeverBeSelectedOrDeleted) {
   const std::vector<std::vector<int>> finishers = {{kBackspace}, {kDelete}, {kCtrl, kKeyX}};
   for (const auto& finisher : finishers) {
-    text = "abc|";
+    text = "abc";
     frame();
     setCursor(3);
     gui.setKey(kCtrl, true);
@@ -264,20 +264,20 @@ TEST_F(TextAreaTest, TheSentinelCanNeverBeSelectedOrDeleted) {
     gui.setKey(kShift, false);
     EXPECT_EQ(area.selectionEnd, 3);
     tap(finisher);
-    EXPECT_EQ(text, "|") << finisher.front();
+    EXPECT_EQ(text, "") << finisher.front();
   }
-  text = "abc|";
+  text = "abc";
   frame();
   gui.setKey(kCtrl, true);
   tap({kKeyA});
   gui.setKey(kCtrl, false);
   area.selectionEnd = 99;  // however it got there
   type("z");
-  EXPECT_EQ(text, "z|");
+  EXPECT_EQ(text, "z");
 }
 
 TEST_F(TextAreaTest, VerticalMovesKeepTheColumnWhereTheLineAllows) {
-  text = "aaaaaaa\nbcd\nefghijk|";
+  text = "aaaaaaa\nbcd\nefghijk";
   frame();
   setCursor(17);  // line 2, column 5
   tap({kUp}, 160);
@@ -296,7 +296,7 @@ TEST_F(TextAreaTest, VerticalMovesKeepTheColumnWhereTheLineAllows) {
 }
 
 TEST_F(TextAreaTest, HomeAndEndGoToTheEndsOfTheDisplayLine) {
-  text = "abc def\nghi|";
+  text = "abc def\nghi";
   frame();
   setCursor(5);
   tap({kHome});
@@ -305,7 +305,7 @@ TEST_F(TextAreaTest, HomeAndEndGoToTheEndsOfTheDisplayLine) {
   EXPECT_EQ(area.grid.cursor, 7);  // before the line break
   setCursor(9);
   tap({kEnd});
-  EXPECT_EQ(area.grid.cursor, 11);  // before the sentinel
+  EXPECT_EQ(area.grid.cursor, 11);  // at the end of the text
   gui.setKey(kCtrl, true);
   tap({kHome});
   EXPECT_EQ(area.grid.cursor, 0);
@@ -316,34 +316,34 @@ TEST_F(TextAreaTest, HomeAndEndGoToTheEndsOfTheDisplayLine) {
 }
 
 TEST_F(TextAreaTest, UndoAndRedo) {
-  text = "|";
+  text = "";
   frame();  // the first key pass records the start
   type("a");
   type("b");
   type("c");
   gui.setKey(kCtrl, true);
   tap({kKeyZ});
-  EXPECT_EQ(text, "ab|");
+  EXPECT_EQ(text, "ab");
   tap({kKeyZ});
-  EXPECT_EQ(text, "a|");
+  EXPECT_EQ(text, "a");
   gui.setKey(kShift, true);
   tap({kKeyZ});
-  EXPECT_EQ(text, "ab|");  // Ctrl+Shift+Z redoes
+  EXPECT_EQ(text, "ab");  // Ctrl+Shift+Z redoes
   gui.setKey(kShift, false);
   tap({kKeyZ});
-  EXPECT_EQ(text, "a|");
+  EXPECT_EQ(text, "a");
   gui.setKey(kCtrl, false);
   frame();
   type("x");
-  EXPECT_EQ(text, "ax|");
+  EXPECT_EQ(text, "ax");
   gui.setKey(kCtrl, true);
   tap({kKeyY});
-  EXPECT_EQ(text, "ax|");  // the undone records are gone
+  EXPECT_EQ(text, "ax");  // the undone records are gone
   tap({kKeyZ});
-  EXPECT_EQ(text, "a|");
+  EXPECT_EQ(text, "a");
   tap({kKeyZ});
   tap({kKeyZ});
-  EXPECT_EQ(text, "|");  // and no further
+  EXPECT_EQ(text, "");  // and no further
 }
 
 TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
@@ -371,7 +371,7 @@ TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
 }
 
 TEST_F(TextAreaTest, TheGridFollowsTheFontSize) {
-  text = std::string(60, 'a') + "|";
+  text = std::string(60, 'a');
   frame();
   // (500 - 20) / 10 - 1 = 47 columns
   EXPECT_EQ(area.displayText.substr(0, area.displayText.find('\n')), std::string(47, 'a') + " ");
@@ -385,7 +385,7 @@ TEST_F(TextAreaTest, TheGridFollowsTheFontSize) {
 }
 
 TEST_F(TextAreaTest, TheInsertCaretIsABarAndTheOverwriteCaretFillsTheCell) {
-  text = "|";
+  text = "";
   frame();
   for (const bool insertMode : {true, false}) {
     gui.clear(0, 0, 0);
@@ -400,7 +400,7 @@ TEST_F(TextAreaTest, TheInsertCaretIsABarAndTheOverwriteCaretFillsTheCell) {
 }
 
 TEST_F(TextAreaTest, InsertTogglesAtMostEveryHalfSecond) {
-  text = "|";
+  text = "";
   frame();
   gui.setKey(kInsert, true);
   frame(120);
@@ -414,7 +414,7 @@ TEST_F(TextAreaTest, InsertTogglesAtMostEveryHalfSecond) {
 
 TEST_F(TextAreaTest, FillsAreCutAtTheBoxEdges) {
   box = {100, 200, 25, 30};
-  text = "|";
+  text = "";
   frame();
   gui.clear(0, 0, 0);
   area.fillRect(area.grid, 2, 1, true, 255, box);
@@ -424,7 +424,7 @@ TEST_F(TextAreaTest, FillsAreCutAtTheBoxEdges) {
 }
 
 TEST_F(TextAreaTest, AFillAtAlphaZeroIsNotDrawn) {
-  text = "|";
+  text = "";
   frame();
   const auto textures = [this] {
     size_t count = 0;
@@ -440,7 +440,7 @@ TEST_F(TextAreaTest, AFillAtAlphaZeroIsNotDrawn) {
 }
 
 TEST_F(TextAreaTest, DraggingSelectsFromThePressToThePointer) {
-  text = "abcdefghij|";
+  text = "abcdefghij";
   frame();
   pointAt(2, true);
   frame();
@@ -454,7 +454,7 @@ TEST_F(TextAreaTest, DraggingSelectsFromThePressToThePointer) {
 }
 
 TEST_F(TextAreaTest, AClickLandsOnTheCellUnderThePointer) {
-  text = "abc\ndef|";
+  text = "abc\ndef";
   frame();
   // Line 1, column 1 ("e"), in a box far from the window's corner.
   const int x = box.x + 1 * 10 + 3;
@@ -470,7 +470,7 @@ TEST_F(TextAreaTest, AClickLandsOnTheCellUnderThePointer) {
 
 TEST_F(TextAreaTest, ClicksAfterForcedBreaksStayInsideTheText) {
   box = {100, 200, 120, 300};  // 9 columns: every line of the word is broken by force
-  text = std::string(40, 'a') + "|";
+  text = std::string(40, 'a');
   frame();
   // Every cell of the display, the added break bytes included.
   const int cells = static_cast<int>(justifier.positionOf.size());
@@ -483,19 +483,19 @@ TEST_F(TextAreaTest, ClicksAfterForcedBreaksStayInsideTheText) {
     frame();
     gui.pushButton(SDL_BUTTON_LEFT, false, x, y);
     frame();
-    ASSERT_LE(area.grid.cursor, static_cast<int>(text.size()) - 1) << d;
-    ASSERT_LE(area.selectionEnd, static_cast<int>(text.size()) - 1) << d;
+    ASSERT_LE(area.grid.cursor, static_cast<int>(text.size())) << d;
+    ASSERT_LE(area.selectionEnd, static_cast<int>(text.size())) << d;
   }
   tap({kDelete});
   tap({kBackspace});
   type("z");
-  EXPECT_EQ(text.back(), '|');
-  EXPECT_EQ(text.size(), 41u);
+  EXPECT_EQ(text.find('|'), std::string::npos);  // the caret's cell stays out of the text
+  EXPECT_EQ(text.size(), 40u);
 }
 
 TEST_F(TextAreaTest, TheCaretSitsOnTheCellOfItsCharacterAfterForcedBreaks) {
   box = {100, 200, 120, 300};  // 9 columns
-  text = std::string(20, 'a') + "|";
+  text = std::string(20, 'a');
   frame();
   setCursor(10);  // the second character of the second display line
   frame();
@@ -504,7 +504,7 @@ TEST_F(TextAreaTest, TheCaretSitsOnTheCellOfItsCharacterAfterForcedBreaks) {
 }
 
 TEST_F(TextAreaTest, TheHoverHighlightFadesOutIn192Frames) {
-  text = "abc|";
+  text = "abc";
   frame();
   gui.pushMotion(box.x + 5, box.y + 5);
   frame();
@@ -518,7 +518,7 @@ TEST_F(TextAreaTest, TheHoverHighlightFadesOutIn192Frames) {
 }
 
 TEST_F(TextAreaTest, TheMovingPartsAreTheCaretAndTheHoverCellWhileTheyShow) {
-  text = "abc|";
+  text = "abc";
   setCursor(1);
   gui.pushMotion(box.x + 25, box.y + 5);  // over "c"
   frame();
@@ -546,14 +546,14 @@ TEST_F(TextAreaTest, TheMovingPartsAreTheCaretAndTheHoverCellWhileTheyShow) {
 }
 
 TEST_F(TextAreaTest, ALetterOfAnyScriptTakesOneCell) {
-  text = "|";
+  text = "";
   setCursor(0);
   type("П");
   type("р");
   type("и");
   type("α");
   frame();
-  EXPECT_EQ(text, "Приα|");
+  EXPECT_EQ(text, "Приα");
   EXPECT_EQ(area.grid.caretColumn, 4);  // one cell per letter, not per byte
   area.grid.cursor = area.selectionStart = area.selectionEnd = 2;  // after "П"
   frame();
@@ -569,7 +569,7 @@ TEST_F(TextAreaTest, ALetterOfAnyScriptTakesOneCell) {
 
 TEST_F(TextAreaTest, TheBoxKeepsTheCaretsLineInViewAsTheTextGrows) {
   // 300 high at 21 a line: 14 lines show whole.
-  text = "|";
+  text = "";
   setCursor(0);
   for (int line = 1; line <= 24; ++line) {
     type("line " + std::to_string(line));
@@ -590,7 +590,7 @@ TEST_F(TextAreaTest, TheBoxKeepsTheCaretsLineInViewAsTheTextGrows) {
 TEST_F(TextAreaTest, TheWheelAndThePageKeysScrollTheBoxUnderThePointer) {
   text.clear();
   for (int line = 1; line <= 40; ++line) text += "line " + std::to_string(line) + "\n";
-  text += "|";
+  text += "";
   setCursor(0);
   frame();
   EXPECT_EQ(area.firstLine, 0);
@@ -623,7 +623,7 @@ TEST_F(TextAreaTest, TheWheelAndThePageKeysScrollTheBoxUnderThePointer) {
 }
 
 TEST_F(TextAreaTest, AnOutOfRangeCursorIsClamped) {
-  text = "abc|";
+  text = "abc";
   frame();
   setCursor(999);
   frame();

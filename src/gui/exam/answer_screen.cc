@@ -67,7 +67,7 @@ void AnswerScreen::run(std::string& windowLog) {
   statusText = "\n" + errorText + "\n";
   windowLog += errorText;
   SDL_RenderClear(window.renderer);
-  editText = answerText + "|";
+  editText = answerText;
 
   int fontSize = answerFontSize();
   int charWidth = answerFontMetrics(fontSize).charWidth;
@@ -81,12 +81,11 @@ void AnswerScreen::run(std::string& windowLog) {
   // A theme switch starts the box again, on the typed text trimmed, in the
   // size the student chose.
   const auto startBoxAgain = [&] {
+    // Trailing blanks and line breaks stay for carriedStartText to trim.
     std::string carried = editText;
     ltrim(carried);
-    rtrim(carried);
-    removeClosingBar(carried);
     answerText = carriedStartText(carried);
-    editText = answerText + "|";
+    editText = answerText;
     fontSize = answerFontSize();
     charWidth = answerFontMetrics(fontSize).charWidth;
     lineHeight = answerFontMetrics(fontSize).lineHeight;
@@ -191,17 +190,6 @@ void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& sl
   answer = slot->editText;
   quit = slot->quitRequested;
   done = true;
-  removeClosingBar(answer);
-}
-
-void removeClosingBar(std::string& text) {
-  const size_t n = text.size();
-  if (n >= 1 && text[n - 1] == '|')
-    text.resize(n - 1);
-  else if (n >= 2 && text[n - 2] == '|')
-    text.resize(n - 2);
-  else if (n >= 3 && text[n - 3] == '|')
-    text.resize(n - 3);
 }
 
 std::string carriedStartText(const std::string& carried) {

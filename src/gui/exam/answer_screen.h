@@ -5,9 +5,7 @@
 // a text box filling the rest of the window, with a button that reads
 // "SKIP!" while the answer is blank and "SUBMIT!" once it holds anything
 // else. Return starts a new line; Ctrl+Return or the button hands the answer
-// in (a Return still held from the screen before does neither). The text
-// being edited always ends with a closing bar "|" that the text box never
-// shows and never types past; promptWrittenAnswerGui removes it.
+// in (a Return still held from the screen before does neither).
 // One screen serves one run. A theme switch recolours it and starts the text
 // box again on the typed text, trimmed as carriedStartText says. The screen
 // owns its labels and image texture; destroy it before the renderer. Main
@@ -43,7 +41,7 @@ class AnswerScreen : public QuestionFrame {
   /// In: the text the box starts with. During the run: the text the box
   /// showed last frame, which decides the button's label.
   std::string answerText;
-  /// The text being edited, closing bar included.
+  /// The text being edited.
   std::string editText;
   GuiQuestion question;
   GuiQuestion layoutQuestion;
@@ -64,16 +62,11 @@ class AnswerScreen : public QuestionFrame {
 };
 
 /// Asks a written question: runs an answer screen in `slot`. `answer`
-/// receives the typed text without its closing bar, `quit` whether a quit
+/// receives the typed text, `quit` whether a quit
 /// shortcut ended it; `done` is set. In exam mode the screen watches for the
 /// student leaving the window.
 void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
                             std::string& answer, std::string& windowLog, bool& quit, bool& done);
-
-/// Removes the closing bar: the last character when it is "|", else the
-/// last two when the second-to-last is, else the last three when the
-/// third-to-last is; otherwise nothing.
-void removeClosingBar(std::string& text);
 
 /// The text a box started again after a theme switch holds: line ends
 /// normalised, every line trimmed, leading empty lines dropped (inner ones

@@ -21,21 +21,6 @@ namespace {
 using qmtest::GuiHarness;
 using qmtest::ScreenScript;
 
-TEST(AnswerRulesTest, TheClosingBarIsRemovedFromTheLastThreeCharacters) {
-  const struct {
-    const char* text;
-    const char* expected;
-  } cases[] = {
-      {"ls -l|", "ls -l"}, {"ls -l|x", "ls -l"}, {"ls -l|xy", "ls -l"}, {"ls -l|xyz", "ls -l|xyz"},
-      {"a|b c", "a|b c"},  {"|", ""},             {"", ""},             {"ab", "ab"},
-  };
-  for (const auto& c : cases) {
-    std::string text = c.text;
-    removeClosingBar(text);
-    EXPECT_EQ(text, c.expected) << c.text;
-  }
-}
-
 TEST(AnswerRulesTest, CarriedTextLosesOuterBlanksAndLeadingEmptyLines) {
   const struct {
     const char* carried;
@@ -129,7 +114,7 @@ TEST_F(AnswerScreenTest, CtrlReturnHandsInWithoutALineBreakAtTheCaret) {
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(beforeHandIn, "ls -l|");
+  EXPECT_EQ(beforeHandIn, "ls -l");
   EXPECT_EQ(answer, "ls -l");
   EXPECT_EQ(slot->answerText.find('\n'), std::string::npos);
 }
@@ -165,7 +150,7 @@ TEST_F(AnswerScreenTest, AThemeSwitchStartsTheBoxAgainOnTheTypedTextTrimmed) {
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(currentThemeId(), 1);
-  EXPECT_EQ(startText, "a\nb|");
+  EXPECT_EQ(startText, "a\nb");
   EXPECT_EQ(answer, "a\nb");
 }
 
