@@ -289,6 +289,59 @@ TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   EXPECT_DOUBLE_EQ(earned, 100);
 }
 
+// The window lays the same verdicts out otherwise: the typed lines follow a
+// line break of their own, a skipped answer's verdict starts a line, and the
+// report leaves out the empty line before the typed lines.
+TEST_F(WrittenAnswersTest, TheWindowsForms) {
+  struct Case {
+    const char* name;
+    Typed typed;
+    bool exam, students;
+    std::string screen, report;
+  };
+  const std::string key = "The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n";
+  const Case cases[] = {
+      {"right", {"ls -la", "cd  /tmp"}, false, false,
+       "\nls -la\ncd  /tmp\n\nTotally Right Answer! (100%)\n\n",
+       "\nls -la\ncd  /tmp\n\nls -la\ncd  /tmp\nTotally Right Answer! (100%)\n\n"},
+      {"in part with penalties", {"ls  -l", "pwd", "cd /tmp"}, false, false,
+       "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n\nAnswer only 75.0% partially right (-25.0% penalties)...\n\n" + key,
+       "\nls  -l\npwd\ncd /tmp\n\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n\n"
+       "Answer only 75.0% partially right (-25.0% from penalties)...\n\n" + key},
+      {"in part in an exam", {"ls  -l", "pwd", "cd /tmp"}, true, false,
+       "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n\nAnswer only 75.0% partially right (-25.0% penalties)...\n\n\n",
+       "\nls  -l\npwd\ncd /tmp\n\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n\n"
+       "Answer only 75.0% partially right (-25.0% from penalties)...\n\n" + key},
+      {"nothing left after the penalties", {"ls -l", "a", "b", "c", "d", "e"}, false, false,
+       "\n>>> ls -l\n -> a\n -> b\n -> c\n -> d\n -> e\n\nSorry, no points due to the 50.0% penalties!!!\n\n" + key,
+       "\nls -l\na\nb\nc\nd\ne\n\n>>> ls -l\n -> a\n -> b\n -> c\n -> d\n -> e\n"
+       "Sorry, no points due to the penalties!!! (50.0% lost)\n\n" + key},
+      {"wrong", {"pwd"}, false, false,
+       "\n -> pwd\n\nWrong Answer!!!\n\n" + key,
+       "\npwd\n\n -> pwd\nWrong Answer!!!\n\n" + key},
+      {"wrong with a class list", {"pwd"}, false, true,
+       "\n -> pwd\n\nWrong Answer!!!\n\n\n",
+       "\npwd\n\n -> pwd\nWrong Answer!!!\n\n" + key},
+      {"skipped", {}, false, false,
+       "\nDon't you even try?\n\n" + key + "\n",
+       "\nDon't you even try?\n\n" + key + "\n"},
+      {"skipped in an exam", {}, true, false,
+       "\nDon't you even try? Question moved to the end of the queue...\n\n",
+       "\nDon't you even try? Question moved to the end of the queue...\n\n"},
+      {"skipped with a class list", {}, false, true,
+       "\nDon't you even try?\n\n",
+       "\nDon't you even try?\n\n"},
+  };
+  runSettings().guiMode = true;
+  for (const Case& c : cases) {
+    runSettings().examMode = c.exam;
+    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    Outcome o = check(c.typed, lsThenCd);
+    EXPECT_EQ(o.screen, c.screen) << c.name;
+    EXPECT_EQ(o.report, c.report) << c.name;
+  }
+}
+
 TEST_F(WrittenAnswersTest, AnswerLinesKey) {
   std::string first = "a", second = "b";
   formatAnswerLines({"ls -l", " ls -la", "dir"}, first, second);
