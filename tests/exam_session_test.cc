@@ -23,6 +23,7 @@
 #include "support/form_decode.h"
 #include "support/http_server.h"
 #include "support/process.h"
+#include "support/report_files.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -36,6 +37,7 @@ using qmtest::runQuizmill;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 using qmtest::unprivilegedCommand;
+using qmtest::withArgs;
 
 const std::string kThreeQuestions =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n"
@@ -43,11 +45,6 @@ const std::string kThreeQuestions =
     "[Q]Say hi\n[1]hi\n";
 
 const std::vector<std::string> kInOrder = {"--terminal", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
-
-std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 // Files in `folder` whose names match `pattern`.
 std::vector<std::string> filesMatching(const std::string& folder, const std::string& pattern) {
@@ -72,11 +69,7 @@ class ExamSessionTest : public ::testing::Test {
     reportPassword = qm::reportPasswordFor(files.defaultPassword);
   }
 
-  std::string decipheredReport(const std::string& path) {
-    std::string text;
-    EXPECT_TRUE(qm::decipherAndValidate(text, path, reportPassword, true, false)) << path;
-    return text;
-  }
+  std::string decipheredReport(const std::string& path) { return qmtest::decipheredReport(path, reportPassword); }
 
   TempDir dir;
   std::string reportPassword;
@@ -434,16 +427,7 @@ TEST_F(ExamSessionTest, ReportsOfAnExamInAReadOnlyFolderMoveAndTheRunSaysWhere) 
   const std::vector<std::string> probe = unprivilegedCommand({qmtest::quizmillBinary()});
   if (probe.empty()) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";
   namespace fs = std::filesystem;
-  const struct {
-    const char* name;
-    bool homeWritable, temporaryWritable;
-    const char* folder;  // where the reports land; empty: nowhere
-  } cases[] = {
-      {"home", true, true, "home"},
-      {"temporary folder", false, true, "tmp"},
-      {"nowhere", false, false, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : qmtest::kReportFallbacks) {
     SCOPED_TRACE(c.name);
     TempDir folder;
     fs::permissions(folder.path(), fs::perms::all);

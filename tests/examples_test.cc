@@ -15,11 +15,13 @@
 #include "support/process.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
+#include "support/text_counts.h"
 #include "util/files.h"
 
 namespace {
 
 using qmtest::HttpServer;
+using qmtest::occurrences;
 using qmtest::RunResult;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
@@ -29,12 +31,6 @@ const std::string kSource = QM_SOURCE_DIR;
 const std::string kExampleServer = "http://127.0.0.1:8080";
 
 std::string sourceFile(const std::string& relative) { return qm::readFileToString(kSource + "/" + relative); }
-
-size_t occurrences(const std::string& text, const std::string& word) {
-  size_t count = 0;
-  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
-  return count;
-}
 
 std::string replaceEvery(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

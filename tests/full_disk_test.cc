@@ -17,6 +17,8 @@
 
 namespace {
 
+using qmtest::namesIn;
+using qmtest::quizmillCommand;
 using qmtest::RunOptions;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
@@ -25,19 +27,6 @@ const std::string kFull = " (No space left on device)...\n";
 // Longer than 144 bytes, so that deciphering it says nothing of its size.
 const std::string kExam = "[Q]Which command lists the files of a folder?\n[1]ls\n[0]cd\n[0]pwd\n\n"
                           "[Q]Which command shows the current folder?\n[1]pwd\n[0]ls\n[0]mkdir\n";
-
-std::vector<std::string> quizmill(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {qmtest::quizmillBinary()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(FullDisk, FileCommandsSayTheDiskIsFullAndLeaveTheFolderAsItWas) {
   if (const std::string why = qmtest::whyNoFullDisk(); !why.empty()) GTEST_SKIP() << why;
@@ -66,7 +55,7 @@ TEST(FullDisk, FileCommandsSayTheDiskIsFullAndLeaveTheFolderAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const auto result = qmtest::runCommand(qmtest::onAFullDisk(dir.path(), quizmill(c.args)), options);
+    const auto result = qmtest::runCommand(qmtest::onAFullDisk(dir.path(), quizmillCommand(c.args)), options);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.out, c.said);
     EXPECT_EQ(result.err, "");
@@ -96,7 +85,7 @@ TEST(FullDisk, ReportsSayTheDiskIsFullAndWhereTheyGo) {
     options.environment["HOME"] = home;
     options.environment["TMPDIR"] = dir.file("tmp");
     StudentAtTerminal student(
-        qmtest::onAFullDisk(dir.path(), quizmill({"exam.txt", "--terminal", "--writeReport", "--retryOff",
+        qmtest::onAFullDisk(dir.path(), quizmillCommand({"exam.txt", "--terminal", "--writeReport", "--retryOff",
                                                   "--shuffleOptionsOff"})),
         options);
     student.press(" ", "2. no");

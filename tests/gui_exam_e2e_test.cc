@@ -3,7 +3,6 @@
 // under a time limit. The runs check what the student sees go by (the
 // program's closing lines) and what the examiner gets (the report files).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,10 +18,10 @@
 #include "support/full_disk.h"
 #include "support/http_server.h"
 #include "support/process.h"
-#include "support/report_files.h"
 #include "support/screen_waits.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 #include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
 #include "util/files.h"
@@ -49,15 +48,6 @@ constexpr SDL_Rect kToasts{1024 - 200, 768 - 12, 200, 12};
 
 class GuiExamEndToEnd : public WindowRunTest {
  protected:
-  void writeExam(const std::string& text) { dir.write("exam.txt", text); }
-
-  void writePicture(const std::string& name, int width, int height) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
-    IMG_SavePNG(picture, dir.file(name).c_str());
-    SDL_FreeSurface(picture);
-  }
-
   // Starts the program and waits for its introduction.
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     launch(std::move(args), environment);
@@ -85,11 +75,12 @@ class GuiExamEndToEnd : public WindowRunTest {
     ASSERT_TRUE(holdKeysUntil({"ctrl", "Return"}, [&] { return button() != before; }))
         << "the answer was not handed in\n" << program->output();
   }
-  // Holds `keys` until the screen changes.
+  // Holds `keys` until the screen changes from what it shows now, which is
+  // what the event the test last waited for left there.
   void holdUntilTheScreenChanges(const std::vector<std::string>& keys, const std::string& what) {
     if (HasFatalFailure()) return;
-    const std::string before = stillScreen();
-    ASSERT_FALSE(before.empty()) << "the screen kept changing before " << what;
+    const std::string before = display.screen();
+    ASSERT_FALSE(before.empty()) << "no picture of the screen before " << what;
     ASSERT_TRUE(holdKeysUntil(keys, [&] { return display.screen() != before; })) << what << "\n" << program->output();
   }
   // Space on the closing screen ends the program: its exit status.
@@ -99,29 +90,21 @@ class GuiExamEndToEnd : public WindowRunTest {
     return finishWithKeys({"space"});
   }
 
-  // The temporary report is rewritten after every question, once its
-  // information page has been left.
-  bool temporaryReportHolds(const std::string& text) const { return qmtest::temporaryReportHolds(dir.path(), text); }
-  bool waitForTemporaryReport(const std::string& text) const {
-    return qmtest::waitForTemporaryReport(dir.path(), text, 20);
+  // `count` clicks 120 ms apart at (x, y) of the window, as a quick hand
+  // makes them.
+  void clickQuickly(int x, int y, int count) {
+    display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--repeat",
+                     std::to_string(count), "--delay", "120", "1"});
   }
 
   // Clicks the introduction away and waits for the first question.
   void dismissIntroduction() {
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"mousemove", "--window", window, "500", "400", "click", "1"});
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }
 
-  // The plain final report (exam.txt.<stamp>.report).
-  std::string finalReport() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("exam.txt.") && name.ends_with(".report") && name.find(".temp.") == std::string::npos)
-        return qm::readFileToString(entry.path().string());
-    }
-    return {};
-  }
   bool fileNamed(const std::string& prefix, const std::string& suffix) const {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
@@ -132,7 +115,7 @@ class GuiExamEndToEnd : public WindowRunTest {
 };
 
 TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
-  writePicture("pic.png", 64, 300);
+  writePicture(dir.file("pic.png"), 64, 300, SDL_Color{0, 255, 0, 255});
   writeExam(
       "[Q]2+2?[1]4[0]5[0]22[I]Arithmetic\n"
       "[Q]List the files, long format[W]ls -l[||]ls -la\n"
@@ -235,13 +218,16 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
     const std::string answering = button();
     display.xdotool({"keydown", "ctrl", "keydown", "Return"});
     const bool handedIn = waitUntil([&] { return button() != answering; });
+    // The verdict page's button as the page came, Ctrl still held.
+    const std::string verdict = button();
     display.xdotool({"keyup", "ctrl", "sleep", "0.3", "keyup", "Return"});
     ASSERT_TRUE(handedIn) << "question " << question + 1 << " was not handed in\n" << program->output();
-    // Still the verdict page: nothing moves on it (the next answer box's
-    // caret would), and it has not been left (the temporary report is
+    // Still the verdict page once its button takes clicks: the button shows
+    // what it showed as the page came (the next question's would show
+    // SKIP!), and the page has not been left (the temporary report is
     // written once it is). A page skipped later leaves NEXT! on the next
     // question's SKIP!, which the tally at the end tells.
-    EXPECT_FALSE(stillScreen().empty()) << "question " << question + 1 << " is not on its verdict page";
+    EXPECT_TRUE(settledButton() == verdict) << "question " << question + 1 << " is not on its verdict page";
     EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
     clickButton();  // NEXT!
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
@@ -257,12 +243,10 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
   const std::string skip = settledButton();  // a question nobody has touched
   // `count` clicks 120 ms apart on the button, the first once its page is
   // ready for it: the later ones land on the page that the first one brings.
-  const auto clickQuickly = [&](int count) {
+  const auto clickButtonQuickly = [&](int count) {
     const std::string before = settledButton();
     const SDL_Rect area = buttonArea();
-    display.xdotool({"mousemove", "--window", window, std::to_string(area.x + area.w / 2),
-                     std::to_string(area.y + area.h / 2), "click", "--repeat", std::to_string(count), "--delay",
-                     "120", "1"});
+    clickQuickly(area.x + area.w / 2, area.y + area.h / 2, count);
     return waitUntil([&] { return button() != before; });
   };
   // A triple click on the first question, a double click on the second.
@@ -270,12 +254,12 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
     const int count = 4 - question;
     const std::string done = std::to_string(question) + "/3 done";
     chooseOption(0);
-    ASSERT_TRUE(clickQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
+    ASSERT_TRUE(clickButtonQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
     // Its verdict page stays until a click of its own: the temporary report
     // is written once it is left.
     settledButton();
     EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question << " went unseen";
-    ASSERT_TRUE(clickQuickly(count)) << "the verdict page of question " << question << " stayed";
+    ASSERT_TRUE(clickButtonQuickly(count)) << "the verdict page of question " << question << " stayed";
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
     EXPECT_TRUE(settledButton() == skip) << "question " << question + 1 << " was skipped unseen";
   }
@@ -286,6 +270,26 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
   EXPECT_NE(program->output().find("3/3 done (3/3 right)"), std::string::npos) << program->output();
   const std::string report = finalReport();
   EXPECT_EQ(report.find("Don't you even try?"), std::string::npos) << report;
+}
+
+TEST_F(GuiExamEndToEnd, ADoubleClickOnTheLastNextLeavesTheClosingScreenUp) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  start({"exam.txt", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  settledButton();
+  const SDL_Rect next = buttonArea();
+  clickQuickly(next.x + next.w / 2, next.y + next.h / 2, 2);
+  ASSERT_TRUE(waitUntil([&] { return messageScreenShown() || !windowStillOpen(); }));
+  // The closing screen draws a window made wider after the second click only
+  // once it has taken that click (its clear colour reaches the new strip's
+  // top, above the text's box); one that the click closed ends the run.
+  display.xdotool({"windowsize", window, std::to_string(size.x + 60), std::to_string(size.y)});
+  ASSERT_TRUE(waitUntil([&] { return !windowStillOpen() || windowPixel(size.x + 30, 1) == 0x070707; }));
+  EXPECT_TRUE(windowStillOpen() && messageScreenShown()) << "the closing screen went unseen\n" << program->output();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen) {
@@ -299,12 +303,12 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen
   // The text moves under the wheel and with the page keys, both ways, and
   // comes back to its very start.
   display.xdotool({"mousemove", "--window", window, "500", "300"});
-  const std::string top = stillScreen();
+  const std::string top = display.screen();
   ASSERT_FALSE(top.empty());
   display.xdotool({"click", "5"});  // the wheel, towards the student
   ASSERT_TRUE(waitForScreenChange(top)) << "the wheel did not move the question";
   holdUntilTheScreenChanges({"Next"}, "Page Down did not move the question");
-  const std::string paged = stillScreen();
+  const std::string paged = display.screen();
   display.xdotool({"click", "4"});
   ASSERT_TRUE(waitForScreenChange(paged)) << "the wheel did not move the question back";
   // Page Up, held as long as it takes.
@@ -316,7 +320,7 @@ TEST_F(GuiExamEndToEnd, ALongQuestionScrollsAndKeepsItsOptionsAndVerdictOnScreen
   // The verdict page keeps the verdict and the points under the question,
   // which scrolls there too.
   display.xdotool({"mousemove", "--window", window, "500", "300"});
-  const std::string verdict = stillScreen();
+  const std::string verdict = display.screen();
   ASSERT_FALSE(verdict.empty());
   display.xdotool({"click", "5"});
   EXPECT_TRUE(waitForScreenChange(verdict)) << "the wheel did not move the question on the verdict page";
@@ -337,11 +341,11 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
   ASSERT_TRUE(windowStillOpen());
   // Out of the window in one jump, never touching its border, and back: the
   // question is covered while the pointer is away.
-  const std::string inside = stillScreen();
+  const std::string inside = display.screen();
   ASSERT_FALSE(inside.empty());
   display.xdotool({"mousemove", "1270", "1010"});
   ASSERT_TRUE(waitForScreenChange(inside)) << "leaving the window did not cover the question";
-  const std::string covered = stillScreen();
+  const std::string covered = display.screen();
   ASSERT_FALSE(covered.empty());
   display.xdotool({"mousemove", "--window", window, "500", "400"});
   ASSERT_TRUE(waitForScreenChange(covered)) << "coming back did not uncover the question";
@@ -385,13 +389,15 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
   dismissIntroduction();
   // Return held well past the wait and the key repeat closes the question
   // card only: held until the card goes, then on as a slow hand holds it.
-  const std::string question = stillScreen();
+  const std::string question = display.screen();
   ASSERT_FALSE(question.empty());
   display.xdotool({"keydown", "Return"});
   const bool closed = waitForScreenChange(question);
+  // The card that took the question card's place, as it came.
+  const std::string answer = display.screen();
   display.xdotool({"sleep", "1.4", "keyup", "Return"});
   ASSERT_TRUE(closed) << "the question card stayed\n" << program->output();
-  EXPECT_FALSE(stillScreen().empty()) << "no answer card";
+  EXPECT_TRUE(display.screen() == answer) << "no answer card";
   ASSERT_TRUE(windowStillOpen()) << program->output();
   EXPECT_EQ(program->output().find("Finito!"), std::string::npos);
   EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();  // the answer card
@@ -399,6 +405,24 @@ TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswe
   EXPECT_NE(out.find("Finito!"), std::string::npos) << out;
   EXPECT_NE(out.find("Bye Bye!!!"), std::string::npos) << out;
   EXPECT_FALSE(fileNamed("exam.txt.", ".report"));
+}
+
+TEST_F(GuiExamEndToEnd, ADoubleClickOnAMentalModeCardLeavesTheNextCardShown) {
+  writeExam("[Q]Capital of France?[1]Paris[0]Rome\n[Q]Capital of Italy?[1]Rome[0]Paris\n");
+  start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  // The first card has been up a while: the first click leaves it, the
+  // second lands on the card that follows.
+  settledButton();
+  const std::string first = display.screen();
+  clickQuickly(500, 400, 2);
+  ASSERT_TRUE(waitForScreenChange(first)) << "the first card stayed\n" << program->output();
+  // The three cards left take a key each; a card skipped unseen would end
+  // the run a key early.
+  ASSERT_NO_FATAL_FAILURE(leaveCardsWithAKey(2, 3));
+  EXPECT_TRUE(windowStillOpen()) << "a card went unseen\n" << program->output();
+  EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
+  EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
 }
 
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {

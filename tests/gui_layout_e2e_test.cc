@@ -16,7 +16,6 @@
 
 #include "config/color_themes.h"
 #include "support/process.h"
-#include "support/report_files.h"
 #include "support/window_manager.h"
 #include "support/window_run_fixture.h"
 
@@ -54,15 +53,10 @@ class GuiLayoutEndToEnd : public WindowRunTest {
     if (HasFatalFailure()) return;
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
-    ASSERT_TRUE(waitForMessageScreen(true)) << "no introduction\n" << program->output();
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"click", "1"});
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }
-
-  bool waitForTemporaryReport(const std::string& text) const {
-    return qmtest::waitForTemporaryReport(dir.path(), text, 20);
-  }
-  std::string temporaryReport() const { return qmtest::temporaryReport(dir.path()); }
 
   void leaveClosingScreen() {
     ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen\n" << program->output();
@@ -88,15 +82,15 @@ long blended(const qm::Rgba& over, const qm::Rgba& under) {
 
 TEST_F(GuiLayoutEndToEnd, TheLastOfFourteenLongOptionsIsScrolledToAndChosen) {
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
 
   // The page is taller than the window: Page Down brings its end, the last
   // option 10 pixels above the bottom edge, on screen.
-  const std::string top = stillScreen();
+  const std::string top = display.screen();
   ASSERT_FALSE(top.empty());
   ASSERT_TRUE(holdKeysUntil({"Next"}, [&] { return display.screen() != top; })) << "Page Down did not move the page";
-  ASSERT_FALSE(stillScreen().empty()) << "the page kept moving";
+  ASSERT_TRUE(waitUntil([&] { return pageShowsItsEnd(); })) << "the page kept moving";
   ASSERT_NO_FATAL_FAILURE(clickAndWatchButton(30, kHeight - 10 - 10, "the click chose nothing"));
   ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));
   ASSERT_NO_FATAL_FAILURE(clickButton("NEXT! did not leave the verdict"));
@@ -115,7 +109,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
   while (wrong.size() < 750) wrong += "wrong option words ";
   while (info.size() < 1900) info += "Information text about the question. ";
   exam += "[1]" + right + "\n[0]" + wrong + "\n[I]" + info + "\n";
-  dir.write("exam.txt", exam);
+  writeExam(exam);
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
   const std::string skip = button();
   ASSERT_TRUE(holdKeysUntil({"2"}, [&] { return button() != skip; })) << "the digit chose nothing";
@@ -134,7 +128,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
   const auto margin = [&] { return windowPixel(kWidth - 200, kHeight - 4); };
   // Page Down, held until the page has come to its end (or has failed to).
   holdKeysUntil({"Next"}, [&] { return nearColour(footer(), footerColour) && nearColour(margin(), marginColour); });
-  ASSERT_FALSE(stillScreen().empty()) << "the page kept changing";
+  ASSERT_TRUE(waitUntil([&] { return pageShowsItsEnd(); })) << "the page kept changing";
   EXPECT_TRUE(nearColour(footer(), footerColour)) << std::hex << footer() << " " << footerColour;
   EXPECT_TRUE(nearColour(margin(), marginColour)) << std::hex << margin();
 
@@ -145,21 +139,29 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
 
 TEST_F(GuiLayoutEndToEnd, AThemeSwitchKeepsWhatWasChosenStruckAndScrolledOnTheChoicePage) {
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
   // Beside the button each option takes four lines, the first one from 62
   // pixels down. Option 1 chosen, options 2 and 3 struck, the page moved.
   const auto optionMiddle = [](int option) { return 62 + 4 * 21 * (option - 1) + 42; };
+  // Each act is one change the test waits for before the next: the pointer
+  // brought over an option lights its cell up (or, taken off one, puts it
+  // out), a click strikes, a notch of the wheel moves the page.
+  const auto actAndWatch = [&](const std::vector<std::string>& act) {
+    const std::string before = display.screen();
+    display.xdotool(act);
+    return waitForScreenChange(before);
+  };
   ASSERT_NO_FATAL_FAILURE(clickAndWatchButton(30, optionMiddle(1), "option 1 was not chosen"));
   for (const int option : {2, 3}) {
-    const std::string before = stillScreen();
-    display.xdotool({"mousemove", "--window", window, "30", std::to_string(optionMiddle(option)), "click", "3"});
-    ASSERT_TRUE(waitForScreenChange(before)) << "option " << option << " was not struck";
+    ASSERT_TRUE(actAndWatch({"mousemove", "--window", window, "30", std::to_string(optionMiddle(option))}))
+        << "the pointer did not light option " << option << " up";
+    ASSERT_TRUE(actAndWatch({"click", "3"})) << "option " << option << " was not struck";
   }
-  const std::string unmoved = stillScreen();
-  display.xdotool({"mousemove", "--window", window, "500", "400", "click", "--repeat", "2", "5"});
-  ASSERT_TRUE(waitForScreenChange(unmoved)) << "the wheel did not move the page";
-  const std::string chosen = stillScreen();
+  ASSERT_TRUE(actAndWatch({"mousemove", "--window", window, "500", "400"})) << "option 3 stayed lit";
+  for (int notch = 0; notch < 2; ++notch)
+    ASSERT_TRUE(actAndWatch({"click", "5"})) << "the wheel did not move the page";
+  const std::string chosen = display.screen();
   ASSERT_FALSE(chosen.empty());
 
   // The next theme, then back to the first (held round the themes, should a
@@ -211,7 +213,7 @@ class WindowOnTheScreen : public GuiLayoutEndToEnd, public ::testing::WithParamI
 TEST_P(WindowOnTheScreen, TheWindowAndItsFrameLieOnTheScreenAndItsLastOptionAndButtonAreReached) {
   const LabScreen screen = GetParam();
   std::string last;
-  dir.write("exam.txt", fourteenLongOptions(last));
+  writeExam(fourteenLongOptions(last));
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
 
   const std::vector<int> sides = frame();  // left, right, top, bottom
@@ -228,7 +230,7 @@ TEST_P(WindowOnTheScreen, TheWindowAndItsFrameLieOnTheScreenAndItsLastOptionAndB
   // The wheel brings the end of the page, the last option 10 pixels above the
   // window's bottom edge: chosen and handed in with the button.
   display.xdotool({"mousemove", "--window", window, "300", "300", "click", "--repeat", "60", "5"});
-  ASSERT_FALSE(stillScreen().empty()) << "the page kept moving";
+  ASSERT_TRUE(waitUntil([&] { return pageShowsItsEnd(); })) << "the page kept moving";
   ASSERT_NO_FATAL_FAILURE(clickAndWatchButton(30, size.y - 10 - 10, "the last option was not chosen"));
   ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));
   ASSERT_NO_FATAL_FAILURE(clickButton("NEXT! did not leave the verdict"));

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/report_files.h"
 #include "support/temp_dir.h"
 #include "support/window_manager.h"
 #include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
-#include "util/files.h"
 
 namespace qmtest {
 namespace {
@@ -38,8 +38,6 @@ constexpr int kFirstOptionY = 62 + 10;
 
 class WindowEvents : public WindowRunTest {
  protected:
-  void writeExam(const std::string& text) { dir.write("exam.txt", text); }
-
   // Starts the program and waits for its opening screen.
   void start(std::vector<std::string> args, const std::map<std::string, std::string>& environment = {}) {
     launch(std::move(args), environment);
@@ -53,6 +51,7 @@ class WindowEvents : public WindowRunTest {
 
   // Closes the opening screen with a click and waits for the first question.
   void dismissOpeningScreen() {
+    ASSERT_TRUE(waitForSettledMessageScreen()) << "no opening screen\n" << program->output();
     clickAt(500, 400);
     ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }
@@ -72,21 +71,7 @@ class WindowEvents : public WindowRunTest {
 
   // How often the enciphered temporary report has been written (its size
   // grows with every question).
-  size_t temporaryReportWrites() const {
-    const std::string text = fileEndingIn(".report.qm", true);
-    return text.size();
-  }
-  // The content of the file whose name ends in `suffix`, temporary report or
-  // not.
-  std::string fileEndingIn(const std::string& suffix, bool temporary) const {
-    if (!std::filesystem::exists(dir.path())) return {};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.ends_with(suffix) && (name.find(".temp.startedAt.") != std::string::npos) == temporary)
-        return qm::readFileToString(entry.path().string());
-    }
-    return {};
-  }
+  size_t temporaryReportWrites() const { return reportIn(dir.path(), true, true).size(); }
 };
 
 TEST_F(WindowEvents, TheKeyThatClosesTheOpeningScreenIsNotTypedIntoTheFirstAnswer) {
@@ -100,7 +85,7 @@ TEST_F(WindowEvents, TheKeyThatClosesTheOpeningScreenIsNotTypedIntoTheFirstAnswe
   const std::string typed = button();
   ASSERT_TRUE(holdKeysUntil({"ctrl", "Return"}, [&] { return button() != typed; })) << "no verdict page";
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
-  const std::string report = fileEndingIn(".report", true);
+  const std::string report = temporaryReport();
   EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
   EXPECT_EQ(report.find("xpwd"), std::string::npos) << report;
   ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
@@ -112,11 +97,7 @@ TEST_F(WindowEvents, TheSpaceThatClosesTheOpeningScreenDoesNotSkipTheFirstCard) 
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--mentalMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
   ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
   // Four cards, a key each: the question and the answer of each question.
-  for (int card = 1; card <= 3; ++card) {
-    const std::string shown = stillScreen();
-    ASSERT_FALSE(shown.empty()) << "card " << card << " keeps changing";
-    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
-  }
+  ASSERT_NO_FATAL_FAILURE(leaveCardsWithAKey(1, 3));
   EXPECT_TRUE(windowStillOpen()) << "the cards ended a card early\n" << program->output();
   EXPECT_EQ(finishWithKeys({"a"}), 0) << program->output();
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
@@ -131,11 +112,11 @@ TEST_F(WindowEvents, QuickTapsChooseAndHandIn) {
   ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
   const auto quickTap = [&](const std::string& keys) { display.xdotool({"key", "--delay", "0", keys}); };
 
-  const std::string question = stillScreen();
+  const std::string question = display.screen();
   ASSERT_FALSE(question.empty());
   quickTap("1");
   ASSERT_TRUE(waitForScreenChange(question)) << "the digit chose nothing";
-  const std::string chosen = stillScreen();
+  const std::string chosen = display.screen();
   ASSERT_FALSE(chosen.empty());
   quickTap("Return");
   ASSERT_TRUE(waitForScreenChange(chosen)) << "Return handed nothing in";
@@ -148,7 +129,7 @@ TEST_F(WindowEvents, QuickTapsChooseAndHandIn) {
   quickTap("ctrl+Return");
   ASSERT_TRUE(waitForAreaChange(kButton, typed)) << "Ctrl+Return handed nothing in";
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
-  const std::string report = fileEndingIn(".report", true);
+  const std::string report = temporaryReport();
   EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
   EXPECT_NE(report.find("Totally Right Answer! (100%)"), std::string::npos) << report;
   ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
@@ -188,7 +169,7 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
       EXPECT_EQ(program->terminatingSignal(), c.signal) << program->output();
       // The run so far stays for the examiner.
       if (c.afterFirstQuestion) {
-        EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
+        EXPECT_FALSE(reportIn(dir.path(), true, true).empty());
       }
     } else {
       ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
@@ -213,7 +194,7 @@ TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
   EXPECT_TRUE(out.find("XIO:") != std::string::npos ||
               out.find("X connection to " + display.name() + " broken") != std::string::npos)
       << out;
-  EXPECT_FALSE(fileEndingIn(".report.qm", true).empty());
+  EXPECT_FALSE(reportIn(dir.path(), true, true).empty());
 }
 
 class WindowEventsWithAWindowManager : public WindowEvents {
@@ -286,7 +267,7 @@ TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
   ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
   ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
   EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
-  const std::string report = fileEndingIn(".report", false);
+  const std::string report = finalReport();
   EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
   EXPECT_EQ(report.find("Window Info:"), std::string::npos) << report;
 }
@@ -334,13 +315,13 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam)
       ASSERT_TRUE(program->waitFor("so the reports now go to", 0, milliseconds(20000)).has_value())
           << program->output();
       ASSERT_TRUE(waitForMessageScreen(true));
-      const std::string notice = stillScreen();
+      const std::string notice = display.screen();
       ASSERT_FALSE(notice.empty());
       ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return display.screen() != notice; })) << "the notice stayed";
     }
     ASSERT_TRUE(program->waitFor(c.said, 0, milliseconds(20000)).has_value()) << program->output();
     ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
-    const std::string closing = stillScreen();
+    const std::string closing = display.screen();
     ASSERT_FALSE(closing.empty());
     const int bottom = textBottom(closing);
     if (c.reports == Reports::kBeside)

@@ -4,7 +4,6 @@
 // libraries.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -47,11 +46,11 @@ class WindowRenderer : public WindowRunTest {
 };
 
 TEST_F(WindowRenderer, WithoutAGpuTheProgramKeepsNoGlStack) {
-  dir.write("exam.txt", "[Q]Which system call creates a process?\n[1]fork()\n[0]exec()\n");
+  writeExam("[Q]Which system call creates a process?\n[1]fork()\n[0]exec()\n");
   launch({"exam.txt"});
   if (HasFatalFailure()) return;
-  // The opening screen, drawn and at rest: the renderer is made.
-  ASSERT_FALSE(stillScreen(std::chrono::seconds(20)).empty()) << program->output();
+  // The opening screen is drawn: the renderer is made.
+  ASSERT_TRUE(waitForMessageScreen(true)) << program->output();
   const std::string threads = threadNames();
   EXPECT_EQ(threads.find("llvmpipe"), std::string::npos) << threads;
   EXPECT_EQ(glMappings(), "");

@@ -4,16 +4,13 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/text_counts.h"
 #include "util/files.h"
-#include "util/text.h"
 
 namespace {
 
+using qmtest::occurrences;
 using qmtest::runQuizmill;
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  return qm::splitByString(text, part).size() - 1;
-}
 
 qmtest::RunResult runIn(const qmtest::TempDir& dir, const std::vector<std::string>& args) {
   qmtest::RunOptions options;

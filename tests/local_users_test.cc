@@ -18,6 +18,7 @@
 namespace {
 
 using qmtest::kOtherUser;
+using qmtest::quizmillCommand;
 using qmtest::RunOptions;
 using qmtest::runCommand;
 using qmtest::runQuizmill;
@@ -27,12 +28,6 @@ using qmtest::unprivilegedCommand;
 
 const std::string kExam = "[Q]Pick?\n[1]yes\n[0]no\n";
 const std::string kCsvRowStart = "\"Pick?\";";  // the options come in any order
-
-std::vector<std::string> quizmill(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {qmtest::quizmillBinary()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
 
 // `argv` as the other user; empty (the caller skips) when that cannot be.
 std::vector<std::string> asOtherUser(const std::vector<std::string>& argv) {
@@ -61,7 +56,7 @@ TEST(LocalUsers, ASettingsFileTheStudentCannotReadStopsTheRun) {
   const std::string room = sharedFolder(dir);
   const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
   ::chmod(settings.c_str(), 0600);  // "readable only where it must be"
-  const std::vector<std::string> argv = asOtherUser(quizmill({"exam.txt", "--terminal", "--examMode"}));
+  const std::vector<std::string> argv = asOtherUser(quizmillCommand({"exam.txt", "--terminal", "--examMode"}));
   if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
   RunOptions options;
   options.workingDirectory = room;
@@ -116,7 +111,7 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
       ::mkdir(dir.file("upper/quizmill").c_str(), 0755);
       ::chmod(dir.write("upper/quizmill/settings.conf", *c.content).c_str(), c.mode);
     }
-    const std::vector<std::string> student = asOtherUser(quizmill(encipher));
+    const std::vector<std::string> student = asOtherUser(quizmillCommand(encipher));
     if (student.empty()) GTEST_SKIP() << "needs setpriv to run as another user";
     std::vector<std::string> argv = {
         "/usr/bin/unshare", "--mount", "/bin/sh", "-c",
@@ -148,7 +143,7 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
 // how another student's run goes. Each case runs the exam once with standard
 // input closed: a file that counts makes it a CSV export.
 TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
-  if (asOtherUser(quizmill({})).empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  if (asOtherUser(quizmillCommand({})).empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
   const struct {
     const char* name;
     uid_t owner;     // of the file, or of the link
@@ -175,7 +170,7 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
     }
     ASSERT_EQ(::lchown(options.c_str(), c.owner, c.owner), 0);
 
-    const std::vector<std::string> argv = quizmill({"exam.txt", "--terminal"});
+    const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
     RunOptions run;
     run.workingDirectory = room;
     run.environment["HOME"] = room;
@@ -207,7 +202,7 @@ TEST(LocalUsers, ReportsInASharedFolderAreForTheStudentOnly) {
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   options.workingDirectory = room;
   StudentAtTerminal student(
-      quizmill({"exam.txt", "--terminal", "--writeReport", "--retryOff", "--shuffleOptionsOff"}), options);
+      quizmillCommand({"exam.txt", "--terminal", "--writeReport", "--retryOff", "--shuffleOptionsOff"}), options);
   ::umask(savedMask);
   student.press(" ", "2. no");
   student.press("1", "Finito");
@@ -303,7 +298,7 @@ TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    const std::vector<std::string> argv = asOtherUser(quizmill({c.command, "secret.txt"}));
+    const std::vector<std::string> argv = asOtherUser(quizmillCommand({c.command, "secret.txt"}));
     if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
     RunOptions options;
     options.workingDirectory = room;

@@ -7,17 +7,14 @@
 
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/test_questions.h"
 
 namespace {
 
+using qmtest::numberedQuestions;
 using qmtest::runQuizmill;
 using qmtest::TempDir;
-
-std::string numberedQuestions(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "[Q]q" + std::to_string(i) + "\n[1]a\n";
-  return text;
-}
+using qmtest::withArgs;
 
 qmtest::RunOptions in(const TempDir& dir) {
   qmtest::RunOptions options;
@@ -25,11 +22,6 @@ qmtest::RunOptions in(const TempDir& dir) {
   options.environment["HOME"] = dir.path();
   options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
   return options;
-}
-
-std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
 }
 
 // The first cell of every row of the CSV export, in file order.

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/linux_exercises.h"
-#include "util/text.h"
+#include "support/text_counts.h"
 
 namespace qm {
 namespace {
 
+using qmtest::occurrences;
 using qmtest::SeededDraws;
 
 template <typename Command>
@@ -16,8 +17,6 @@ std::string printedBy(Command command, ArgumentMap args) {
   command(args);
   return testing::internal::GetCapturedStdout();
 }
-
-size_t occurrences(const std::string& text, const std::string& part) { return splitByString(text, part).size() - 1; }
 
 TEST(ExerciseCommands, PermissionQuestionAndOptionCounts) {
   struct Case {

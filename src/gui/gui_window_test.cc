@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "support/gui_harness.h"
+#include "support/test_pictures.h"
 #include "support/xvfb_display.h"
 
 namespace qm {
@@ -155,12 +156,7 @@ TEST_F(GuiWindowOnX11Test, WithoutAGpuTheWindowDrawsWithTheSoftwareRenderer) {
   const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   EXPECT_STREQ(hint != nullptr ? hint : "(none)", "0");
 
-  SDL_SetRenderDrawColor(renderer, 0x20, 0x40, 0x60, 255);
-  SDL_RenderClear(renderer);
-  SDL_SetRenderDrawColor(renderer, 0xC0, 0x80, 0x10, 255);
-  const SDL_Rect patch = {8, 8, 16, 16};
-  SDL_RenderFillRect(renderer, &patch);
-  SDL_RenderPresent(renderer);
+  qmtest::drawKnownPatch(renderer);
   uint32_t read = 0;
   const SDL_Rect at = {10, 10, 1, 1};
   ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_RGB888, &read, 4), 0) << SDL_GetError();

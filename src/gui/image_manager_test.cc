@@ -1,6 +1,5 @@
 #include "gui/image_manager.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "support/gui_harness.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 
 namespace qm {
 namespace {
@@ -15,18 +15,9 @@ namespace {
 using qmtest::GuiHarness;
 
 /// A 4x2 PNG: the left half opaque green, the right half fully transparent.
-std::string writePicture(const qmtest::TempDir& dir, const std::string& name) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const uint32_t pixel = x < 2 ? SDL_MapRGBA(surface->format, 0, 255, 0, 255) : SDL_MapRGBA(surface->format, 0, 0, 0, 0);
-      static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] = pixel;
-    }
-  }
-  const std::string path = dir.file(name);
-  IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  return path;
+std::string writeHalfGreenPicture(const qmtest::TempDir& dir, const std::string& name) {
+  return qmtest::writePicture(dir.file(name), 4, 2,
+                              [](int x, int) { return x < 2 ? SDL_Color{0, 255, 0, 255} : SDL_Color{0, 0, 0, 0}; });
 }
 
 std::string captured(const std::function<void()>& action) {
@@ -39,7 +30,7 @@ std::string captured(const std::function<void()>& action) {
 TEST(ImageManagerTest, NothingHappensForAnEmptyPathOrAFilledSlot) {
   GuiHarness gui;
   qmtest::TempDir dir;
-  const std::string path = writePicture(dir, "a.png");
+  const std::string path = writeHalfGreenPicture(dir, "a.png");
   SDL_Texture* texture = nullptr;
   SDL_Rect source{9, 9, 9, 9};
   std::string error = "kept";
@@ -59,7 +50,7 @@ TEST(ImageManagerTest, NothingHappensForAnEmptyPathOrAFilledSlot) {
 TEST(ImageManagerTest, APictureIsReadFromDiskOnce) {
   GuiHarness gui;
   qmtest::TempDir dir;
-  const std::string path = writePicture(dir, "once.png");
+  const std::string path = writeHalfGreenPicture(dir, "once.png");
   for (int round = 0; round < 2; ++round) {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
@@ -78,7 +69,7 @@ TEST(ImageManagerTest, APictureIsReadFromDiskOnce) {
 TEST(ImageManagerTest, PicturesKeepTheirTransparency) {
   GuiHarness gui;
   qmtest::TempDir dir;
-  const std::string path = writePicture(dir, "alpha.png");
+  const std::string path = writeHalfGreenPicture(dir, "alpha.png");
   SDL_Texture* texture = nullptr;
   SDL_Rect source{};
   std::string error;

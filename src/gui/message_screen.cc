@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gui/button_click.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
@@ -37,6 +38,9 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
   FontHolder label(window->renderer, 7, 0, window->width - 14, window->height, "SourceCodePro-Regular.ttf", 16,
                    0xc0ffffff, 0, 0x20ffffff, background, 0);
   SDL_Renderer* renderer = window->renderer;
+  // The whole screen is the button.
+  ButtonClick click;
+  click.appear(guiTicks());
 
   bool dismissed = false;
   while (!dismissed) {
@@ -69,8 +73,12 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
         // Escape closes the screen before the events after it are taken.
         escaped = event.key.keysym.scancode == scancode::kEscape;
         dismissed = !escaped;
+      } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+        click.clicked(guiTicks(), true, false, true, true);
       } else if (event.type == SDL_MOUSEBUTTONUP) {
-        dismissed = true;
+        // Not the release of a press made before this screen, nor a quick
+        // second click of the one that closed the page before.
+        dismissed = click.clicked(guiTicks(), false, true, false, true);
       } else if (event.type == SDL_QUIT ||
                  (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         // The window manager asked the window to close: this screen goes,

@@ -2,10 +2,12 @@
 //
 // showMessageScreen runs its own frame loop on the window of the context
 // until the user presses a key (Escape closes at once; a key held down from
-// before does not count until it is pressed again) or releases a mouse
-// button, or the window manager asks the window to close (the request is
-// left in the input state for the next question screen, which takes it as a
-// quit). Events after the one that dismissed it are left for the next
+// before does not count until it is pressed again) or clicks a mouse button
+// on it (pressed on the screen and not within kButtonGuardMs of its
+// appearing, so that a double click that closed the page before does not
+// close it unseen), or the window manager asks the window to close (the
+// request is left in the input state for the next question screen, which
+// takes it as a quit). Events after the one that dismissed it are left for the next
 // screen, but the key that dismissed it types nothing there. It owns, for the duration of the call, its label and the texture
 // it loads into *texture, which it releases (and sets to null) before it
 // returns. Main thread only.

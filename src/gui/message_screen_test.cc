@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/button_click.h"
 #include "gui/frame_pacing.h"
 #include "gui/input_state.h"
 #include "support/gui_harness.h"
@@ -31,21 +32,78 @@ int pendingEvents() {
   return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-TEST(MessageScreenTest, AKeyPressOrAButtonReleaseDismissesIt) {
+// A click as a student makes it: the screen has been up a while.
+void clickLater(GuiHarness& gui, uint8_t button) {
+  gui.advance(kButtonGuardMs);
+  gui.pushButton(button, true, 5, 5);
+  gui.pushButton(button, false, 5, 5);
+}
+
+TEST(MessageScreenTest, AKeyPressOrAClickDismissesIt) {
   const struct {
     const char* what;
     std::function<void(GuiHarness&)> push;
   } cases[] = {
       {"key", [](GuiHarness&) { pushKeyDown(4); }},
-      {"left release", [](GuiHarness& gui) { gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5); }},
-      {"right release", [](GuiHarness& gui) { gui.pushButton(SDL_BUTTON_RIGHT, false, 5, 5); }},
+      {"left click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_LEFT); }},
+      {"right click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_RIGHT); }},
   };
   for (const auto& c : cases) {
     GuiHarness gui;
-    c.push(gui);
+    gui.onDelay = [&](int count) {
+      if (count == 1) c.push(gui);
+    };
     SDL_Texture* texture = nullptr;
     showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
-    EXPECT_LE(gui.delayCount, 3) << c.what;  // one pass
+    EXPECT_LE(gui.delayCount, 4) << c.what;  // one pass after the first
+  }
+}
+
+TEST(MessageScreenTest, AClickCountsOnlyWhenPressedOnItHalfASecondOrMoreAfterItAppeared) {
+  // Each case acts after the screen's first pass; a key ends what stays.
+  const struct {
+    const char* what;
+    std::function<void(GuiHarness&, int)> act;
+    bool dismissed;
+  } cases[] = {
+      {"a click once it has been up", [](GuiHarness& gui, int count) {
+         if (count == 1) clickLater(gui, SDL_BUTTON_LEFT);
+       }, true},
+      {"the second click of a double click that closed the page before", [](GuiHarness& gui, int count) {
+         if (count != 1) return;
+         gui.advance(120);
+         gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5);
+         gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+       }, false},
+      {"the release of a press made before it", [](GuiHarness& gui, int count) {
+         if (count != 1) return;
+         gui.advance(kButtonGuardMs);
+         gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+       }, false},
+      {"pressed too soon, let go later", [](GuiHarness& gui, int count) {
+         if (count == 1) gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5);
+         if (count == 10) {
+           gui.advance(kButtonGuardMs);
+           gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+         }
+       }, false},
+      {"a slow click after a quick one", [](GuiHarness& gui, int count) {
+         if (count == 1) {
+           gui.pushButton(SDL_BUTTON_MIDDLE, true, 5, 5);
+           gui.pushButton(SDL_BUTTON_MIDDLE, false, 5, 5);
+         }
+         if (count == 10) clickLater(gui, SDL_BUTTON_MIDDLE);
+       }, true},
+  };
+  for (const auto& c : cases) {
+    GuiHarness gui;
+    gui.onDelay = [&](int count) {
+      c.act(gui, count);
+      if (count == 50) pushKeyDown(4);
+    };
+    SDL_Texture* texture = nullptr;
+    showMessageScreen(&texture, "Total Points: 100.0%", &gui.window(), kBlue, "");
+    EXPECT_EQ(gui.delayCount < 50, c.dismissed) << c.what;
   }
 }
 
@@ -102,14 +160,16 @@ TEST(MessageScreenTest, WhatFollowsTheDismissingEventIsLeftForTheNextScreen) {
          gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
        }},
       {"click, then a click", [](GuiHarness& gui) {
-         gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+         clickLater(gui, SDL_BUTTON_LEFT);
          gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
          gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
        }},
   };
   for (const auto& c : cases) {
     GuiHarness gui;
-    c.push(gui);
+    gui.onDelay = [&](int count) {
+      if (count == 1) c.push(gui);
+    };
     SDL_Texture* texture = nullptr;
     showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
     EXPECT_EQ(pendingEvents(), 2) << c.what;

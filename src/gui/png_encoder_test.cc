@@ -3,27 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/image_files.h"
+#include "support/test_pictures.h"
 
 namespace qm {
 namespace {
 
 using qmtest::decodePng;
-
-// Four pixels in a row: red, green, blue, white, in the surface's own format.
-SDL_Surface* fourColours(Uint32 format) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, SDL_BITSPERPIXEL(format), format);
-  if (!s) return nullptr;
-  if (s->format->palette) {
-    SDL_Color colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-    SDL_SetPaletteColors(s->format->palette, colours, 0, 4);
-  }
-  const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  for (int x = 0; x < 4; ++x) {
-    SDL_Rect column{x, 0, 1, 2};
-    SDL_FillRect(s, &column, SDL_MapRGB(s->format, rgb[x][0], rgb[x][1], rgb[x][2]));
-  }
-  return s;
-}
+using qmtest::fourColours;
 
 TEST(PngEncoder, EveryPixelLayoutGivesTrueColours) {
   struct Case {

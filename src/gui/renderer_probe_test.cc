@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/gui_window.h"
+#include "support/test_pictures.h"
 #include "support/xvfb_display.h"
 
 namespace qm {
@@ -91,12 +92,7 @@ TEST_F(RendererProbeOnX11Test, AWindowOnACpuRasteriserNeverLoadsOpenGl) {
   EXPECT_STREQ(info.name, "software");
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
 
-  SDL_SetRenderDrawColor(renderer, 0x20, 0x40, 0x60, 255);
-  SDL_RenderClear(renderer);
-  SDL_SetRenderDrawColor(renderer, 0xC0, 0x80, 0x10, 255);
-  const SDL_Rect patch = {8, 8, 16, 16};
-  SDL_RenderFillRect(renderer, &patch);
-  SDL_RenderPresent(renderer);
+  qmtest::drawKnownPatch(renderer);
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);
   EXPECT_EQ(display.pixel(x + 10, y + 10), 0xC08010);

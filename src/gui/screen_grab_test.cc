@@ -6,25 +6,14 @@
 #include <vector>
 
 #include "support/gui_harness.h"
+#include "support/test_pictures.h"
 
 namespace qm {
 namespace {
 
-// Pixels (x, 0..1) are red, green, blue and white for x = 0..3.
-SDL_Surface* fourColours(Uint32 format) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, SDL_BITSPERPIXEL(format), format);
-  if (!s) return nullptr;
-  if (s->format->palette) {
-    SDL_Color colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-    SDL_SetPaletteColors(s->format->palette, colours, 0, 4);
-  }
-  const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  for (int x = 0; x < 4; ++x) {
-    SDL_Rect column{x, 0, 1, 2};
-    SDL_FillRect(s, &column, SDL_MapRGBA(s->format, rgb[x][0], rgb[x][1], rgb[x][2], 7));
-  }
-  return s;
-}
+// The alpha of the four-colour surfaces here (red, green, blue and white in
+// columns 0 to 3), where the format keeps one.
+constexpr Uint8 kAlpha = 7;
 
 const std::vector<uint8_t> kFourColoursRow = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 
@@ -35,7 +24,7 @@ TEST(SurfaceToRgba, ReadsEveryLayoutThroughItsFormat) {
                             SDL_PIXELFORMAT_INDEX8};
   for (Uint32 format : formats) {
     SCOPED_TRACE(SDL_GetPixelFormatName(format));
-    SDL_Surface* s = fourColours(format);
+    SDL_Surface* s = qmtest::fourColours(format, kAlpha);
     ASSERT_NE(s, nullptr) << SDL_GetError();
     std::vector<uint8_t> rgba(4 * 2 * 4, 0);
     surfaceToRgba(s, rgba.data(), 4, 2);
@@ -47,7 +36,7 @@ TEST(SurfaceToRgba, ReadsEveryLayoutThroughItsFormat) {
 }
 
 TEST(SurfaceToRgba, NeverReadsOutsideTheSurface) {
-  SDL_Surface* s = fourColours(SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* s = qmtest::fourColours(SDL_PIXELFORMAT_RGB888, kAlpha);
   const uint8_t untouched = 0xAB;
   struct Case {
     const char* what;

@@ -9,28 +9,15 @@
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "support/temp_dir.h"
+#include "support/test_questions.h"
 #include "util/files.h"
 #include "util/text.h"
 
 namespace qm {
 namespace {
 
-std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong) {
-  auto q = std::make_shared<Obj_Block>();
-  q->text = std::move(text);
-  q->rightOptions = std::move(right);
-  q->wrongOptions = std::move(wrong);
-  return q;
-}
-
-std::shared_ptr<Obj_Block> written(std::string text, std::vector<std::vector<std::string>> lines) {
-  auto q = std::make_shared<Obj_Block>();
-  q->text = std::move(text);
-  q->writtenAnswers = std::move(lines);
-  q->hasWritten = true;
-  q->checkWritten = true;
-  return q;
-}
+using qmtest::choiceQuestion;
+using qmtest::writtenQuestion;
 
 // Splits a row at the ";" between cells (cells hold no ";" in these tests).
 std::vector<std::string> cells(std::string row) {
@@ -49,7 +36,7 @@ class CsvExportTest : public ::testing::Test {
 };
 
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
-  questionList() = {choice("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
+  questionList() = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
   for (int i = 0; i < 20; ++i) {
     const auto row = cells(buildQuestionsCsv({}));
     ASSERT_EQ(row.size(), 6u);
@@ -80,7 +67,7 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
       {"start on 0", {{"-q", "1"}, {"--csvOptionsStartOn", "0"}}, "\"Q\";\"r\";0\n"},
       {"padding 3 with one option", {{"-q", "1"}, {"--csvPadding", "3"}}, "\"Q\";\"r\";\"\";\"\";1\n"},
   };
-  questionList() = {choice("Q", {"r"}, {"w", "w", "w"})};
+  questionList() = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
   for (const Case& c : cases) {
     const std::string csv = buildQuestionsCsv(c.args);
     if (!c.row.empty())
@@ -91,7 +78,7 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
 }
 
 TEST_F(CsvExportTest, PaddingCountsOptionCells) {
-  questionList() = {choice("Q", {"a"}, {"b", "c", "d"})};
+  questionList() = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
   EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "6"}})).size(), 1u + 6u + 1u);
   EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "2"}})).size(), 1u + 4u + 1u);
 }
@@ -108,23 +95,23 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
     ArgumentMap args;
     std::string row;
   } cases[] = {
-      {"largest first column", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "2147483647"}},
+      {"largest first column", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "2147483647"}},
        "\"Q\";\"r\";2147483647\n"},
-      {"digits beyond the int range", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "99999999999999999999"}},
+      {"digits beyond the int range", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "99999999999999999999"}},
        "\"Q\";\"r\";2147483647\n"},
-      {"largest first column, written", written("W", {{"ls"}}), {{"--csvOptionsStartOn", "2147483647"}},
+      {"largest first column, written", writtenQuestion("W", {{"ls"}}), {{"--csvOptionsStartOn", "2147483647"}},
        "\"W\";\"ls\";2147483647\n"},
-      {"negative first column is no number", choice("Q", {"r"}, {}), {{"--csvOptionsStartOn", "-5"}},
+      {"negative first column is no number", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "-5"}},
        "\"Q\";\"r\";1\n"},
-      {"largest padding", choice("Q", {"r"}, {}), {{"--csvPadding", "2147483647"}},
+      {"largest padding", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "2147483647"}},
        "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"largest padding, written", written("W", {{"ls"}}), {{"--csvPadding", "2147483647"}},
+      {"largest padding, written", writtenQuestion("W", {{"ls"}}), {{"--csvPadding", "2147483647"}},
        "\"W\";\"ls\"" + empties999 + ";1\n"},
-      {"padding digits beyond the int range", choice("Q", {"r"}, {}), {{"--csvPadding", "99999999999999999999"}},
-       "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"padding 1001", choice("Q", {"r"}, {}), {{"--csvPadding", "1001"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"padding 1000", choice("Q", {"r"}, {}), {{"--csvPadding", "1000"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"negative padding is no number", choice("Q", {"r"}, {}), {{"--csvPadding", "-5"}}, "\"Q\";\"r\";1\n"},
+      {"padding digits beyond the int range", choiceQuestion("Q", {"r"}, {}),
+       {{"--csvPadding", "99999999999999999999"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1001", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "1001"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1000", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "1000"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"negative padding is no number", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "-5"}}, "\"Q\";\"r\";1\n"},
   };
   for (const auto& c : cases) {
     questionList() = {c.question};
@@ -132,14 +119,14 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
   }
 
   // Every option's column past the largest int, in increasing order.
-  questionList() = {choice("Q", {"a", "b", "c", "d"}, {})};
+  questionList() = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
   const auto row = cells(buildQuestionsCsv({{"--csvOptionsStartOn", "2147483647"}}));
   ASSERT_EQ(row.size(), 6u);
   EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
 }
 
 TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
-  questionList() = {choice("Q", {"r"}, {})};
+  questionList() = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
   EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1001"}}), EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -152,35 +139,35 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
 }
 
 TEST_F(CsvExportTest, WrittenRows) {
-  questionList() = {written("Two lines", {{"ls"}, {"pwd"}})};
+  questionList() = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
   EXPECT_EQ(buildQuestionsCsv({}), "\"Two lines\";\"ls\npwd\";1\n");
   EXPECT_EQ(buildQuestionsCsv({{"--csvPadding", "3"}, {"--csvOptionsStartOn", "0"}}),
             "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
 }
 
 TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
-  questionList() = {choice("Say \"hi\"\nnow", {"\"a\""}, {}), written("W", {{"echo \"x\""}})};
+  questionList() = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
   EXPECT_EQ(buildQuestionsCsv({}), "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
 }
 
 TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
-  auto q = written("W", {{"ls"}});
+  auto q = writtenQuestion("W", {{"ls"}});
   q->checkWritten = false;
   questionList() = {q};
   EXPECT_EQ(buildQuestionsCsv({}), "\"W\";\n");
 }
 
 TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
-  auto q = written("W", {{"a", "b"}, {}, {"c"}});
+  auto q = writtenQuestion("W", {{"a", "b"}, {}, {"c"}});
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) seen.insert(pickModelAnswer(q));
   EXPECT_EQ(seen, (std::set<std::string>{"a\n\nc", "b\n\nc"}));
-  EXPECT_EQ(pickModelAnswer(written("W", {})), "");
-  EXPECT_EQ(pickModelAnswer(written("W", {{}, {"x"}})), "x");
+  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {})), "");
+  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {{}, {"x"}})), "x");
 }
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
-  questionList() = {choice("Q", {"r"}, {})};
+  questionList() = {choiceQuestion("Q", {"r"}, {})};
   EXPECT_EQ(exportQuestionsToCsv({}), std::nullopt);
 
   testing::internal::CaptureStdout();
@@ -202,7 +189,7 @@ TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
 }
 
 TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
-  questionList() = {choice("Q", {"r"}, {})};
+  questionList() = {choiceQuestion("Q", {"r"}, {})};
   qmtest::TempDir dir;
   for (const char* value : {"0", "false", "FALSE"}) {
     loadedConfig()["decryptable"] = value;
@@ -221,7 +208,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
 }
 
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
-  questionList() = {choice("Q", {"r"}, {})};
+  questionList() = {choiceQuestion("Q", {"r"}, {})};
   questionFileLoaded() = false;
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();

@@ -12,21 +12,17 @@
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "support/http_server.h"
+#include "support/test_questions.h"
 #include "util/clock.h"
 
 namespace qm {
 namespace {
 
 using qmtest::HttpServer;
+using qmtest::numberedQuestions;
 
 // 2023-11-14 22:13:20 UTC
 constexpr std::time_t kStart = 1700000000;
-
-std::string numberedQuestions(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "[Q]q" + std::to_string(i) + "\n[1]a\n";
-  return text;
-}
 
 struct SetupRun {
   ExamSetupOutcome outcome = ExamSetupOutcome::kReady;

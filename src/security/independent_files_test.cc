@@ -1,4 +1,5 @@
 #include "security/independent_files.h"
+#include "security/independent_trailer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
-#include "security/independent_files.h"
+#include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
 #include "util/text_encoding.h"

@@ -8,7 +8,7 @@
 
 #include "config/settings.h"
 #include "security/cipher.h"
-#include "security/independent_files.h"
+#include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "support/mistaken_ciphertext.h"
 #include "util/text_encoding.h"

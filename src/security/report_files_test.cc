@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "support/report_files.h"
 #include "support/temp_dir.h"
 #include "util/clock.h"
 #include "util/files.h"
@@ -92,9 +93,7 @@ class ReportFilesTest : public ::testing::Test {
   }
 
   std::string decipheredReport(const std::string& path) {
-    std::string out;
-    EXPECT_TRUE(decipherAndValidate(out, path, examFiles().currentPassword, true, false)) << path;
-    return out;
+    return qmtest::decipheredReport(path, examFiles().currentPassword);
   }
 
   qmtest::TempDir dir;
@@ -198,16 +197,7 @@ TEST_F(ReportFilesTest, FallbackFoldersAreHomeThenTheTemporaryFolder) {
 
 // Each case: where the reports can be written, and where they land.
 TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
-  const struct {
-    const char* name;
-    bool homeWritable, temporaryWritable;
-    std::string folder;  // where the reports land; empty: nowhere
-  } cases[] = {
-      {"home", true, true, "home"},
-      {"temporary folder", false, true, "tmp"},
-      {"nowhere", false, false, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : qmtest::kReportFallbacks) {
     SCOPED_TRACE(c.name);
     initGlobalState();
     examFiles().reportPassword = reportPasswordFor(examFiles().defaultPassword);
@@ -215,7 +205,7 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     setenv("TMPDIR", c.temporaryWritable ? temporary.c_str() : gone.c_str(), 1);
     examFiles().currentFile = gone + "/exam.txt";
     const std::string besideTemp = gone + "/exam.txt.temp.report";
-    const std::string folder = c.folder.empty() ? "" : dir.file(c.folder);
+    const std::string folder = *c.folder ? dir.file(c.folder) : "";
 
     // The first temporary report says where the reports go from now on.
     std::string path = besideTemp;

@@ -13,6 +13,7 @@
 #include "session/exam_engine.h"
 #include "session/students.h"
 #include "support/temp_dir.h"
+#include "support/test_questions.h"
 #include "util/clock.h"
 #include "util/files.h"
 
@@ -21,22 +22,8 @@ namespace {
 
 using Keys = std::deque<KeySequence>;
 
-std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong,
-                                  float points) {
-  auto q = std::make_shared<Obj_Block>();
-  q->text = std::move(text);
-  q->rightOptions = std::move(right);
-  q->wrongOptions = std::move(wrong);
-  q->points = points;
-  return q;
-}
-
-std::shared_ptr<Obj_Block> written(std::string text, std::vector<std::vector<std::string>> lines, float points) {
-  auto q = choice(std::move(text), {}, {}, points);
-  q->writtenAnswers = std::move(lines);
-  q->hasWritten = q->checkWritten = true;
-  return q;
-}
+using qmtest::choiceQuestion;
+using qmtest::writtenQuestion;
 
 KeySequence typed(const std::string& text) { return KeySequence(text.begin(), text.end()); }
 
@@ -87,7 +74,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleQuestionsTest, ChoiceQuestionScreensAndRunText) {
-  questionList() = {choice("Capital?", {"Paris"}, {"Rome", "Oslo"}, 40)};
+  questionList() = {choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"}, 40)};
   keys = {{' '}, {'1'}};
   const std::string out = run();
   const std::string closing =
@@ -116,7 +103,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
     runSettings().retryMode = true;
-    questionList() = {choice("Q", {"a"}, {"b"}, 100)};
+    questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100)};
     keys = {{' '}, c.key, {' '}};
     const std::string out = run();
     EXPECT_EQ(keys.empty(), c.again) << c.name;
@@ -129,7 +116,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
 TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
   for (bool exam : {false, true}) {
     runSettings().examMode = exam;
-    questionList() = {choice("Say hi", {"hi"}, {}, 100)};
+    questionList() = {choiceQuestion("Say hi", {"hi"}, {}, 100)};
     keys = {{' '}, {'x'}, {' '}};
     const std::string out = run();
     EXPECT_EQ(tally.done, 1);
@@ -142,7 +129,7 @@ TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
 
 TEST_F(ConsoleQuestionsTest, QuestionWithoutOptions) {
   runSettings().writeReport = true;
-  questionList() = {choice("Read this", {}, {}, 100)};
+  questionList() = {choiceQuestion("Read this", {}, {}, 100)};
   keys = {{' '}, {'1'}, {' '}};
   const std::string out = run();
   EXPECT_TRUE(out.ends_with("Read this\n\n\033[2J\033[H1/1 done (0/1 right, 1 skipped) in 1.50 secs...\n")) << out;
@@ -153,7 +140,7 @@ TEST_F(ConsoleQuestionsTest, QuestionWithoutOptions) {
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
   runSettings().writeReport = true;
-  questionList() = {choice("", {"a"}, {"b"}, 0)};
+  questionList() = {choiceQuestion("", {"a"}, {"b"}, 0)};
   keys = {};
   EXPECT_EQ(run(), "\n");
   EXPECT_TRUE(runText.ends_with("\n\n\n\n"));
@@ -168,7 +155,7 @@ TEST_F(ConsoleQuestionsTest, EmptyListStillMarksThePass) {
 
 TEST_F(ConsoleQuestionsTest, WrittenAnswerEarnsItsOwnPoints) {
   runSettings().retryMode = false;
-  questionList() = {written("Two commands", {{"ls"}, {"pwd"}}, 30), choice("Q", {"a"}, {"b"}, 70)};
+  questionList() = {writtenQuestion("Two commands", {{"ls"}, {"pwd"}}, 30), choiceQuestion("Q", {"a"}, {"b"}, 70)};
   keys = {{' '}, typed("ls\n"), typed("cd\nx\n"), {10}, {' '}, {'1'}};
   const std::string out = run();
   // One of two lines and one line too many: half of 30, less a quarter of it.
@@ -179,7 +166,7 @@ TEST_F(ConsoleQuestionsTest, WrittenAnswerEarnsItsOwnPoints) {
 }
 
 TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
-  auto q = choice("Q", {"a"}, {"b"}, 100);
+  auto q = choiceQuestion("Q", {"a"}, {"b"}, 100);
   q->info = "More here";
   q->link = "http://example.org";
   struct Case {
@@ -198,7 +185,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
 TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
   loadedConfig()["--students"] = "class.txt";
   studentsList().names = {"Ana"};
-  questionList() = {choice("Q1", {"a"}, {"b"}, 50), written("Q2", {{"x"}}, 50)};
+  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};
   const std::string out = run();
   EXPECT_NE(out.find("\033[3JAna:\nQ1\n\n1. a\n2. b\n"), std::string::npos) << out;
@@ -212,7 +199,7 @@ TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
 }
 
 TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
-  questionList() = {written("W", {{"x"}}, 50), choice("Q", {"a"}, {"b"}, 50)};
+  questionList() = {writtenQuestion("W", {{"x"}}, 50), choiceQuestion("Q", {"a"}, {"b"}, 50)};
   keys = {{' '}, typed(":q!\n:q!\n\n"), {' '}};
   const std::string before = runText;
   run();
@@ -226,8 +213,8 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
   const std::vector<Keys> scripts = {{}, {{' '}}, {{' '}, {' '}, typed("ls")}};
   for (const Keys& script : scripts) {
     runSettings().retryMode = true;
-    questionList() = {choice("Q", {"a"}, {"b"}, 50), written("W", {{"x"}}, 50)};
-    if (script.size() == 3) questionList() = {written("W", {{"x"}}, 50)};
+    questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 50), writtenQuestion("W", {{"x"}}, 50)};
+    if (script.size() == 3) questionList() = {writtenQuestion("W", {{"x"}}, 50)};
     keys = script;
     run();
     EXPECT_FALSE(runSettings().retryMode) << script.size();
@@ -238,7 +225,7 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
 TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   runSettings().writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
-  questionList() = {choice("Q1", {"a"}, {"b"}, 50), choice("Q2", {"a"}, {"b"}, 50)};
+  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
   // Q1 wrong, Q2 right; then Q1 again, right, in a pass of its own.
   keys = {{' '}, {'2'}, {' '}, {'1'}, {' '}, {'1'}};
   run();
@@ -253,7 +240,7 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
 TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   runSettings().examMode = runSettings().writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
-  questionList() = {choice("Q1", {"a"}, {"b"}, 100)};
+  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
   keys = {{' '}, {'0'}};
   run();
   EXPECT_FALSE(fileExists(temp));
@@ -266,7 +253,7 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
 TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
   runSettings().mentalMode = true;
   runSettings().retryMode = false;
-  questionList() = {choice("Q", {"a"}, {"b"}, 100), written("W", {{"ls"}}, 0)};
+  questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100), writtenQuestion("W", {{"ls"}}, 0)};
   questionList()[1]->checkWritten = false;
   keys = {{' '}, {'2'}, {' '}, {' '}, {' '}};
   const std::string out = run();

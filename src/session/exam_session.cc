@@ -16,6 +16,7 @@
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
+#include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/run_once_markers.h"
 #include "session/console_questions.h"

@@ -7,6 +7,7 @@
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
+#include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "session/session_flags.h"
 #include "support/temp_dir.h"

@@ -6,18 +6,13 @@
 #include "questions/config_section.h"
 #include "session/console_questions.h"
 #include "session/exam_engine.h"
+#include "support/test_questions.h"
 #include "util/clock_seeded_shuffle.h"
 
 namespace qm {
 namespace {
 
-std::shared_ptr<Obj_Block> choice(std::string text, std::vector<std::string> right, std::vector<std::string> wrong) {
-  auto q = std::make_shared<Obj_Block>();
-  q->text = std::move(text);
-  q->rightOptions = std::move(right);
-  q->wrongOptions = std::move(wrong);
-  return q;
-}
+using qmtest::choiceQuestion;
 
 class TerminalTextsTest : public ::testing::Test {
  protected:
@@ -46,21 +41,21 @@ class TerminalTextsTest : public ::testing::Test {
 
   RunTiming timing;
   ExamEngine engine{kTerminalRules, {}, "", 1, timing};
-  const std::shared_ptr<Obj_Block> capital = choice("Capital?", {"Paris"}, {"Rome", "Oslo"});
+  const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };
 
 TEST_F(TerminalTextsTest, BuildListsRightThenWrongWithoutShuffle) {
   std::vector<std::string> options;
   std::string text;
-  text += questionPage(options, *choice("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
+  text += questionPage(options, *choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
   EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
 }
 
 // "[Q]Port?[0]21[1]22[0]23[1]twenty-two" as the parser reads it.
 std::shared_ptr<Obj_Block> portQuestion() {
-  auto q = choice("Port?", {"22", "twenty-two"}, {"21", "23"});
+  auto q = choiceQuestion("Port?", {"22", "twenty-two"}, {"21", "23"});
   q->rightInFileOrder = {false, true, false, true};
   return q;
 }
@@ -99,7 +94,7 @@ TEST_F(TerminalTextsTest, BuildShufflesOnlyWithWrongOptions) {
   for (int i = 0; i < 5; ++i) {
     std::vector<std::string> options;
     std::string text;
-    text += questionPage(options, *choice("Flash", rights, {}));
+    text += questionPage(options, *choiceQuestion("Flash", rights, {}));
     EXPECT_EQ(options, rights);
     EXPECT_EQ(text, "Flash\n\n");  // a flash card lists no options
   }
@@ -118,7 +113,7 @@ TEST_F(TerminalTextsTest, BuildLineEndsByModeAndKind) {
   };
   for (const Case& c : cases) {
     runSettings().mentalMode = c.mental;
-    auto q = choice("Q", {}, {});
+    auto q = choiceQuestion("Q", {}, {});
     q->checkWritten = c.checkWritten;
     q->hasWritten = c.hasWritten;
     std::vector<std::string> options;
@@ -142,7 +137,7 @@ TEST_F(TerminalTextsTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntr
   EXPECT_EQ(text, "Capital?\n\n\n Paris\n Rome\n Oslo\n");
   text.clear();
   options.clear();
-  text += questionPage(options, *choice("Card", {"x"}, {}));
+  text += questionPage(options, *choiceQuestion("Card", {"x"}, {}));
   EXPECT_EQ(text, "Card\n\n");
 }
 
@@ -188,14 +183,14 @@ TEST_F(TerminalTextsTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
 }
 
 TEST_F(TerminalTextsTest, TextThatIsBothRightAndWrongIsRight) {
-  auto q = choice("Both?", {"yes"}, {"yes", "no"});
+  auto q = choiceQuestion("Both?", {"yes"}, {"yes", "no"});
   Outcome o = judge(q, {"no", "yes", "yes"}, 3);
   EXPECT_TRUE(o.right);
   EXPECT_EQ(o.screen, "Both?\n\n1. no\n2.[yes]\n3.[yes]\n\nRight Answer!!!\n\n");
 }
 
 TEST_F(TerminalTextsTest, FlashCards) {
-  auto card = choice("Say hi", {"hi"}, {});
+  auto card = choiceQuestion("Say hi", {"hi"}, {});
   // What the screen and the report each have of their own, then what both
   // show.
   struct Case {
@@ -244,7 +239,7 @@ TEST_F(TerminalTextsTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
 TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
   RunSettings& run = runSettings();
   run.mentalMode = true;
-  auto q = choice("List files", {}, {});
+  auto q = choiceQuestion("List files", {}, {});
   q->hasWritten = true;
   q->writtenAnswers = {{"ls", "dir"}};
   EXPECT_EQ(cardAnswer(*q), "List files\n\n-> ls\n   dir\n\n\n");
@@ -255,7 +250,7 @@ TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
 }
 
 TEST_F(TerminalTextsTest, NoOptionsGiveNoVerdict) {
-  Outcome o = judge(choice("Just read this", {}, {}), {}, 1);
+  Outcome o = judge(choiceQuestion("Just read this", {}, {}), {}, 1);
   EXPECT_FALSE(o.listed);
   EXPECT_EQ(o.screen, "");
   EXPECT_EQ(o.report, "\n\n");
@@ -264,10 +259,10 @@ TEST_F(TerminalTextsTest, NoOptionsGiveNoVerdict) {
 }
 
 TEST_F(TerminalTextsTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
-  Outcome o = judge(choice("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
+  Outcome o = judge(choiceQuestion("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
   EXPECT_EQ(o.screen, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
   // An option without text is never right here.
-  Outcome empty = judge(choice("Q", {"", "a"}, {"b"}), {"", "a", "b"}, 1);
+  Outcome empty = judge(choiceQuestion("Q", {"", "a"}, {"b"}), {"", "a", "b"}, 1);
   EXPECT_FALSE(empty.right);
   EXPECT_FALSE(empty.skipped);
   EXPECT_EQ(empty.screen, "Q\n\n1.[a]\n2. b\n\n\nWrong Answer!!!\n\n");

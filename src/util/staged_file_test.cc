@@ -13,12 +13,7 @@
 namespace qm {
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using qmtest::namesIn;
 
 class StagedFileTest : public ::testing::TestWithParam<bool> {
  protected:

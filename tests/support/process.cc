@@ -14,13 +14,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/deadline.h"
+
 extern char** environ;
 
 namespace qmtest {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What the child needs to start the program, made before the fork: the
 // child of a process with threads (a test's HTTP server, an upload) may only
@@ -105,17 +105,16 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
   }
 
   RunResult result;
-  const auto deadline = Clock::now() + options.timeout;
+  const Deadline deadline(options.timeout);
   struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   while (open > 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
+    if (deadline.passed()) {
       result.timedOut = true;
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    if (poll(fds, 2, static_cast<int>(deadline.left().count())) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buffer[65536];
@@ -132,27 +131,33 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
   for (auto& fd : fds)
     if (fd.fd >= 0) close(fd.fd);
   int status = 0;
-  while (true) {
-    pid_t done = waitpid(pid, &status, result.timedOut ? 0 : WNOHANG);
-    if (done == pid) break;
-    if (Clock::now() > deadline) {
-      result.timedOut = true;
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (result.timedOut) {
+    waitpid(pid, &status, 0);
+  } else if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, deadline.left(),
+                        std::chrono::milliseconds(5))) {
+    result.timedOut = true;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
   }
   result.exitStatus = result.timedOut ? -1 : decodeStatus(status, result.signal);
   return result;
 }
 
-RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& options) {
+std::vector<std::string> quizmillCommand(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {quizmillBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& options) {
   RunOptions withSettings = options;
   withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
-  return runCommand(argv, withSettings);
+  return runCommand(quizmillCommand(args), withSettings);
 }
 
 std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv) {
@@ -217,13 +222,19 @@ void PtyProcess::drain(std::chrono::milliseconds timeout) {
 }
 
 std::optional<size_t> PtyProcess::waitFor(const std::string& text, size_t from, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (true) {
-    size_t at = output_.find(text, std::min(from, output_.size()));
-    if (at != std::string::npos) return at + text.size();
-    if (Clock::now() >= deadline) return std::nullopt;
+  size_t at = std::string::npos;
+  const auto found = [&] {
+    at = output_.find(text, std::min(from, output_.size()));
+    return at != std::string::npos;
+  };
+  // Reading the terminal for a while is the pause between two looks.
+  const auto readAndLook = [&] {
+    if (found()) return true;
     drain(std::chrono::milliseconds(20));
-  }
+    return false;
+  };
+  if (!waitUntil(readAndLook, timeout, std::chrono::milliseconds(0))) return std::nullopt;
+  return at + text.size();
 }
 
 struct termios PtyProcess::modes() {
@@ -233,29 +244,28 @@ struct termios PtyProcess::modes() {
 }
 
 bool PtyProcess::waitForCanonical(bool canonical, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    if (((modes().c_lflag & ICANON) != 0) == canonical) return true;
+  const auto inMode = [&] { return ((modes().c_lflag & ICANON) != 0) == canonical; };
+  const auto readAndLook = [&] {
+    if (inMode()) return true;
     drain(std::chrono::milliseconds(2));
-  }
-  return false;
+    return false;
+  };
+  return waitUntil(readAndLook, timeout, std::chrono::milliseconds(0));
 }
 
 int PtyProcess::wait(std::chrono::milliseconds timeout) {
   if (reaped_) return status_;
-  const auto deadline = Clock::now() + timeout;
   int status = 0;
-  while (true) {
+  const auto ended = [&] {
     drain(std::chrono::milliseconds(5));
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) break;
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      reaped_ = true;
-      status_ = -1;
-      return -1;
-    }
+    return waitpid(pid_, &status, WNOHANG) == pid_;
+  };
+  if (!waitUntil(ended, timeout, std::chrono::milliseconds(0))) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    status_ = -1;
+    return -1;
   }
   // Collect what is still buffered in the terminal.
   for (int i = 0; i < 5; ++i) drain(std::chrono::milliseconds(5));

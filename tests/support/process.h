@@ -38,6 +38,11 @@ struct RunResult {
 /// Runs argv[0] with its arguments and waits for it, killing it at the time-out.
 RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& options = {});
 
+/// The command line that runs the Quizmill binary with `args`.
+std::vector<std::string> quizmillCommand(const std::vector<std::string>& args);
+/// `args` with `more` after them.
+std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more);
+
 /// Runs the Quizmill binary with `args`.
 RunResult runQuizmill(const std::vector<std::string>& args, const RunOptions& options = {});
 

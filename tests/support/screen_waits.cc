@@ -1,7 +1,8 @@
 #include "support/screen_waits.h"
 
 #include <chrono>
-#include <thread>
+
+#include "support/deadline.h"
 
 namespace qmtest {
 
@@ -19,25 +20,9 @@ std::string displayLibraryLeakOptions() {
   return "suppressions=" + std::string(QM_SOURCE_DIR) + "/tests/fixtures/third_party_leaks.supp:print_suppressions=0";
 }
 
-std::string stillScreen(const XvfbDisplay& display, int seconds) {
-  std::string last = display.screen();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::string now = display.screen();
-    if (now == last) return now;
-    last = std::move(now);
-  }
-  return {};
-}
-
 bool waitForScreenChange(const XvfbDisplay& display, const std::string& before, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (display.screen() != before) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return waitUntil([&] { return display.screen() != before; }, std::chrono::seconds(seconds),
+                   std::chrono::milliseconds(50));
 }
 
 }  // namespace qmtest

@@ -1,6 +1,6 @@
 // Running the real program in a window on a private X server, and waiting on
 // what it shows there: the program gives no sign that a frame is done, so
-// the waits watch the screen itself.
+// the waits watch the screen itself for the change they expect.
 #pragma once
 
 #include <string>
@@ -20,9 +20,6 @@ RunOptions windowRunOptions(const XvfbDisplay& display, const std::string& folde
 /// exit is not taken for a leak, for any run that starts SDL's video.
 std::string displayLibraryLeakOptions();
 
-/// A picture of the screen once it has stopped changing for 200 ms, or empty
-/// when it keeps changing for `seconds` (as a pulsing caret makes it do).
-std::string stillScreen(const XvfbDisplay& display, int seconds);
 /// Waits (at most `seconds`) for the screen to show something else than
 /// `before`.
 bool waitForScreenChange(const XvfbDisplay& display, const std::string& before, int seconds);

@@ -11,18 +11,8 @@ std::string screenText(const std::string& raw) {
   return text;
 }
 
-namespace {
-
-std::vector<std::string> withBinary(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {quizmillBinary()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
-
-}  // namespace
-
 StudentAtTerminal::StudentAtTerminal(const TempDir& dir, const std::vector<std::string>& args)
-    : pty_(withBinary(args), optionsFor(dir)) {}
+    : pty_(quizmillCommand(args), optionsFor(dir)) {}
 
 RunOptions StudentAtTerminal::optionsFor(const TempDir& dir) {
   RunOptions options;

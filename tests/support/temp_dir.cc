@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,13 @@ std::string TempDir::write(const std::string& name, const std::string& content) 
 size_t TempDir::entryCount() const {
   const std::filesystem::directory_iterator entries(path_);
   return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace qmtest

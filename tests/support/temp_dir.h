@@ -1,8 +1,10 @@
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards;
+// and what a folder holds, as tests list it.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qmtest {
 
@@ -25,5 +27,8 @@ class TempDir {
  private:
   std::string path_;
 };
+
+/// The names of what `folder` holds, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
 
 }  // namespace qmtest

@@ -1,7 +1,8 @@
 #include "support/window_manager.h"
 
 #include <chrono>
-#include <thread>
+
+#include "support/deadline.h"
 
 namespace qmtest {
 
@@ -19,12 +20,11 @@ WindowManager::WindowManager(const XvfbDisplay& display) {
   RunOptions probe;
   probe.environment["DISPLAY"] = display.name();
   probe.timeout = std::chrono::milliseconds(10000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto managing = [&] {
     const RunResult check = runCommand({"/usr/bin/env", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, probe);
-    if (check.exitStatus == 0 && check.out.find("window id") != std::string::npos) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+    return check.exitStatus == 0 && check.out.find("window id") != std::string::npos;
+  };
+  if (waitUntil(managing, std::chrono::seconds(20), std::chrono::milliseconds(50))) return;
   failure_ = "openbox did not start on " + display.name() + ":\n" + process_->output();
 }
 

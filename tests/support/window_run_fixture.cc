@@ -1,10 +1,11 @@
 #include "support/window_run_fixture.h"
 
 #include <sstream>
-#include <thread>
 #include <utility>
 
-#include "gui/exam/frame_rules.h"
+#include "gui/button_click.h"
+#include "support/deadline.h"
+#include "support/report_files.h"
 #include "support/screen_waits.h"
 
 namespace qmtest {
@@ -35,11 +36,11 @@ void WindowRunTest::SetUp() {
 }
 
 void WindowRunTest::launch(std::vector<std::string> args, const std::map<std::string, std::string>& environment) {
-  args.insert(args.begin(), quizmillBinary());
+  const std::vector<std::string> argv = quizmillCommand(args);
   RunOptions options = windowRunOptions(display, dir.path());
   for (const auto& [name, value] : environment) options.environment[name] = value;
   options.environment.try_emplace("HOME", dir.path());
-  program = std::make_unique<PtyProcess>(wrapCommand ? wrapCommand(args) : args, options);
+  program = std::make_unique<PtyProcess>(wrapCommand ? wrapCommand(argv) : argv, options);
   window = display.findWindow("Quizmill GUI");
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << program->output();
   const SDL_Rect inside = windowInside();
@@ -69,20 +70,13 @@ SDL_Rect WindowRunTest::windowInside() const {
 }
 
 bool WindowRunTest::waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-  return done();
-}
-
-std::string WindowRunTest::stillScreen(std::chrono::seconds limit) const {
-  return qmtest::stillScreen(display, static_cast<int>(limit.count()));
+  return qmtest::waitUntil(done, limit);
 }
 
 bool WindowRunTest::waitForScreenChange(const std::string& before, std::chrono::seconds limit) const {
-  return qmtest::waitForScreenChange(display, before, static_cast<int>(limit.count()));
+  if (!qmtest::waitForScreenChange(display, before, static_cast<int>(limit.count()))) return false;
+  changeSeen();
+  return true;
 }
 
 std::string WindowRunTest::windowArea(const SDL_Rect& area) const {
@@ -90,22 +84,21 @@ std::string WindowRunTest::windowArea(const SDL_Rect& area) const {
 }
 
 bool WindowRunTest::waitForAreaChange(const SDL_Rect& area, const std::string& before) const {
-  return waitUntil([&] {
-    const std::string now = windowArea(area);
-    return !now.empty() && now != before;
-  });
+  if (!waitUntil([&] {
+        const std::string now = windowArea(area);
+        return !now.empty() && now != before;
+      }))
+    return false;
+  changeSeen();
+  return true;
 }
 
 std::string WindowRunTest::button() const {
   std::string shown = windowArea(buttonArea());
-  // Unseen for a while, the button may have shown something else meanwhile
-  // (a theme switched there and back): it has been the same only since now.
-  const auto now = std::chrono::steady_clock::now();
-  if (shown != buttonSeen_ || now - buttonLookedAt_ > milliseconds(200)) {
+  if (shown != buttonSeen_) {
     buttonSeen_ = shown;
-    buttonSeenSince_ = now;
+    changeSeen();
   }
-  buttonLookedAt_ = now;
   return shown;
 }
 
@@ -127,12 +120,12 @@ void WindowRunTest::clickButton(const std::string& what) {
 }
 
 std::string WindowRunTest::settledButton() {
-  // Longer than the button's guard, so that no page can have appeared after
-  // the test first saw what the button shows.
-  const auto settled = milliseconds(qm::kButtonGuardMs + 100);
+  // The page appeared no later than the last change the test saw; its
+  // button's guard has run out once that is longer ago than the guard.
+  const auto guard = milliseconds(qm::kButtonGuardMs + 100);
   waitUntil([&] {
     button();
-    return std::chrono::steady_clock::now() - buttonSeenSince_ >= settled;
+    return std::chrono::steady_clock::now() - changeSeenAt_ >= guard;
   });
   return button();
 }
@@ -142,16 +135,64 @@ long WindowRunTest::windowPixel(int x, int y) const { return display.pixel(origi
 bool WindowRunTest::messageScreenShown() const { return windowPixel(2, 2) == kMessageClear; }
 
 bool WindowRunTest::waitForMessageScreen(bool shown) const {
-  return waitUntil([&] { return messageScreenShown() == shown; });
+  if (!waitUntil([&] { return messageScreenShown() == shown; })) return false;
+  changeSeen();
+  return true;
+}
+
+bool WindowRunTest::pageShowsItsEnd() const {
+  // The thumb's bottom row against the margin just left of the thumb.
+  const std::string picture = display.screen();
+  const int bottom = origin.y + size.y - 1;
+  const long thumb = XvfbDisplay::pixelIn(picture, origin.x + size.x - 6, bottom);
+  const long margin = XvfbDisplay::pixelIn(picture, origin.x + size.x - 10, bottom);
+  return thumb >= 0 && margin >= 0 && thumb != margin;
+}
+
+bool WindowRunTest::waitForSettledMessageScreen() const {
+  // As for the button: a screen unseen for a while may have gone and come
+  // back meanwhile.
+  const auto settled = milliseconds(qm::kButtonGuardMs + 100);
+  auto since = std::chrono::steady_clock::now();
+  auto lookedAt = since;
+  return waitUntil([&] {
+    const bool shown = messageScreenShown();
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown || now - lookedAt > milliseconds(200)) since = now;
+    lookedAt = now;
+    return now - since >= settled;
+  });
 }
 
 bool WindowRunTest::holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken) {
   const KeyChord chord(keys);
   display.xdotool(chord.down);
   const bool took = waitUntil(taken);
+  // What `taken` saw is the keys' effect on the window.
+  if (took) changeSeen();
   display.xdotool(chord.up);
   return took;
 }
+
+void WindowRunTest::leaveCardsWithAKey(int first, int last) {
+  for (int card = first; card <= last; ++card) {
+    const std::string shown = display.screen();
+    ASSERT_FALSE(shown.empty()) << "card " << card << " has no picture";
+    ASSERT_TRUE(holdKeysUntil({"a"}, [&] { return display.screen() != shown; })) << "card " << card << " stayed";
+  }
+}
+
+std::string WindowRunTest::temporaryReport() const { return qmtest::temporaryReport(dir.path()); }
+
+bool WindowRunTest::temporaryReportHolds(const std::string& text) const {
+  return qmtest::temporaryReportHolds(dir.path(), text);
+}
+
+bool WindowRunTest::waitForTemporaryReport(const std::string& text) const {
+  return qmtest::waitForTemporaryReport(dir.path(), text, 20);
+}
+
+std::string WindowRunTest::finalReport() const { return qmtest::finalReport(dir.path()); }
 
 bool WindowRunTest::windowStillOpen() const {
   const RunResult found = display.xdotool({"search", "--name", "^Quizmill GUI$"});

@@ -8,8 +8,10 @@
 // shows, and an act sent before the screen it is meant for is up goes to the
 // screen before (or is dropped as held over from it). So every act waits for
 // what it changes: a part of the window, a message screen coming or going, a
-// file, a line, the end of the program; never for a set time. The deadlines
-// are generous: they only bound a test that has already failed.
+// file, a line, the end of the program; never for a set time, and never for
+// the screen to look the same twice. A screen is as the test needs it once
+// the event that the test waited for has been seen. The deadlines are
+// generous: they only bound a test that has already failed.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +44,9 @@ class WindowRunTest : public ::testing::Test {
 
   void SetUp() override;
 
+  /// Writes the exam the runs take, exam.txt in `dir`.
+  void writeExam(const std::string& text) { dir.write("exam.txt", text); }
+
   /// Runs the program in `dir` with `args` on the display (`environment`
   /// over the test's; HOME is `dir` unless given), waits for its window and
   /// notes where the window's inside is and how large.
@@ -54,11 +59,8 @@ class WindowRunTest : public ::testing::Test {
   /// Polls `done` until it holds, at most `limit`.
   bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) const;
 
-  /// A picture once the screen has stopped changing, or empty when it keeps
-  /// changing for `limit` (as the answer box's pulsing caret makes it do).
-  std::string stillScreen(std::chrono::seconds limit = std::chrono::seconds(10)) const;
   /// Waits (at most `limit`) for the screen to show something else than
-  /// `before`.
+  /// `before` (a picture from display.screen()).
   bool waitForScreenChange(const std::string& before, std::chrono::seconds limit = std::chrono::seconds(20)) const;
 
   /// The pixels of `area` of the window (window coordinates) as the screen
@@ -86,10 +88,12 @@ class WindowRunTest : public ::testing::Test {
   /// settledButton).
   void clickButton(const std::string& what = "the button did not act");
   /// A page's button takes no click in the page's first half second (a
-  /// double click on the button of the page before lands there): waits (at
-  /// most 20 s) until the test has watched the button show the same for
-  /// longer than that, and returns what it shows. The page was up by then,
-  /// so a click now is its own.
+  /// double click on the button of the page before lands there). A page
+  /// appears at the latest when the test sees it: every wait here notes when
+  /// it saw the window change. Waits (at most 20 s) until that half second,
+  /// and a little more, has passed since the last change seen, the button
+  /// watched meanwhile (a change seen there starts it again), and returns
+  /// what the button shows: a click now is its page's own.
   std::string settledButton();
 
   /// The colour (0xRRGGBB) at a point of the window.
@@ -99,12 +103,33 @@ class WindowRunTest : public ::testing::Test {
   bool messageScreenShown() const;
   /// Waits (at most 20 s) until a message screen is shown, or until none is.
   bool waitForMessageScreen(bool shown) const;
+  /// A message screen takes no click in its first half second either: waits
+  /// (at most 20 s) until the test has watched one shown for longer than
+  /// that, so that a click now is taken.
+  bool waitForSettledMessageScreen() const;
+  /// Whether a page that scrolls as a whole shows its end: only then does
+  /// the scroll bar's thumb, 8 pixels in from the window's right edge,
+  /// reach its bottom edge.
+  bool pageShowsItsEnd() const;
 
   /// Presses `keys` (in order; a chord) and holds them until `taken` says
   /// the program took them in (at most 20 s), then lets them go; whether it
   /// did. The frames read keys as held, so a press as short as a frame could
   /// go unseen on a loaded machine.
   bool holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken);
+
+  /// Leaves the cards `first` to `last` of a mental-mode run (counted from
+  /// 1) with a key each, each once it is still; fails the test when one
+  /// stays.
+  void leaveCardsWithAKey(int first, int last);
+  /// The reports in `dir` (support/report_files.h): the plain temporary
+  /// one, which is rewritten once a question's last page has been left, and
+  /// the plain final one.
+  std::string temporaryReport() const;
+  bool temporaryReportHolds(const std::string& text) const;
+  /// Waits (at most 20 s) for the temporary report to hold `text`.
+  bool waitForTemporaryReport(const std::string& text) const;
+  std::string finalReport() const;
 
   bool windowStillOpen() const;
   /// Waits (at most 60 s: the sanitizers' checks at exit take their time)
@@ -126,11 +151,13 @@ class WindowRunTest : public ::testing::Test {
   SDL_Point size{1024, 768};
 
  private:
-  /// What the button showed when the test last looked, since when the test
-  /// has seen it show that without looking away for long, and when it looked.
+  /// Notes that the test has just seen the window change.
+  void changeSeen() const { changeSeenAt_ = std::chrono::steady_clock::now(); }
+
+  /// What the button showed when the test last looked.
   mutable std::string buttonSeen_;
-  mutable std::chrono::steady_clock::time_point buttonSeenSince_;
-  mutable std::chrono::steady_clock::time_point buttonLookedAt_;
+  /// When the test last saw the window change (a page appears no later).
+  mutable std::chrono::steady_clock::time_point changeSeenAt_;
 };
 
 }  // namespace qmtest

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "support/deadline.h"
 #include "util/files.h"
 
 namespace qmtest {
@@ -101,9 +101,9 @@ XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), 
   server_ = pid;
   std::string number;
   struct pollfd wait = {numberPipe[0], POLLIN, 0};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-    if (poll(&wait, 1, 100) <= 0) continue;
+  const Deadline deadline(std::chrono::seconds(15));
+  while (!deadline.passed() && number.find('\n') == std::string::npos) {
+    if (poll(&wait, 1, static_cast<int>(deadline.left().count())) <= 0) continue;
     char buffer[32];
     const ssize_t n = read(numberPipe[0], buffer, sizeof buffer);
     if (n <= 0) break;
@@ -116,10 +116,9 @@ XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), 
     return;
   }
   name_ = ":" + number;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (xdotool({"getmouselocation"}).exitStatus == 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // xdotool's first answer shows that the server takes clients.
+  waitUntil([&] { return xdotool({"getmouselocation"}).exitStatus == 0; }, std::chrono::seconds(20),
+            std::chrono::milliseconds(50));
 }
 
 XvfbDisplay::~XvfbDisplay() { stop(); }
@@ -128,9 +127,9 @@ void XvfbDisplay::stop() {
   if (server_ > 0) {
     kill(server_, SIGTERM);
     int status = 0;
-    for (int attempt = 0; attempt < 100 && waitpid(server_, &status, WNOHANG) == 0; ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (waitpid(server_, &status, WNOHANG) == 0) {
+    // Ended (or not a child any more) within the deadline, or killed.
+    if (!waitUntil([&] { return waitpid(server_, &status, WNOHANG) != 0; }, std::chrono::seconds(2),
+                   std::chrono::milliseconds(20))) {
       kill(server_, SIGKILL);
       waitpid(server_, &status, 0);
     }
@@ -156,13 +155,16 @@ RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
 }
 
 std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const RunResult found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-    if (found.exitStatus == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return {};
+  std::string window;
+  waitUntil(
+      [&] {
+        const RunResult found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (found.exitStatus != 0 || found.out.empty()) return false;
+        window = found.out.substr(0, found.out.find('\n'));
+        return true;
+      },
+      std::chrono::seconds(seconds), std::chrono::milliseconds(50));
+  return window;
 }
 
 std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffer_.file("Xvfb_screen0")); }

@@ -97,14 +97,6 @@ bool pointInBox(float x, float y, const SDL_Rect& box) {
          y >= static_cast<float>(box.y) && y <= static_cast<float>(box.y + box.h);
 }
 
-bool ButtonClick::clicked(uint32_t now, bool pressed, bool released, bool held, bool overButton) {
-  if (pressed) pressedHere = now - shownAt >= kButtonGuardMs;
-  const bool click = released && pressedHere && overButton;
-  // Pressed again after this release, the button is down on this page still.
-  if (released && !held) pressedHere = false;
-  return click;
-}
-
 bool watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
                       const std::string& stamp, std::string& log) {
   if (checking && away) {

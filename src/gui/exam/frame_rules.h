@@ -1,6 +1,7 @@
 // The decisions that every question screen's frame makes, as plain functions
 // of the keys, the tick and the process-wide tables, so that tests can call
-// them without a window.
+// them without a window. The button's click rule, which the message screens
+// share, comes with them from gui/button_click.h.
 //
 // The tables (shortcutStates, shortcutNextTicks, guiDelays of
 // config/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/button_click.h"
 #include "gui/input_state.h"
 
 namespace qm {
@@ -88,29 +90,6 @@ struct ReturnFromBefore {
 
 /// A point inside a box, its edges (x + w, y + h) included.
 bool pointInBox(float x, float y, const SDL_Rect& box);
-
-/// How long after a page appears its button takes no click: the later clicks
-/// of a double or triple click that pressed the button of the page before
-/// (SKIP!, SUBMIT! and NEXT! sit in one place) land there.
-inline constexpr uint32_t kButtonGuardMs = 500;
-
-/// The button of a question screen. A click presses it only when the left
-/// button went down on this page, kButtonGuardMs or more after the page
-/// appeared, and comes up over the button.
-struct ButtonClick {
-  uint32_t shownAt = 0;
-  /// The left button went down on this page, late enough, and is not up yet.
-  bool pressedHere = false;
-  /// As the page appears.
-  void appear(uint32_t now) {
-    shownAt = now;
-    pressedHere = false;
-  }
-  /// Each frame, with the frame's left-button flags (pressed, released, held
-  /// after the frame's events): whether this frame's release presses the
-  /// button.
-  bool clicked(uint32_t now, bool pressed, bool released, bool held, bool overButton);
-};
 
 /// The window-leave bookkeeping of the choice and written-answer screens.
 struct WindowLeaveWatch {

@@ -11,7 +11,6 @@
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
-#include "gui/mouse_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_layout.h"
 
@@ -100,21 +99,14 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
 
     bool leave = false;
     if (anyKeyMode) {
-      InputState* input = getInputState();
-      MouseState* mouse = getMouseState();
-      // A press counts even when its release came in the same frame.
-      const bool button = mouse->leftHeld || mouse->middleHeld || mouse->rightHeld || mouse->leftPressed ||
-                          mouse->middlePressed || mouse->rightPressed;
-      if (takeAnyKey(input->typedText, returnHeldFromBefore()) || button) {
-        while (mouse->leftHeld) {
-          mouse->update();
-          guiDelay(5);
-        }
+      // A click leaves at its release, so that its button is up before the
+      // next card; a double click's second one lands there within the guard.
+      if (takeAnyKey(getInputState()->typedText, returnHeldFromBefore()) || pageClicked()) {
         guiDelay(1);
         leave = true;
       }
     }
-    if (!leave) leave = returnSubmits() || buttonClicked(button);
+    if (!leave) leave = returnSubmits() || (!anyKeyMode && buttonClicked(button));
     stepFrameEnd(canvas, nullptr);
 
     stillKey.add(static_cast<int64_t>(resultShown));

@@ -1,7 +1,7 @@
 // The information screen: the page after each question (the verdict, the
 // question's information and the running points, left with "NEXT!" or
-// Return), and the flash cards of mental mode (left with any key or mouse
-// button).
+// Return), and the flash cards of mental mode (left with any key or a click
+// on the card).
 //
 // The page shows the question text, a result text, the question's image
 // (at most 225 pixels high), the "Info:" block (not in exam mode) and a
@@ -35,9 +35,10 @@ class InfoScreen : public QuestionFrame {
 
   /// The frame loop, until the page is left, a quit is honoured or a theme
   /// key is pressed. The image loader's message is appended to resultText.
-  /// In anyKeyMode any typed key or mouse button leaves the page; otherwise
-  /// only the button or Return does. A Return still held from before the
-  /// page opened does neither.
+  /// In anyKeyMode any typed key or a click on the page (any mouse button,
+  /// by the button's rule: pressed on the page, not within kButtonGuardMs of
+  /// its appearing) leaves the page; otherwise only the button or Return
+  /// does. A Return still held from before the page opened does neither.
   void run(std::string& resultText, const std::string& buttonText, const std::string& footerText, bool anyKeyMode);
 
   GuiQuestion question;
@@ -78,7 +79,7 @@ std::string wholeText(const std::string& text);
 bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks);
 
 /// Shows `text` (and the picture of imagePath) as an "Any Key" card until a
-/// key or a mouse button, rebuilding it after a theme switch; `quit` tells
+/// key or a click, rebuilding it after a theme switch; `quit` tells
 /// whether a quit shortcut ended it.
 void askQuestionPopup(GuiWindow& window, const std::string& text, const std::string& imagePath, bool& quit);
 

@@ -1,6 +1,5 @@
 #include "gui/exam/info_screen.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
+#include "gui/button_click.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
@@ -18,6 +18,7 @@
 #include "support/gui_harness.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 
 namespace qm {
 namespace {
@@ -50,12 +51,8 @@ class InfoScreenTest : public qmtest::GuiExamTest {
   }
 
   std::string makePicture(int width, int height) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 255, 0, 255));
-    const std::string path = dir.file("pic" + std::to_string(height) + ".png");
-    IMG_SavePNG(picture, path.c_str());
-    SDL_FreeSurface(picture);
-    return path;
+    return qmtest::writePicture(dir.file("pic" + std::to_string(height) + ".png"), width, height,
+                                SDL_Color{0, 255, 0, 255});
   }
 
   void clickNext(ScreenScript& script) { script.clickButton(buttonBox(gui.window().width)); }
@@ -65,7 +62,13 @@ class InfoScreenTest : public qmtest::GuiExamTest {
   GuiQuestion question;
 };
 
-TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAMouseButton) {
+TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
+  // A click `after` ms into the card.
+  const auto click = [](GuiHarness& g, uint8_t button, uint32_t after) {
+    g.advance(after);
+    g.pushButton(button, true, 50, 50);
+    g.pushButton(button, false, 50, 50);
+  };
   const struct {
     const char* what;
     std::function<void(GuiHarness&)> act;
@@ -75,11 +78,19 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAMouseButton) {
       {"digit", [](GuiHarness& g) { g.pushText("5"); }, true},
       {"space", [](GuiHarness& g) { g.pushText(" "); }, true},
       {"return", [](GuiHarness& g) { g.press(scancode::kReturn); }, true},
-      {"right button", [](GuiHarness& g) { g.pushButton(SDL_BUTTON_RIGHT, true, 50, 50); }, true},
-      {"left click", [](GuiHarness& g) {
-         g.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
+      {"right click", [&](GuiHarness& g) { click(g, SDL_BUTTON_RIGHT, kButtonGuardMs); }, true},
+      {"middle click", [&](GuiHarness& g) { click(g, SDL_BUTTON_MIDDLE, kButtonGuardMs); }, true},
+      {"left click", [&](GuiHarness& g) { click(g, SDL_BUTTON_LEFT, kButtonGuardMs); }, true},
+      {"right button pressed, not let go", [](GuiHarness& g) {
+         g.advance(kButtonGuardMs);
+         g.pushButton(SDL_BUTTON_RIGHT, true, 50, 50);
+       }, false},
+      // The second click of a double click that left the card before.
+      {"a click 120 ms into the card", [&](GuiHarness& g) { click(g, SDL_BUTTON_LEFT, 120); }, false},
+      {"the release of a press made before the card", [](GuiHarness& g) {
+         g.advance(kButtonGuardMs);
          g.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
-       }, true},
+       }, false},
       {"shift", [](GuiHarness& g) { g.press(scancode::kLeftShift); }, false},
       {"arrow", [](GuiHarness& g) { g.press(SDL_SCANCODE_LEFT); }, false},
       {"F5", [](GuiHarness& g) { g.press(SDL_SCANCODE_F5); }, false},
@@ -102,7 +113,10 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAMouseButton) {
 TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
   InfoScreen screen(gui.window(), question);
   ScreenScript script(gui);
-  script.at(2, [&] { gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50); });
+  script.at(2, [&] {
+    gui.advance(kButtonGuardMs);
+    gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
+  });
   script.at(40, [&] { gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50); });
   std::string result;
   screen.run(result, "Any Key", "", true);

@@ -198,6 +198,13 @@ bool QuestionFrame::buttonClicked(const SDL_Rect& box) {
                              pointInBox(mouse->position->getX(), mouse->position->getY(), box));
 }
 
+bool QuestionFrame::pageClicked() {
+  const MouseState* mouse = getMouseState();
+  return buttonClick.clicked(guiTicks(), mouse->leftPressed || mouse->middlePressed || mouse->rightPressed,
+                             mouse->leftReleased || mouse->middleReleased || mouse->rightReleased,
+                             mouse->leftHeld || mouse->middleHeld || mouse->rightHeld, true);
+}
+
 void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
   // Window leave: the pointer seen on the border, or the window told that the
   // pointer or the focus went elsewhere.

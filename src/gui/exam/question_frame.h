@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "config/color_themes.h"
+#include "gui/button_click.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/gui_question.h"
 #include "gui/font_holder.h"
@@ -117,6 +118,10 @@ class QuestionFrame {
   /// not reach it); a screen built again after a theme switch is the same
   /// page. Each frame until the screen ends, so that it sees the presses.
   bool buttonClicked(const SDL_Rect& box);
+  /// The same for a page that any click leaves (a card): any mouse button
+  /// pressed and let go anywhere on it, by the same rule. A screen uses
+  /// either this or buttonClicked.
+  bool pageClicked();
   /// Steps 9 and 11 without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
   /// the toasts that have expired. `windowLog` receives the window-leave

@@ -1,6 +1,5 @@
 #include "gui/exam/question_frame.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "support/gui_exam_fixture.h"
 #include "support/screen_script.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 #include "util/files.h"
 
 namespace qm {
@@ -546,15 +546,12 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
     GuiExamTest::TearDown();
   }
 
+  // Green, with a red stripe across its middle third.
   std::string makePicture(int width, int height) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 200, 90, 255));
-    const SDL_Rect stripe{0, height / 3, width, height / 3};
-    SDL_FillRect(picture, &stripe, SDL_MapRGBA(picture->format, 250, 40, 0, 255));
-    const std::string path = dir.file("pic.png");
-    IMG_SavePNG(picture, path.c_str());
-    SDL_FreeSurface(picture);
-    return path;
+    const int stripeTop = height / 3, stripeBottom = stripeTop + height / 3;
+    return qmtest::writePicture(dir.file("pic.png"), width, height, [&](int, int y) {
+      return y >= stripeTop && y < stripeBottom ? SDL_Color{250, 40, 0, 255} : SDL_Color{0, 200, 90, 255};
+    });
   }
 
   // After each of the first `frames` delays of the run, the frame shown drawn

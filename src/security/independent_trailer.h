@@ -1,0 +1,42 @@
+// The trailer of a password-independent question file: 128 bytes after the
+// enciphered question text that carry the file's start hash, enciphered under
+// the installation's default password, so the file opens without its
+// password.
+//
+// Trailer: an 80-byte marker record (independentMarker, framed and
+// enciphered) then a 48-byte start-hash record (the 32 digits, framed and
+// enciphered), both shifted and under the derived key of defaultPassword.
+// Readers decipher only the blocks that hold the digits.
+//
+// Main thread only (reads the settings). Prints nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+/// The trailer that carries the start hash of `password`.
+std::string independentTrailer(const std::string& password);
+
+/// The start hash carried by `trailer` (the last 128 bytes of a file), or
+/// empty text when it is no trailer of this program.
+std::string startHashInTrailer(std::string_view trailer);
+
+/// The start hash carried by the trailer of `bytes` (a whole file), or empty
+/// text when they end in no trailer of this program (files of 144 bytes or
+/// less never do).
+std::string trailerStartHash(const std::string& bytes);
+
+/// The text of a password-independent file once its 128-byte trailer and the
+/// framing bytes (0x7F and 0xFB) before it are cut off.
+void cutIndependentTrailer(std::string& text);
+
+/// The question text a run started with `password` reads from a file of
+/// these bytes, as main and the session driver read it: a trailer's start
+/// hash takes the place of the password, and the trailer is cut. Nothing when
+/// the file does not open. Prints nothing.
+std::optional<std::string> questionTextOfRun(std::string bytes, const std::string& password);
+
+}  // namespace qm
