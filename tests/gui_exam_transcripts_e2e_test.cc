@@ -85,7 +85,7 @@ class GuiExamTranscriptTest : public WindowRunTest {
     if (HasFatalFailure()) return {};
     display.xdotool({"mousemove", "--window", window, "500", "400"});
     display.xdotool({"windowfocus", "--sync", window});
-    EXPECT_TRUE(waitForMessageScreen(true)) << "no introduction\n" << program->output();
+    EXPECT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"mousemove", "--window", window, "500", "400", "click", "1"});
     EXPECT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
     for (const Act& each : acts) act(each);

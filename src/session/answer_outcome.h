@@ -15,8 +15,12 @@ struct AnswerOutcome {
   bool flashCard = false;
   /// A choice question with no option to choose.
   bool withoutOptions = false;
-  /// The question comes back later in the run; the verdict may say so.
+  /// A written answer left empty.
+  bool nothingTyped = false;
+  /// The question comes back later in the run.
   bool askedAgain = false;
+  /// The verdict says the question comes back (promisesRetry).
+  bool retryPromised = false;
 };
 
 }  // namespace qm

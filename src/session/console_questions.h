@@ -30,6 +30,7 @@ inline constexpr ExamRules kTerminalRules{
     .skippedCount = ExamRules::SkippedCount::kEachPass,
     .gainRounding = ExamRules::GainRounding::kHalfAwayFromZero,
     .emptyOptionsCanBeRight = false,
+    .withoutOptionsPromisesRetry = false,
     .closingAlwaysInReport = true,
 };
 

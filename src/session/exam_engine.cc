@@ -20,6 +20,15 @@ bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules) {
   return !run.examMode || outcome.skipped;
 }
 
+bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules) {
+  const RunSettings& run = runSettings();
+  if (!outcome.skipped) return false;
+  if (outcome.withoutOptions) return rules.withoutOptionsPromisesRetry && run.retryMode;
+  // An empty answer in practice comes back all the same; only an exam says so.
+  if (outcome.nothingTyped) return outcome.askedAgain && run.examMode;
+  return outcome.askedAgain;
+}
+
 ExamEngine::ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
                        RunTiming& timing)
     : rules_(rules),
@@ -45,6 +54,7 @@ void ExamEngine::stop() {
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
   outcome.askedAgain = comesBack(outcome, rules_);
+  outcome.retryPromised = promisesRetry(outcome, rules_);
   // An answer that comes back earns its points when it is answered again.
   if (outcome.askedAgain) outcome.earned = 0;
 }

@@ -120,4 +120,9 @@ class ExamEngine {
 /// `rules` keep from coming back.
 bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules);
 
+/// Whether the verdict of an answer says that the question comes back: a
+/// skipped answer that does, except that an empty written answer says so
+/// only in an exam, and a question without options as `rules` say.
+bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules);
+
 }  // namespace qm

@@ -45,6 +45,11 @@ struct ExamRules {
   /// passes over options without text.
   bool emptyOptionsCanBeRight = false;
 
+  /// Whether the verdict of a question without options, which never comes
+  /// back, still says it does while retries are on. The terminal gives such
+  /// a question no verdict.
+  bool withoutOptionsPromisesRetry = false;
+
   /// Whether the closing text joins the report also when no report file is
   /// written, and so reaches the report upload.
   bool closingAlwaysInReport = true;

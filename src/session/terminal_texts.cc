@@ -91,7 +91,7 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
     else if (!outcome.skipped)
       shared += "\nWrong Answer!!!\n\n";
     else
-      shared += skippedVerdict(outcome.askedAgain) + "\n\n";
+      shared += skippedVerdict(outcome.retryPromised) + "\n\n";
   }
   split("", "");
   return texts;

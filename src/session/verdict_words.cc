@@ -2,9 +2,9 @@
 
 namespace qm {
 
-std::string skippedVerdict(bool askedAgain) {
+std::string skippedVerdict(bool retryPromised) {
   std::string line = "Don't you even try?";
-  if (askedAgain) line += " Question moved to the end of the queue...";
+  if (retryPromised) line += " Question moved to the end of the queue...";
   return line;
 }
 

@@ -10,8 +10,8 @@ namespace qm {
 inline constexpr const char* kCorrectAnswerWas = "The correct answer was:\n\n";
 
 /// "Don't you even try?", with the promise that the question comes back
-/// when it does.
-std::string skippedVerdict(bool askedAgain);
+/// when the verdict makes it (AnswerOutcome::retryPromised).
+std::string skippedVerdict(bool retryPromised);
 
 /// The texts of one verdict: what the front end shows, and what goes to the
 /// report of the run.

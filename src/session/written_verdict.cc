@@ -68,7 +68,7 @@ WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std
   verdict.key = answerableLines(expectedLines);
   verdict.keyOnScreen = !runSettings().examMode && !classListInUse();
   if (typed.empty() || (typed.size() == 1 && onlyBlanksAndTabs(typed[0]))) {
-    verdict.outcome.skipped = true;
+    verdict.outcome.skipped = verdict.outcome.nothingTyped = true;
     return verdict;
   }
 

@@ -1,6 +1,5 @@
 #include "session/written_verdict_texts.h"
 
-#include "config/settings.h"
 #include "session/answer_key.h"
 #include "util/text.h"
 
@@ -14,9 +13,7 @@ void appendToBoth(VerdictTexts& texts, const std::string& text) {
 }
 
 void appendSkipped(const WrittenVerdict& verdict, const WrittenLayout& layout, VerdictTexts& texts) {
-  // In practice the skipped answer comes back all the same: only an exam
-  // says so.
-  const std::string line = skippedVerdict(verdict.outcome.askedAgain && runSettings().examMode) + "\n\n";
+  const std::string line = skippedVerdict(verdict.outcome.retryPromised) + "\n\n";
   texts.report += line;
   texts.screen += layout.skippedVerdictOnItsOwnLine ? "\n" + line : line;
   if (!verdict.keyOnScreen) return;
@@ -78,7 +75,7 @@ VerdictTexts writtenVerdictTexts(const WrittenVerdict& verdict, const WrittenLay
   texts.screen += "\n";
   appendJudgedLines(verdict, texts);
   if (verdict.blankLine) {
-    texts.report += skippedVerdict(verdict.outcome.askedAgain) + "\n\n";
+    texts.report += skippedVerdict(verdict.outcome.retryPromised) + "\n\n";
     return texts;
   }
   appendScored(verdict, texts);

@@ -27,6 +27,7 @@ inline constexpr ExamRules kWindowRules{
     .skippedCount = ExamRules::SkippedCount::kAskedAgain,
     .gainRounding = ExamRules::GainRounding::kAsPrinted,
     .emptyOptionsCanBeRight = true,
+    .withoutOptionsPromisesRetry = true,
     .closingAlwaysInReport = false,
 };
 

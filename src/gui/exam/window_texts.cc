@@ -29,7 +29,7 @@ VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict) {
   if (outcome.right)
     line += "Right Answer!!!\n\n";
   else if (outcome.skipped)
-    line += skippedVerdict(outcome.askedAgain) + "\n\n";
+    line += skippedVerdict(outcome.retryPromised) + "\n\n";
   else
     line += "Wrong Answer!!!\n\n";
   texts.screen += line;

@@ -40,8 +40,9 @@ TEST_F(WindowTextsTest, ChoiceVerdicts) {
   EXPECT_EQ(texts.screen, "1. a\n2. b\n3. c\n\nDon't you even try? Question moved to the end of the queue...\n\n");
 }
 
-// A skipped answer says that its question comes back exactly when it does:
-// a flash card does here, a question without options never does.
+// A skipped flash card comes back here, and says so. A question without
+// options never comes back, yet its verdict has always said so while retries
+// are on.
 TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   Obj_Block card;
   card.rightOptions = {"hi"};
@@ -54,7 +55,8 @@ TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   } cases[] = {
       {card, {"hi"}, true, "1.[hi]\n\nDon't you even try? Question moved to the end of the queue...\n\n"},
       {card, {"hi"}, false, "1.[hi]\n\nDon't you even try?\n\n"},
-      {noOptions, {}, true, "\nDon't you even try?\n\n"},
+      {noOptions, {}, true, "\nDon't you even try? Question moved to the end of the queue...\n\n"},
+      {noOptions, {}, false, "\nDon't you even try?\n\n"},
   };
   for (const auto& c : cases) {
     runSettings().retryMode = c.retries;
