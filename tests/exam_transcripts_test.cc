@@ -204,14 +204,8 @@ TEST_F(ExamTranscriptTest, UploadsPostTheGradeAndTheReport) {
                             {" ", "Echo it"}, {"\r", "Finito"}}};
   std::string record = this->record(run, dir);
   ASSERT_TRUE(server.waitForRequests(3));
-  // The uploads say that they arrived, each on a thread of its own: their
-  // lines come in either order.
-  for (const std::string line :
-       {"Exam grade submitted successfuly to the server...\n", "Report submitted successfuly to the server...\n"}) {
-    const size_t at = record.find(line);
-    ASSERT_NE(at, std::string::npos) << line << record;
-    record.erase(at, line.size());
-  }
+  dropUploadLines(record);
+  if (HasFatalFailure()) return;
   expectGoldenRun(run.name, record + postedSections(server));
 }
 

@@ -64,6 +64,47 @@ TEST_F(ExamEngineTest, WhatComesBack) {
   }
 }
 
+// What a skipped answer's verdict promises: that the question comes back
+// when it does, save an empty written answer outside exams, which comes back
+// unannounced, and a question without options, which never does and which
+// only the window's verdict still announces while retries are on.
+TEST_F(ExamEngineTest, WhatASkipPromises) {
+  enum Kind { kChoice, kNothingTyped, kWithoutOptions };
+  ExamRules window;
+  window.withoutOptionsPromisesRetry = true;
+  const struct {
+    Kind kind;
+    bool retries, exam;
+    bool promised, promisedInWindow;
+  } cases[] = {
+      {kChoice, true, false, true, true},          {kChoice, false, false, false, false},
+      {kChoice, true, true, true, true},           {kNothingTyped, true, false, false, false},
+      {kNothingTyped, true, true, true, true},     {kNothingTyped, false, true, false, false},
+      {kWithoutOptions, true, false, false, true}, {kWithoutOptions, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    RunSettings& run = runSettings();
+    run.retryMode = c.retries;
+    run.examMode = c.exam;
+    AnswerOutcome outcome;
+    outcome.skipped = true;
+    outcome.nothingTyped = c.kind == kNothingTyped;
+    outcome.withoutOptions = c.kind == kWithoutOptions;
+    const std::string what =
+        std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
+    outcome.askedAgain = comesBack(outcome, kTerminalRules);
+    EXPECT_EQ(promisesRetry(outcome, kTerminalRules), c.promised) << what;
+    outcome.askedAgain = comesBack(outcome, window);
+    EXPECT_EQ(promisesRetry(outcome, window), c.promisedInWindow) << what;
+  }
+  AnswerOutcome wrong;
+  runSettings().retryMode = true;
+  runSettings().examMode = false;
+  wrong.askedAgain = comesBack(wrong, kTerminalRules);
+  EXPECT_TRUE(wrong.askedAgain);
+  EXPECT_FALSE(promisesRetry(wrong, kTerminalRules));
+}
+
 // A verdict promises that the question comes back exactly when it does, and
 // what comes back earns nothing until it is answered again.
 TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {

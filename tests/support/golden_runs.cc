@@ -98,6 +98,15 @@ std::string postedSections(const HttpServer& server) {
   return maskRunDetails(record);
 }
 
+void dropUploadLines(std::string& record) {
+  for (const std::string line :
+       {"Exam grade submitted successfuly to the server...\n", "Report submitted successfuly to the server...\n"}) {
+    const size_t at = record.find(line);
+    ASSERT_NE(at, std::string::npos) << line << record;
+    record.erase(at, line.size());
+  }
+}
+
 void expectGoldenRun(const std::string& name, const std::string& record) {
   const std::string path = goldenPath(name);
   if (std::getenv("QM_UPDATE_GOLDEN") != nullptr) {

@@ -28,6 +28,11 @@ std::string reportSections(const std::string& folder, const std::string& reportP
 /// (the uploads run side by side, so their order is not the program's).
 std::string postedSections(const HttpServer& server);
 
+/// Takes the lines that say the grade and the report uploads arrived out
+/// of `record`, failing the test when one is missing: each upload runs on a
+/// thread of its own, so their lines come in either order.
+void dropUploadLines(std::string& record);
+
 /// Compares `record` with tests/golden/exam_runs/<name>.txt.
 void expectGoldenRun(const std::string& name, const std::string& record);
 
