@@ -11,7 +11,6 @@
 #include "session/answer_line_editor.h"
 #include "session/config_entries.h"
 #include "session/console_keys.h"
-#include "session/students.h"
 #include "session/terminal_texts.h"
 #include "util/screen.h"
 #include "util/time_format.h"
@@ -118,7 +117,7 @@ void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t ques
   ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   std::string closing;
-  if (!optionValue(args, "--students").empty()) closing += "\n\n" + formatHiScores() + "\n";
+  if (const std::optional<std::string> hiScores = engine.closingHiScores(args)) closing += "\n\n" + *hiScores + "\n";
   closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   closing += "Bye Bye!!!\nFinito\n";
   print(closing);

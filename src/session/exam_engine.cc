@@ -89,6 +89,11 @@ std::string ExamEngine::progressLine() {
   return formatProgressLine(tally_.done, tally_.right, tally_.skipped, questionCount_, timing_);
 }
 
+std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) const {
+  if (optionValue(args, "--students").empty()) return std::nullopt;
+  return formatHiScores();
+}
+
 void ExamEngine::saveTemporaryReport() {
   if (!runSettings().writeReport) return;
   std::string path = examFiles().currentFile + ".temp.startedAt." + sessionTexts().startStamp + ".report";

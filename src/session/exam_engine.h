@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "config/argument_map.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
 #include "session/exam_rules.h"
@@ -87,6 +88,10 @@ class ExamEngine {
   std::string progressLine();
 
   const ExamTally& tally() const { return tally_; }
+
+  /// The hi-scores of the class list, which close a run given one on its
+  /// command line (`args`); nothing otherwise.
+  std::optional<std::string> closingHiScores(const ArgumentMap& args) const;
 
   /// The report of the run so far; the front ends append to it.
   std::string& report() { return report_; }

@@ -29,7 +29,6 @@
 #include "gui/video_start.h"
 #include "gui/window_fit.h"
 #include "session/exam_engine.h"
-#include "session/students.h"
 #include "util/accents.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
@@ -224,10 +223,9 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
   }
 
   info.reset();
-  std::string hiScores = formatHiScores();
-  stripAccents(hiScores);
-  const bool classList = !optionValue(args, "--students").empty();
-  const std::string closing = closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, classList);
+  std::optional<std::string> hiScores = engine.closingHiScores(args);
+  if (hiScores) stripAccents(*hiScores);
+  const std::string closing = closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores);
 
   // What the closing screen shows: the closing text, after the line that
   // says where the final report went when it is not beside the exam, or that

@@ -49,11 +49,11 @@ std::string windowInfoBlock(const std::string& windowLog) {
   return "Window Info:\n" + windowLog + "\n";
 }
 
-std::string closingText(const std::string& endedAt, const std::string& pointsText, const std::string& hiScores,
-                        bool classList) {
+std::string closingText(const std::string& endedAt, const std::string& pointsText,
+                        const std::optional<std::string>& hiScores) {
   std::string text = "Ended at: " + endedAt + "\n\n";
   text += "Total Points: " + (pointsText.empty() ? std::string("0%") : pointsText) + "\n";
-  if (classList) text += "\n" + hiScores + "\n";
+  if (hiScores) text += "\n" + *hiScores + "\n";
   text += "Finito\n";
   text += "Bye Bye!!!\n\n";
   return text;

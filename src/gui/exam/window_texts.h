@@ -4,6 +4,7 @@
 // main thread only (some read the run settings).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "session/choice_verdict.h"
@@ -38,8 +39,8 @@ std::string reportPointsBlock(const std::string& info, const std::string& points
 std::string windowInfoBlock(const std::string& windowLog);
 
 /// The closing text: end time, total points ("0%" before any question was
-/// done), the hi-scores when a class list is in use, and the two farewells.
-std::string closingText(const std::string& endedAt, const std::string& pointsText, const std::string& hiScores,
-                        bool classList);
+/// done), the hi-scores when there are any, and the two farewells.
+std::string closingText(const std::string& endedAt, const std::string& pointsText,
+                        const std::optional<std::string>& hiScores);
 
 }  // namespace qm

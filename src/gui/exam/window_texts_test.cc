@@ -135,9 +135,9 @@ TEST_F(WindowTextsTest, ReportBlocksOfAQuestion) {
 }
 
 TEST_F(WindowTextsTest, ClosingTextWithAndWithoutHiScores) {
-  EXPECT_EQ(closingText("2024-01-02 03:04:05", "", "", false),
+  EXPECT_EQ(closingText("2024-01-02 03:04:05", "", std::nullopt),
             "Ended at: 2024-01-02 03:04:05\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n");
-  EXPECT_EQ(closingText("T", "100.0%\n5/5 done", "Hi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n", true),
+  EXPECT_EQ(closingText("T", "100.0%\n5/5 done", "Hi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n"),
             "Ended at: T\n\nTotal Points: 100.0%\n5/5 done\n\nHi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n\n"
             "Finito\nBye Bye!!!\n\n");
 }
