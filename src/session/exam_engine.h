@@ -4,12 +4,12 @@
 // back while retries are on), whose turn it is in the class list, the
 // judging of each answer into a verdict value, the tally with the points and
 // progress lines, the report of the run with its temporary copy after every
-// question, and the end of the run: the final report, the grade and the
-// uploads. It knows nothing of terminals or windows: a front end asks it for
-// the next question, shows it, collects the answer, has it judged, writes the
-// verdict into texts of its own (appending the report's to report()) and
-// records it. Where the front ends count apart on purpose, their ExamRules
-// say how.
+// question, and the end of the run: the hi-scores, the final report, the
+// grade and the uploads. It knows nothing of terminals or windows: a front
+// end asks it for the next question, shows it, collects the answer, has it
+// judged, writes the verdict into texts of its own (appending the report's
+// to report()) and records it. Where the front ends count apart on purpose,
+// their ExamRules say how.
 //
 // One engine per run, on the main thread. It reads the run settings, the
 // class list and loadedConfig, moves the session's clock record on whenever
