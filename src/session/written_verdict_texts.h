@@ -6,8 +6,8 @@
 // The screen shows the typed lines again, those that matched after ">>> " and
 // the others after " -> " unless the answer is right, then the verdict and,
 // where the screen may show it, the answer key; the report holds the key in
-// every case. A skipped answer says that it comes back only in an exam.
-// Reads the run settings; main thread only.
+// every case. A skipped answer says that it comes back when the verdict
+// promises it (AnswerOutcome::retryPromised). Pure; any thread.
 #pragma once
 
 #include "session/verdict_words.h"
