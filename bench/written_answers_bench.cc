@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "session/written_answers.h"
+#include "session/terminal_texts.h"
+#include "session/written_verdict.h"
+#include "session/written_verdict_texts.h"
 
 namespace {
 
@@ -39,12 +41,8 @@ std::vector<std::string> allWrong(int count) {
 void checkAnswer(benchmark::State& state, const qm::WrittenLines& expected, const std::vector<std::string>& typed) {
   qm::runSettings().examMode = true;
   for (auto _ : state) {
-    std::vector<std::string> lines = typed;
-    std::string report, screen;
-    double earned = 0;
-    bool quit = false, right = false, skipped = false;
     benchmark::DoNotOptimize(
-        qm::checkWrittenAnswer(lines, expected, report, earned, quit, screen, 10, right, skipped));
+        qm::writtenVerdictTexts(qm::writtenVerdict(expected, typed, 10), qm::kTerminalWrittenLayout));
   }
 }
 

@@ -1,22 +1,18 @@
 #include "session/console_questions.h"
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
 #include "questions/question_list.h"
-#include "security/report_files.h"
 #include "session/answer_line_editor.h"
-#include "session/choice_answers.h"
 #include "session/config_entries.h"
 #include "session/console_keys.h"
-#include "session/students.h"
-#include "session/written_answers.h"
-#include "util/clock.h"
+#include "session/terminal_texts.h"
 #include "util/screen.h"
-#include "util/text.h"
 #include "util/time_format.h"
 
 namespace qm {
@@ -25,154 +21,107 @@ namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-// Input has ended: the run ends as after ":q!".
-void endRunForLackOfInput() { runSettings().retryMode = false; }
+// Asks `question` as a list of options (or a card, in mental mode) once the
+// student pressed a key for it: the outcome, or nothing when input ended.
+std::optional<AnswerOutcome> askChoice(ExamEngine& engine, const ExamTurn& turn,
+                                       const std::vector<std::string>& options) {
+  const Obj_Block& question = *turn.question;
+  const bool mental = runSettings().mentalMode;
+  const KeySequence key = nextConsoleKey();
+  if (key.empty()) return std::nullopt;
+  print("\033[2J\033[H");
+  const int32_t chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
+  const ChoiceVerdict verdict = engine.judgeChoice(question, options, chosen);
 
-struct QuestionOutcome {
-  bool right = false;
-  bool skipped = false;
-  bool quit = false;
-  double earned = 0;
-};
+  const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
+  if (terminalEntryIsOne() && mental) print(name);
+  print(cardAnswer(question));
+  if (mental) print("\033[1A");
+  if (!question.wrongOptions.empty()) print(name);
+  const VerdictTexts texts = terminalChoiceTexts(verdict, question);
+  print((terminalEntryIsOne() ? "" : name) + texts.screen);
+  engine.report() += texts.report;
+  return verdict.outcome;
+}
+
+// Asks a written question: the outcome, or nothing when the run ends here.
+std::optional<AnswerOutcome> askWritten(ExamEngine& engine, const ExamTurn& turn) {
+  const Obj_Block& question = *turn.question;
+  std::vector<std::string> lines;
+  if (!readAnswerLines(lines)) return std::nullopt;
+  std::string screen;
+  if (terminalEntryIsOne()) {
+    clearScreen();
+    clearScrollback();
+    if (!turn.student.empty()) screen = turn.student + ":\n";
+    screen += question.text + "\n\n";
+  }
+  const WrittenVerdict verdict = engine.judgeWritten(question, std::move(lines));
+  if (verdict.quit) return std::nullopt;
+  const VerdictTexts texts = writtenVerdictTexts(verdict, kTerminalWrittenLayout);
+  print(screen + texts.screen);
+  engine.report() += texts.report;
+  return verdict.outcome;
+}
 
 }  // namespace
 
-std::string formatProgressLine(int32_t done, int32_t right, int32_t skipped, int32_t questionCount,
-                               const RunTiming& timing) {
-  const std::string count = std::to_string(questionCount);
-  std::string line = std::to_string(done) + "/" + count + " done (" + std::to_string(right) + "/" + count + " right";
-  if (skipped > 0) line += ", " + std::to_string(skipped) + " skipped";
-  const int64_t milliseconds = (timing.end - timing.start) / 1'000'000;
-  const double seconds = static_cast<double>(milliseconds) * 0.001;
-  line += ") in " + formatDecimal(seconds, 2) + " secs...";
-  if (std::round(seconds) > 59) line += " [" + formatElapsedTime(timing.start, timing.end) + "]";
-  return line;
-}
-
-std::string formatPointsLine(double totalPoints, double earnedPoints) {
-  std::string line = "Total Points: " + formatDecimal(totalPoints, 2) + "%";
-  if (earnedPoints > 0) {
-    const auto rounded = static_cast<float>(std::round(earnedPoints * 100) * 0.01);
-    line += " (+" + formatDecimal(rounded, 2) + "%)";
-  }
-  return line + "\n";
-}
-
-void saveTemporaryReport(const std::string& runText) {
-  const ExamFileStrings& files = examFiles();
-  std::string path = files.currentFile + ".temp.startedAt." + sessionTexts().startStamp + ".report";
-  // A report that cannot be written here moves to another folder (and says
-  // so); no further failure line, as the next question writes it again.
-  if (runSettings().examMode)
-    saveEncipheredReport(path, runText);
-  else
-    saveReport(path, runText, false);
-}
-
-void runConsoleQuestions(double& totalPoints, int32_t& done, int32_t& right, int32_t questionCount,
-                         RunTiming& timing, std::string& runText) {
-  runText += "\n\n\n";
-  int32_t skippedCount = 0;
-  const QuestionList questions = questionList();
-
-  for (const std::shared_ptr<Obj_Block>& question : questions) {
+void runConsoleQuestions(ExamEngine& engine) {
+  std::string& report = engine.report();
+  report += "\n\n\n";
+  while (const std::optional<ExamTurn> turn = engine.next()) {
+    if (turn->retryPassBegins) report += "\n\n\n";
+    const Obj_Block& question = *turn->question;
     const RunSettings& run = runSettings();
-    if (question->text.empty()) {
+    if (question.text.empty()) {
       print("\n");
-      runText += "\n";
-      if (run.writeReport) saveTemporaryReport(runText);
+      report += "\n";
+      engine.saveTemporaryReport();
       continue;
     }
 
-    if (nextConsoleKey().empty()) return endRunForLackOfInput();
+    if (nextConsoleKey().empty()) return engine.stop();
     clearScreen();
     clearScrollback();
-
-    const bool namesInUse = classListInUse() && !studentsList().names.empty();
-    std::string student;
-    std::string buffer;
-    if (namesInUse) {
-      student = nextStudent(studentsList());
-      buffer = student + ":\n";
-    }
     std::vector<std::string> options;
-    buildChoiceQuestion(options, buffer, question);
-    print(buffer);
+    const std::string page = (turn->student.empty() ? "" : turn->student + ":\n") + questionPage(options, question);
+    print(page);
     std::fflush(stdout);
-    runText += buffer;
-    buffer.clear();
+    report += page;
 
-    const bool askedAsChoice = !question->checkWritten || run.mentalMode;
-    const double points = question->points;
-    QuestionOutcome outcome;
-    std::string screen;
-
-    if (askedAsChoice) {
-      const KeySequence key = nextConsoleKey();
-      if (key.empty()) return endRunForLackOfInput();
-      print("\033[2J\033[H");
-      const int32_t chosen = key.size() == 1 ? digitKeyValue(key[0]) : 0;
-      if (namesInUse) {
-        if (!terminalEntryIsOne())
-          screen = student + ":\n";
-        else if (run.mentalMode)
-          print(student + ":\n");
-      }
-      const bool listed = answerChoiceQuestionConsole(screen, question, options, buffer, runText, chosen, right,
-                                                      totalPoints, points, outcome.right, outcome.skipped);
-      if (outcome.right) outcome.earned = points;
-      if (run.mentalMode) print("\033[1A");
-      if ((run.guiMode || !question->wrongOptions.empty()) && !student.empty()) print(student + ":\n");
-      print(screen);
-      if (options.empty() && !run.guiMode && !run.mentalMode) {
-        ++done;
-        ++skippedCount;
-        timing.end = steadyNanoseconds();
-        print(formatProgressLine(done, right, skippedCount, questionCount, timing) + "\n");
+    const bool askedAsChoice = !question.checkWritten || run.mentalMode;
+    const std::optional<AnswerOutcome> outcome =
+        askedAsChoice ? askChoice(engine, *turn, options) : askWritten(engine, *turn);
+    if (!outcome) return engine.stop();
+    if (outcome->withoutOptions) {
+      // Nothing was asked: no verdict, only the count.
+      if (!run.mentalMode) {
+        engine.passOver();
+        print(engine.progressLine() + "\n");
       }
       std::fflush(stdout);
-      if (!listed) continue;
-    } else {
-      std::vector<std::string> lines;
-      if (!readAnswerLines(lines)) return endRunForLackOfInput();
-      if (terminalEntryIsOne()) {
-        clearScreen();
-        clearScrollback();
-        if (!student.empty()) screen = student + ":\n";
-        screen += question->text + "\n\n";
-      }
-      answerWrittenQuestionConsole(screen, lines, outcome.quit, question, buffer, right, points, outcome.right,
-                                   outcome.skipped, outcome.earned);
-      if (outcome.quit) return;
-      if (!screen.empty()) print(screen);
-      std::fflush(stdout);
-      runText += buffer;
-      buffer.clear();
+      continue;
     }
 
-    // Closing: counts, retry queue, info, points and progress.
-    const bool flashCard = askedAsChoice && isFlashCard(*question);
-    if (outcome.skipped) ++skippedCount;
-    if (run.retryMode && !run.mentalMode && !outcome.right && (!run.examMode || outcome.skipped) && !flashCard)
-      retryQuestions().push_back(question);
-    // A flash card is counted once whatever the answer, as it never comes back.
-    if (!run.examMode || !outcome.skipped || flashCard) ++done;
-    if (!run.examMode && !classListInUse()) {
-      if (!question->info.empty()) buffer += "Info: \n" + question->info + "\n\n";
-      if (!question->link.empty()) buffer += "Link: " + question->link + "\n\n";
-    }
-    if (!run.mentalMode) {
-      if (!askedAsChoice) totalPoints += outcome.earned;
-      buffer += formatPointsLine(totalPoints, outcome.earned);
-      timing.end = steadyNanoseconds();
-      buffer += formatProgressLine(done, right, skippedCount, questionCount, timing);
-    }
-    print(buffer + "\n");
+    engine.record(turn->question, *outcome);
+    std::string closing = infoAndLink(question);
+    if (!run.mentalMode) closing += "Total Points: " + engine.pointsAndProgress(outcome->earned);
+    print(closing + "\n");
     std::fflush(stdout);
-    runText += buffer + "\n";
-    if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.earned);
-    if (run.writeReport) saveTemporaryReport(runText);
+    report += closing + "\n";
+    engine.saveTemporaryReport();
   }
+}
+
+void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
+  ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
+  runConsoleQuestions(engine);
+  std::string closing;
+  if (const std::optional<std::string> hiScores = engine.closingHiScores(args)) closing += "\n\n" + *hiScores + "\n";
+  closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
+  closing += "Bye Bye!!!\nFinito\n";
+  print(closing);
+  engine.finish(closing);
 }
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "session/console_keys.h"
+#include "session/exam_engine.h"
 #include "session/students.h"
 #include "support/temp_dir.h"
 #include "support/test_questions.h"
@@ -32,11 +33,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
     initGlobalState();
     loadedConfig().clear();
     questionList().clear();
-    retryQuestions().clear();
     resetStudentsForTests();
-    RunSettings& run = runSettings();
-    run.guiMode = false;
-    run.shuffleOptions = false;
+    runSettings().shuffleOptions = false;
     ExamFileStrings& files = examFiles();
     files.currentPassword = files.defaultPassword;
     files.reportPassword = reportPasswordFor(files.defaultPassword);
@@ -56,52 +54,45 @@ class ConsoleQuestionsTest : public ::testing::Test {
     setSteadyClockForTests(nullptr);
   }
 
-  // One pass; returns what it printed.
-  std::string pass() {
+  // Asks the questions of questionList until none is left or the keys run
+  // out; returns what it printed.
+  std::string run() {
     testing::internal::CaptureStdout();
-    runConsoleQuestions(total, done, right, static_cast<int32_t>(questionList().size()), timing, runText);
+    ExamEngine engine(kTerminalRules, questionList(), runText, static_cast<int32_t>(questionList().size()), timing);
+    runConsoleQuestions(engine);
+    runText = engine.report();
+    tally = engine.tally();
     return testing::internal::GetCapturedStdout();
   }
 
   qmtest::TempDir dir;
   Keys keys;
   int64_t clock = 0;
-  double total = 0;
-  int32_t done = 0, right = 0;
+  ExamTally tally;
   RunTiming timing;
   std::string runText = "Loading...\n[Q][E]\n";
 };
 
-TEST_F(ConsoleQuestionsTest, ProgressAndPointsLines) {
-  RunTiming t{1'000'000'000, 36'271'999'999};
-  EXPECT_EQ(formatProgressLine(4, 4, 0, 10, t), "4/10 done (4/10 right) in 35.27 secs...");
-  EXPECT_EQ(formatProgressLine(5, 4, 1, 10, {0, 41'000'000'000}), "5/10 done (4/10 right, 1 skipped) in 41.0 secs...");
-  EXPECT_EQ(formatProgressLine(1, 0, 0, 2, {0, 59'499'000'000}), "1/2 done (0/2 right) in 59.50 secs...");
-  EXPECT_EQ(formatProgressLine(1, 0, 0, 2, {0, 59'500'000'000}), "1/2 done (0/2 right) in 59.50 secs... [01:00]");
-  EXPECT_EQ(formatPointsLine(40, 0), "Total Points: 40.0%\n");
-  EXPECT_EQ(formatPointsLine(46.666666, 6.666666), "Total Points: 46.67% (+6.67%)\n");
-  EXPECT_EQ(formatPointsLine(0.005, 0.005), "Total Points: 0.01% (+0.01%)\n");
-}
-
 TEST_F(ConsoleQuestionsTest, ChoiceQuestionScreensAndRunText) {
   questionList() = {choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"}, 40)};
   keys = {{' '}, {'1'}};
-  const std::string out = pass();
+  const std::string out = run();
   const std::string closing =
       "Capital?\n\n1.[Paris]\n2. Rome\n3. Oslo\n\nRight Answer!!!\n\nTotal Points: 40.0% (+40.0%)\n"
       "1/1 done (1/1 right) in 1.50 secs...";
   EXPECT_EQ(out, "\033[2J\033[H\033[3JCapital?\n\n1. Paris\n2. Rome\n3. Oslo\n\033[2J\033[H" + closing + "\n");
   EXPECT_EQ(runText, "Loading...\n[Q][E]\n\n\n\nCapital?\n\n1. Paris\n2. Rome\n3. Oslo\n\n\n" + closing + "\n");
-  EXPECT_EQ(total, 40);
-  EXPECT_TRUE(retryQuestions().empty());
+  EXPECT_EQ(tally.totalPoints, 40);
 }
 
-TEST_F(ConsoleQuestionsTest, WhatIsQueuedAndCounted) {
+// A question that comes back is asked again in the next pass: its page shows
+// again once the student presses a key.
+TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
   struct Case {
     const char* name;
     bool exam;
     KeySequence key;
-    bool queued;
+    bool again;
     int32_t done, right;
   };
   const Case cases[] = {
@@ -111,27 +102,25 @@ TEST_F(ConsoleQuestionsTest, WhatIsQueuedAndCounted) {
   };
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
-    retryQuestions().clear();
-    done = right = 0;
+    runSettings().retryMode = true;
     questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100)};
-    keys = {{' '}, c.key};
-    pass();
-    EXPECT_EQ(retryQuestions().size(), c.queued ? 1u : 0u) << c.name;
-    EXPECT_EQ(done, c.done) << c.name;
-    EXPECT_EQ(right, c.right) << c.name;
+    keys = {{' '}, c.key, {' '}};
+    const std::string out = run();
+    EXPECT_EQ(keys.empty(), c.again) << c.name;
+    EXPECT_EQ(out.find("1. a\n2. b\n") != out.rfind("1. a\n2. b\n"), c.again) << c.name;
+    EXPECT_EQ(tally.done, c.done) << c.name;
+    EXPECT_EQ(tally.right, c.right) << c.name;
   }
 }
 
-TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverQueued) {
+TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
   for (bool exam : {false, true}) {
     runSettings().examMode = exam;
-    retryQuestions().clear();
-    done = 0;
     questionList() = {choiceQuestion("Say hi", {"hi"}, {}, 100)};
-    keys = {{' '}, {'x'}};
-    const std::string out = pass();
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(retryQuestions().empty());
+    keys = {{' '}, {'x'}, {' '}};
+    const std::string out = run();
+    EXPECT_EQ(tally.done, 1);
+    EXPECT_EQ(keys.size(), 1u);
     EXPECT_NE(out.find("1/1 done (0/1 right, 1 skipped)"), std::string::npos) << out;
     EXPECT_EQ(out.find("moved to the end"), std::string::npos);
     EXPECT_EQ(out.find(" done (", out.find(" done (") + 1), std::string::npos);  // one progress line
@@ -141,33 +130,26 @@ TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverQueued) {
 TEST_F(ConsoleQuestionsTest, QuestionWithoutOptions) {
   runSettings().writeReport = true;
   questionList() = {choiceQuestion("Read this", {}, {}, 100)};
-  keys = {{' '}, {'1'}};
-  const std::string out = pass();
+  keys = {{' '}, {'1'}, {' '}};
+  const std::string out = run();
   EXPECT_TRUE(out.ends_with("Read this\n\n\033[2J\033[H1/1 done (0/1 right, 1 skipped) in 1.50 secs...\n")) << out;
-  EXPECT_EQ(done, 1);
-  EXPECT_TRUE(retryQuestions().empty());
+  EXPECT_EQ(tally.done, 1);
+  EXPECT_EQ(keys.size(), 1u);
   EXPECT_FALSE(fileExists(examFiles().currentFile + ".temp.startedAt.20260102_030405.report.qm"));
-
-  // After a failed window launch it is shown and not counted at all.
-  runSettings().guiMode = true;
-  done = 0;
-  keys = {{' '}, {'1'}};
-  EXPECT_EQ(pass().find(" done ("), std::string::npos);
-  EXPECT_EQ(done, 0);
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
   runSettings().writeReport = true;
   questionList() = {choiceQuestion("", {"a"}, {"b"}, 0)};
   keys = {};
-  EXPECT_EQ(pass(), "\n");
+  EXPECT_EQ(run(), "\n");
   EXPECT_TRUE(runText.ends_with("\n\n\n\n"));
-  EXPECT_EQ(done, 0);
+  EXPECT_EQ(tally.done, 0);
   EXPECT_EQ(readFileToString(examFiles().currentFile + ".temp.startedAt.20260102_030405.report"), runText);
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyListStillMarksThePass) {
-  pass();
+  run();
   EXPECT_EQ(runText, "Loading...\n[Q][E]\n\n\n\n");
 }
 
@@ -175,12 +157,12 @@ TEST_F(ConsoleQuestionsTest, WrittenAnswerEarnsItsOwnPoints) {
   runSettings().retryMode = false;
   questionList() = {writtenQuestion("Two commands", {{"ls"}, {"pwd"}}, 30), choiceQuestion("Q", {"a"}, {"b"}, 70)};
   keys = {{' '}, typed("ls\n"), typed("cd\nx\n"), {10}, {' '}, {'1'}};
-  const std::string out = pass();
+  const std::string out = run();
   // One of two lines and one line too many: half of 30, less a quarter of it.
   EXPECT_NE(out.find("Answer only 25.0% partially right (-25.0% penalties)..."), std::string::npos) << out;
   EXPECT_NE(out.find("Total Points: 7.50% (+7.50%)\n1/2 done (0/2 right) in 1.50 secs..."), std::string::npos);
   EXPECT_NE(out.find("Total Points: 77.50% (+70.0%)\n2/2 done (1/2 right) in 3.0 secs..."), std::string::npos);
-  EXPECT_DOUBLE_EQ(total, 77.5);
+  EXPECT_DOUBLE_EQ(tally.totalPoints, 77.5);
 }
 
 TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
@@ -195,7 +177,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
     loadedConfig()["--students"] = c.students ? "class.txt" : "";
     questionList() = {q};
     keys = {{' '}, {'1'}};
-    const std::string out = pass();
+    const std::string out = run();
     EXPECT_EQ(out.find("Info: \nMore here\n\nLink: http://example.org\n\nTotal Points") != std::string::npos, c.shown);
   }
 }
@@ -205,7 +187,7 @@ TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
   studentsList().names = {"Ana"};
   questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};
-  const std::string out = pass();
+  const std::string out = run();
   EXPECT_NE(out.find("\033[3JAna:\nQ1\n\n1. a\n2. b\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\033[2J\033[HAna:\nAna:\nQ1\n\n"), std::string::npos);
   EXPECT_NE(out.find("\033[3JAna:\nQ2\n\n"), std::string::npos);
@@ -216,15 +198,15 @@ TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
   EXPECT_NE(runText.find("The correct answer was:\n\n -> x\n"), std::string::npos);
 }
 
-TEST_F(ConsoleQuestionsTest, QuitEndsThePassWithoutRecordingTheQuestion) {
+TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
   questionList() = {writtenQuestion("W", {{"x"}}, 50), choiceQuestion("Q", {"a"}, {"b"}, 50)};
-  keys = {{' '}, typed(":q!\n:q!\n\n")};
+  keys = {{' '}, typed(":q!\n:q!\n\n"), {' '}};
   const std::string before = runText;
-  pass();
+  run();
   EXPECT_FALSE(runSettings().retryMode);
   EXPECT_EQ(runText, before + "\n\n\nW\n\n");
-  EXPECT_EQ(done, 0);
-  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(tally.done, 0);
+  EXPECT_EQ(keys.size(), 1u);
 }
 
 TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
@@ -234,10 +216,9 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
     questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 50), writtenQuestion("W", {{"x"}}, 50)};
     if (script.size() == 3) questionList() = {writtenQuestion("W", {{"x"}}, 50)};
     keys = script;
-    done = 0;
-    pass();
+    run();
     EXPECT_FALSE(runSettings().retryMode) << script.size();
-    EXPECT_EQ(done, 0) << script.size();
+    EXPECT_EQ(tally.done, 0) << script.size();
   }
 }
 
@@ -245,19 +226,15 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   runSettings().writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
   questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
-  keys = {{' '}, {'2'}, {' '}, {'1'}};
-  pass();
+  // Q1 wrong, Q2 right; then Q1 again, right, in a pass of its own.
+  keys = {{' '}, {'2'}, {' '}, {'1'}, {' '}, {'1'}};
+  run();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_NE(runText.find("2/2 done (1/2 right) in 3.0 secs...\n\n\n\nQ1\n"), std::string::npos) << runText;
   EXPECT_EQ(readFileToString(temp), runText);
   std::string deciphered;
   ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
   EXPECT_EQ(deciphered, runText);
-
-  // A retry pass goes on rewriting it with everything so far.
-  questionList() = retryQuestions();
-  retryQuestions().clear();
-  keys = {{' '}, {'1'}};
-  pass();
-  EXPECT_EQ(readFileToString(temp), runText);
 }
 
 TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
@@ -265,26 +242,26 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
   questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
   keys = {{' '}, {'0'}};
-  pass();
+  run();
   EXPECT_FALSE(fileExists(temp));
   std::string deciphered;
   ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
-  EXPECT_EQ(deciphered, runText);
+  // The skipped question comes back: its pass had begun when input ended.
+  EXPECT_EQ(deciphered + "\n\n\n", runText);
 }
 
 TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
-  RunSettings& run = runSettings();
-  run.mentalMode = true;
-  run.retryMode = false;
+  runSettings().mentalMode = true;
+  runSettings().retryMode = false;
   questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100), writtenQuestion("W", {{"ls"}}, 0)};
   questionList()[1]->checkWritten = false;
-  keys = {{' '}, {'2'}, {' '}, {' '}};
-  const std::string out = pass();
+  keys = {{' '}, {'2'}, {' '}, {' '}, {' '}};
+  const std::string out = run();
   EXPECT_EQ(out.find("Total Points"), std::string::npos);
   EXPECT_EQ(out.find(" done ("), std::string::npos);
   EXPECT_NE(out.find("W\n\n-> ls\n\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\033[1A"), std::string::npos);
-  EXPECT_TRUE(retryQuestions().empty());
+  EXPECT_EQ(keys.size(), 1u);
 }
 
 }  // namespace

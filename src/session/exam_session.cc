@@ -18,7 +18,6 @@
 #include "security/independent_files.h"
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
-#include "security/report_files.h"
 #include "security/run_once_markers.h"
 #include "session/console_questions.h"
 #include "session/run_timing.h"
@@ -28,12 +27,10 @@
 #include "util/accents.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
-#include "util/float_range.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/screen.h"
 #include "util/text_encoding.h"
-#include "util/time_format.h"
 
 namespace qm {
 
@@ -171,7 +168,6 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro, windowCanOpen);
   if (questionCount == 0) endProgram(orderlyStopStatus(args));
-  std::string report = intro;
 
   RunSettings& run = runSettings();
   std::srand(static_cast<unsigned>(wallClockSeconds()));
@@ -189,7 +185,7 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
       std::fflush(stdout);
-      if (windowRun(args, report, intro, questionCount, timing)) {
+      if (windowRun(args, intro, questionCount, timing)) {
         // The window run wrote its report and started its uploads.
         waitForUploads();
         return;
@@ -204,35 +200,9 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
   clearScrollback();
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
-  intro.clear();
   if (run.examMode) ignoreInterruptsDuringExam();
-
-  double totalPoints = 0;
-  int32_t done = 0, right = 0;
-  runConsoleQuestions(totalPoints, done, right, questionCount, timing, report);
-  while (run.retryMode && !retryQuestions().empty()) {
-    questionList() = retryQuestions();
-    retryQuestions().clear();
-    runConsoleQuestions(totalPoints, done, right, questionCount, timing, report);
-  }
-  examGrade() = clampToFloat(totalPoints);
-
-  intro += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
-  if (!optionValue(args, "--students").empty()) {
-    const std::string hiScores = formatHiScores();
-    print("\n\n" + hiScores + "\n");
-    report += "\n\n" + hiScores + "\n";
-  }
-  intro += "Bye Bye!!!\n";
-  intro += "Finito\n";
-  report += intro;
-  print(intro);
-  intro.clear();
-
-  if (run.writeReport) saveFinalReport(report);
-  std::fflush(stdout);
-  startGradeUpload();
-  startReportUpload(report);
+  // The report begins with the introduction.
+  runExamInTerminal(args, intro, questionCount, timing);
   waitForUploads();
 }
 

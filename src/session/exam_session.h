@@ -5,11 +5,9 @@
 // sets the report password and looks after the run-only-once markers.
 // runExamSession then shuffles the questions, exports them to CSV when asked,
 // runs the exam in the window (through the window check and run it is
-// handed, so the session knows nothing of windows) or in the terminal (retry
-// passes included), and closes a terminal run: end lines, hi-scores, the
-// final report and the uploads, which it waits for before it returns. A run
-// whose window cannot open is a terminal run in every way, after one line
-// that says so.
+// handed, so the session knows nothing of windows) or in the terminal, and
+// waits for the uploads before it returns. A run whose window cannot open is
+// a terminal run in every way, after one line that says so.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) end the process with status 0 from inside; a CSV export
@@ -36,12 +34,12 @@ using WindowCheck = std::function<bool()>;
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
                  const WindowCheck& windowCanOpen = {});
 
-/// Runs the prepared exam in a window: the introduction, the questions, the
-/// final report and the uploads. True when it took place; false, having
-/// asked nothing, when no window could be made, and the session then runs the
-/// exam in the terminal.
-using WindowRun = std::function<bool(ArgumentMap& args, std::string& reportText, std::string& introText,
-                                     int32_t& questionCount, RunTiming& timing)>;
+/// Runs the prepared exam in a window: the introduction `introText` (which
+/// begins the report), the questions, the final report and the uploads.
+/// True when it took place; false, having asked nothing, when no window
+/// could be made, and the session then runs the exam in the terminal.
+using WindowRun =
+    std::function<bool(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical.

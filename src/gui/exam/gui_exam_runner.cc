@@ -2,24 +2,24 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "config/report_place.h"
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/exam_tally.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/gui_question.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/gui_clock.h"
+#include "gui/exam/window_texts.h"
 #include "gui/gui_window.h"
 #include "gui/input_state.h"
 #include "gui/message_screen.h"
@@ -27,17 +27,9 @@
 #include "gui/scanline_overlay.h"
 #include "gui/video_start.h"
 #include "gui/window_fit.h"
-#include "security/report_files.h"
-#include "session/choice_answers.h"
-#include "session/config_entries.h"
-#include "session/console_questions.h"
-#include "session/students.h"
-#include "session/uploads.h"
-#include "session/written_answers.h"
+#include "session/exam_engine.h"
 #include "util/accents.h"
-#include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
-#include "util/float_range.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -102,11 +94,8 @@ void settleInput() {
   getInputState()->startNewScreen();
 }
 
-std::string nextStudentName() {
-  if (!classListInUse()) return {};
-  StudentsList& list = studentsList();
-  if (list.names.empty()) return {};
-  std::string name = nextStudent(list);
+// A student's name as the window shows it.
+std::string withoutAccents(std::string name) {
   stripAccents(name);
   return name;
 }
@@ -122,8 +111,8 @@ std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& questio
 
 }  // namespace
 
-bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText, std::string& introText,
-                int32_t& questionCount, RunTiming& timing) {
+bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& introText, int32_t questionCount,
+                RunTiming& timing) {
   // Signals keep the actions the program gave them, as in the terminal:
   // SIGINT ends a practice run and is ignored in an exam, SIGTERM and SIGHUP
   // end any run (its temporary report stays). SDL would turn SIGINT and
@@ -139,138 +128,111 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText,
   GuiWindow& window = exam.context;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  std::string report = introText;
-  reportText += introText;
-  introText.clear();
   GuiQuestionSources sources;
   loadGuiQuestions(setup.questions, &sources);
+  GuiQuestionKeys keys;
+  QuestionList asked = questionsInKeyOrder(sources, keys);
+  ExamEngine engine(kWindowRules, std::move(asked), introText, questionCount, timing);
 
   const RunSettings& settings = runSettings();
   if (settings.mentalMode) {
-    runMentalModeGui(setup, window, reportText, introText);
+    runMentalModeGui(setup.questions, keys, engine, window);
     std::fputs("\n\nFinito!\nBye Bye!!!\n", stdout);
     return true;
   }
 
-  // Keys in ascending order: the order of the question list.
-  std::deque<int32_t> keyOrder;
-  for (const auto& entry : setup.questions) keyOrder.push_back(entry.first);
-  std::sort(keyOrder.begin(), keyOrder.end());
-
-  ExamTally tally;
   std::string pointsText;
   std::unique_ptr<InfoScreen> info;
-  while (!setup.questions.empty()) {
-    const int32_t key = keyOrder.front();
-    GuiQuestion& record = setup.questions.at(key);
+  std::optional<ExamTurn> turn = engine.next();
+  while (turn) {
+    GuiQuestion& record = setup.questions.at(keys.at(turn->question.get()));
     const std::vector<std::string> rightTexts = rightOptionTexts(record);
     if (settings.shuffleOptions) clockSeededShuffle(record.options);
     reflagRightOptions(record, rightTexts);
 
     GuiQuestion question = record;
-    question.text = questionTextFor(question.text, nextStudentName());
-    report += question.text + "\n";
+    question.text = questionTextFor(question.text, withoutAccents(turn->student));
+    engine.report() += question.text + "\n";
 
     std::string windowLog, resultText;
-    QuestionOutcome outcome;
-    bool quit = false;
+    AnswerOutcome outcome;
     if (question.checkWritten) {
       std::unique_ptr<AnswerScreen> slot;
       std::string typed;
-      bool done = false;
+      bool quit = false, done = false;
       promptWrittenAnswerGui(window, slot, question, typed, windowLog, quit, done);
       collapseBlanks(typed);
-      std::vector<std::string> lines = splitByString(typed, "\n");
-      bool typedQuit = false;
-      checkWrittenAnswer(lines, question.writtenAnswers, report, outcome.gained, typedQuit, resultText,
-                         static_cast<double>(question.points), outcome.right, outcome.skipped);
-      if (quit || typedQuit) break;
+      const WrittenVerdict verdict = engine.judgeWritten(*turn->question, splitByString(typed, "\n"));
+      const VerdictTexts texts = writtenVerdictTexts(verdict, kWindowWrittenLayout);
+      resultText += texts.screen;
+      engine.report() += texts.report;
+      if (quit || verdict.quit) {
+        engine.stop();
+        break;
+      }
+      outcome = verdict.outcome;
     } else {
       auto screen = makeScreen<ChoiceScreen>(window, question);
       screen->run(windowLog);
-      int32_t chosen = chosenOption(screen->selection);
-      outcome.withoutOptions = question.options.empty();
-      if (chosen < 0 || outcome.withoutOptions) {
-        chosen = -1;
-        outcome.skipped = true;
-      } else {
-        outcome.right = question.rightFlags[static_cast<size_t>(chosen)];
-        outcome.gained = outcome.right ? static_cast<double>(question.points) : 0.0;
-      }
-      resultText += "\n";
       // Judged against this question's own record, whatever other question
       // shares its text.
-      evaluateChoiceGui(sources.at(key), question.options, chosen, resultText, report, outcome.right,
-                        outcome.skipped);
+      const ChoiceVerdict verdict =
+          engine.judgeChoice(*turn->question, question.options, chosenOption(screen->selection));
+      const VerdictTexts texts = windowChoiceTexts(verdict);
+      resultText += "\n" + texts.screen;
+      engine.report() += texts.report;
       if (screen->quitRequested) break;
+      outcome = verdict.outcome;
     }
 
-    if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.gained);
-    const bool questionDone = countGuiAnswer(tally, outcome, settings.retryMode, settings.examMode);
-    timing.end = steadyNanoseconds();
-    pointsText = formatPointsText(tally, outcome.gained, questionCount, timing);
-    report += reportPointsBlock(question.info, pointsText, settings.examMode);
+    engine.record(turn->question, outcome);
+    pointsText = engine.pointsAndProgress(outcome.earned);
+    engine.report() += reportPointsBlock(question.info, pointsText, settings.examMode);
 
     settleInput();
     info = makeScreen<InfoScreen>(window, question);
     info->run(resultText, "NEXT!", pointsText, false);
     if (info->quitRequested) break;
 
-    report += windowInfoBlock(windowLog);
-    if (questionDone)
-      setup.questions.erase(key);
-    else
-      keyOrder.push_back(key);
-    keyOrder.pop_front();
-    if (settings.writeReport) {
-      const std::string reportFolder = reportPlace().folder;
-      saveTemporaryReport(report);
-      // The student at the window has to see it, not only the terminal behind.
-      if (reportPlace().folder != reportFolder) {
-        settleInput();
-        showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
-      }
+    engine.report() += windowInfoBlock(windowLog);
+    const std::string reportFolder = reportPlace().folder;
+    engine.saveTemporaryReport();
+    // The student at the window has to see it, not only the terminal behind.
+    if (reportPlace().folder != reportFolder) {
+      settleInput();
+      showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
     }
 
-    if (setup.questions.empty()) break;
+    turn = engine.next();
+    if (!turn) break;
     settleInput();
     info.reset();
-    if (tally.done >= questionCount && !settings.retryMode) break;
   }
 
   info.reset();
-  std::string hiScores = formatHiScores();
-  stripAccents(hiScores);
-  timing.end = steadyNanoseconds();
-  const bool classList = !optionValue(args, "--students").empty();
-  introText += closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores, classList);
+  std::optional<std::string> hiScores = engine.closingHiScores(args);
+  if (hiScores) stripAccents(*hiScores);
+  const std::string closing = closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores);
 
   // What the closing screen shows: the closing text, after the line that
   // says where the final report went when it is not beside the exam, or that
   // it went nowhere (the student at the window sees no standard output).
-  std::string closingScreen = introText;
-  if (settings.writeReport) {
-    report += introText;
-    std::string said;
-    if (!saveFinalReport(report, &said) || !reportPlace().folder.empty()) {
-      while (said.ends_with('\n')) said.pop_back();
-      closingScreen = said + "\n\n" + introText;
-    }
+  std::string closingScreen = closing;
+  if (const std::optional<FinalReport> final = engine.finish(closing);
+      final && (!final->saved || !reportPlace().folder.empty())) {
+    std::string said = final->said;
+    while (said.ends_with('\n')) said.pop_back();
+    closingScreen = said + "\n\n" + closing;
   }
-
-  examGrade() = clampToFloat(tally.totalPoints);
-  startGradeUpload();
-  startReportUpload(report);
   showMessageScreen(nullptr, closingScreen, &window, setup.closingColour, "");
-  std::printf("%s\n", introText.c_str());
+  std::printf("%s\n", closing.c_str());
   std::fflush(stdout);
   return true;
 }
 
-bool runExamInWindow(ArgumentMap& args, std::string& reportText, std::string& introText, int32_t& questionCount,
-                     RunTiming& timing) {
+bool runExamInWindow(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing) {
   GuiExamSetup setup = makeGuiExamSetup();
-  if (runGuiExam(setup, args, reportText, introText, questionCount, timing)) return true;
+  if (runGuiExam(setup, args, introText, questionCount, timing)) return true;
   SDL_Quit();
   return false;
 }

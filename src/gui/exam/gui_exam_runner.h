@@ -1,12 +1,13 @@
 // The graphical exam runner as the session driver calls it.
 //
-// runGuiExam opens the program's window and runs the whole exam there: the
-// introduction, every question on the choice or the written-answer screen
-// with the verdict and the running points on the information screen after
-// it, the retries, the temporary and final reports, the grade and report
-// uploads and a closing screen; in mental mode it shows the flash cards
-// instead. It owns the window and its renderer for the whole run and closes
-// them before it returns. Main thread only.
+// runGuiExam opens the program's window and runs the whole exam there on an
+// exam engine: the introduction, every question on the choice or the
+// written-answer screen with the verdict and the running points on the
+// information screen after it, and a closing screen; in mental mode it shows
+// the flash cards instead. The engine decides what comes back, counts, keeps
+// the reports and starts the uploads. The runner owns the window and its
+// renderer for the whole run and closes them before it returns. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +15,31 @@
 
 #include "config/argument_map.h"
 #include "gui/exam/gui_exam_setup.h"
+#include "session/exam_rules.h"
 #include "session/run_timing.h"
 
 namespace qm {
 
+/// How the window counts: see ExamRules.
+inline constexpr ExamRules kWindowRules{
+    .flashCardsComeBack = true,
+    .skippedDone = ExamRules::SkippedDone::kUnlessAskedAgain,
+    .skippedCount = ExamRules::SkippedCount::kAskedAgain,
+    .gainRounding = ExamRules::GainRounding::kAsPrinted,
+    .emptyOptionsCanBeRight = true,
+    .withoutOptionsPromisesRetry = true,
+    .closingAlwaysInReport = false,
+};
+
 /// True when the graphical run took place; false, having asked nothing, when
 /// SDL, the window or the renderer could not be set up (the caller then shuts
 /// SDL down and runs the exam in the terminal). The introduction text is
-/// shown, appended to reportText and then replaced by the closing text.
-bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, std::string& reportText, std::string& introText,
-                int32_t& questionCount, RunTiming& timing);
+/// shown, and begins the report.
+bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& introText, int32_t questionCount,
+                RunTiming& timing);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again and answers false.
-bool runExamInWindow(ArgumentMap& args, std::string& reportText, std::string& introText, int32_t& questionCount,
-                     RunTiming& timing);
+bool runExamInWindow(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing);
 
 }  // namespace qm

@@ -1,10 +1,38 @@
 #include "gui/exam/gui_question.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 
 namespace qm {
 
 GuiQuestion& guiQuestionAt(GuiQuestionMap& map, int32_t key) { return map[key]; }
+
+void reflagRightOptions(GuiQuestion& question, const std::vector<std::string>& rightTexts) {
+  question.rightFlags.resize(question.options.size());
+  for (size_t i = 0; i < question.options.size(); ++i) {
+    question.rightFlags[i] =
+        std::find(rightTexts.begin(), rightTexts.end(), question.options[i]) != rightTexts.end();
+  }
+}
+
+std::vector<std::string> rightOptionTexts(const GuiQuestion& question) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < question.options.size() && i < question.rightFlags.size(); ++i) {
+    if (question.rightFlags[i]) texts.push_back(question.options[i]);
+  }
+  return texts;
+}
+
+QuestionList questionsInKeyOrder(const GuiQuestionSources& sources, GuiQuestionKeys& keys) {
+  QuestionList questions;
+  keys.clear();
+  for (int32_t key = 0; key < static_cast<int32_t>(sources.size()); ++key) {
+    questions.push_back(sources.at(key));
+    keys[questions.back().get()] = key;
+  }
+  return questions;
+}
 
 void loadGuiQuestions(GuiQuestionMap& map, GuiQuestionSources* sources) {
   map.clear();

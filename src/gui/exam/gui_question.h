@@ -60,8 +60,23 @@ using GuiQuestionMap = std::unordered_map<int32_t, GuiQuestion>;
 /// verdict is always built against the question that was asked.
 using GuiQuestionSources = std::unordered_map<int32_t, std::shared_ptr<Obj_Block>>;
 
+/// The key of each question record in a GuiQuestionMap, by the question it
+/// was copied from.
+using GuiQuestionKeys = std::unordered_map<const Obj_Block*, int32_t>;
+
 /// The record of `key`, created empty when the map lacks it.
 GuiQuestion& guiQuestionAt(GuiQuestionMap& map, int32_t key);
+
+/// The right flag of every option anew: set exactly when its text is one of
+/// rightTexts.
+void reflagRightOptions(GuiQuestion& question, const std::vector<std::string>& rightTexts);
+
+/// The texts of the options whose right flag is set.
+std::vector<std::string> rightOptionTexts(const GuiQuestion& question);
+
+/// The questions of `sources` in the order of their keys (the order of the
+/// question list), with the key of each in `keys`.
+QuestionList questionsInKeyOrder(const GuiQuestionSources& sources, GuiQuestionKeys& keys);
 
 /// Empties `map` (and `sources`, when given) and refills it from
 /// questionList in its current order: one record per question with a

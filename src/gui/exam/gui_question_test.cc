@@ -35,6 +35,12 @@ TEST_F(GuiQuestionTest, QuestionsWithoutTextTakeNoKey) {
   EXPECT_EQ(map.at(1).text, "two");
   EXPECT_EQ(map.at(2).text, "four");
   EXPECT_EQ(sources.at(2), questionList()[3]);
+  // The questions asked, in the order of their keys, and the key of each.
+  GuiQuestionKeys keys;
+  const QuestionList asked = questionsInKeyOrder(sources, keys);
+  EXPECT_EQ(asked, (QuestionList{questionList()[0], questionList()[1], questionList()[3]}));
+  EXPECT_EQ(keys.at(questionList()[3].get()), 2);
+  EXPECT_FALSE(keys.contains(questionList()[2].get()));
 }
 
 TEST_F(GuiQuestionTest, RefillingReplacesWhatTheMapHeld) {
@@ -169,6 +175,21 @@ TEST_F(GuiQuestionTest, LookingUpAMissingKeyCreatesAnEmptyRecord) {
   EXPECT_TRUE(record.text.empty());
   EXPECT_FALSE(record.checkWritten);
   EXPECT_EQ(map.size(), 1u);
+}
+
+TEST(GuiQuestionFlagsTest, RightFlagsFollowTheTextsAfterAShuffle) {
+  GuiQuestion question;
+  question.options = {"r1", "r2", "w1"};
+  question.rightFlags = {true, true, false};
+  const std::vector<std::string> right = rightOptionTexts(question);
+  EXPECT_EQ(right, (std::vector<std::string>{"r1", "r2"}));
+  question.options = {"w1", "r2", "r1"};
+  reflagRightOptions(question, right);
+  EXPECT_EQ(question.rightFlags, (std::vector<bool>{false, true, true}));
+  // A text given as right and as wrong is right wherever it stands.
+  question.options = {"same", "same", "other"};
+  reflagRightOptions(question, {"same"});
+  EXPECT_EQ(question.rightFlags, (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

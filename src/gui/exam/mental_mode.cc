@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
-#include "gui/exam/exam_tally.h"
+#include "config/settings.h"
 #include "gui/exam/info_screen.h"
+#include "gui/exam/window_texts.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
-#include "session/choice_answers.h"
-#include "session/config_entries.h"
-#include "session/students.h"
+#include "session/answer_key.h"
 #include "util/accents.h"
 #include "util/process_exit.h"
 
@@ -20,34 +20,37 @@ namespace {
 
 constexpr uint32_t kEnterReleaseWaitMs = 750;
 
-std::vector<int32_t> keysInOrder(const GuiQuestionMap& questions) {
-  std::vector<int32_t> keys;
-  keys.reserve(questions.size());
-  for (const auto& entry : questions) keys.push_back(entry.first);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
 [[noreturn]] void sayGoodbye() {
   std::fputs("Goodbye!!!\n", stdout);
   endProgram(0);
+}
+
+// The options, one a line, the one at `bracketed` (-1 for none) in brackets
+// unless in exam mode.
+std::string optionLines(const std::vector<std::string>& options, int32_t bracketed) {
+  const bool examMode = runSettings().examMode;
+  std::string text;
+  for (size_t i = 0; i < options.size(); ++i) {
+    const std::string& option = options[i];
+    if (option.empty()) continue;
+    text += static_cast<int32_t>(i) == bracketed && !examMode ? "[" + option + "]" : " " + option;
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace
 
 MentalCards mentalModeCards(const GuiQuestion& question) {
   MentalCards cards;
-  std::string key;
-  formatAnswerKey(question.writtenAnswers, key);
-  std::string scratch;
   cards.question = question.text + "\n\n";
-  cards.answer = question.text + "\n\n" + key;
+  cards.answer = question.text + "\n\n" + formatAnswerKey(question.writtenAnswers, kCardKeyIndents);
   if (!question.checkWritten) {
-    formatChoiceResult(question.options, scratch, cards.question, -1);
+    cards.question += optionLines(question.options, -1);
     const auto right = std::find(question.rightFlags.begin(), question.rightFlags.end(), true);
-    const int32_t index =
-        right == question.rightFlags.end() ? -1 : static_cast<int32_t>(right - question.rightFlags.begin());
-    formatChoiceResult(question.options, scratch, cards.answer, index);
+    cards.answer += optionLines(question.options, right == question.rightFlags.end()
+                                                      ? -1
+                                                      : static_cast<int32_t>(right - question.rightFlags.begin()));
   }
   return cards;
 }
@@ -64,20 +67,14 @@ void waitForEnterRelease() {
   input->startNewScreen();
 }
 
-void runMentalModeGui(GuiExamSetup& setup, GuiWindow& window, std::string& sessionReport, std::string& /*intro*/) {
-  for (const int32_t key : keysInOrder(setup.questions)) {
-    GuiQuestion copy = setup.questions.at(key);
-    std::string student;
-    if (classListInUse()) {
-      StudentsList& list = studentsList();
-      if (!list.names.empty()) {
-        student = nextStudent(list);
-        stripAccents(student);
-      }
-    }
+void runMentalModeGui(const GuiQuestionMap& questions, const GuiQuestionKeys& keys, ExamEngine& engine,
+                      GuiWindow& window) {
+  while (const std::optional<ExamTurn> turn = engine.next()) {
+    GuiQuestion copy = questions.at(keys.at(turn->question.get()));
+    std::string student = turn->student;
+    stripAccents(student);
     copy.text = questionTextFor(copy.text, student);
     const MentalCards cards = mentalModeCards(copy);
-    sessionReport += copy.text + "\n\n";
 
     bool quit = false;
     askQuestionPopup(window, cards.question, copy.imagePath, quit);

@@ -1,15 +1,14 @@
 // The mental-mode run of the graphical exam: every question as two flash
 // cards, the question (with its options) and then the answer. Nothing is
-// chosen, typed, scored, counted or saved; only the first cards' texts go to
-// the session's report text. A quit on either card ends the program.
-// Main thread only.
+// chosen, typed, scored, counted or saved. A quit on either card ends the
+// program. Main thread only.
 #pragma once
 
 #include <string>
 
-#include "gui/exam/gui_exam_setup.h"
 #include "gui/exam/gui_question.h"
 #include "gui/gui_window.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
@@ -17,7 +16,7 @@ struct MentalCards {
   /// The question text, a blank line and the options, none in brackets.
   std::string question;
   /// The question text, a blank line, the answer key and the options, the
-  /// first right one in brackets.
+  /// first right one in brackets (outside exam mode).
   std::string answer;
 };
 
@@ -28,7 +27,9 @@ MentalCards mentalModeCards(const GuiQuestion& question);
 /// drops whatever the held key typed, so the next card is not closed unseen.
 void waitForEnterRelease();
 
-/// Shows the two cards of every question of setup.questions, in key order.
-void runMentalModeGui(GuiExamSetup& setup, GuiWindow& window, std::string& sessionReport, std::string& intro);
+/// Shows the two cards of every question that `engine` hands out, each the
+/// record of `questions` under its key in `keys`.
+void runMentalModeGui(const GuiQuestionMap& questions, const GuiQuestionKeys& keys, ExamEngine& engine,
+                      GuiWindow& window);
 
 }  // namespace qm

@@ -1,9 +1,11 @@
-#include "session/choice_answers.h"
+#include "session/terminal_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
 #include "questions/config_section.h"
+#include "session/console_questions.h"
+#include "session/exam_engine.h"
 #include "support/test_questions.h"
 #include "util/clock_seeded_shuffle.h"
 
@@ -12,40 +14,41 @@ namespace {
 
 using qmtest::choiceQuestion;
 
-class ChoiceAnswersTest : public ::testing::Test {
+class TerminalTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    RunSettings& run = runSettings();
-    run.guiMode = false;
-    run.shuffleOptions = false;
+    runSettings().shuffleOptions = false;
   }
 
   struct Outcome {
     bool listed = false;
-    std::string screen, verdict, report;
-    int32_t rightCount = 0;
-    double total = 0;
+    std::string screen, report;
+    double earned = 0;
     bool right = false, skipped = false;
   };
 
-  // The terminal's order: the question's verdict buffer arrives empty.
+  // Option number `chosen` (from 1, as the student's key gives it) of a
+  // question worth 25 points.
   Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
-    Outcome o;
-    o.listed = answerChoiceQuestionConsole(o.screen, q, options, o.verdict, o.report, chosen, o.rightCount, o.total,
-                                           25.0, o.right, o.skipped);
-    return o;
+    q->points = 25;
+    const ChoiceVerdict verdict = engine.judgeChoice(*q, options, chosen - 1);
+    const VerdictTexts texts = terminalChoiceTexts(verdict, *q);
+    return {!verdict.outcome.withoutOptions, texts.screen, texts.report, verdict.outcome.earned,
+            verdict.outcome.right, verdict.outcome.skipped};
   }
 
+  RunTiming timing;
+  ExamEngine engine{kTerminalRules, {}, "", 1, timing};
   const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };
 
-TEST_F(ChoiceAnswersTest, BuildListsRightThenWrongWithoutShuffle) {
+TEST_F(TerminalTextsTest, BuildListsRightThenWrongWithoutShuffle) {
   std::vector<std::string> options;
   std::string text;
-  buildChoiceQuestion(options, text, choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
+  text += questionPage(options, *choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
   EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
 }
@@ -57,12 +60,12 @@ std::shared_ptr<Obj_Block> portQuestion() {
   return q;
 }
 
-TEST_F(ChoiceAnswersTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
+TEST_F(TerminalTextsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
   for (const bool mental : {false, true}) {
     runSettings().mentalMode = mental;
     std::vector<std::string> options;
     std::string text;
-    buildChoiceQuestion(options, text, portQuestion());
+    text += questionPage(options, *portQuestion());
     EXPECT_EQ(options, (std::vector<std::string>{"21", "22", "23", "twenty-two"}));
     EXPECT_EQ(text, mental ? "Port?\n\n 21\n 22\n 23\n twenty-two\n"
                            : "Port?\n\n1. 21\n2. 22\n3. 23\n4. twenty-two\n");
@@ -71,7 +74,7 @@ TEST_F(ChoiceAnswersTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
 
 // A given seed shuffles the options as it always did: right ones, then wrong
 // ones, then the shuffle.
-TEST_F(ChoiceAnswersTest, ShufflingStartsFromRightThenWrong) {
+TEST_F(TerminalTextsTest, ShufflingStartsFromRightThenWrong) {
   runSettings().shuffleOptions = true;
   for (const uint64_t clock : {uint64_t{1}, uint64_t{123456789}, uint64_t{987654321987}}) {
     setShuffleClockForTests([clock] { return clock; });
@@ -79,67 +82,66 @@ TEST_F(ChoiceAnswersTest, ShufflingStartsFromRightThenWrong) {
     clockSeededShuffle(expected);
     std::vector<std::string> options;
     std::string text;
-    buildChoiceQuestion(options, text, portQuestion());
+    text += questionPage(options, *portQuestion());
     EXPECT_EQ(options, expected) << clock;
   }
   setShuffleClockForTests(nullptr);
 }
 
-TEST_F(ChoiceAnswersTest, BuildShufflesOnlyWithWrongOptions) {
+TEST_F(TerminalTextsTest, BuildShufflesOnlyWithWrongOptions) {
   runSettings().shuffleOptions = true;
   std::vector<std::string> rights = {"a", "b", "c", "d", "e", "f", "g", "h"};
   for (int i = 0; i < 5; ++i) {
     std::vector<std::string> options;
     std::string text;
-    buildChoiceQuestion(options, text, choiceQuestion("Flash", rights, {}));
+    text += questionPage(options, *choiceQuestion("Flash", rights, {}));
     EXPECT_EQ(options, rights);
     EXPECT_EQ(text, "Flash\n\n");  // a flash card lists no options
   }
 }
 
-TEST_F(ChoiceAnswersTest, BuildLineEndsByModeAndKind) {
+TEST_F(TerminalTextsTest, BuildLineEndsByModeAndKind) {
   struct Case {
-    bool gui, mental, checkWritten, hasWritten;
+    bool mental, checkWritten, hasWritten;
     std::string after;
   };
   const Case cases[] = {
-      {false, false, false, false, "\n\n"}, {true, false, false, false, "\n\n\n"},
-      {true, true, false, false, "\n\n"},   {false, false, true, true, "\n\n"},
-      {true, false, true, true, "\n\n"},    {false, true, false, true, "\n"},
-      {true, true, false, true, "\n\n"},
+      {false, false, false, "\n\n"},
+      {true, false, false, "\n\n"},
+      {false, true, true, "\n\n"},
+      {true, false, true, "\n"},
   };
   for (const Case& c : cases) {
-    runSettings().guiMode = c.gui;
     runSettings().mentalMode = c.mental;
     auto q = choiceQuestion("Q", {}, {});
     q->checkWritten = c.checkWritten;
     q->hasWritten = c.hasWritten;
     std::vector<std::string> options;
     std::string text;
-    buildChoiceQuestion(options, text, q);
-    EXPECT_EQ(text, "Q" + c.after) << c.gui << c.mental << c.checkWritten << c.hasWritten;
+    text += questionPage(options, *q);
+    EXPECT_EQ(text, "Q" + c.after) << c.mental << c.checkWritten << c.hasWritten;
   }
 }
 
-TEST_F(ChoiceAnswersTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntry) {
+TEST_F(TerminalTextsTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntry) {
   runSettings().mentalMode = true;
   std::vector<std::string> options;
   std::string text;
-  buildChoiceQuestion(options, text, capital);
+  text += questionPage(options, *capital);
   EXPECT_EQ(text, "Capital?\n\n Paris\n Rome\n Oslo\n");
 
   loadedConfig()["--terminal"] = "1";
   text.clear();
   options.clear();
-  buildChoiceQuestion(options, text, capital);
+  text += questionPage(options, *capital);
   EXPECT_EQ(text, "Capital?\n\n\n Paris\n Rome\n Oslo\n");
   text.clear();
   options.clear();
-  buildChoiceQuestion(options, text, choiceQuestion("Card", {"x"}, {}));
+  text += questionPage(options, *choiceQuestion("Card", {"x"}, {}));
   EXPECT_EQ(text, "Card\n\n");
 }
 
-TEST_F(ChoiceAnswersTest, TerminalVerdicts) {
+TEST_F(TerminalTextsTest, TerminalVerdicts) {
   struct Case {
     const char* name;
     int32_t chosen;
@@ -161,41 +163,41 @@ TEST_F(ChoiceAnswersTest, TerminalVerdicts) {
     runSettings().retryMode = c.retry;
     Outcome o = judge(capital, shuffled, c.chosen);
     EXPECT_TRUE(o.listed) << c.name;
-    EXPECT_EQ(o.verdict, c.verdict) << c.name;
-    EXPECT_EQ(o.screen, "") << c.name;
-    EXPECT_EQ(o.report, "\n\n") << c.name;
+    EXPECT_EQ(o.screen, c.verdict) << c.name;
+    EXPECT_EQ(o.report, "\n\n" + c.verdict) << c.name;
     EXPECT_EQ(o.right, c.right) << c.name;
     EXPECT_EQ(o.skipped, c.skipped) << c.name;
-    EXPECT_EQ(o.rightCount, c.right ? 1 : 0) << c.name;
-    EXPECT_EQ(o.total, c.right ? 25.0 : 0.0) << c.name;
+    EXPECT_EQ(o.earned, c.right ? 25.0 : 0.0) << c.name;
   }
 }
 
-TEST_F(ChoiceAnswersTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
+TEST_F(TerminalTextsTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
   runSettings().examMode = true;
   Outcome o = judge(capital, shuffled, 1);
-  EXPECT_EQ(o.screen, "Capital?\n\n1. Rome \033[31mWrong!\033[0m\n2. Paris");
-  EXPECT_EQ(o.report, "\n\nCapital?\n\n1. Rome \033[31mWrong!\033[0m\n2.[Paris]");
-  EXPECT_EQ(o.verdict, "\n3. Oslo\n\n\nWrong Answer!!!\n\n");
+  const std::string rest = "\n3. Oslo\n\n\nWrong Answer!!!\n\n";
+  EXPECT_EQ(o.screen, "Capital?\n\n1. Rome \033[31mWrong!\033[0m\n2. Paris" + rest);
+  EXPECT_EQ(o.report, "\n\nCapital?\n\n1. Rome \033[31mWrong!\033[0m\n2.[Paris]" + rest);
 
   Outcome chosen = judge(capital, shuffled, 2);
-  EXPECT_EQ(chosen.verdict, "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nRight Answer!!!\n\n");
+  EXPECT_EQ(chosen.screen, "Capital?\n\n1. Rome\n2.[Paris]\n3. Oslo\n\nRight Answer!!!\n\n");
 }
 
-TEST_F(ChoiceAnswersTest, TextThatIsBothRightAndWrongIsRight) {
+TEST_F(TerminalTextsTest, TextThatIsBothRightAndWrongIsRight) {
   auto q = choiceQuestion("Both?", {"yes"}, {"yes", "no"});
   Outcome o = judge(q, {"no", "yes", "yes"}, 3);
   EXPECT_TRUE(o.right);
-  EXPECT_EQ(o.verdict, "Both?\n\n1. no\n2.[yes]\n3.[yes]\n\nRight Answer!!!\n\n");
+  EXPECT_EQ(o.screen, "Both?\n\n1. no\n2.[yes]\n3.[yes]\n\nRight Answer!!!\n\n");
 }
 
-TEST_F(ChoiceAnswersTest, FlashCards) {
+TEST_F(TerminalTextsTest, FlashCards) {
   auto card = choiceQuestion("Say hi", {"hi"}, {});
+  // What the screen and the report each have of their own, then what both
+  // show.
   struct Case {
     const char* name;
     bool exam, students;
     int32_t chosen;
-    std::string screen, verdict, report;
+    std::string screen, shared, report;
     bool right;
   };
   const Case cases[] = {
@@ -213,95 +215,57 @@ TEST_F(ChoiceAnswersTest, FlashCards) {
     runSettings().examMode = c.exam;
     loadedConfig()["--students"] = c.students ? "class.txt" : "";
     Outcome o = judge(card, {"hi"}, c.chosen);
-    EXPECT_EQ(o.screen, c.screen) << c.name;
-    EXPECT_EQ(o.verdict, c.verdict) << c.name;
-    EXPECT_EQ(o.report, c.report) << c.name;
+    EXPECT_EQ(o.screen, c.screen + c.shared) << c.name;
+    EXPECT_EQ(o.report, c.report + c.shared) << c.name;
     EXPECT_EQ(o.right, c.right) << c.name;
     EXPECT_EQ(o.skipped, !c.right) << c.name;
   }
 }
 
-TEST_F(ChoiceAnswersTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
+TEST_F(TerminalTextsTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
   RunSettings& run = runSettings();
   run.mentalMode = true;
   run.retryMode = false;
   Outcome o = judge(capital, shuffled, 1);
-  EXPECT_EQ(o.verdict, "Capital?\n\n Rome\n[Paris]\n Oslo\n\n");
+  EXPECT_EQ(o.screen, "Capital?\n\n Rome\n[Paris]\n Oslo\n\n");
+  EXPECT_EQ(o.report, "\n\n" + o.screen);
   EXPECT_FALSE(o.right);
   EXPECT_FALSE(o.skipped);
   Outcome none = judge(capital, shuffled, 0);
   EXPECT_TRUE(none.skipped);
-  EXPECT_EQ(none.verdict, o.verdict);
+  EXPECT_EQ(none.screen, o.screen);
 }
 
-TEST_F(ChoiceAnswersTest, MentalModeWrittenCardPrintsQuestionAndKey) {
+TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
   RunSettings& run = runSettings();
   run.mentalMode = true;
   auto q = choiceQuestion("List files", {}, {});
   q->hasWritten = true;
   q->writtenAnswers = {{"ls", "dir"}};
-  testing::internal::CaptureStdout();
+  EXPECT_EQ(cardAnswer(*q), "List files\n\n-> ls\n   dir\n\n\n");
   Outcome o = judge(q, {}, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "List files\n\n-> ls\n   dir\n\n\n");
   EXPECT_FALSE(o.listed);
-  EXPECT_EQ(o.verdict, "List files\n");
+  EXPECT_EQ(o.screen, "");
+  EXPECT_EQ(o.report, "\n\n");
 }
 
-TEST_F(ChoiceAnswersTest, NoOptionsAnswersFalseWithOnlyTheText) {
+TEST_F(TerminalTextsTest, NoOptionsGiveNoVerdict) {
   Outcome o = judge(choiceQuestion("Just read this", {}, {}), {}, 1);
   EXPECT_FALSE(o.listed);
-  EXPECT_EQ(o.verdict, "Just read this\n\n");
+  EXPECT_EQ(o.screen, "");
+  EXPECT_EQ(o.report, "\n\n");
   EXPECT_FALSE(o.right);
-  EXPECT_FALSE(o.skipped);
+  EXPECT_TRUE(o.skipped);
 }
 
-TEST_F(ChoiceAnswersTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
+TEST_F(TerminalTextsTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
   Outcome o = judge(choiceQuestion("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
-  EXPECT_EQ(o.verdict, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
-}
-
-TEST_F(ChoiceAnswersTest, GuiVerdicts) {
-  auto q = choiceQuestion("Q", {"a", "c"}, {"b"});
-  const std::vector<std::string> options = {"a", "b", "c"};
-  std::string display, report;
-  evaluateChoiceGui(q, options, 2, display, report, true, false);
-  EXPECT_EQ(report, "1.[a]\n2. b\n3.[c]\n\nRight Answer!!!\n\n");
-  EXPECT_EQ(display, report);
-
-  runSettings().examMode = true;
-  display.clear();
-  report.clear();
-  evaluateChoiceGui(q, options, 1, display, report, false, false);
-  EXPECT_EQ(report, "1.[a]\n2. b Wrong!\n3.[c]\n\nWrong Answer!!!\n\n");
-  EXPECT_EQ(display, "1. a\n2. b Wrong!\n3. c\n\nWrong Answer!!!\n\n");
-
-  display.clear();
-  report.clear();
-  evaluateChoiceGui(q, options, -1, display, report, false, true);
-  EXPECT_EQ(display, "1. a\n2. b\n3. c\n\nDon't you even try? Question moved to the end of the queue...\n\n");
-}
-
-TEST_F(ChoiceAnswersTest, ChoiceResultForMentalCards) {
-  const std::vector<std::string> options = {"x", "", "y"};
-  std::string first, second;
-  formatChoiceResult(options, first, second, -1);
-  EXPECT_EQ(first, " x\n y\n");
-  EXPECT_EQ(second, first);
-  first.clear();
-  second.clear();
-  runSettings().examMode = true;
-  formatChoiceResult(options, first, second, 2);
-  EXPECT_EQ(first, " x\n[y]\n");
-  EXPECT_EQ(second, " x\n y\n");
-}
-
-TEST_F(ChoiceAnswersTest, AnswerKeyOfWrittenLines) {
-  std::string key;
-  formatAnswerKey({{"ls -l", "ls -la"}, {"dir"}}, key);
-  EXPECT_EQ(key, "-> ls -l\n   ls -la\n-> dir\n");
-  key.clear();
-  formatAnswerKey({{}, {"pwd"}}, key);
-  EXPECT_EQ(key, "-> pwd\n");
+  EXPECT_EQ(o.screen, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
+  // An option without text is never right here.
+  Outcome empty = judge(choiceQuestion("Q", {"", "a"}, {"b"}), {"", "a", "b"}, 1);
+  EXPECT_FALSE(empty.right);
+  EXPECT_FALSE(empty.skipped);
+  EXPECT_EQ(empty.screen, "Q\n\n1.[a]\n2. b\n\n\nWrong Answer!!!\n\n");
 }
 
 }  // namespace

@@ -1,37 +1,45 @@
-#include "session/written_answers.h"
+#include "session/written_verdict.h"
 
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_parser.h"
+#include "session/console_questions.h"
+#include "session/exam_engine.h"
+#include "session/terminal_texts.h"
 
 namespace qm {
 namespace {
 
 using Typed = std::vector<std::string>;
 
+// Verdicts as the terminal judges and writes them.
 class WrittenAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    runSettings().guiMode = false;
   }
 
   struct Outcome {
-    bool result = false;
     std::string screen, report;
     double earned = 0;
     bool quit = false, right = false, skipped = false;
   };
 
   Outcome check(Typed typed, const WrittenLines& expected, double points = 20) {
-    Outcome o;
-    o.result = checkWrittenAnswer(typed, expected, o.report, o.earned, o.quit, o.screen, points, o.right, o.skipped);
-    return o;
+    Obj_Block question;
+    question.writtenAnswers = expected;
+    question.points = static_cast<float>(points);
+    const WrittenVerdict verdict = engine.judgeWritten(question, std::move(typed));
+    const VerdictTexts texts = writtenVerdictTexts(verdict, kTerminalWrittenLayout);
+    return {texts.screen, texts.report, verdict.outcome.earned, verdict.quit, verdict.outcome.right,
+            verdict.outcome.skipped};
   }
 
+  RunTiming timing;
+  ExamEngine engine{kTerminalRules, {}, "", 1, timing};
   const WrittenLines lsThenCd = {{"ls -l", "ls -la"}, {"cd /tmp"}};
 };
 
@@ -48,7 +56,7 @@ TEST_F(WrittenAnswersTest, CollapseBlanks) {
 
 TEST_F(WrittenAnswersTest, WorkedExampleInPractice) {
   Outcome o = check({"ls  -l", "pwd", "cd /tmp"}, lsThenCd);
-  EXPECT_FALSE(o.result);
+  EXPECT_FALSE(o.right);
   EXPECT_EQ(o.screen,
             "\n>>> ls  -l\n -> pwd\n>>> cd /tmp\n"
             "\nAnswer only 75.0% partially right (-25.0% penalties)...\n\n"
@@ -115,7 +123,6 @@ TEST_F(WrittenAnswersTest, TotallyRightForAnyNumberOfLines) {
       typed.push_back("  cmd" + std::to_string(i) + " ");
     }
     Outcome o = check(typed, expected);
-    EXPECT_TRUE(o.result);
     EXPECT_TRUE(o.right);
     EXPECT_DOUBLE_EQ(o.earned, 20);
     EXPECT_TRUE(o.screen.ends_with("\nTotally Right Answer! (100%)\n\n")) << o.screen;
@@ -133,14 +140,14 @@ TEST_F(WrittenAnswersTest, CaseAndTabsMatter) {
 
 TEST_F(WrittenAnswersTest, MatchingKeepsTheOrder) {
   const WrittenLines abc = {{"a"}, {"b"}, {"c"}};
-  std::vector<bool> expectedMatched, typedMatched;
-  std::vector<std::string> texts;
   const Typed typed = {"c", "a", "b", "c"};
-  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 0), 1);
-  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 1), 3);
-  EXPECT_EQ(typedMatched, (std::vector<bool>{false, true, true, true}));
-  EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(matchWrittenLines(abc, typed, expectedMatched, typedMatched, texts, 4), 0);
+  const WrittenLineMatches matches(abc, typed);
+  WrittenLineFlags flags;
+  EXPECT_EQ(matches.walk(0, flags), 1);
+  EXPECT_EQ(matches.walk(1, flags), 3);
+  EXPECT_EQ(flags.typedMatched, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(flags.matchedTexts, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(matches.walk(4, flags), 0);
 
   // The best start wins: c, a, b, c scores 3 of 3 with one line too many.
   Outcome o = check(typed, abc);
@@ -213,8 +220,8 @@ TEST_F(WrittenAnswersTest, QuitRequest) {
     runSettings().retryMode = true;
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_EQ(o.quit, c.quits) << c.typed.size();
-    EXPECT_EQ(runSettings().retryMode, !c.quits);
-    EXPECT_FALSE(o.result);
+    EXPECT_TRUE(runSettings().retryMode);  // switched off when the run is stopped
+    EXPECT_FALSE(o.right);
     if (c.quits) {
       EXPECT_EQ(o.screen, "");
     }
@@ -245,7 +252,7 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
     loadedConfig()["--students"] = c.students ? "class.txt" : "";
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_TRUE(o.skipped) << c.name;
-    EXPECT_FALSE(o.result) << c.name;
+    EXPECT_FALSE(o.right) << c.name;
     EXPECT_EQ(o.screen, c.screen) << c.name;
     EXPECT_EQ(o.earned, 0) << c.name;
   }
@@ -277,27 +284,11 @@ TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   int32_t count = 0;
   readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
   ASSERT_EQ(questionList().size(), 1u);
-  Typed typed = {"foo"};
-  std::string screen, report;
-  bool quit = false, right = false, skipped = false;
-  double earned = 0;
-  int32_t rightCount = 0;
-  answerWrittenQuestionConsole(screen, typed, quit, questionList()[0], report, rightCount, 100, right, skipped,
-                               earned);
-  EXPECT_TRUE(right);
-  EXPECT_EQ(rightCount, 1);
-  EXPECT_DOUBLE_EQ(earned, 100);
-}
-
-TEST_F(WrittenAnswersTest, AnswerLinesKey) {
-  std::string first = "a", second = "b";
-  formatAnswerLines({"ls -l", " ls -la", "dir"}, first, second);
-  EXPECT_EQ(first, "a -> ls -l\n    ls -la\n -> dir\n\n");
-  EXPECT_EQ(second, "b -> ls -l\n    ls -la\n -> dir\n\n");
-  first.clear();
-  second.clear();
-  formatAnswerLines({}, first, second);
-  EXPECT_EQ(first, "\n");
+  const WrittenVerdict verdict = engine.judgeWritten(*questionList()[0], {"foo"});
+  EXPECT_TRUE(verdict.outcome.right);
+  EXPECT_DOUBLE_EQ(verdict.outcome.earned, questionList()[0]->points);
+  engine.record(questionList()[0], verdict.outcome);
+  EXPECT_EQ(engine.tally().right, 1);
 }
 
 }  // namespace

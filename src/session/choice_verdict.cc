@@ -1,0 +1,53 @@
+#include "session/choice_verdict.h"
+
+#include <algorithm>
+
+#include "config/settings.h"
+#include "session/config_entries.h"
+
+namespace qm {
+
+namespace {
+
+bool isRightOption(const Obj_Block& question, const std::string& option) {
+  return std::find(question.rightOptions.begin(), question.rightOptions.end(), option) != question.rightOptions.end();
+}
+
+}  // namespace
+
+bool isFlashCard(const Obj_Block& question) {
+  return !question.rightOptions.empty() && question.wrongOptions.empty();
+}
+
+ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::string>& options, int32_t chosen,
+                            bool emptyOptionsCanBeRight) {
+  const bool examMode = runSettings().examMode;
+  ChoiceVerdict verdict;
+  verdict.singleOption = options.size() == 1;
+  verdict.keyOnScreen = !examMode && !classListInUse();
+  AnswerOutcome& outcome = verdict.outcome;
+  outcome.flashCard = isFlashCard(question);
+  outcome.withoutOptions = options.empty();
+  const bool listed = chosen >= 0 && chosen < static_cast<int32_t>(options.size());
+  outcome.skipped = !listed;
+  if (listed) {
+    const std::string& option = options[static_cast<size_t>(chosen)];
+    outcome.right = (emptyOptionsCanBeRight || !option.empty()) && isRightOption(question, option);
+  }
+  if (outcome.right) outcome.earned = question.points;
+
+  int32_t number = 0;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i].empty()) continue;
+    OptionMark mark;
+    mark.text = options[i];
+    mark.number = ++number;
+    mark.right = isRightOption(question, mark.text);
+    mark.chosen = static_cast<int32_t>(i) == chosen;
+    mark.rightOnScreen = mark.right && (mark.chosen || !examMode);
+    verdict.marks.push_back(std::move(mark));
+  }
+  return verdict;
+}
+
+}  // namespace qm

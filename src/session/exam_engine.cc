@@ -1,0 +1,123 @@
+#include "session/exam_engine.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "config/settings.h"
+#include "security/report_files.h"
+#include "session/config_entries.h"
+#include "session/students.h"
+#include "session/uploads.h"
+#include "util/clock.h"
+#include "util/float_range.h"
+
+namespace qm {
+
+bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules) {
+  const RunSettings& run = runSettings();
+  if (!run.retryMode || run.mentalMode || outcome.right || outcome.withoutOptions) return false;
+  if (outcome.flashCard && !rules.flashCardsComeBack) return false;
+  return !run.examMode || outcome.skipped;
+}
+
+bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules) {
+  const RunSettings& run = runSettings();
+  if (!outcome.skipped) return false;
+  if (outcome.withoutOptions) return rules.withoutOptionsPromisesRetry && run.retryMode;
+  // An empty answer in practice comes back all the same; only an exam says so.
+  if (outcome.nothingTyped) return outcome.askedAgain && run.examMode;
+  return outcome.askedAgain;
+}
+
+ExamEngine::ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
+                       RunTiming& timing)
+    : rules_(rules),
+      queue_(std::move(questions)),
+      report_(std::move(report)),
+      questionCount_(questionCount),
+      timing_(timing) {}
+
+std::optional<ExamTurn> ExamEngine::next() {
+  ExamTurn turn;
+  turn.question = queue_.next(turn.retryPassBegins);
+  if (!turn.question) return std::nullopt;
+  if (turn.retryPassBegins) countNewPass(tally_, rules_);
+  if (!turn.question->text.empty() && classListInUse() && !studentsList().names.empty())
+    turn.student = nextStudent(studentsList());
+  return turn;
+}
+
+void ExamEngine::stop() {
+  queue_.stop();
+  runSettings().retryMode = false;
+}
+
+void ExamEngine::settle(AnswerOutcome& outcome) const {
+  outcome.askedAgain = comesBack(outcome, rules_);
+  outcome.retryPromised = promisesRetry(outcome, rules_);
+  // An answer that comes back earns its points when it is answered again.
+  if (outcome.askedAgain) outcome.earned = 0;
+}
+
+ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
+                                      int32_t chosen) const {
+  ChoiceVerdict verdict = choiceVerdict(question, options, chosen, rules_.emptyOptionsCanBeRight);
+  settle(verdict.outcome);
+  return verdict;
+}
+
+WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const {
+  WrittenVerdict verdict = writtenVerdict(question.writtenAnswers, std::move(typed), question.points);
+  if (!verdict.quit) settle(verdict.outcome);
+  return verdict;
+}
+
+void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
+  if (outcome.askedAgain) queue_.askAgain(question);
+  countAnswer(tally_, outcome, rules_, runSettings().examMode);
+  if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.earned);
+}
+
+void ExamEngine::passOver() { countPassedOver(tally_); }
+
+std::string ExamEngine::pointsAndProgress(double gained) {
+  return formatPoints(tally_.totalPoints, gained, rules_.gainRounding) + "\n" + progressLine();
+}
+
+std::string ExamEngine::progressLine() {
+  timing_.end = steadyNanoseconds();
+  return formatProgressLine(tally_.done, tally_.right, tally_.skipped, questionCount_, timing_);
+}
+
+std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) const {
+  if (optionValue(args, "--students").empty()) return std::nullopt;
+  return formatHiScores();
+}
+
+void ExamEngine::saveTemporaryReport() {
+  if (!runSettings().writeReport) return;
+  std::string path = examFiles().currentFile + ".temp.startedAt." + sessionTexts().startStamp + ".report";
+  // A report that cannot be written here moves to another folder (and says
+  // so); no further failure line, as the next question writes it again.
+  if (runSettings().examMode)
+    saveEncipheredReport(path, report_);
+  else
+    saveReport(path, report_, false);
+}
+
+std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
+  const bool writeReport = runSettings().writeReport;
+  if (writeReport || rules_.closingAlwaysInReport) report_ += closing;
+  std::optional<FinalReport> final;
+  if (writeReport) {
+    final.emplace();
+    final->saved = saveFinalReport(report_, &final->said);
+  }
+  examGrade() = clampToFloat(tally_.totalPoints);
+  std::fflush(stdout);
+  startGradeUpload();
+  startReportUpload(report_);
+  return final;
+}
+
+}  // namespace qm

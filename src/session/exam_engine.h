@@ -1,0 +1,133 @@
+// The exam engine: the rules of one run, once, for both front ends.
+//
+// It owns the queue of questions (a first pass, then the questions that come
+// back while retries are on), whose turn it is in the class list, the
+// judging of each answer into a verdict value, the tally with the points and
+// progress lines, the report of the run with its temporary copy after every
+// question, and the end of the run: the hi-scores, the final report, the
+// grade and the uploads. It knows nothing of terminals or windows: a front
+// end asks it for the next question, shows it, collects the answer, has it
+// judged, writes the verdict into texts of its own (appending the report's
+// to report()) and records it. Where the front ends count apart on purpose,
+// their ExamRules say how.
+//
+// One engine per run, on the main thread. It reads the run settings, the
+// class list and loadedConfig, moves the session's clock record on whenever
+// it makes a progress line, and writes the report files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/argument_map.h"
+#include "questions/question_list.h"
+#include "session/choice_verdict.h"
+#include "session/exam_rules.h"
+#include "session/exam_tally.h"
+#include "session/question_queue.h"
+#include "session/run_timing.h"
+#include "session/written_verdict.h"
+
+namespace qm {
+
+/// One question to ask.
+struct ExamTurn {
+  std::shared_ptr<Obj_Block> question;
+  /// The student whose turn it is, with a class list; else empty. A question
+  /// without text, which is not asked, takes no turn.
+  std::string student;
+  /// The question opens a pass over questions that came back.
+  bool retryPassBegins = false;
+};
+
+/// The final report as the end of the run left it.
+struct FinalReport {
+  /// Written in both forms.
+  bool saved = false;
+  /// The line printed about it.
+  std::string said;
+};
+
+class ExamEngine {
+ public:
+  /// Runs `questions` in their order. `report` is the report text so far
+  /// (the introduction); `questionCount` the number of questions loaded, for
+  /// the progress line. `timing` must outlive the engine.
+  ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
+             RunTiming& timing);
+  ExamEngine(const ExamEngine&) = delete;
+  ExamEngine& operator=(const ExamEngine&) = delete;
+
+  /// The next question, or nothing when the run is over.
+  std::optional<ExamTurn> next();
+
+  /// Ends the run early (":q!", the end of input, a quit): no further
+  /// question, and retries are switched off.
+  void stop();
+
+  /// Judges option `chosen` (from 0; out of range for none) of `options` as
+  /// the student saw them.
+  ChoiceVerdict judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
+                            int32_t chosen) const;
+  /// Judges the lines the student typed.
+  WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
+
+  /// Records a judged answer: the tally, the queue when the question comes
+  /// back, and the student's count with a class list.
+  void record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome);
+  /// Records a question shown with nothing to answer: done and skipped.
+  void passOver();
+
+  /// "46.67% (+6.67%)\n" and the progress line, `gained` being what the
+  /// question just recorded earned.
+  std::string pointsAndProgress(double gained);
+  /// The progress line alone.
+  std::string progressLine();
+
+  const ExamTally& tally() const { return tally_; }
+
+  /// The hi-scores of the class list, which close a run given one on its
+  /// command line (`args`); nothing otherwise.
+  std::optional<std::string> closingHiScores(const ArgumentMap& args) const;
+
+  /// The report of the run so far; the front ends append to it.
+  std::string& report() { return report_; }
+  /// With reports on, writes the report so far as the temporary report:
+  /// currentFile, ".temp.startedAt.", the start stamp and ".report". In exam
+  /// mode only its enciphered form is written, since a plain copy would show
+  /// the right answers of skipped questions that come back later.
+  void saveTemporaryReport();
+
+  /// The end of the run: the closing text joins the report (as the rules
+  /// say), the final report is written when reports are on, the grade is set
+  /// and the uploads start. What became of the final report, when one was
+  /// written.
+  std::optional<FinalReport> finish(const std::string& closing);
+
+ private:
+  // Whether the answer comes back, and what it earns now.
+  void settle(AnswerOutcome& outcome) const;
+
+  const ExamRules rules_;
+  QuestionQueue queue_;
+  std::string report_;
+  const int32_t questionCount_;
+  RunTiming& timing_;
+  ExamTally tally_;
+};
+
+/// Whether an answer comes back later in the run: with retries on and
+/// outside mental mode, an answer that is not right (in an exam only a
+/// skipped one), unless the question has no options or is a flash card that
+/// `rules` keep from coming back.
+bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules);
+
+/// Whether the verdict of an answer says that the question comes back: a
+/// skipped answer that does, except that an empty written answer says so
+/// only in an exam, and a question without options as `rules` say.
+bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules);
+
+}  // namespace qm

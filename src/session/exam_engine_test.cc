@@ -1,0 +1,189 @@
+#include "session/exam_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "config/settings.h"
+#include "questions/config_section.h"
+#include "session/console_questions.h"
+#include "session/students.h"
+
+namespace qm {
+namespace {
+
+std::shared_ptr<Obj_Block> choice(std::vector<std::string> right, std::vector<std::string> wrong) {
+  auto q = std::make_shared<Obj_Block>();
+  q->text = "Q";
+  q->rightOptions = std::move(right);
+  q->wrongOptions = std::move(wrong);
+  q->points = 20;
+  return q;
+}
+
+class ExamEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobalState();
+    loadedConfig().clear();
+    resetStudentsForTests();
+  }
+
+  RunTiming timing;
+};
+
+// Whether an answer comes back follows retries, exam and mental mode, and
+// the rules of the front end for flash cards.
+TEST_F(ExamEngineTest, WhatComesBack) {
+  enum Kind { kRight, kWrong, kSkipped, kFlashCardSkipped, kWithoutOptions };
+  ExamRules flashCardsComeBack;
+  flashCardsComeBack.flashCardsComeBack = true;
+  const struct {
+    Kind kind;
+    bool retries, exam, mental;
+    bool back, backWithFlashCards;
+  } cases[] = {
+      {kRight, true, false, false, false, false},          {kWrong, true, false, false, true, true},
+      {kWrong, true, true, false, false, false},           {kSkipped, true, true, false, true, true},
+      {kSkipped, false, false, false, false, false},       {kSkipped, true, false, true, false, false},
+      {kFlashCardSkipped, true, false, false, false, true}, {kFlashCardSkipped, true, true, false, false, true},
+      {kWithoutOptions, true, false, false, false, false}, {kWithoutOptions, true, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    RunSettings& run = runSettings();
+    run.retryMode = c.retries;
+    run.examMode = c.exam;
+    run.mentalMode = c.mental;
+    AnswerOutcome outcome;
+    outcome.right = c.kind == kRight;
+    outcome.skipped = c.kind >= kSkipped;
+    outcome.flashCard = c.kind == kFlashCardSkipped;
+    outcome.withoutOptions = c.kind == kWithoutOptions;
+    const std::string what = std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " +
+                             std::to_string(c.exam) + " mental " + std::to_string(c.mental);
+    EXPECT_EQ(comesBack(outcome, kTerminalRules), c.back) << what;
+    EXPECT_EQ(comesBack(outcome, flashCardsComeBack), c.backWithFlashCards) << what;
+  }
+}
+
+// What a skipped answer's verdict promises: that the question comes back
+// when it does, save an empty written answer outside exams, which comes back
+// unannounced, and a question without options, which never does and which
+// only the window's verdict still announces while retries are on.
+TEST_F(ExamEngineTest, WhatASkipPromises) {
+  enum Kind { kChoice, kNothingTyped, kWithoutOptions };
+  ExamRules window;
+  window.withoutOptionsPromisesRetry = true;
+  const struct {
+    Kind kind;
+    bool retries, exam;
+    bool promised, promisedInWindow;
+  } cases[] = {
+      {kChoice, true, false, true, true},          {kChoice, false, false, false, false},
+      {kChoice, true, true, true, true},           {kNothingTyped, true, false, false, false},
+      {kNothingTyped, true, true, true, true},     {kNothingTyped, false, true, false, false},
+      {kWithoutOptions, true, false, false, true}, {kWithoutOptions, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    RunSettings& run = runSettings();
+    run.retryMode = c.retries;
+    run.examMode = c.exam;
+    AnswerOutcome outcome;
+    outcome.skipped = true;
+    outcome.nothingTyped = c.kind == kNothingTyped;
+    outcome.withoutOptions = c.kind == kWithoutOptions;
+    const std::string what =
+        std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
+    outcome.askedAgain = comesBack(outcome, kTerminalRules);
+    EXPECT_EQ(promisesRetry(outcome, kTerminalRules), c.promised) << what;
+    outcome.askedAgain = comesBack(outcome, window);
+    EXPECT_EQ(promisesRetry(outcome, window), c.promisedInWindow) << what;
+  }
+  AnswerOutcome wrong;
+  runSettings().retryMode = true;
+  runSettings().examMode = false;
+  wrong.askedAgain = comesBack(wrong, kTerminalRules);
+  EXPECT_TRUE(wrong.askedAgain);
+  EXPECT_FALSE(promisesRetry(wrong, kTerminalRules));
+}
+
+// A verdict promises that the question comes back exactly when it does, and
+// what comes back earns nothing until it is answered again.
+TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
+  ExamEngine engine(kTerminalRules, {}, "", 1, timing);
+  const auto q = choice({"a"}, {"b"});
+  EXPECT_TRUE(engine.judgeChoice(*q, {"a", "b"}, -1).outcome.askedAgain);
+  EXPECT_FALSE(engine.judgeChoice(*q, {"a", "b"}, 0).outcome.askedAgain);
+  EXPECT_FALSE(engine.judgeChoice(*choice({}, {}), {}, -1).outcome.askedAgain);
+
+  auto written = std::make_shared<Obj_Block>();
+  written->writtenAnswers = {{"ls"}, {"pwd"}};
+  written->points = 20;
+  const struct {
+    bool retries, exam;
+    bool back;
+    double earned;
+  } cases[] = {{true, false, true, 0}, {false, false, false, 10}, {true, true, false, 10}};
+  for (const auto& c : cases) {
+    runSettings().retryMode = c.retries;
+    runSettings().examMode = c.exam;
+    const WrittenVerdict half = engine.judgeWritten(*written, {"ls"});
+    EXPECT_EQ(half.outcome.askedAgain, c.back) << c.retries << c.exam;
+    EXPECT_DOUBLE_EQ(half.outcome.earned, c.earned) << c.retries << c.exam;
+  }
+}
+
+TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
+  const auto a = choice({"a"}, {"b"});
+  const auto b = choice({"a"}, {"b"});
+  ExamEngine engine(kTerminalRules, {a, b}, "", 2, timing);
+  std::vector<std::pair<Obj_Block*, bool>> asked;
+  while (const std::optional<ExamTurn> turn = engine.next()) {
+    asked.emplace_back(turn->question.get(), turn->retryPassBegins);
+    // "a" is skipped the first time it is asked.
+    const int32_t chosen = turn->question == a && asked.size() == 1 ? -1 : 0;
+    engine.record(turn->question, engine.judgeChoice(*turn->question, {"a", "b"}, chosen).outcome);
+  }
+  const std::vector<std::pair<Obj_Block*, bool>> expected = {{a.get(), false}, {b.get(), false}, {a.get(), true}};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(engine.tally().right, 2);
+}
+
+TEST_F(ExamEngineTest, StoppingEndsTheRunAndSwitchesRetriesOff) {
+  ExamEngine engine(kTerminalRules, {choice({"a"}, {"b"}), choice({"a"}, {"b"})}, "", 2, timing);
+  ASSERT_TRUE(engine.next());
+  engine.stop();
+  EXPECT_FALSE(engine.next());
+  EXPECT_FALSE(runSettings().retryMode);
+}
+
+TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
+  loadedConfig()["--students"] = "class.txt";
+  studentsList().names = {"Ana"};
+  auto untitled = choice({"a"}, {"b"});
+  untitled->text.clear();
+  ExamEngine engine(kTerminalRules, {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3, timing);
+  std::vector<std::string> students;
+  while (const std::optional<ExamTurn> turn = engine.next()) {
+    students.push_back(turn->student);
+    if (!turn->question->text.empty())
+      engine.record(turn->question, engine.judgeChoice(*turn->question, {"a", "b"}, 0).outcome);
+  }
+  // A question without text is not asked: it takes no turn.
+  EXPECT_EQ(students, (std::vector<std::string>{"Ana", "", "Ana"}));
+  EXPECT_EQ(studentRight()["Ana"], 2);
+}
+
+// With reports off, the closing text joins the report (and so the report
+// upload) only where the front end's rules say so.
+TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
+  runSettings().writeReport = false;
+  for (const bool always : {true, false}) {
+    ExamRules rules = kTerminalRules;
+    rules.closingAlwaysInReport = always;
+    ExamEngine engine(rules, {}, "intro\n", 1, timing);
+    EXPECT_FALSE(engine.finish("Finito\n"));
+    EXPECT_EQ(engine.report(), always ? "intro\nFinito\n" : "intro\n");
+  }
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,58 @@
+// Where the terminal and the window run an exam apart on purpose, each as a
+// named value: every front end hands the exam engine its own rules, so the
+// engine keeps one function per rule and the difference stays in sight.
+// Plain values; the front ends keep theirs as constants.
+#pragma once
+
+namespace qm {
+
+struct ExamRules {
+  /// Whether a skipped flash card comes back later in the run. In the window
+  /// it is a choice among right options like any other; in the terminal the
+  /// student's own key is its verdict, so it is shown once.
+  bool flashCardsComeBack = false;
+
+  /// When a skipped answer counts as done in the progress line.
+  enum class SkippedDone {
+    /// Outside exams (and a flash card always), though it may come back.
+    kOutsideExams,
+    /// Unless it comes back.
+    kUnlessAskedAgain,
+  };
+  SkippedDone skippedDone = SkippedDone::kOutsideExams;
+
+  /// Which skipped answers the progress line counts.
+  enum class SkippedCount {
+    /// Every one, counted afresh in each pass over the questions.
+    kEachPass,
+    /// Those that come back, and the questions without options, over the
+    /// whole run.
+    kAskedAgain,
+  };
+  SkippedCount skippedCount = SkippedCount::kEachPass;
+
+  /// How the points a question earned are rounded in the points line.
+  enum class GainRounding {
+    /// To hundredths, halves away from zero: 3.125 shows as 3.13.
+    kHalfAwayFromZero,
+    /// As printing rounds them: 3.125 shows as 3.12.
+    kAsPrinted,
+  };
+  GainRounding gainRounding = GainRounding::kHalfAwayFromZero;
+
+  /// Whether an option without text, when chosen, is right when the
+  /// question's right options include an empty one. The terminal's verdict
+  /// passes over options without text.
+  bool emptyOptionsCanBeRight = false;
+
+  /// Whether the verdict of a question without options, which never comes
+  /// back, still says it does while retries are on. The terminal gives such
+  /// a question no verdict.
+  bool withoutOptionsPromisesRetry = false;
+
+  /// Whether the closing text joins the report also when no report file is
+  /// written, and so reaches the report upload.
+  bool closingAlwaysInReport = true;
+};
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#include "session/verdict_words.h"
+
+namespace qm {
+
+std::string skippedVerdict(bool retryPromised) {
+  std::string line = "Don't you even try?";
+  if (retryPromised) line += " Question moved to the end of the queue...";
+  return line;
+}
+
+}  // namespace qm

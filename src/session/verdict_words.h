@@ -1,0 +1,23 @@
+// The words that the verdicts of both front ends share, and the texts both
+// give a verdict's parts. Constants; any thread.
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+/// Heads the answer key under a verdict.
+inline constexpr const char* kCorrectAnswerWas = "The correct answer was:\n\n";
+
+/// "Don't you even try?", with the promise that the question comes back
+/// when the verdict makes it (AnswerOutcome::retryPromised).
+std::string skippedVerdict(bool retryPromised);
+
+/// The texts of one verdict: what the front end shows, and what goes to the
+/// report of the run.
+struct VerdictTexts {
+  std::string screen;
+  std::string report;
+};
+
+}  // namespace qm

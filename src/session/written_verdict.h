@@ -1,0 +1,53 @@
+// The verdict of a written answer as a plain value: the typed lines of a
+// "[W]" question matched against the expected lines and scored with partial
+// points and penalties. Each front end writes it into texts of its own
+// (written_verdict_texts.h).
+//
+// An answer is right only when every expected line was typed, in order, and
+// nothing more. Each expected line accepts any of its alternatives, compared
+// byte for byte once accents are folded, runs of blanks collapsed and the
+// ends trimmed (written_line_matching.h). An expected line without
+// alternatives (a blank line of the answer) asks for nothing: it is left out
+// of the matching, the count of expected lines and the answer key. Typing
+// ":q!" as the first two lines asks to end the run instead.
+// writtenVerdict reads the run settings and loadedConfig; main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session/answer_outcome.h"
+#include "session/written_line_matching.h"
+
+namespace qm {
+
+struct WrittenVerdict {
+  AnswerOutcome outcome;
+  /// ":q!" twice: the student ends the run; nothing was judged.
+  bool quit = false;
+  /// The lines as typed, for the report.
+  std::vector<std::string> typed;
+  /// The typed lines that count: blanks and tabs trimmed at their ends,
+  /// empty ones dropped; and which of them matched an expected line.
+  std::vector<std::string> lines;
+  std::vector<bool> matched;
+  /// One line of other white space (a carriage return): judged, then
+  /// skipped; only the report says so.
+  bool blankLine = false;
+  /// In percent of the question: the share of expected lines matched (R),
+  /// the penalty for lines beyond their number (P), and the score R - P.
+  double rightPercent = 0;
+  double penalty = 0;
+  double score = 0;
+  /// The expected lines that ask for something.
+  WrittenLines key;
+  /// The screen may show the key: not in an exam, nor with a class list.
+  bool keyOnScreen = false;
+};
+
+/// Judges `typed` against `expected` for a question worth `points`: the
+/// question's points when right, the score's share of them when partly
+/// right. Leaves outcome.askedAgain to the engine.
+WrittenVerdict writtenVerdict(const WrittenLines& expected, std::vector<std::string> typed, double points);
+
+}  // namespace qm
