@@ -150,18 +150,20 @@ bool WindowRunTest::pageShowsItsEnd() const {
 }
 
 bool WindowRunTest::waitForSettledMessageScreen() const {
-  // As for the button: a screen unseen for a while may have gone and come
-  // back meanwhile.
+  // The screen appeared no later than the first look that saw it. A screen
+  // unseen for longer than the guard may have gone and come back meanwhile,
+  // so such a gap starts the count again; shorter gaps are what a busy
+  // machine makes of the pauses between looks.
   const auto settled = milliseconds(qm::kButtonGuardMs + 100);
   auto since = std::chrono::steady_clock::now();
   auto lookedAt = since;
   return waitUntil([&] {
     const bool shown = messageScreenShown();
     const auto now = std::chrono::steady_clock::now();
-    if (!shown || now - lookedAt > milliseconds(200)) since = now;
+    if (!shown || now - lookedAt > milliseconds(qm::kButtonGuardMs)) since = now;
     lookedAt = now;
     return now - since >= settled;
-  });
+  }, std::chrono::seconds(60));
 }
 
 bool WindowRunTest::holdKeysUntil(const std::vector<std::string>& keys, const std::function<bool()>& taken) {

@@ -104,7 +104,7 @@ class WindowRunTest : public ::testing::Test {
   /// Waits (at most 20 s) until a message screen is shown, or until none is.
   bool waitForMessageScreen(bool shown) const;
   /// A message screen takes no click in its first half second either: waits
-  /// (at most 20 s) until the test has watched one shown for longer than
+  /// (at most 60 s: it may be the first screen of a run just started) until the test has watched one shown for longer than
   /// that, so that a click now is taken.
   bool waitForSettledMessageScreen() const;
   /// Whether a page that scrolls as a whole shows its end: only then does
