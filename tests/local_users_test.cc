@@ -257,9 +257,12 @@ TEST(LocalUsers, ARunsMemoryIsClosedToItsOwnAccount) {
       "else echo \"$name: memory refused\"; fi\n"
       "done\n"
       "kill -ABRT $control $run; wait $control; wait $run; echo ended\n";
+  // The shell comes first on the command line: whether the other account
+  // may run the program itself is asked apart.
   const std::vector<std::string> argv =
       asOtherUser({"/bin/bash", "-c", script, qmtest::quizmillBinary(), "exam.txt", "--terminal", "--examMode"});
-  if (argv.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  if (argv.empty() || asOtherUser({qmtest::quizmillBinary()}).empty())
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   options.workingDirectory = room;
   options.environment["QUIZMILL_SETTINGS"] =
