@@ -9,6 +9,10 @@
 namespace qm {
 
 bool startVideo() {
+  // Signals keep the actions the program gave them, as in the terminal:
+  // SIGINT ends a practice run and is ignored in an exam, SIGTERM and SIGHUP
+  // end any run (its temporary report stays). SDL would turn SIGINT and
+  // SIGTERM into quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   HeldErrorOutput libraryLines;
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;

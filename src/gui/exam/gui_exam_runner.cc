@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,8 +53,7 @@ struct ExamWindow {
 std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererProbe& probe) {
   // Without a display SDL falls back to its offscreen driver: a window that
   // nobody can see would hold the exam for ever, so it counts as none.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return "Failed to create a window...";
+  if (!videoShowsWindows()) return "Failed to create a window...";
   const uint32_t flags = setup.fullscreen ? static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN) : setup.windowFlags;
   // Inside the screen, however small: the button and the scrolling must be
   // where the student sees them.
@@ -113,11 +111,6 @@ std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& questio
 
 bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& introText, int32_t questionCount,
                 RunTiming& timing) {
-  // Signals keep the actions the program gave them, as in the terminal:
-  // SIGINT ends a practice run and is ignored in an exam, SIGTERM and SIGHUP
-  // end any run (its temporary report stays). SDL would turn SIGINT and
-  // SIGTERM into quit requests.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
