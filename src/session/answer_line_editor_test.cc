@@ -45,7 +45,11 @@ TEST_F(AnswerLineEditorTest, KeysOneByOne) {
       {"backspace on an empty line", {{127}, {'a'}, {127}, {127}, {'b'}, {10}, {10}}, {"b"}, "\b \ba\b \b\b \bb\n"},
       {"ctrl+h erases as backspace does", {{'a'}, {'x'}, {8}, {'b'}, {10}, {10}}, {"ab"}, "ax\b \bb\n"},
       {"line of blanks counts", {{' '}, {' '}, {10}, {10}}, {"  "}, "  \n"},
-      {"carriage return and controls are ignored", {{13}, {9}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
+      {"carriage return and controls are ignored", {{13}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
+      {"a tab is typed, as blanks to the next tab stop", {{'a'}, {9}, {'b'}, {9}, {127}, {10}, {10}}, {"a\tb"},
+       "a       b       \b\b\b\b\b\b\b       \b\b\b\b\b\b\b\n"},
+      {"mouse reports and a lost screen do nothing", {{27, 91, 77, 32, 33, 33}, {kScreenLostKey}, {'a'}, {10}, {10}},
+       {"a"}, "a\n"},
       {"escape sequences are passed over", {{27, 91, 65}, {'a'}, {27}, {10}, {10}}, {"a"}, "a\n"},
   };
   for (const Case& c : cases) {
@@ -87,6 +91,30 @@ std::vector<KeySequence> joined(std::vector<std::vector<KeySequence>> parts) {
   std::vector<KeySequence> keys;
   for (auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
   return keys;
+}
+
+// A paste is text: its line ends begin lines and never hand the answer in,
+// an empty line in it is left out, and nothing in it erases.
+TEST_F(AnswerLineEditorTest, APasteStaysInItsAnswer) {
+  struct Case {
+    const char* name;
+    std::vector<KeySequence> keys;
+    Lines lines;
+    std::string echo;
+  };
+  KeySequence paste = {kPasteKey};
+  for (int code : codes("ls -la\n\ncd /tmp\n\n")) paste.push_back(code);
+  const Case cases[] = {
+      {"blank lines", {paste, {10}}, {"ls -la", "cd /tmp"}, "ls -la\ncd /tmp\n"},
+      {"inside a line", {{'x'}, {kPasteKey, 'y', 10, 'z'}, {10}, {10}}, {"xy", "z"}, "xy\nz\n"},
+      {"erase keys are text", {{'a'}, {kPasteKey, 127, 8, '#', 9}, {127}, {10}, {10}}, {"a#"},
+       "a#      \b\b\b\b\b\b      \b\b\b\b\b\b\n"},
+  };
+  for (const Case& c : cases) {
+    const auto [lines, echoed] = edit(c.keys);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(echoed, c.echo) << c.name;
+  }
 }
 
 TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
