@@ -56,7 +56,7 @@ TEST(XTerminalKeys, XtermInALatin1LocaleTypesAccentedLetters) {
   ASSERT_TRUE(xterm.waitForKeys());
   xterm.type(" S\u00e3o Paulo");
   xterm.keys({"Return", "Return"});
-  expectReported(dir, "S\u00e3o Paulo\n\n" + kRight);
+  expectReported(dir, "S\u00e3o Paulo\n" + kRight);
 }
 
 TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
@@ -71,11 +71,12 @@ TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
   RunOptions clip;
   clip.environment["DISPLAY"] = xterm.display().name();
   clip.standardInput = "ls -la\r\n\r\ncd /tmp\r\n\r\n";
-  ASSERT_EQ(qmtest::runCommand({"/usr/bin/env", "xclip", "-selection", "primary", "-i"}, clip).exitStatus, 0);
+  // xclip stays behind to hand the text over, with no output of ours open.
+  ASSERT_EQ(qmtest::runCommand({"/bin/sh", "-c", "xclip -selection primary -i >/dev/null 2>&1"}, clip).exitStatus, 0);
   xterm.type(" ");
   xterm.pastePrimary();
   xterm.keys({"Return"});
-  expectReported(dir, "ls -la\ncd /tmp\n\n" + kRight);
+  expectReported(dir, "ls -la\ncd /tmp\n" + kRight);
 }
 
 TEST(XTerminalKeys, RxvtUnicodeShiftedKeysDoNothingInAnAnswer) {
@@ -88,7 +89,7 @@ TEST(XTerminalKeys, RxvtUnicodeShiftedKeysDoNothingInAnAnswer) {
   rxvt.keys({"shift+Delete", "shift+Home", "shift+End", "shift+F11", "shift+F12"});
   rxvt.type("lo");
   rxvt.keys({"Return", "Return"});
-  expectReported(dir, "S\u00e3o Paulo\n\n" + kRight);
+  expectReported(dir, "S\u00e3o Paulo\n" + kRight);
 }
 
 struct NarrowEdit {

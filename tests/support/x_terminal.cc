@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "support/deadline.h"
 #include "util/files.h"
@@ -54,10 +57,26 @@ XTerminal::XTerminal(Kind kind, const std::vector<std::string>& argv, RunOptions
 
 XTerminal::~XTerminal() = default;
 
+namespace {
+
+// The terminal's child that reads the terminal (rxvt-unicode has a helper
+// child besides).
+std::optional<pid_t> programOf(pid_t terminal) {
+  std::ifstream children("/proc/" + std::to_string(terminal) + "/task/" + std::to_string(terminal) + "/children");
+  for (pid_t pid = 0; children >> pid;) {
+    std::error_code error;
+    const auto input = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error);
+    if (!error && input.string().starts_with("/dev/pts/")) return pid;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool XTerminal::waitForKeys() {
   return waitUntil(
       [&] {
-        const std::optional<pid_t> pid = firstChildOf(terminal_->pid());
+        const std::optional<pid_t> pid = programOf(terminal_->pid());
         if (!pid) return false;
         const int fd = ::open(("/proc/" + std::to_string(*pid) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return false;
