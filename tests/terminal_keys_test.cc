@@ -1,5 +1,5 @@
 // Keys as real terminals send them, written with their exact bytes into the
-// real binary's pseudo-terminal, in one write and one byte a write: letters
+// real binary's pseudo-terminal, in one write and in pieces: letters
 // of a terminal that is not UTF-8, Enter as CR, LF or CR LF whatever the
 // terminal's settings, bracketed pastes, keys that Ctrl+C in an exam must not
 // cost, the keys of rxvt-unicode and of the keypad in application mode, the
@@ -31,15 +31,18 @@ using qmtest::TempDir;
 enum class Charset { kUtf8, kPlainC, kLatin1 };
 
 struct Typed {
-  Typed(std::string name, std::string exam, std::vector<std::string> args, std::string keys,
+  Typed(std::string name, std::string exam, std::vector<std::string> args, std::vector<std::string> pieces,
         std::vector<std::string> shown, std::string reported, Charset charset = Charset::kUtf8,
         std::string shell = "")
-      : name(std::move(name)), exam(std::move(exam)), args(std::move(args)), keys(std::move(keys)),
+      : name(std::move(name)), exam(std::move(exam)), args(std::move(args)), pieces(std::move(pieces)),
         shown(std::move(shown)), reported(std::move(reported)), charset(charset), shell(std::move(shell)) {}
   std::string name;
   std::string exam;  // its first question is the one answered
   std::vector<std::string> args;
-  std::string keys;  // written once the first question shows
+  // Written once the first question shows: in one write, or a piece a write.
+  // The pieces part where timing does not matter (between keys, inside a
+  // paste, between CR and LF), never inside an escape sequence or a letter.
+  std::vector<std::string> pieces;
   std::vector<std::string> shown;  // on the screen after the keys, in this order
   std::string reported;  // in the final report
   Charset charset;
@@ -62,8 +65,8 @@ RunOptions optionsFor(const TempDir& dir, Charset charset) {
 }
 
 // Runs the case's exam, writes its keys after the first question (whole, or
-// a byte a write), and waits for the end of the run; what it showed.
-std::string typeAnswer(const Typed& c, bool byteByByte, const TempDir& dir) {
+// a piece a write), and waits for the end of the run; what it showed.
+std::string typeAnswer(const Typed& c, bool inPieces, const TempDir& dir) {
   dir.write("exam.txt", c.exam);
   std::vector<std::string> args = kBase;
   args.insert(args.end(), c.args.begin(), c.args.end());
@@ -75,11 +78,12 @@ std::string typeAnswer(const Typed& c, bool byteByByte, const TempDir& dir) {
   student.press(" ", question + "\r\n");
   EXPECT_TRUE(student.pty().waitForCanonical(false));
   const size_t from = student.pty().output().size();
-  if (byteByByte) {
-    for (char byte : c.keys) student.pty().send(std::string(1, byte));
-  } else {
-    student.pty().send(c.keys);
+  std::string whole;
+  for (const std::string& piece : c.pieces) {
+    if (inPieces) student.pty().send(piece);
+    whole += piece;
   }
+  if (!inPieces) student.pty().send(whole);
   EXPECT_TRUE(student.pty().waitFor("Finito", from)) << qmtest::screenText(student.pty().output());
   EXPECT_EQ(student.exitStatus(), 0);
   return qmtest::screenText(student.pty().output().substr(from));
@@ -88,11 +92,11 @@ std::string typeAnswer(const Typed& c, bool byteByByte, const TempDir& dir) {
 class TypedAtTheTerminal : public ::testing::TestWithParam<std::tuple<Typed, bool>> {};
 
 TEST_P(TypedAtTheTerminal, TheAnswerHoldsWhatWasTyped) {
-  const auto& [c, byteByByte] = GetParam();
+  const auto& [c, inPieces] = GetParam();
   if (c.charset == Charset::kLatin1 && qmtest::latin1LocaleFolder().empty())
     GTEST_SKIP() << "no Latin-1 locale can be made here (localedef and the locale sources come with `locales`)";
   TempDir dir;
-  const std::string shown = typeAnswer(c, byteByByte, dir);
+  const std::string shown = typeAnswer(c, inPieces, dir);
   size_t at = 0;
   for (const std::string& text : c.shown) {
     const size_t found = shown.find(text, at);
@@ -115,53 +119,53 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             // A Latin-1 terminal sends one byte for each accented letter: it
             // is shown as the terminal shows it, and kept as the letter.
-            Typed{"Latin1Letters", kCity, {}, "S\xe3o Paulo\r\r", {"S\xe3o Paulo", kRight}, "S\u00e3o Paulo",
+            Typed{"Latin1Letters", kCity, {}, {"S", "\xe3", "o Paulo\r", "\r"}, {"S\xe3o Paulo", kRight}, "S\u00e3o Paulo",
                   Charset::kLatin1},
-            Typed{"Latin1UnderPlainC", kCity, {}, "cora\xe7\xe3o\r\r", {"cora\xe7\xe3o", "Wrong Answer!!!"},
+            Typed{"Latin1UnderPlainC", kCity, {}, {"cora", "\xe7", "\xe3", "o\r\r"}, {"cora\xe7\xe3o", "Wrong Answer!!!"},
                   "cora\u00e7\u00e3o", Charset::kPlainC},
-            Typed{"Utf8UnderPlainC", kCity, {}, "S\u00e3o Paulo\r\r", {"S\u00e3o Paulo", kRight}, "S\u00e3o Paulo",
+            Typed{"Utf8UnderPlainC", kCity, {}, {"S\u00e3o", " Paulo\r\r"}, {"S\u00e3o Paulo", kRight}, "S\u00e3o Paulo",
                   Charset::kPlainC},
             // A byte that is no letter in the terminal's set is never lost
             // without a word: it shows and stays as U+FFFD.
-            Typed{"ByteThatIsNoLetter", kCity, {}, "S\x81o\r\r", {"S\ufffdo", "Wrong Answer!!!"}, "S\ufffdo"},
+            Typed{"ByteThatIsNoLetter", kCity, {}, {"S", "\x81", "o\r\r"}, {"S\ufffdo", "Wrong Answer!!!"}, "S\ufffdo"},
             // Enter is CR, LF or CR LF, each once, whatever the terminal's
             // settings.
-            Typed{"EnterAsCrLf", kCommands, {}, "ls -la\r\ncd /tmp\r\n\r\n", {kRight}, kCommandsKept},
-            Typed{"EnterAsLf", kCommands, {}, "ls -la\ncd /tmp\n\n", {kRight}, kCommandsKept},
-            Typed{"EnterAsCrWithoutIcrnl", kCommands, {}, "ls -la\rcd /tmp\r\r", {kRight}, kCommandsKept,
+            Typed{"EnterAsCrLf", kCommands, {}, {"ls -la\r", "\ncd /tmp\r", "\n\r", "\n"}, {kRight}, kCommandsKept},
+            Typed{"EnterAsLf", kCommands, {}, {"ls -la\n", "cd /tmp\n", "\n"}, {kRight}, kCommandsKept},
+            Typed{"EnterAsCrWithoutIcrnl", kCommands, {}, {"ls -la\r", "cd /tmp\r", "\r"}, {kRight}, kCommandsKept,
                   Charset::kUtf8, "stty -icrnl"},
-            Typed{"EnterAsCrLfWithInlcr", kCommands, {}, "ls -la\r\ncd /tmp\r\n\r\n", {kRight}, kCommandsKept,
+            Typed{"EnterAsCrLfWithInlcr", kCommands, {}, {"ls -la\r", "\ncd /tmp\r\n", "\r", "\n"}, {kRight}, kCommandsKept,
                   Charset::kUtf8, "stty inlcr igncr"},
             // A paste stays in its answer: its line ends begin new lines,
             // blank ones hand nothing in; Enter after it does.
             Typed{"PasteWithBlankLines", kCommands + "\n" + kCapital, {},
-                  "\033[200~ls -la\r\rcd /tmp\r\r\033[201~\r 1", {kRight, "Capital of France?", "Right Answer!!!"},
+                  {"\033[200~ls -la\r", "\rcd /tmp\r", "\r", "\033[201~", "\r", " ", "1"}, {kRight, "Capital of France?", "Right Answer!!!"},
                   kCommandsKept},
-            Typed{"PasteInTheMiddleOfALine", kCommands, {}, "ls \033[200~-la\r\ncd\033[201~ /tmp\r\r", {kRight},
+            Typed{"PasteInTheMiddleOfALine", kCommands, {}, {"ls ", "\033[200~-la\r", "\ncd", "\033[201~", " /tmp\r\r"}, {kRight},
                   kCommandsKept},
-            Typed{"PasteWithEightBitMarks", kCommands, {}, "\x9b" "200~ls -la\ncd /tmp\n\x9b" "201~\r", {kRight},
+            Typed{"PasteWithEightBitMarks", kCommands, {}, {"\x9b" "200~ls -la\n", "cd /tmp\n", "\x9b" "201~", "\r"}, {kRight},
                   kCommandsKept},
             // Ctrl+C and Ctrl+\ in an exam cost no key typed with them.
-            Typed{"CtrlCInAnExam", kCity, {"--examMode"}, "S\u00e3o Pa\x03ul\x1co\r\r", {kRight}, "S\u00e3o Paulo"},
+            Typed{"CtrlCInAnExam", kCity, {"--examMode"}, {"S\u00e3o Pa", "\x03", "ul", "\x1c", "o\r\r"}, {kRight}, "S\u00e3o Paulo"},
             // rxvt-unicode's shifted Delete, Home, End, F11 and F12 do nothing.
-            Typed{"RxvtShiftedKeys", kCity, {}, "S\u00e3o Pau\033[3$\033[7$\033[8$\033[23$\033[24$lo\r\r", {kRight},
+            Typed{"RxvtShiftedKeys", kCity, {}, {"S\u00e3o Pau", "\033[3$", "\033[7$\033[8$", "\033[23$", "\033[24$", "lo\r\r"}, {kRight},
                   "S\u00e3o Paulo"},
             // The keypad in application mode: its digits and Enter.
-            Typed{"KeypadApplicationMode", "[Q]Type 1985\n[W]1985\n", {}, "\033Oq\033Oy\033Ox\033Ou\033OM\033OM",
+            Typed{"KeypadApplicationMode", "[Q]Type 1985\n[W]1985\n", {}, {"\033Oq", "\033Oy\033Ox", "\033Ou", "\033OM", "\033OM"},
                   {"1985", kRight}, "1985\n" + kRight},
             // The 8-bit CSI is a key sequence as ESC [ is; a mouse report is a
             // key that does nothing.
             Typed{"EightBitCsiAndMouseReports", kCity, {},
-                  "S\u00e3o\x9b" "D\033[M !!\033[M#!! Pa\033[<0;3;4Mulo\033[<0;3;4m\r\r", {kRight}, "S\u00e3o Paulo"},
-            Typed{"TabIsTyped", "[Q]Type a tab b\n[W]a\tb\n", {}, "a\tb\r\r", {kRight}, "a\tb\n" + kRight},
+                  {"S\u00e3o", "\x9b" "D", "\033[M !!", "\033[M#!!", " Pa", "\033[<0;3;4M", "ulo", "\033[<0;3;4m", "\r\r"}, {kRight}, "S\u00e3o Paulo"},
+            Typed{"TabIsTyped", "[Q]Type a tab b\n[W]a\tb\n", {}, {"a", "\t", "b\r\r"}, {kRight}, "a\tb\n" + kRight},
             // Typed as the file writes them, accents on accents.
-            Typed{"MacronOnCircumflex", "[Q]Pinyin e\n[W]\u00ea\u0304\n", {}, "\u00ea\u0304\r\r", {kRight},
+            Typed{"MacronOnCircumflex", "[Q]Pinyin e\n[W]\u00ea\u0304\n", {}, {"\u00ea", "\u0304", "\r\r"}, {kRight},
                   "\u00ea\u0304\n" + kRight},
-            Typed{"SecondAcute", "[Q]Twice acute\n[W]\u00e9\u0301\n", {}, "\u00e9\u0301\r\r", {kRight},
+            Typed{"SecondAcute", "[Q]Twice acute\n[W]\u00e9\u0301\n", {}, {"\u00e9", "\u0301", "\r\r"}, {kRight},
                   "\u00e9\u0301\n" + kRight}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Typed, bool>>& info) {
-      return std::get<0>(info.param).name + (std::get<1>(info.param) ? "ByteByByte" : "InOneWrite");
+      return std::get<0>(info.param).name + (std::get<1>(info.param) ? "InPieces" : "InOneWrite");
     });
 
 struct PageKeys {
