@@ -252,9 +252,11 @@ TEST_F(ExamSessionTest, AccentedAnswersTypedInAUtf8Terminal) {
             std::string::npos)
       << student.sinceLastKey();
 
-  // Asked again: bytes that form no character are dropped.
+  // Asked again, from a terminal that sends Latin-1 though the locale is
+  // UTF-8 (an older ssh client): the byte that is no UTF-8 is its Latin-1
+  // letter, echoed as that terminal shows it, and kept.
   student.press(" ", "Capital of Brazil?");
-  student.press("Bras\xff\xc3\xc3\xadlia", "Brasília");
+  student.press("Bras\xedlia", "Bras\xedlia");
   student.press("\r\r", "Finito");
   EXPECT_NE(student.sinceLastKey().find("\nTotally Right Answer! (100%)\n"), std::string::npos)
       << student.sinceLastKey();

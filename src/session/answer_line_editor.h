@@ -1,21 +1,31 @@
-// The terminal's line editor for written answers: printable characters are
-// added to the current line and echoed, Backspace erases the last character
-// (whether it sends 127, Ctrl+H or the terminal's own erase key), Enter ends a
-// line, and Enter on an empty line ends the answer.
+// The terminal's line editor for written answers: printable characters and
+// tabs are added to the current line and echoed, Backspace erases the last
+// character (whether it sends 127, Ctrl+H or the terminal's own erase key),
+// Enter ends a line, and Enter on an empty line ends the answer.
 //
-// Characters are ASCII 32 to 126 and UTF-8 characters, whose bytes may arrive
-// in one key sequence or spread over several; a character is added and echoed
-// once all its bytes are in, and Backspace removes it whole: both columns of
-// a wide character, none of a zero-width one (a combining accent, U+200B),
-// whose erasure redraws the character it sat on. Bytes that form no
-// well-formed character (a stray continuation byte, a character cut short by
-// another key, an overlong form, a C1 control) are dropped.
+// Characters are ASCII 32 to 126, Tab and UTF-8 characters (the key layer
+// has read the terminal's own set as UTF-8), whose bytes may arrive in one key
+// sequence or spread over several; a character is added and echoed once all
+// its bytes are in, and Backspace removes it whole: both columns of a wide
+// character, none of a zero-width one (a combining accent, U+200B), whose
+// erasure redraws the character it sat on. Bytes that form no well-formed
+// character (a stray continuation byte, a character cut short by another key,
+// an overlong form, a C1 control) are dropped.
+//
+// The screen shows what the answer holds at any width: the editor keeps
+// where the terminal's cursor is (a line that fills the last column leaves it
+// there until the next character), so Backspace over a line wrap, or at the
+// last column, erases the cell of the character it removes. A tab shows as
+// blanks up to the next tab stop.
 //
 // Keys arrive one at a time. A sequence of several codes that is not an
 // escape sequence (a letter, or a script of keys) is taken code by code, so
 // typed text is never lost; an escape sequence (cursor and function keys, Alt
-// with a key) is passed over, as is the rest of a sequence once an escape code
-// begins in it. Echo goes to standard output. Main thread only.
+// with a key, a mouse report) is passed over, as is the rest of a sequence
+// once an escape code begins in it. A paste goes into the answer as text: its
+// line ends begin new lines (an empty one is not kept) and never hand the
+// answer in, and nothing in it erases. Echo goes to standard output, in the
+// terminal's set. Main thread only.
 #pragma once
 
 #include <string>
@@ -34,17 +44,35 @@ class AnswerLineEditor {
   /// The finished lines so far.
   std::vector<std::string>& lines() { return lines_; }
 
+  /// The answer so far as it is drawn below its question on a page drawn
+  /// anew (the cursor at the start of a line before it).
+  std::string drawnAgain();
+
+  /// Where the terminal's cursor is, from the start of the current line.
+  struct Cursor {
+    int row = 0;
+    int column = 0;
+    // The last column was written: the next character goes on the next row.
+    bool atLineEnd = false;
+  };
+
  private:
-  bool takeCode(int code);
+  bool takeCode(int code, bool pasted);
+  void takePaste(const KeySequence& keys);
+  void add(const std::string& character);
+  void eraseLast();
 
   std::string current_;
   // The bytes of a UTF-8 character still waiting for the rest.
   std::string begun_;
   std::vector<std::string> lines_;
+  Cursor cursor_;
 };
 
-/// Reads a whole answer from the loop's key source into `lines`. False when
-/// standard input ended before the answer was complete.
-bool readAnswerLines(std::vector<std::string>& lines);
+/// Reads a whole answer from the loop's key source into `lines`, below
+/// `page`, the text that was drawn above it since the screen was cleared
+/// (drawn again when the run is taken up after Ctrl+Z). False when standard
+/// input ended before the answer was complete.
+bool readAnswerLines(std::vector<std::string>& lines, const std::string& page = "");
 
 }  // namespace qm

@@ -30,29 +30,37 @@ class AnswerLineEditorTest : public ::testing::Test {
       if (editor.take(k)) break;
     return {editor.lines(), testing::internal::GetCapturedStdout()};
   }
-};
 
-TEST_F(AnswerLineEditorTest, KeysOneByOne) {
-  struct Case {
+  // What the keys of each case make: the lines of the answer and the echo.
+  struct EditCase {
     const char* name;
     std::vector<KeySequence> keys;
     Lines lines;
     std::string echo;
   };
-  const Case cases[] = {
+  void expectEdits(const std::vector<EditCase>& cases) {
+    for (const EditCase& c : cases) {
+      const auto [lines, echoed] = edit(c.keys);
+      EXPECT_EQ(lines, c.lines) << c.name;
+      EXPECT_EQ(echoed, c.echo) << c.name;
+    }
+  }
+};
+
+TEST_F(AnswerLineEditorTest, KeysOneByOne) {
+  expectEdits({
       {"two lines", {{'l'}, {'s'}, {10}, {'p'}, {10}, {10}}, {"ls", "p"}, "ls\np\n"},
       {"enter first ends with no lines", {{10}, {'x'}}, {}, ""},
       {"backspace on an empty line", {{127}, {'a'}, {127}, {127}, {'b'}, {10}, {10}}, {"b"}, "\b \ba\b \b\b \bb\n"},
       {"ctrl+h erases as backspace does", {{'a'}, {'x'}, {8}, {'b'}, {10}, {10}}, {"ab"}, "ax\b \bb\n"},
       {"line of blanks counts", {{' '}, {' '}, {10}, {10}}, {"  "}, "  \n"},
-      {"carriage return and controls are ignored", {{13}, {9}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
+      {"carriage return and controls are ignored", {{13}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
+      {"a tab is typed, as blanks to the next tab stop", {{'a'}, {9}, {'b'}, {9}, {127}, {10}, {10}}, {"a\tb"},
+       "a       b       \b\b\b\b\b\b\b       \b\b\b\b\b\b\b\n"},
+      {"mouse reports and a lost screen do nothing", {{27, 91, 77, 32, 33, 33}, {kScreenLostKey}, {'a'}, {10}, {10}},
+       {"a"}, "a\n"},
       {"escape sequences are passed over", {{27, 91, 65}, {'a'}, {27}, {10}, {10}}, {"a"}, "a\n"},
-  };
-  for (const Case& c : cases) {
-    const auto [lines, echoed] = edit(c.keys);
-    EXPECT_EQ(lines, c.lines) << c.name;
-    EXPECT_EQ(echoed, c.echo) << c.name;
-  }
+  });
 }
 
 TEST_F(AnswerLineEditorTest, SequencesOfSeveralCodesAreTakenCodeByCode) {
@@ -89,14 +97,21 @@ std::vector<KeySequence> joined(std::vector<std::vector<KeySequence>> parts) {
   return keys;
 }
 
+// A paste is text: its line ends begin lines and never hand the answer in,
+// an empty line in it is left out, and nothing in it erases.
+TEST_F(AnswerLineEditorTest, APasteStaysInItsAnswer) {
+  KeySequence paste = {kPasteKey};
+  for (int code : codes("ls -la\n\ncd /tmp\n\n")) paste.push_back(code);
+  expectEdits({
+      {"blank lines", {paste, {10}}, {"ls -la", "cd /tmp"}, "ls -la\ncd /tmp\n"},
+      {"inside a line", {{'x'}, {kPasteKey, 'y', 10, 'z'}, {10}, {10}}, {"xy", "z"}, "xy\nz\n"},
+      {"erase keys are text", {{'a'}, {kPasteKey, 127, 8, '#', 9}, {127}, {10}, {10}}, {"a#"},
+       "a#      \b\b\b\b\b\b      \b\b\b\b\b\b\n"},
+  });
+}
+
 TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
-  struct Case {
-    const char* name;
-    std::vector<KeySequence> keys;
-    Lines lines;
-    std::string echo;
-  };
-  const Case cases[] = {
+  expectEdits({
       {"typed key by key", keysOf("configuração\n\n"), {"configuração"}, "configuração\n"},
       {"three lines", keysOf("ação\nÑandú\n😀\n\n"), {"ação", "Ñandú", "😀"}, "ação\nÑandú\n😀\n"},
       {"backspace after ç", keysOf("aç\x7fo\n\n"), {"ao"}, "aç\b \bo\n"},
@@ -108,12 +123,7 @@ TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
        "configuração\nação\nÑandú\n"},
       {"a character spread over sequences", {codes("a\xc3"), codes("\xa7\xe1\xba"), codes("\xbd\n\n")}, {"açẽ"},
        "açẽ\n"},
-  };
-  for (const Case& c : cases) {
-    const auto [lines, echoed] = edit(c.keys);
-    EXPECT_EQ(lines, c.lines) << c.name;
-    EXPECT_EQ(echoed, c.echo) << c.name;
-  }
+  });
 }
 
 // What one Backspace echoes after the typed text: a character's columns are

@@ -52,6 +52,22 @@ KeySequence nextConsoleKey() {
   return readKeySequence(true);
 }
 
+KeySequence nextPageKey(const std::function<void()>& drawAgain) {
+  while (true) {
+    KeySequence key = nextConsoleKey();
+    switch (kindOf(key)) {
+      case KeyKind::kPress:
+        return key;
+      case KeyKind::kScreenLost:
+        drawAgain();
+        break;
+      case KeyKind::kPaste:
+      case KeyKind::kMouse:
+        break;
+    }
+  }
+}
+
 void setConsoleKeySourceForTests(std::function<KeySequence()> source) { keySourceOverride() = std::move(source); }
 
 }  // namespace qm

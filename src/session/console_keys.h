@@ -34,6 +34,12 @@ bool erasesLetter(int code);
 /// The next key sequence for the loop: empty once standard input has ended.
 KeySequence nextConsoleKey();
 
+/// The next key the student pressed on a page that waits for one key (a
+/// choice, "press a key"): a paste and a mouse report pass no page and choose
+/// nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
+/// draws the page anew first. Empty once standard input has ended.
+KeySequence nextPageKey(const std::function<void()>& drawAgain);
+
 /// Replaces the key source of nextConsoleKey (an empty function restores
 /// readKeySequence).
 void setConsoleKeySourceForTests(std::function<KeySequence()> source);

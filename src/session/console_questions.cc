@@ -19,17 +19,52 @@ namespace qm {
 
 namespace {
 
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// What the terminal shows of the run since it was last cleared, to draw it
+// again when the run is taken up after Ctrl+Z.
+class Screen {
+ public:
+  explicit Screen(std::string shown) : shown_(std::move(shown)) {}
+  void print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    shown_ += text;
+  }
+  /// The screen and its scroll-back are cleared.
+  void clear() {
+    clearScreen();
+    clearScrollback();
+    shown_.clear();
+  }
+  /// "\033[2J\033[H" (the scroll-back stays) and `text`.
+  void begin(const std::string& text) {
+    std::fputs("\033[2J\033[H", stdout);
+    shown_.clear();
+    print(text);
+  }
+  /// `text` is on the screen, written by someone else.
+  void shownToo(const std::string& text) { shown_ += text; }
+  const std::string& shown() const { return shown_; }
+  /// The next key pressed on the page.
+  KeySequence nextKey() {
+    return nextPageKey([this] {
+      const std::string again = "\033[2J\033[H" + shown_;
+      std::fwrite(again.data(), 1, again.size(), stdout);
+    });
+  }
+
+ private:
+  std::string shown_;
+};
 
 // Asks `question` as a list of options (or a card, in mental mode) once the
 // student pressed a key for it: the outcome, or nothing when input ended.
-std::optional<AnswerOutcome> askChoice(ExamEngine& engine, const ExamTurn& turn,
+std::optional<AnswerOutcome> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn,
                                        const std::vector<std::string>& options) {
   const Obj_Block& question = *turn.question;
   const bool mental = runSettings().mentalMode;
-  const KeySequence key = nextConsoleKey();
+  const KeySequence key = screen.nextKey();
   if (key.empty()) return std::nullopt;
-  print("\033[2J\033[H");
+  screen.begin("");
+  const auto print = [&screen](const std::string& text) { screen.print(text); };
   const int32_t chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
   const ChoiceVerdict verdict = engine.judgeChoice(question, options, chosen);
 
@@ -45,21 +80,22 @@ std::optional<AnswerOutcome> askChoice(ExamEngine& engine, const ExamTurn& turn,
 }
 
 // Asks a written question: the outcome, or nothing when the run ends here.
-std::optional<AnswerOutcome> askWritten(ExamEngine& engine, const ExamTurn& turn) {
+std::optional<AnswerOutcome> askWritten(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   std::vector<std::string> lines;
-  if (!readAnswerLines(lines)) return std::nullopt;
-  std::string screen;
+  if (!readAnswerLines(lines, screen.shown())) return std::nullopt;
+  // What the answer echoed is on the screen too.
+  for (const std::string& line : lines) screen.shownToo(line + "\n");
+  std::string shown;
   if (terminalEntryIsOne()) {
-    clearScreen();
-    clearScrollback();
-    if (!turn.student.empty()) screen = turn.student + ":\n";
-    screen += question.text + "\n\n";
+    screen.clear();
+    if (!turn.student.empty()) shown = turn.student + ":\n";
+    shown += question.text + "\n\n";
   }
   const WrittenVerdict verdict = engine.judgeWritten(question, std::move(lines));
   if (verdict.quit) return std::nullopt;
   const VerdictTexts texts = writtenVerdictTexts(verdict, kTerminalWrittenLayout);
-  print(screen + texts.screen);
+  screen.print(shown + texts.screen);
   engine.report() += texts.report;
   return verdict.outcome;
 }
@@ -68,6 +104,9 @@ std::optional<AnswerOutcome> askWritten(ExamEngine& engine, const ExamTurn& turn
 
 void runConsoleQuestions(ExamEngine& engine) {
   std::string& report = engine.report();
+  // The report begins with what the run showed before its first question.
+  Screen screen(report);
+  const auto print = [&screen](const std::string& text) { screen.print(text); };
   report += "\n\n\n";
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->retryPassBegins) report += "\n\n\n";
@@ -80,9 +119,8 @@ void runConsoleQuestions(ExamEngine& engine) {
       continue;
     }
 
-    if (nextConsoleKey().empty()) return engine.stop();
-    clearScreen();
-    clearScrollback();
+    if (screen.nextKey().empty()) return engine.stop();
+    screen.clear();
     std::vector<std::string> options;
     const std::string page = (turn->student.empty() ? "" : turn->student + ":\n") + questionPage(options, question);
     print(page);
@@ -91,7 +129,7 @@ void runConsoleQuestions(ExamEngine& engine) {
 
     const bool askedAsChoice = !question.checkWritten || run.mentalMode;
     const std::optional<AnswerOutcome> outcome =
-        askedAsChoice ? askChoice(engine, *turn, options) : askWritten(engine, *turn);
+        askedAsChoice ? askChoice(screen, engine, *turn, options) : askWritten(screen, engine, *turn);
     if (!outcome) return engine.stop();
     if (outcome->withoutOptions) {
       // Nothing was asked: no verdict, only the count.
@@ -120,7 +158,7 @@ void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t ques
   if (const std::optional<std::string> hiScores = engine.closingHiScores(args)) closing += "\n\n" + *hiScores + "\n";
   closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   closing += "Bye Bye!!!\nFinito\n";
-  print(closing);
+  std::fwrite(closing.data(), 1, closing.size(), stdout);
   engine.finish(closing);
 }
 

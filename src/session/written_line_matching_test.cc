@@ -133,5 +133,23 @@ TEST_F(WrittenLineMatchingTest, LinesAreComparedWithAccentsFolded) {
   EXPECT_EQ(flags.matchedTexts, (Typed{"configuração", "Ñandú", " ls -l"}));
 }
 
+// The file's expected lines are folded once when the file is loaded and
+// again here; a line typed in the terminal arrives as typed, one typed in the
+// window folded already. Each is right when it is what the file writes,
+// marks on marks too.
+TEST_F(WrittenLineMatchingTest, ALineTypedAsTheFileWritesItMatchesHoweverOftenItWasFolded) {
+  for (const std::string written : {"\u00ea\u0304", "\u00e9\u0301", "a\u0303\u0301 S\u00e3o", "\u1ebd\u0303"}) {
+    std::string loaded = written;
+    stripAccents(loaded);
+    std::string fromTheWindow = written;
+    stripAccents(fromTheWindow);
+    const WrittenLines expected = {{loaded}};
+    const Typed typed = {written, fromTheWindow};
+    const WrittenLineMatches matches(expected, typed);
+    EXPECT_TRUE(matches.matches(0, 0)) << written;
+    EXPECT_TRUE(matches.matches(1, 0)) << written;
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -63,10 +63,42 @@ bool holdsCombiningAccent(std::string_view text) {
   return false;
 }
 
-// Each character followed by combining accents becomes the composed form
-// Unicode gives the group ("a" and U+0303 become "ã"), so that the table
-// folds it as it folds the letter typed composed. Everything else, and a
-// group that is not UTF-8, stays byte for byte.
+// The composed form Unicode gives a letter and its combining accents, or
+// nothing when the group is not UTF-8.
+bool compose(std::string_view group, std::string& composed) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+  const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(group.data()),
+                                               static_cast<utf8proc_ssize_t>(group.size()), &mapped, options);
+  if (length >= 0) composed.assign(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
+  std::free(mapped);
+  return length >= 0;
+}
+
+// A letter and its combining accents as folding leaves them: composed, and
+// where the composed letter is one of the table's and accents are still left
+// after it, the plain letter composed with them again ("ê" and a macron have
+// no letter of their own; "e" and the macron give "ē"), until no table letter
+// leads. Folding the result once more then changes nothing, so a text folded
+// twice reads as the text folded once.
+bool foldGroup(std::string_view group, std::string& folded) {
+  if (!compose(group, folded)) return false;
+  const auto& table = folding().map;
+  while (true) {
+    const size_t lead = utf8CharLength(folded, 0);
+    if (lead >= folded.size()) return true;
+    const auto plain = table.find(folded.substr(0, lead));
+    if (plain == table.end()) return true;
+    std::string again;
+    if (!compose(plain->second + folded.substr(lead), again)) return true;
+    folded = std::move(again);
+  }
+}
+
+// Each character followed by combining accents becomes the form foldGroup
+// gives it ("a" and U+0303 become "ã"), so that the table folds it as it
+// folds the letter typed composed. Everything else, and a group that is not
+// UTF-8, stays byte for byte.
 void composeAccentedLetters(std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -79,16 +111,12 @@ void composeAccentedLetters(std::string& text) {
     const size_t base = utf8PreviousStart(text, at);
     size_t end = at;
     while (isCombiningAccentAt(text, end)) end += 2;
-    utf8proc_uint8_t* composed = nullptr;
-    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
-    const utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + base),
-                                                 static_cast<utf8proc_ssize_t>(end - base), &composed, options);
-    if (length >= 0) {
+    std::string folded;
+    if (foldGroup(std::string_view(text).substr(base, end - base), folded)) {
       out.append(text, copied, base - copied);
-      out.append(reinterpret_cast<const char*>(composed), static_cast<size_t>(length));
+      out += folded;
       copied = end;
     }
-    std::free(composed);
     at = end;
   }
   if (copied == 0) return;

@@ -45,7 +45,10 @@ TEST(AccentFolding, ALetterWithCombiningAccentsFoldsAsTheComposedLetter) {
       // Accents in any order, and more than Unicode composes into one letter.
       {"a\u0323\u0302 a\u0302\u0323", "\u1EAD \u1EAD"},
       {"o\u0303\u0301", "\u1E4D"},
-      {"a\u0303\u0301", "a\u0301"},
+      // A table letter that keeps accents composes again as its plain letter.
+      {"a\u0303\u0301", "a"},
+      {"\u00EA\u0304", "\u0113"},
+      {"\u00E9\u0301", "e"},
       // An accent with no letter before it, or after bytes that are not UTF-8.
       {"\u0301a", "\u0301a"},
       {"\xE3\u0303o", "\xE3\u0303o"},
@@ -57,6 +60,23 @@ TEST(AccentFolding, ALetterWithCombiningAccentsFoldsAsTheComposedLetter) {
     std::string text = c.text;
     stripAccents(text);
     EXPECT_EQ(text, c.folded) << c.text;
+  }
+}
+
+// A text folded twice reads as the text folded once: the file's expected
+// lines are folded when the file is loaded and again when they are compared,
+// a typed line once.
+TEST(AccentFolding, FoldingAgainChangesNothing) {
+  const std::string texts[] = {
+      "\u00EA\u0304",  "\u00E9\u0301",        "\u00C3\u0301\u0301", "a\u0303\u0301", "S\u00E3o Paulo",
+      "o\u0303\u0301", "u\u0308\u0304\u0301", "\u00E7\u0327",       "x\u0301\u0301", "\u0301a",
+      "e\u0302\u0304", "I\u0308\u0301",       "\u1EBD\u0303"};
+  for (const std::string& text : texts) {
+    std::string once = text;
+    stripAccents(once);
+    std::string twice = once;
+    stripAccents(twice);
+    EXPECT_EQ(twice, once) << text;
   }
 }
 

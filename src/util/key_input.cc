@@ -1,8 +1,10 @@
 #include "util/key_input.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 #include <initializer_list>
 #include <mutex>
 #include <thread>
+
+#include "util/ending_signals.h"
+#include "util/terminal_charset.h"
 
 namespace qm {
 
@@ -57,6 +62,12 @@ std::atomic<bool> modesSaved{false};
 // Which key modes the program wants while it runs: -1 (the saved modes), 0 or
 // 1. The signal handlers apply it again after the program was stopped.
 std::atomic<int> keyModesInUse{-1};
+// Whether the terminal is asked to mark pastes while keys are read (standard
+// input and output are the terminal). Constant once modesSaved is set.
+bool pasteMarks = false;
+// Written by the continue handler to wake the reader: the page is to be drawn
+// again. Both ends are set up before the handlers.
+int screenLostPipe[2] = {-1, -1};
 
 // Hands the keys split so far to readKeySequence.
 void publish(std::vector<KeySequence>& keys, bool ended) {
@@ -85,30 +96,80 @@ bool moreArrivesSoon() {
   }
 }
 
-// Blocks in read until bytes arrive, and splits them into keys as they come.
+// The terminal hung up (its window closed, its ssh link dropped): the run
+// ends as SIGHUP ends it, unless SIGHUP is ignored (nohup), when the dead
+// terminal is the end of input.
+void endOnHangup() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  ::raise(SIGHUP);
+}
+
+// Blocks until bytes arrive (or the page is to be drawn again), and splits
+// them into keys as they come, letters read in the terminal's set.
 void keyboardReaderThread() {
-  KeySplitter splitter;
-  std::vector<KeySequence> keys;
+  const TerminalCharset& charset = terminalCharset();
+  KeySplitter splitter(charset.letterBytes());
+  KeyDecoder decoder(charset);
+  const bool terminal = ::isatty(STDIN_FILENO) == 1;
+  std::vector<KeySequence> split, keys;
+  const auto decode = [&] {
+    for (KeySequence& key : split) decoder.take(std::move(key), keys);
+    split.clear();
+  };
   unsigned char buffer[256];
   while (true) {
-    if (splitter.unfinished() && !moreArrivesSoon()) {
-      splitter.finish(keys);
+    if ((splitter.unfinished() || decoder.unfinished()) && !moreArrivesSoon()) {
+      splitter.finish(split);
+      decode();
+      decoder.finish(keys);
       publish(keys, false);
     }
+    struct pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {screenLostPipe[0], POLLIN, 0}};
+    if (::poll(sources, screenLostPipe[0] >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (sources[1].revents & POLLIN) {
+      while (::read(screenLostPipe[0], buffer, sizeof buffer) > 0) {
+      }
+      keys.push_back({kScreenLostKey});
+      publish(keys, false);
+    }
+    if (sources[0].revents == 0) continue;
     ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // A terminal that hung up reads as failing with EIO, or as ending, which
+    // a terminal out of line mode never does otherwise.
+    if (terminal && ((n < 0 && errno == EIO) || (n == 0 && keyModesInUse >= 0))) endOnHangup();
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) splitter.take(buffer[i], keys);
+    for (ssize_t i = 0; i < n; ++i) splitter.take(buffer[i], split);
+    decode();
     publish(keys, false);
   }
-  splitter.finish(keys);
+  splitter.finish(split);
+  decode();
+  decoder.finish(keys);
   publish(keys, true);
 }
 
-void restoreTerminalAndDie(int signalNumber) {
-  restoreTerminalModes();
-  ::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
+void writeToTerminal(const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Asks the terminal to mark pastes, or to stop (async-signal-safe).
+void markPastes(bool on) {
+  if (!pasteMarks) return;
+  if (on)
+    writeToTerminal("\033[?2004h", 8);
+  else
+    writeToTerminal("\033[?2004l", 8);
 }
 
 // While the run is in the background (continued with `bg`, or killed there)
@@ -122,7 +183,9 @@ bool inBackground() {
 // Puts the key modes the program wants back in place (async-signal-safe).
 void applyKeyModesInUse() {
   const int inUse = keyModesInUse;
-  if (inUse >= 0 && !inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[inUse]);
+  if (inUse < 0 || inBackground()) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[inUse]);
+  markPastes(true);
 }
 
 void installHandler(int signalNumber, void (*handler)(int)) {
@@ -137,7 +200,10 @@ void installHandler(int signalNumber, void (*handler)(int)) {
 // stopped; the run takes keys one by one again once it goes on.
 void stopWithTerminalGivenBack(int signalNumber) {
   const int savedErrno = errno;
-  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  if (!inBackground()) {
+    markPastes(false);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  }
   ::signal(signalNumber, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -150,11 +216,32 @@ void stopWithTerminalGivenBack(int signalNumber) {
   errno = savedErrno;
 }
 
-// Continued after any stop: the shell has put its own modes in place.
+// Continued after any stop: the shell has put its own modes in place, and
+// written over the page.
 void takeKeysAgain(int) {
   const int savedErrno = errno;
   applyKeyModesInUse();
+  if (keyModesInUse >= 0 && !inBackground()) {
+    const char lost = 1;
+    [[maybe_unused]] const ssize_t written = ::write(screenLostPipe[1], &lost, 1);
+  }
   errno = savedErrno;
+}
+
+// A run started in the background (`&`) finds the shell's own line-editing
+// modes on the terminal: it stops, as any program that would take the
+// terminal does, until the shell brings it to the foreground, and only then
+// reads the modes it will give back.
+void waitForForeground() {
+  while (inBackground()) {
+    ::raise(SIGTTOU);
+    // Where no stop comes (SIGTTOU ignored, or no shell left to continue the
+    // run), it looks again a little later.
+    if (inBackground()) {
+      const struct timespec pause = {0, 100 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  }
 }
 
 // A signal whose default action is in force gets `handler`; one that someone
@@ -168,20 +255,27 @@ void handleIfDefault(int signalNumber, void (*handler)(int)) {
 
 void saveModesOnce() {
   if (modesSaved) return;
+  waitForForeground();
   struct termios modes {};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
   savedModes = modes;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  // Enter arrives as the terminal sends it (CR, LF or CR LF) and is one key
+  // however the terminal was set (`stty -icrnl`, a shell's own modes).
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  // Ctrl+C and Ctrl+\ discard no key typed before them (where they do not
+  // end the run, in an exam).
+  modes.c_lflag |= NOFLSH;
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   keyModes[0] = modes;
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   keyModes[1] = modes;
+  pasteMarks = ::isatty(STDOUT_FILENO) == 1;
+  if (::pipe2(screenLostPipe, O_CLOEXEC | O_NONBLOCK) != 0) screenLostPipe[0] = screenLostPipe[1] = -1;
   modesSaved = true;
   std::atexit(restoreTerminalModes);
-  // Outside exam mode Ctrl+C, Ctrl+\ and termination end the program; the
-  // terminal gets its modes back when they do.
-  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) handleIfDefault(signalNumber, restoreTerminalAndDie);
+  endCleanlyOnSignals();
   handleIfDefault(SIGTSTP, stopWithTerminalGivenBack);
   handleIfDefault(SIGCONT, takeKeysAgain);
 }
@@ -192,8 +286,10 @@ void initKeyQueues() { queue(); }
 
 void restoreTerminalModes() {
   if (!modesSaved) return;
-  keyModesInUse = -1;
-  if (!inBackground()) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  const bool inUse = keyModesInUse.exchange(-1) >= 0;
+  if (inBackground()) return;
+  if (inUse) markPastes(false);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
 int terminalEraseKey() {
@@ -214,8 +310,9 @@ KeySequence readKeySequence(bool hideEcho) {
   // Without discarding anything: a key typed before this call is the next key.
   const int wanted = hideEcho ? 1 : 0;
   if (modesSaved && keyModesInUse != wanted) {
-    keyModesInUse = wanted;
+    const bool first = keyModesInUse.exchange(wanted) < 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &keyModes[wanted]);
+    if (first) markPastes(true);
   }
 
   if (!q.readerStarted) {

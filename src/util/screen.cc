@@ -1,6 +1,8 @@
 #include "util/screen.h"
 
+#include <sys/ioctl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,12 @@
 #include "util/process_exit.h"
 
 namespace qm {
+
+int terminalColumns() {
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
 
 void clearScreen() { std::fputs("\033[2J\033[H", stdout); }
 

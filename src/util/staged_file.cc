@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <random>
 
 #include "util/files.h"
@@ -22,6 +25,33 @@ std::string randomEnding() {
   std::string ending = ".tmp";
   for (int i = 0; i < 8; ++i) ending += kDigits[pick(generator)];
   return ending;
+}
+
+// The names a signal handler removes: a slot is free (0), being filled (1)
+// or holds a name (2). Plain memory, so the handler reads it without a lock.
+struct StagedName {
+  std::atomic<int> state{0};
+  char path[PATH_MAX];
+};
+StagedName stagedNames[16];
+
+void rememberStaged(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  for (StagedName& slot : stagedNames) {
+    int free = 0;
+    if (!slot.state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.state.store(2, std::memory_order_release);
+    return;
+  }
+}
+
+void forgetStaged(const std::string& path) {
+  for (StagedName& slot : stagedNames) {
+    if (slot.state.load(std::memory_order_acquire) != 2 || path != slot.path) continue;
+    slot.state.store(0, std::memory_order_release);
+    return;
+  }
 }
 
 bool& pretendNoHardLinks() {
@@ -42,6 +72,11 @@ int linkName(const std::string& from, const std::string& to) {
 
 void setNoHardLinksForTests(bool noHardLinks) { pretendNoHardLinks() = noHardLinks; }
 
+void removeStagedFilesNow() {
+  for (StagedName& slot : stagedNames)
+    if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path);
+}
+
 bool regularFileIdentity(const std::string& path, FileIdentity& identity) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
@@ -56,6 +91,7 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       temporary_ = name;
+      rememberStaged(temporary_);
     } else if (errno != EEXIST) {
       error_ = errno;
       return;
@@ -73,13 +109,16 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
   }
   if (!ok_) {
     ::unlink(temporary_.c_str());
+    forgetStaged(temporary_);
     temporary_.clear();
   }
 }
 
 StagedFile::~StagedFile() {
   if (!claimed_.empty()) release();
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  forgetStaged(temporary_);
 }
 
 StagedFile::Claim StagedFile::claim(const std::string& path) {
@@ -102,21 +141,26 @@ StagedFile::Claim StagedFile::claim(const std::string& path) {
   ::close(fd);
   claimed_ = path;
   claimedByPlaceholder_ = true;
+  rememberStaged(claimed_);
   return Claim::kDone;
 }
 
 void StagedFile::release() {
   ::unlink(claimed_.c_str());
+  if (claimedByPlaceholder_) forgetStaged(claimed_);
   claimed_.clear();
 }
 
 bool StagedFile::finish() {
+  // From here the name holds (or is about to hold) the whole content.
+  if (claimedByPlaceholder_) forgetStaged(claimed_);
   if (claimedByPlaceholder_ ? ::rename(temporary_.c_str(), claimed_.c_str()) != 0
                             : ::unlink(temporary_.c_str()) != 0) {
     error_ = errno;
     release();
     return false;
   }
+  forgetStaged(temporary_);
   temporary_.clear();
   regularFileIdentity(claimed_, identity_);
   claimed_.clear();
@@ -132,6 +176,7 @@ bool StagedFile::replaceOwn(const std::string& path, const FileIdentity& own) {
     error_ = errno;
     return false;
   }
+  forgetStaged(temporary_);
   temporary_.clear();
   regularFileIdentity(path, identity_);
   return true;

@@ -77,6 +77,11 @@ class StagedFile {
   int error_ = 0;
 };
 
+/// Removes the temporary file of every StagedFile alive, and the empty file
+/// that holds a name claimed without a hard link (async-signal-safe): a
+/// signal that ends the program leaves neither behind.
+void removeStagedFilesNow();
+
 /// Tests take the way of file systems without hard links on any file system.
 void setNoHardLinksForTests(bool noHardLinks);
 

@@ -79,6 +79,26 @@ TEST_P(StagedFileTest, AReleasedOrUnfinishedClaimLeavesNothing) {
   EXPECT_FALSE(nowhere.ok());
 }
 
+// What a signal that ends the program removes: the temporary names, and an
+// empty file that holds a claimed name; never a file that took its name.
+TEST_P(StagedFileTest, ASignalsEndingRemovesWhatIsStillStaged) {
+  StagedFile done(dir.file("done"), "whole", 0600);
+  ASSERT_EQ(done.claim(dir.file("done.report")), StagedFile::Claim::kDone);
+  ASSERT_TRUE(done.finish());
+  StagedFile claimed(dir.file("claimed"), "whole", 0600);
+  ASSERT_EQ(claimed.claim(dir.file("claimed.report")), StagedFile::Claim::kDone);
+  StagedFile written(dir.file("written"), "whole", 0600);
+  ASSERT_TRUE(written.ok());
+  removeStagedFilesNow();
+  const std::vector<std::string> left = namesIn(dir.path());
+  // With hard links a claimed name already holds the whole content.
+  if (GetParam())
+    EXPECT_EQ(left, std::vector<std::string>{"done.report"});
+  else
+    EXPECT_EQ(left, (std::vector<std::string>{"claimed.report", "done.report"}));
+  EXPECT_EQ(readFileToString(dir.file("done.report")), "whole");
+}
+
 TEST_P(StagedFileTest, CreatedWithTheModeAskedLessTheUmask) {
   const mode_t saved = ::umask(027);
   for (const mode_t mode : {mode_t{0600}, mode_t{0666}}) {

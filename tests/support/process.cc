@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -171,6 +172,13 @@ std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& arg
   return command;
 }
 
+std::optional<pid_t> firstChildOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = 0;
+  if (children >> child) return child;
+  return std::nullopt;
+}
+
 PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& options) {
   RunOptions withSettings = options;
   withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
@@ -212,7 +220,14 @@ void PtyProcess::send(const std::string& bytes) {
   }
 }
 
+void PtyProcess::hangUp() {
+  output();
+  close(master_);
+  master_ = -1;
+}
+
 void PtyProcess::drain(std::chrono::milliseconds timeout) {
+  if (master_ < 0) return std::this_thread::sleep_for(timeout);
   struct pollfd fd = {master_, POLLIN, 0};
   if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return;
   char buffer[65536];

@@ -54,6 +54,10 @@ inline constexpr uid_t kOtherUser = 65534;
 /// or that user may not run argv[0]).
 std::vector<std::string> unprivilegedCommand(const std::vector<std::string>& argv);
 
+/// The first child of `parent` (a program that a tracer or a terminal
+/// emulator runs), when it has one.
+std::optional<pid_t> firstChildOf(pid_t parent);
+
 /// A process on the slave side of a pseudo-terminal. Output is collected as it
 /// arrives; the test waits for texts or terminal modes instead of sleeping.
 class PtyProcess {
@@ -68,6 +72,9 @@ class PtyProcess {
   PtyProcess& operator=(const PtyProcess&) = delete;
 
   void send(const std::string& bytes);
+  /// Closes the terminal's own side, as closing a terminal window does: the
+  /// terminal hangs up under the process. Nothing more is read from it.
+  void hangUp();
   /// Waits until the output (from `from` on) contains `text`; returns its
   /// position past the match, or std::nullopt at the time-out.
   std::optional<size_t> waitFor(const std::string& text, size_t from = 0,

@@ -8,6 +8,10 @@ std::string screenText(const std::string& raw) {
   std::string text;
   for (char c : raw)
     if (c != '\r') text += c;
+  // The run asks the terminal to mark pastes while it reads keys, and to stop
+  // at the end: nothing that shows.
+  for (const std::string mode : {"\033[?2004h", "\033[?2004l"})
+    for (size_t at; (at = text.find(mode)) != std::string::npos;) text.erase(at, mode.size());
   return text;
 }
 

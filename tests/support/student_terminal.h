@@ -11,7 +11,8 @@
 
 namespace qmtest {
 
-/// The terminal turns every line end into "\r\n"; the text without the "\r".
+/// The terminal turns every line end into "\r\n"; the text without the "\r",
+/// and without the requests to mark pastes, which show nothing.
 std::string screenText(const std::string& raw);
 
 class StudentAtTerminal {

@@ -1,0 +1,77 @@
+#include "util/terminal_charset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+KeySequence codesOf(const std::string& bytes) {
+  KeySequence codes;
+  for (char byte : bytes) codes.push_back(static_cast<unsigned char>(byte));
+  return codes;
+}
+
+struct Decoded {
+  const char* name;
+  const char* codeset;
+  std::vector<KeySequence> keys;  // as the splitter hands them on
+  std::vector<KeySequence> letters;
+};
+
+TEST(KeyDecoder, ReadsLettersInTheTerminalsSet) {
+  const KeySequence replacement = codesOf("\ufffd");
+  const Decoded cases[] = {
+      {"UTF-8 letters", "UTF-8", {codesOf("\u00e3"), {'o'}}, {codesOf("\u00e3"), {'o'}}},
+      {"a Latin-1 byte under UTF-8", "UTF-8", {{0xE3}, {'o'}}, {codesOf("\u00e3"), {'o'}}},
+      {"Latin-1 bytes cut into a letter", "UTF-8", {{0xE9, 0xA9}}, {codesOf("\u00e9"), codesOf("\u00a9")}},
+      {"a C1 byte is no letter", "UTF-8", {{0x81}}, {replacement}},
+      {"a Latin-1 byte under plain C", "ANSI_X3.4-1968", {{0xE7}}, {codesOf("\u00e7")}},
+      {"Latin-1", "ISO-8859-1", {{'S'}, {0xE3}, {'o'}}, {{'S'}, codesOf("\u00e3"), {'o'}}},
+      {"KOI8-R", "KOI8-R", {{0xC1}}, {codesOf("\u0430")}},
+      {"a byte the set lacks", "CP1252", {{0x81}, {'a'}}, {replacement, {'a'}}},
+      {"EUC-JP in two keys", "EUC-JP", {{0xA4}, {0xA2}, {'x'}}, {codesOf("\u3042"), {'x'}}},
+      {"EUC-JP cut short", "EUC-JP", {{0xA4}, {'x'}}, {replacement, {'x'}}},
+      {"Shift_JIS with an ASCII second byte", "SHIFT_JIS", {{0x83}, {'A'}}, {codesOf("\u30a2")}},
+      {"keys pass unchanged", "ISO-8859-1", {{27, '[', 'A'}, {10}, {kScreenLostKey}},
+       {{27, '[', 'A'}, {10}, {kScreenLostKey}}},
+      {"a paste under Latin-1", "ISO-8859-1", {{kPasteKey, 'S', 0xE3, 'o', 10}},
+       {{kPasteKey, 'S', 0xC3, 0xA3, 'o', 10}}},
+      {"a paste of Latin-1 bytes under UTF-8", "UTF-8", {{kPasteKey, 0xE3, 0xC3, 0xA3}},
+       {{kPasteKey, 0xC3, 0xA3, 0xC3, 0xA3}}},
+  };
+  for (const Decoded& c : cases) {
+    const TerminalCharset charset(c.codeset);
+    KeyDecoder decoder(charset);
+    std::vector<KeySequence> letters;
+    for (const KeySequence& key : c.keys) decoder.take(key, letters);
+    decoder.finish(letters);
+    EXPECT_EQ(letters, c.letters) << c.name;
+  }
+}
+
+TEST(KeyDecoder, ALetterOfSeveralBytesWaitsForTheRest) {
+  const TerminalCharset charset("EUC-JP");
+  KeyDecoder decoder(charset);
+  std::vector<KeySequence> letters;
+  decoder.take({0xA4}, letters);
+  EXPECT_TRUE(decoder.unfinished());
+  EXPECT_TRUE(letters.empty());
+  decoder.finish(letters);
+  EXPECT_FALSE(decoder.unfinished());
+  EXPECT_EQ(letters, std::vector<KeySequence>{codesOf("\ufffd")});
+}
+
+TEST(TerminalCharset, HowItsLettersAreMadeOfBytes) {
+  EXPECT_EQ(TerminalCharset("UTF-8").letterBytes(), LetterBytes::kUtf8);
+  EXPECT_FALSE(TerminalCharset("ANSI_X3.4-1968").converted());
+  EXPECT_EQ(TerminalCharset("ANSI_X3.4-1968").letterBytes(), LetterBytes::kUtf8);
+  EXPECT_EQ(TerminalCharset("ISO-8859-15").letterBytes(), LetterBytes::kSingleBytes);
+  EXPECT_EQ(TerminalCharset("EUC-JP").letterBytes(), LetterBytes::kMultiBytes);
+  EXPECT_FALSE(TerminalCharset("NO-SUCH-SET").converted());
+}
+
+}  // namespace
+}  // namespace qm
