@@ -333,8 +333,8 @@ TEST(ExampleServer, RecordsTheLoginTheGradeAndTheReport) {
   const RunResult refused = qmtest::runQuizmill({"web-exam.txt", "--webAuthUser", "zed", "--terminal"},
                                                 StudentAtTerminal::optionsFor(dir));
   EXPECT_EQ(refused.exitStatus, 0);
-  EXPECT_NE(refused.out.find("Web authentication failed for user \"zed\"...\nCheck if the provided username is "
-                             "correct...\n"),
+  EXPECT_NE(refused.out.find("Web authentication failed for user \"zed\"...\nThe server answered \"0\" with status 200 "
+                             "instead of \"1\"...\nCheck if the provided username is correct...\n"),
             std::string::npos)
       << refused.out;
   EXPECT_EQ(refused.out.find("Ready!"), std::string::npos);
