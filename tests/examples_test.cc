@@ -283,10 +283,10 @@ class RunningExampleServer {
  public:
   /// Lets in the users of `usersFile`, or anyone when it is empty.
   RunningExampleServer(const TempDir& dir, const std::string& usersFile)
-      : process_(qmtest::withArgs({"/usr/bin/env", "python3", kSource + "/examples/web-server.py", "--port", "0",
-                                   "--data", dir.file("results")},
-                                  usersFile.empty() ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{"--users", usersFile})) {
+      : process_(qmtest::withArgs(
+            {"/usr/bin/env", "python3", kSource + "/examples/web-server.py", "--port", "0", "--data",
+             dir.file("results")},
+            usersFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--users", usersFile})) {
     const std::string listening = "Listening on http://127.0.0.1:";
     const auto at = process_.waitFor(listening);
     if (!at) return;
@@ -367,7 +367,8 @@ TEST(ExampleServer, KeepsEveryReportItAccepted) {
       const std::string& name = names[static_cast<size_t>(i) % names.size()];
       start.arrive_and_wait();  // as close together as threads can be
       replies[static_cast<size_t>(i)] =
-          qm::postForm(server.address() + "/report", {{"u", name}, {"report", "Report " + std::to_string(i) + " of " + name + "\n"}});
+          qm::postForm(server.address() + "/report",
+                       {{"u", name}, {"report", "Report " + std::to_string(i) + " of " + name + "\n"}});
     });
   }
   for (std::thread& student : students) student.join();
@@ -392,9 +393,9 @@ TEST(ExampleServer, RefusesUserNamesThatWouldBreakItsLists) {
   RunningExampleServer server(dir, "");
   ASSERT_FALSE(server.address().empty()) << server.output();
   const std::string forged = "eve;100.0000\n2026-12-15 23:59:00;ana";
-  for (const std::string& name : {forged, std::string("a\rb"), std::string("a\tb"), std::string("a\x1b[2Jb"),
-                                  std::string("a\x7f"), std::string("a\xc2\x85"), std::string("a\xe2\x80\xa8"),
-                                  std::string("a\x9b"), std::string(";")}) {
+  for (const std::string& name :
+       {forged, std::string("a\rb"), std::string("a\tb"), std::string("a\x1b[2Jb"), std::string("a\x7f"),
+        std::string("a\xc2\x85"), std::string("a\xe2\x80\xa8"), std::string("a\x9b"), std::string(";")}) {
     SCOPED_TRACE(name);
     for (const char* path : {"/login", "/grade", "/report"}) {
       const qm::FormReply reply =

@@ -576,9 +576,9 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   clickButton();
   clickButton();
   ASSERT_TRUE(server.waitForRequests(3)) << program->output();  // the login, the grade and the report
-  ASSERT_TRUE(program->waitFor("Contacting the server at " + server.url("/grade") +
-                               " to send the exam grade (100.0000)...")
-                  .has_value())
+  ASSERT_TRUE(
+      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000)...")
+          .has_value())
       << program->output();
   ASSERT_TRUE(program->waitFor("Report submitted successfuly to the server...").has_value()) << program->output();
   ASSERT_TRUE(waitForSettledMessageScreen()) << "nothing shows the wait\n" << program->output();

@@ -56,8 +56,7 @@ class WebExamTest : public ::testing::Test {
   // exam.txt in `folder` (or `name` there), logging in and posting to the
   // test's server; its author has an apostrophe, which the report upload
   // doubles.
-  void writeExam(const TempDir& folder, const std::string& reportUrl = "",
-                 const std::string& name = "exam.txt") const {
+  void writeExam(const TempDir& folder, const std::string& reportUrl = "", const std::string& name = "exam.txt") const {
     folder.write(name, "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
                            ";webReportUrl=" + (reportUrl.empty() ? server.url("/report") : reportUrl) +
                            "[/CONFIG]\n[Q]What's 2+2?\n[1]4\n[0]5\n\n[Q]Type pwd\n[W]pwd\n[A]Ana O'Neil\n");
@@ -130,8 +129,8 @@ TEST_F(WebExamTest, EachWaitAndEachFailureIsSaid) {
   writeExam(dir);
   RunResult result = run();
   const std::string& out = result.out;
-  const size_t login = out.find(line(server.url("/login"), "the user name") +
-                                "Web authentication successful for user \"ana\"...\n");
+  const size_t login =
+      out.find(line(server.url("/login"), "the user name") + "Web authentication successful for user \"ana\"...\n");
   const size_t grade = out.find(line(server.url("/grade"), "the exam grade (0.0000)"));
   const size_t report = out.find(line(server.url("/report"), "the report"));
   ASSERT_NE(login, std::string::npos) << out;
@@ -148,13 +147,22 @@ TEST_F(WebExamTest, EachWaitAndEachFailureIsSaid) {
     std::string cause;
     bool checkTheName;
   } cases[] = {
-      {"refused", server.url("/login"), {.body = "0"}, "The server answered \"0\" with status 200 instead of \"1\"...\n",
+      {"refused",
+       server.url("/login"),
+       {.body = "0"},
+       "The server answered \"0\" with status 200 instead of \"1\"...\n",
        true},
-      {"not found", server.url("/nowhere"), {}, "The server answered with status 404 and no text instead of \"1\"...\n",
+      {"not found",
+       server.url("/nowhere"),
+       {},
+       "The server answered with status 404 and no text instead of \"1\"...\n",
        false},
       {"nobody there", unreached + "/login", {}, "The program couldn't connect to the server (", false},
-      {"too long", server.url("/login"), {.body = std::string(5000, '1')},
-       "The server answered with status 200 and more than 4 KB of text instead of \"1\"...\n", false},
+      {"too long",
+       server.url("/login"),
+       {.body = std::string(5000, '1')},
+       "The server answered with status 200 and more than 4 KB of text instead of \"1\"...\n",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +214,8 @@ TEST_F(WebExamTest, AReportTheServerDidNotTakeIsKeptWhenReportsAreOff) {
     ASSERT_EQ(reports.size(), 1u) << result.out;
     const std::string& path = reports[0];
     const std::string name = std::filesystem::path(path).filename().string();
-    const size_t where = result.out.find("Report saved as \"" + name + "\" and the encrypted as \"" + name + ".qm\"...\n");
+    const size_t where =
+        result.out.find("Report saved as \"" + name + "\" and the encrypted as \"" + name + ".qm\"...\n");
     EXPECT_NE(where, std::string::npos) << result.out;
     EXPECT_GT(where, said);
     for (const std::string& file : {path, path + ".qm"}) {
@@ -259,15 +268,13 @@ TEST_F(WebExamTest, AKeptReportGoesWhereReportsFallBackTo) {
   fs::permissions(dir.file("home"), fs::perms::all);
   writeExam(dir, "", "exam/exam.txt");
   fs::permissions(dir.file("exam"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   server.setReply("/report", {.status = 500});
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   options.workingDirectory = dir.file("exam");
   options.environment["HOME"] = dir.file("home");
   const RunResult result = qmtest::runCommand(
-      qmtest::unprivilegedCommand(qmtest::withArgs({qmtest::quizmillBinary(), "exam.txt", "--webAuthUser", "ana"},
-                                                   {"--terminal"})),
-      options);
+      qmtest::unprivilegedCommand({qmtest::quizmillBinary(), "exam.txt", "--webAuthUser", "ana", "--terminal"}), options);
   EXPECT_EQ(result.exitStatus, 0) << result.out;
   EXPECT_NE(result.out.find("so the reports now go to the \"" + dir.file("home") + "\" folder..."), std::string::npos)
       << result.out;

@@ -32,10 +32,12 @@ FormReply post(const std::string& url, const FormFields& fields) {
   return reply;
 }
 
-// The reply of a time limit shortened for a test, and the limits put back.
+// Posts time out after 0.3 s while it lives; the limits are put back after.
 class ShortTimeLimit {
  public:
-  ShortTimeLimit() { setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)}); }
+  ShortTimeLimit() {
+    setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  }
   ~ShortTimeLimit() { setFormPostTimeLimits(saved_); }
 
  private:
@@ -143,10 +145,12 @@ TEST(FormPost, RepliesCutOffInTransitAreNoAnswers) {
   } cases[] = {
       {"a length longer than sent", {.raw = longerThanSent}, PostEnd::kCut},
       {"reset after 1", {.raw = longerThanSent, .ending = HttpReply::Ending::kReset}, PostEnd::kCut},
-      {"chunked without its last chunk", {.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n"},
+      {"chunked without its last chunk",
+       {.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n"},
        PostEnd::kCut},
       {"closed before any reply", {.raw = "HTTP/1.1 200"}, PostEnd::kCut},
-      {"1, then silence past the time limit", {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
+      {"1, then silence past the time limit",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
        PostEnd::kNoAnswerInTime},
   };
   const ShortTimeLimit shortLimit;
@@ -188,7 +192,9 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
     EXPECT_EQ(reply.body, "");
     EXPECT_EQ(reply.status, 200);
     // Only what the connection buffered before the client hung up was sent.
-    if (std::string_view(path) == "/huge") ASSERT_LT(server.bodyBytesSent(), kBlocks * block.size() / 4);
+    if (std::string_view(path) == "/huge") {
+      ASSERT_LT(server.bodyBytesSent(), kBlocks * block.size() / 4);
+    }
   }
   EXPECT_LT(server.bodyBytesSent(), kBlocks * block.size() / 2);
   EXPECT_LT(peakResidentKilobytes() - peakBefore, 32 * 1024);
@@ -247,7 +253,9 @@ TEST(FormPost, ThreadsMayPostAtTheSameTime) {
   std::vector<std::thread> threads;
   // The first posts of the process: libcurl's global set-up races with itself.
   for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&, i] { replies[i] = postForm(server.url("/grade"), {{"u", "s" + std::to_string(i)}}).body; });
+    threads.emplace_back([&, i] {
+      replies[i] = postForm(server.url("/grade"), {{"u", "s" + std::to_string(i)}}).body;
+    });
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(replies, std::vector<std::string>(kThreads, "1"));
   std::set<std::string> bodies;
@@ -291,9 +299,13 @@ TEST(FormPost, TheProxyVariablesThatCount) {
     const FormReply reply = post(c.scheme + "://" + hostPort + "/login", {{"u", "ana"}});
     const size_t requests = proxy.requests().size();
     EXPECT_EQ(requests, requestsSoFar + (c.throughTheProxy ? 1 : 0));
-    if (!c.throughTheProxy) EXPECT_EQ(reply.end, PostEnd::kNotConnected);
-    if (c.throughTheProxy && c.scheme == "http") EXPECT_TRUE(reply.isOne());
-    if (c.throughTheProxy && c.scheme == "https") EXPECT_EQ(proxy.requests().back().method, "CONNECT");
+    if (!c.throughTheProxy) {
+      EXPECT_EQ(reply.end, PostEnd::kNotConnected);
+    } else if (c.scheme == "http") {
+      EXPECT_TRUE(reply.isOne());
+    } else {
+      EXPECT_EQ(proxy.requests().back().method, "CONNECT");
+    }
     requestsSoFar = requests;
   }
   for (const auto& [name, value] : saved) {

@@ -81,8 +81,8 @@ std::string postProblemLine(const FormReply& reply, std::string_view sent) {
       line = answer(reply);
       break;
     case PostEnd::kReplyTooLong:
-      line = "The server answered with " + status(reply) + " and more than " +
-             std::to_string(kFormReplyLimit / 1024) + " KB of text instead of \"1\"";
+      line = "The server answered with " + status(reply) + " and more than " + std::to_string(kFormReplyLimit / 1024) +
+             " KB of text instead of \"1\"";
       break;
     case PostEnd::kNotConnected:
       line = "The program couldn't connect to the server (" + reply.detail + ")";

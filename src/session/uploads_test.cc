@@ -148,13 +148,26 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
       {"OK", {.body = "OK"}, notAccepted, "The server answered \"OK\" with status 200", "instead of \"1\"...\n"},
       {"one and a line break", {.body = "1\n"}, notAccepted, "The server answered \"1\\n\"", "...\n"},
       {"empty", {.body = ""}, notAccepted, "The server answered with status 200 and no text", "...\n"},
-      {"too long", {.body = std::string(kFormReplyLimit + 1, '1')}, notAccepted,
-       "The server answered with status 200 and more than 4 KB", "...\n"},
-      {"a length longer than sent", {.raw = longerThanSent}, notConfirmed, "The connection broke before", mayHaveArrived},
-      {"reset after 1", {.raw = longerThanSent, .ending = HttpReply::Ending::kReset}, notConfirmed,
-       "The connection broke before", mayHaveArrived},
-      {"1, then silence", {.raw = longerThanSent, .ending = HttpReply::Ending::kHold}, notConfirmed,
-       "The server didn't answer within 0.3 seconds", mayHaveArrived},
+      {"too long",
+       {.body = std::string(kFormReplyLimit + 1, '1')},
+       notAccepted,
+       "The server answered with status 200 and more than 4 KB",
+       "...\n"},
+      {"a length longer than sent",
+       {.raw = longerThanSent},
+       notConfirmed,
+       "The connection broke before",
+       mayHaveArrived},
+      {"reset after 1",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kReset},
+       notConfirmed,
+       "The connection broke before",
+       mayHaveArrived},
+      {"1, then silence",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
+       notConfirmed,
+       "The server didn't answer within 0.3 seconds",
+       mayHaveArrived},
   };
   setFormPostTimeLimits({std::chrono::milliseconds(2000), std::chrono::milliseconds(300)});
   for (const auto& c : cases) {
@@ -168,7 +181,8 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string contacting = "Contacting the server at " + fresh.url("/grade") + " to send the exam grade (0.0000)...\n";
+    const std::string contacting =
+        "Contacting the server at " + fresh.url("/grade") + " to send the exam grade (0.0000)...\n";
     ASSERT_TRUE(out.starts_with(contacting)) << out;
     const std::string said = out.substr(contacting.size());
     if (c.headline.empty()) {
