@@ -12,6 +12,10 @@ Only a reply body of exactly "1" counts as success; anything else (even "1"
 with a line break after it) is a refusal. In "report" every apostrophe of
 the report comes doubled ('' for '); this server undoes that before saving.
 
+It answers "0" to a user name that holds a line end, ";" or a control
+character: such a name would add a line or a column of its own to grades.csv.
+Every report it answers "1" to is in a file of its own, never written over.
+
 Run it from the top of the repository, then run examples/web-exam.txt:
 
   python3 examples/web-server.py --users names.txt --data results
@@ -24,6 +28,7 @@ import argparse
 import datetime
 import pathlib
 import re
+import unicodedata
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -41,6 +46,35 @@ def safe_name(user):
     return re.sub(r"[^A-Za-z0-9._-]", "_", user) or "_"
 
 
+def unfit_user(user):
+    """True for a name with a line end, ";" or a control character (C0, DEL,
+    C1), also as a byte that is not UTF-8: it would break grades.csv."""
+    return any(c == ";" or unicodedata.category(c) in ("Cc", "Zl", "Zp") or "\udc80" <= c <= "\udc9f"
+               for c in user)
+
+
+def save_report(folder, name, report):
+    """Writes the report to a new file, <name>.report or else the first free
+    <name>-2.report, <name>-3.report...; the file is created only when no
+    file has that name (never two posts in one file, whatever the threads
+    do). Returns its path; on a failed write removes it and raises."""
+    number = 1
+    while True:
+        path = folder / (f"{name}.report" if number == 1 else f"{name}-{number}.report")
+        try:
+            report_file = open(path, "x", encoding="utf-8", errors="surrogateescape")
+        except FileExistsError:
+            number += 1
+            continue
+        try:
+            with report_file:
+                report_file.write(report)
+        except OSError:
+            path.unlink(missing_ok=True)
+            raise
+        return path
+
+
 class QuizmillHandler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # answers libcurl's "Expect: 100-continue" at once
     users = None
@@ -55,7 +89,10 @@ class QuizmillHandler(BaseHTTPRequestHandler):
         user = fields.get("u", "")
         stamp = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
 
-        if self.path == "/login":
+        if self.path in ("/login", "/grade", "/report") and unfit_user(user):
+            print(f"{stamp} {self.path[1:]} {user!r}: refused (a line end, ';' or a control character)", flush=True)
+            self.reply("0")
+        elif self.path == "/login":
             accepted = user != "" and (self.users is None or user in self.users)
             print(f"{stamp} login {user!r}: {'accepted' if accepted else 'refused'}", flush=True)
             self.reply("1" if accepted else "0")
@@ -69,11 +106,12 @@ class QuizmillHandler(BaseHTTPRequestHandler):
             folder = self.data / "reports"
             folder.mkdir(exist_ok=True)
             name = safe_name(user) + "-" + datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
-            path, number = folder / (name + ".report"), 1
-            while path.exists():
-                number += 1
-                path = folder / f"{name}-{number}.report"
-            path.write_text(report, encoding="utf-8", errors="surrogateescape")
+            try:
+                path = save_report(folder, name, report)
+            except OSError as error:
+                print(f"{stamp} report {user!r}: not saved ({error})", flush=True)
+                self.reply("0", status=500)
+                return
             print(f"{stamp} report {user!r}: {path}", flush=True)
             self.reply("1")
         else:

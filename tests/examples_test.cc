@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <latch>
 #include <regex>
+#include <set>
+#include <thread>
 
 #include "config/option_tables.h"
+#include "questions/form_post.h"
 #include "support/http_server.h"
 #include "support/image_files.h"
 #include "support/process.h"
@@ -17,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/text_counts.h"
 #include "util/files.h"
+#include "util/text.h"
 
 namespace {
 
@@ -276,9 +281,12 @@ TEST(Guides, WrittenAnswersScoreAsTheGuideSays) {
 // The example web server, started on a free port of 127.0.0.1.
 class RunningExampleServer {
  public:
+  /// Lets in the users of `usersFile`, or anyone when it is empty.
   RunningExampleServer(const TempDir& dir, const std::string& usersFile)
-      : process_({"/usr/bin/env", "python3", kSource + "/examples/web-server.py", "--port", "0", "--users", usersFile,
-                  "--data", dir.file("results")}) {
+      : process_(qmtest::withArgs(
+            {"/usr/bin/env", "python3", kSource + "/examples/web-server.py", "--port", "0", "--data",
+             dir.file("results")},
+            usersFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--users", usersFile})) {
     const std::string listening = "Listening on http://127.0.0.1:";
     const auto at = process_.waitFor(listening);
     if (!at) return;
@@ -333,12 +341,90 @@ TEST(ExampleServer, RecordsTheLoginTheGradeAndTheReport) {
   const RunResult refused = qmtest::runQuizmill({"web-exam.txt", "--webAuthUser", "zed", "--terminal"},
                                                 StudentAtTerminal::optionsFor(dir));
   EXPECT_EQ(refused.exitStatus, 0);
-  EXPECT_NE(refused.out.find("Web authentication failed for user \"zed\"...\nCheck if the provided username is "
-                             "correct...\n"),
+  EXPECT_NE(refused.out.find("Web authentication failed for user \"zed\"...\nThe server answered \"0\" with status 200 "
+                             "instead of \"1\"...\nCheck if the provided username is correct...\n"),
             std::string::npos)
       << refused.out;
   EXPECT_EQ(refused.out.find("Ready!"), std::string::npos);
   EXPECT_EQ(qm::readFileToString(dir.file("results/grades.csv")), grades);
+}
+
+// Students whose names come to one file name (every accented letter becomes
+// "_") post their reports at the same moment, each twice: every report that
+// the server answered "1" to is kept, whole, in a file of its own.
+TEST(ExampleServer, KeepsEveryReportItAccepted) {
+  TempDir dir;
+  RunningExampleServer server(dir, "");
+  ASSERT_FALSE(server.address().empty()) << server.output();
+  const std::vector<std::string> names = {"josé", "josè", "josê", "josë", "josē", "josĕ", "josė"};
+  constexpr int kPostsEach = 2;
+  const int posts = static_cast<int>(names.size()) * kPostsEach;
+  std::vector<qm::FormReply> replies(static_cast<size_t>(posts));
+  std::latch start(posts);
+  std::vector<std::thread> students;
+  for (int i = 0; i < posts; ++i) {
+    students.emplace_back([&, i] {
+      const std::string& name = names[static_cast<size_t>(i) % names.size()];
+      start.arrive_and_wait();  // as close together as threads can be
+      replies[static_cast<size_t>(i)] =
+          qm::postForm(server.address() + "/report",
+                       {{"u", name}, {"report", "Report " + std::to_string(i) + " of " + name + "\n"}});
+    });
+  }
+  for (std::thread& student : students) student.join();
+
+  std::multiset<std::string> accepted, kept;
+  for (int i = 0; i < posts; ++i)
+    if (replies[static_cast<size_t>(i)].isOne())
+      accepted.insert("Report " + std::to_string(i) + " of " + names[static_cast<size_t>(i) % names.size()] + "\n");
+  EXPECT_EQ(accepted.size(), static_cast<size_t>(posts)) << server.output();
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("results/reports"))) {
+    EXPECT_TRUE(entry.path().filename().string().starts_with("jos_-")) << entry.path();
+    kept.insert(qm::readFileToString(entry.path().string()));
+  }
+  EXPECT_EQ(kept, accepted) << server.output();
+}
+
+// A user name that holds a line end, ";" or a control character would write
+// rows of its own into the grades list: the server refuses it at each
+// address, and writes nothing. Other names are written as they are.
+TEST(ExampleServer, RefusesUserNamesThatWouldBreakItsLists) {
+  TempDir dir;
+  RunningExampleServer server(dir, "");
+  ASSERT_FALSE(server.address().empty()) << server.output();
+  const std::string forged = "eve;100.0000\n2026-12-15 23:59:00;ana";
+  for (const std::string& name :
+       {forged, std::string("a\rb"), std::string("a\tb"), std::string("a\x1b[2Jb"), std::string("a\x7f"),
+        std::string("a\xc2\x85"), std::string("a\xe2\x80\xa8"), std::string("a\x9b"), std::string(";")}) {
+    SCOPED_TRACE(name);
+    for (const char* path : {"/login", "/grade", "/report"}) {
+      const qm::FormReply reply =
+          qm::postForm(server.address() + path, {{"u", name}, {"v", "100.0000"}, {"report", "r"}});
+      EXPECT_EQ(reply.end, qm::PostEnd::kAnswered) << path;
+      EXPECT_EQ(reply.body, "0") << path;
+    }
+  }
+  EXPECT_FALSE(qm::fileExists(dir.file("results/grades.csv")));
+  EXPECT_FALSE(qm::fileExists(dir.file("results/reports")));
+
+  // Through the program, the forged name is turned away at the login.
+  dir.write("web-exam.txt", replaceEvery(sourceFile("examples/web-exam.txt"), kExampleServer, server.address()));
+  const RunResult refused =
+      qmtest::runQuizmill({"web-exam.txt", "--webAuthUser", forged, "--terminal"}, StudentAtTerminal::optionsFor(dir));
+  EXPECT_NE(refused.out.find("Check if the provided username is correct...\n"), std::string::npos) << refused.out;
+  EXPECT_EQ(refused.out.find("Ready!"), std::string::npos);
+
+  const std::string plain[] = {"ana", "josé", "O'Neil", "Ana Sá"};
+  for (const std::string& name : plain)
+    EXPECT_TRUE(qm::postForm(server.address() + "/grade", {{"u", name}, {"v", "50.0000"}}).isOne()) << name;
+  const std::string grades = qm::readFileToString(dir.file("results/grades.csv"));
+  const std::regex row(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d;(.*);50\.0000)");
+  std::vector<std::string> written;
+  for (const std::string& line : qm::splitByString(grades, "\n")) {
+    std::smatch match;
+    if (std::regex_match(line, match, row)) written.push_back(match[1]);
+  }
+  EXPECT_EQ(written, std::vector<std::string>(std::begin(plain), std::end(plain))) << grades;
 }
 
 }  // namespace

@@ -559,10 +559,14 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
 }
 
+// While the program waits for a slow server, the window shows a screen of its
+// own (the window never looks frozen) with the terminal's lines on where the
+// grade and the report go; the closing screen, with what came of them,
+// follows the server's answer, and the program ends after it.
 TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   HttpServer server;
   server.setReply("/login", HttpReply{200, "1"});
-  server.setReply("/grade", HttpReply{200, "1", {}, milliseconds(1500)});
+  server.setReply("/grade", HttpReply{.body = "1", .neverAnswer = true});
   server.setReply("/report", HttpReply{200, "1"});
   writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
             ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
@@ -571,7 +575,20 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   chooseOption(0);
   clickButton();
   clickButton();
-  // The closing screen goes before the grade is answered.
+  ASSERT_TRUE(server.waitForRequests(3)) << program->output();  // the login, the grade and the report
+  ASSERT_TRUE(
+      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000)...")
+          .has_value())
+      << program->output();
+  ASSERT_TRUE(program->waitFor("Report submitted successfuly to the server...").has_value()) << program->output();
+  ASSERT_TRUE(waitForSettledMessageScreen()) << "nothing shows the wait\n" << program->output();
+  const std::string waiting = display.screen();
+  EXPECT_EQ(program->output().find("Exam grade submitted"), std::string::npos) << program->output();
+
+  server.answerHeldReplies();
+  // Printed by the upload once the server answered, so the program was still there.
+  ASSERT_TRUE(program->waitFor("Exam grade submitted successfuly to the server...").has_value()) << program->output();
+  ASSERT_TRUE(waitForScreenChange(waiting)) << "the closing screen did not follow";
   EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   bool graded = false, reported = false;
   for (const HttpRequest& request : server.requests()) {
@@ -580,9 +597,6 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   }
   EXPECT_TRUE(graded);
   EXPECT_TRUE(reported);
-  // Printed by the upload once the server answered, so the program was still there.
-  EXPECT_NE(program->output().find("Exam grade submitted successfuly to the server..."), std::string::npos)
-      << program->output();
 }
 
 // SDL's dummy driver makes a window but no renderer: the attempt fails once the

@@ -50,10 +50,10 @@ Verdict take(const SDL_Event& event, ButtonClick& click) {
   return Verdict::kStays;
 }
 
-}  // namespace
-
-void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
-                       const std::string& imagePath) {
+// The message screen; with `done`, it stays until `done` holds instead of
+// until the student closes it.
+void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
+                      const std::string& imagePath, const std::function<bool()>* done) {
   SDL_Texture* ownTexture = nullptr;
   if (texture == nullptr) texture = &ownTexture;
   SDL_Rect image{0, 0, 0, 0};
@@ -77,6 +77,9 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
   // screen after it.
   bool frameDrawn = false;
   bool eventTaken = false;
+  // A still screen rests until an event comes, or until the wait is over.
+  std::function<bool(uint32_t)> wake;
+  if (done != nullptr) wake = [done](uint32_t) { return (*done)(); };
   for (;;) {
     if (!frameDrawn) {
       window->updateSize();
@@ -93,16 +96,18 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
       SDL_RenderPresent(renderer);
       frameDrawn = true;
       eventTaken = false;
+      if (done != nullptr && (*done)()) break;
     }
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
-      paceFrame(!eventTaken);
+      paceFrame(!eventTaken, wake);
       frameDrawn = false;
       continue;
     }
     eventTaken = true;
     guiDelay(1);
     const Verdict verdict = take(event, click);
+    if (done != nullptr) continue;  // the student cannot cut a wait short
     if (verdict == Verdict::kEscaped) break;
     if (verdict == Verdict::kDismissed) {
       paceFrame(false);
@@ -112,6 +117,18 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
   releaseTexture(texture);
   // The key that dismissed the screen, and the text it types, belong here.
   getInputState()->startNewScreen();
+}
+
+}  // namespace
+
+void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
+                       const std::string& imagePath) {
+  runMessageScreen(texture, text, window, colour, imagePath, nullptr);
+}
+
+void showMessageScreenUntil(const std::string& text, GuiWindow* window, const Rgba& colour,
+                            const std::function<bool()>& done) {
+  runMessageScreen(nullptr, text, window, colour, "", &done);
 }
 
 }  // namespace qm

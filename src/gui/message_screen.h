@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "config/color_themes.h"
@@ -27,5 +28,12 @@ namespace qm {
 /// not empty and loadable) unscaled at the top-left corner.
 void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow* window, const Rgba& colour,
                        const std::string& imagePath);
+
+/// Shows text as showMessageScreen does, without a picture, until `done`
+/// answers true (asked once a frame, after it is drawn): a wait that the
+/// student sees and cannot cut short. Keys and clicks are taken and do
+/// nothing; a close request is left in the input state, as above.
+void showMessageScreenUntil(const std::string& text, GuiWindow* window, const Rgba& colour,
+                            const std::function<bool()>& done);
 
 }  // namespace qm

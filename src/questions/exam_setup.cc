@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "questions/form_post.h"
+#include "questions/form_reply_texts.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -134,10 +135,22 @@ ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const Confi
     web.webAuthRequired = false;
   } else {
     web.webAuthSucceeded = false;
-    if (!web.webAuthUrl.empty()) web.webAuthSucceeded = postForm(web.webAuthUrl, {{"u", web.webAuthUser}}) == "1";
+    std::string problem = "The exam gives no address to log in at (its webAuthUrl is empty)...\n";
+    bool refused = false;
+    if (!web.webAuthUrl.empty()) {
+      // The login may wait for a minute: the student sees what for.
+      writeOut(contactingLine(web.webAuthUrl, "the user name"));
+      std::fflush(stdout);
+      const FormReply reply = postForm(web.webAuthUrl, {{"u", web.webAuthUser}});
+      web.webAuthSucceeded = reply.isOne();
+      if (!web.webAuthSucceeded) problem = postProblemLine(reply);
+      refused = refusedByServer(reply);
+    }
     if (!web.webAuthSucceeded) {
       writeOut("Web authentication failed for user \"" + web.webAuthUser + "\"...\n");
-      writeOut("Check if the provided username is correct...\n");
+      writeOut(problem);
+      // Only a server that answered and said no may mean a wrong name.
+      if (refused) writeOut("Check if the provided username is correct...\n");
       web.webAuthUser.clear();
       return ExamSetupOutcome::kWebLoginFailed;
     }

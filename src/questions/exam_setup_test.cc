@@ -13,6 +13,7 @@
 #include "questions/question_list.h"
 #include "support/http_server.h"
 #include "support/test_questions.h"
+#include "support/text_counts.h"
 #include "util/clock.h"
 
 namespace qm {
@@ -446,7 +447,8 @@ TEST_F(ExamSetupTest, WebLoginSucceedsOnExactlyOne) {
   const std::string out = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
-  EXPECT_EQ(out, "Web authentication successful for user \"Ana Sá&co\"...\n");
+  EXPECT_EQ(out, "Contacting the server at " + server.url("/login.php") +
+                     " to send the user name...\nWeb authentication successful for user \"Ana Sá&co\"...\n");
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/login.php");
@@ -467,26 +469,61 @@ TEST_F(ExamSetupTest, WebLoginSucceedsOnExactlyOne) {
       << intro;
 }
 
-TEST_F(ExamSetupTest, WebLoginFailures) {
+// A failed login says why, in words a teacher can act on; only a server that
+// answered and said no may mean a wrong user name. Nothing goes to standard
+// error.
+TEST_F(ExamSetupTest, WebLoginFailuresSayTheirCause) {
   HttpServer server;
-  const std::string failed =
-      "Web authentication failed for user \"ana\"...\nCheck if the provided username is correct...\n";
-  const std::string postError = "Error contacting the server to send data...\n";
   const std::string refused = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login";
+  const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
   const FormPostTimeLimits saved = formPostTimeLimits();
   setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
   const struct {
     std::string name;
     qmtest::HttpReply reply;
-    std::string url;  // empty: the server's
-    std::string err;
-    size_t requests;
+    std::string url;    // empty: the server's
+    std::string cause;  // the start of the line after the failure line
+    bool checkTheName;
   } cases[] = {
-      {"one and a line break", {.body = "1\n"}, "", "", 1},
-      {"zero", {.body = "0"}, "", "", 1},
-      {"empty reply", {.body = ""}, "", "", 1},
-      {"refused connection", {}, refused, postError, 0},
-      {"silent server", {.neverAnswer = true}, "", postError, 1},
+      {"zero", {.body = "0"}, "", "The server answered \"0\" with status 200 instead of \"1\"...\n", true},
+      {"one and a line break", {.body = "1\n"}, "", "The server answered \"1\\n\" with status 200 instead of", true},
+      {"empty reply", {.body = ""}, "", "The server answered with status 200 and no text instead of \"1\"...\n", true},
+      {"forbidden", {.status = 403, .body = "no"}, "", "The server answered \"no\" with status 403 instead of", true},
+      {"a terminal's escape", {.body = "\x1b[2J0"}, "", "The server answered \"\\x1B[2J0\" with status 200", true},
+      {"not found", {.status = 404, .body = "0"}, "", "The server answered \"0\" with status 404 instead of", false},
+      {"server error", {.status = 500, .body = ""}, "", "The server answered with status 500 and no text", false},
+      {"moved to https",
+       {.status = 302, .body = "", .headers = {{"Location", "https://127.0.0.1/login"}}},
+       "",
+       "The server answered with status 302, a move to \"https://127.0.0.1/login\" that is not followed, instead of",
+       false},
+      {"too long",
+       {.body = std::string(kFormReplyLimit + 1, '1')},
+       "",
+       "The server answered with status 200 and more than 4 KB of text instead of \"1\"...\n",
+       false},
+      {"refused connection", {}, refused, "The program couldn't connect to the server (", false},
+      {"silent server", {.neverAnswer = true}, "", "The server didn't answer within 0.3 seconds...\n", false},
+      {"1, then silence",
+       {.raw = longerThanSent, .ending = qmtest::HttpReply::Ending::kHold},
+       "",
+       "The server didn't answer within 0.3 seconds...\n",
+       false},
+      {"a length longer than sent",
+       {.raw = longerThanSent},
+       "",
+       "The connection broke before the server's whole answer arrived (",
+       false},
+      {"reset after 1",
+       {.raw = longerThanSent, .ending = qmtest::HttpReply::Ending::kReset},
+       "",
+       "The connection broke before the server's whole answer arrived (",
+       false},
+      {"chunked without its last chunk",
+       {.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n"},
+       "",
+       "The connection broke before the server's whole answer arrived (",
+       false},
   };
   size_t requestsSoFar = 0;
   for (const auto& c : cases) {
@@ -497,12 +534,19 @@ TEST_F(ExamSetupTest, WebLoginFailures) {
     const std::string url = c.url.empty() ? server.url(path) : c.url;
     const SetupRun run = load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
     EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
-    EXPECT_EQ(run.out, failed);
-    EXPECT_EQ(run.err, c.err);
+    const std::string failed = "Contacting the server at " + url +
+                               " to send the user name...\nWeb authentication failed for user \"ana\"...\n";
+    ASSERT_TRUE(run.out.starts_with(failed)) << run.out;
+    const std::string after = run.out.substr(failed.size());
+    EXPECT_TRUE(after.starts_with(c.cause)) << after;
+    const std::string check = "Check if the provided username is correct...\n";
+    EXPECT_EQ(after.ends_with("...\n" + check), c.checkTheName) << after;
+    EXPECT_EQ(qmtest::occurrences(after, "\n"), c.checkTheName ? 2 : 1) << after;
+    EXPECT_EQ(run.err, "");
     EXPECT_TRUE(webState().webAuthRequired);
     EXPECT_FALSE(webState().webAuthSucceeded);
     EXPECT_EQ(webState().webAuthUser, "");
-    requestsSoFar += c.requests;
+    requestsSoFar += c.url.empty() ? 1 : 0;
     EXPECT_EQ(server.requests().size(), requestsSoFar);
   }
   setFormPostTimeLimits(saved);
@@ -530,7 +574,9 @@ TEST_F(ExamSetupTest, WebLoginWithoutAddressOrUser) {
   SetUp();
   run = load("[CONFIG]webAuthUrl=;webGradeUrl=x[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
-  EXPECT_EQ(run.out, "Web authentication failed for user \"ana\"...\nCheck if the provided username is correct...\n");
+  EXPECT_EQ(run.out,
+            "Web authentication failed for user \"ana\"...\nThe exam gives no address to log in at (its webAuthUrl "
+            "is empty)...\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(webState().webGradeUrl, "x");
   EXPECT_TRUE(server.requests().empty());

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 
 namespace qm {
@@ -26,7 +25,7 @@ bool isUnreserved(unsigned char c) {
 }
 
 // Every request setting of a post; false when libcurl refused one of them.
-bool configure(CURL* handle, const std::string& url, const std::string& body, std::string& reply) {
+bool configure(CURL* handle, const std::string& url, const std::string& body, ReplyBuffer& reply, char* errors) {
   constexpr const char* kWebProtocols = "http,https";
   return curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
@@ -35,10 +34,63 @@ bool configure(CURL* handle, const std::string& url, const std::string& body, st
          curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str()) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendCurlResponse) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errors) == CURLE_OK &&
          // Several threads post; libcurl must not use signals for its time-outs.
          curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectLimitMs.load()) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, totalLimitMs.load()) == CURLE_OK;
+}
+
+// How a transfer that libcurl ended with `code` ended for the program.
+PostEnd endOf(CURLcode code, bool tooLong, bool connected) {
+  switch (code) {
+    case CURLE_OK:
+      return PostEnd::kAnswered;
+    case CURLE_WRITE_ERROR:  // only appendCurlResponse stops a transfer so
+      return tooLong ? PostEnd::kReplyTooLong : PostEnd::kFailed;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+      return PostEnd::kNotConnected;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return PostEnd::kUntrusted;
+    case CURLE_OPERATION_TIMEDOUT:
+      return connected ? PostEnd::kNoAnswerInTime : PostEnd::kNotConnected;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return PostEnd::kCut;
+    default:
+      return PostEnd::kFailed;
+  }
+}
+
+// What libcurl knows of the transfer after it ended with `code`.
+FormReply replyOf(CURL* handle, CURLcode code, const ReplyBuffer& buffer, size_t bodySize, const char* errors) {
+  FormReply reply;
+  curl_off_t connectTime = 0, uploaded = 0;
+  long requestSize = 0;
+  curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
+  curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestSize);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+  reply.end = endOf(code, buffer.tooLong, connectTime > 0);
+  reply.requestSent = requestSize > 0 && uploaded >= static_cast<curl_off_t>(bodySize);
+  if (reply.end == PostEnd::kAnswered) {
+    reply.body = buffer.text;
+    char* location = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+      reply.movedTo = location;
+  } else if (reply.end != PostEnd::kReplyTooLong) {
+    reply.detail = *errors != '\0' ? errors : curl_easy_strerror(code);
+  }
+  return reply;
 }
 
 }  // namespace
@@ -74,14 +126,15 @@ std::string encodeFormFields(const FormFields& fields) {
 }
 
 size_t appendCurlResponse(char* data, size_t size, size_t count, void* reply) {
-  auto& text = *static_cast<std::string*>(reply);
+  auto& buffer = *static_cast<ReplyBuffer*>(reply);
   const size_t bytes = size * count;
-  if (bytes > kFormReplyLimit - text.size()) {
+  if (bytes > kFormReplyLimit - buffer.text.size()) {
     // Whatever came first, "1" included, is no answer.
-    text.clear();
+    buffer.text.clear();
+    buffer.tooLong = true;
     return 0;
   }
-  text.append(data, bytes);
+  buffer.text.append(data, bytes);
   return bytes;
 }
 
@@ -94,14 +147,21 @@ void setFormPostTimeLimits(const FormPostTimeLimits& limits) {
   totalLimitMs = static_cast<long>(limits.total.count());
 }
 
-std::string postForm(const std::string& url, const FormFields& fields) {
+FormReply postForm(const std::string& url, const FormFields& fields) {
   ensureCurlGlobalSetUp();
-  std::string reply;
+  FormReply reply;
   CURL* handle = curl_easy_init();
-  if (!handle) return reply;
+  if (!handle) {
+    reply.detail = "libcurl could not be started";
+    return reply;
+  }
   const std::string body = encodeFormFields(fields);
-  if (!configure(handle, url, body, reply) || curl_easy_perform(handle) != CURLE_OK)
-    std::fputs("Error contacting the server to send data...\n", stderr);
+  ReplyBuffer buffer;
+  char errors[CURL_ERROR_SIZE] = {};
+  if (configure(handle, url, body, buffer, errors))
+    reply = replyOf(handle, curl_easy_perform(handle), buffer, body.size(), errors);
+  else
+    reply.detail = *errors != '\0' ? errors : "libcurl refused a setting of the post";
   curl_easy_cleanup(handle);
   return reply;
 }

@@ -1,7 +1,7 @@
 // The program's one kind of web request: an HTTP POST of named text fields,
-// form-encoded, whose reply body is handed back unchanged. The web login and
-// the grade and report uploads all go through it; the reply "1" means success
-// to every caller.
+// form-encoded, whose reply body is handed back unchanged with how the post
+// ended. The web login and the grade and report uploads all go through it;
+// the whole reply "1" means success to every caller.
 //
 // Any thread may post, also while others do: each call owns its own libcurl
 // handle, body and reply, and libcurl's process-wide set-up is done once,
@@ -24,18 +24,51 @@ using FormFields = std::unordered_map<std::string, std::string>;
 /// reply is a refusal, and its transfer stops as soon as it is too long.
 constexpr size_t kFormReplyLimit = 4096;
 
-/// Posts `fields` to `url` and returns the reply body byte for byte, whatever
-/// the HTTP status; empty when nothing arrived. A failed transfer (no server,
-/// refused, cut, timed out, a scheme other than http or https, a reply longer
-/// than kFormReplyLimit) writes "Error contacting the server to send
-/// data...\n" to standard error and returns what arrived before the failure,
-/// which for a reply too long is nothing.
-std::string postForm(const std::string& url, const FormFields& fields);
+/// How a post ended.
+enum class PostEnd {
+  kAnswered,        // the whole reply arrived, whatever its HTTP status
+  kReplyTooLong,    // the server answered with more than kFormReplyLimit bytes
+  kNotConnected,    // no connection to the server or its proxy: no such host, refused, or no answer in time
+  kUntrusted,       // the server's certificate is not trusted here: no authority of the system's store, another name
+  kNoAnswerInTime,  // connected, but the whole reply did not arrive within the time limit
+  kCut,             // the connection broke before the whole reply arrived
+  kFailed,          // anything else: an address that is not http or https, a reply that is not HTTP...
+};
+
+/// What came of a post.
+struct FormReply {
+  PostEnd end = PostEnd::kFailed;
+  /// The reply body byte for byte when the whole reply arrived; else empty:
+  /// the start of a reply that was cut off is no answer.
+  std::string body;
+  /// The HTTP status when a status line arrived; else 0.
+  long status = 0;
+  /// Where a redirect points (it is never followed); else empty.
+  std::string movedTo;
+  /// The whole request went out: the server may have taken what was sent
+  /// although its whole reply never came.
+  bool requestSent = false;
+  /// libcurl's own words about a failed transfer; empty when the reply arrived.
+  std::string detail;
+
+  /// The server's yes: the whole reply arrived and it is exactly "1".
+  bool isOne() const { return end == PostEnd::kAnswered && body == "1"; }
+};
+
+/// Posts `fields` to `url` and says how it ended. Writes nothing: the caller
+/// says what the outcome means (see form_reply_texts.h).
+FormReply postForm(const std::string& url, const FormFields& fields);
+
+/// The reply of a post as libcurl hands it over.
+struct ReplyBuffer {
+  std::string text;
+  bool tooLong = false;
+};
 
 /// libcurl's write callback for postForm: appends size * count bytes to the
-/// std::string at `reply` and takes them all, unless the reply would grow
-/// beyond kFormReplyLimit: then it empties the reply and takes none, which
-/// stops the transfer.
+/// ReplyBuffer at `reply` and takes them all, unless the reply would grow
+/// beyond kFormReplyLimit: then it empties the reply, marks it too long and
+/// takes none, which stops the transfer.
 size_t appendCurlResponse(char* data, size_t size, size_t count, void* reply);
 
 /// The request body: "name=value" pairs joined by "&", in the map's order.
@@ -45,8 +78,7 @@ std::string encodeFormFields(const FormFields& fields);
 /// becomes "+", every other byte "%" and two upper-case hexadecimal digits.
 std::string formEncode(std::string_view text);
 
-/// How long a post may take to connect, and in all. A post that runs out of
-/// time is a failed transfer like any other.
+/// How long a post may take to connect, and in all.
 struct FormPostTimeLimits {
   std::chrono::milliseconds connect{10000};
   std::chrono::milliseconds total{60000};

@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
-#include <tuple>
 
 #include "support/http_server.h"
 #include "support/process.h"
@@ -19,14 +21,28 @@ namespace {
 using qmtest::HttpReply;
 using qmtest::HttpServer;
 
-const std::string kPostError = "Error contacting the server to send data...\n";
-
-// Posts while capturing standard error; returns {reply, standard error}.
-std::pair<std::string, std::string> post(const std::string& url, const FormFields& fields) {
+// Posts while capturing both output streams, which a post leaves alone:
+// its callers say what came of it.
+FormReply post(const std::string& url, const FormFields& fields) {
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  std::string reply = postForm(url, fields);
-  return {reply, testing::internal::GetCapturedStderr()};
+  FormReply reply = postForm(url, fields);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  return reply;
 }
+
+// Posts time out after 0.3 s while it lives; the limits are put back after.
+class ShortTimeLimit {
+ public:
+  ShortTimeLimit() {
+    setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  }
+  ~ShortTimeLimit() { setFormPostTimeLimits(saved_); }
+
+ private:
+  const FormPostTimeLimits saved_ = formPostTimeLimits();
+};
 
 TEST(FormPost, EncodesLikeAnHtmlForm) {
   const struct {
@@ -57,9 +73,10 @@ TEST(FormPost, SendsTheFieldsAsAFormPost) {
   HttpServer server;
   server.setReply("/login.php", {.body = "1"});
   const FormFields fields = {{"u", "Ana Sá & co=1 ~*\n"}};
-  const auto [reply, errors] = post(server.url("/login.php?exam=3"), fields);
-  EXPECT_EQ(reply, "1");
-  EXPECT_EQ(errors, "");
+  const FormReply reply = post(server.url("/login.php?exam=3"), fields);
+  EXPECT_TRUE(reply.isOne());
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_TRUE(reply.requestSent);
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
@@ -73,8 +90,9 @@ TEST(FormPost, LargeFieldsArriveWhole) {
   server.setReply("/report", {.body = "1"});
   std::string report;
   while (report.size() < 300000) report += "Question 1: ls -l [||] dir = 100%\n";
-  const auto [reply, errors] = post(server.url("/report"), {{"report", report}});
-  EXPECT_EQ(reply, "1");
+  const FormReply reply = post(server.url("/report"), {{"report", report}});
+  EXPECT_TRUE(reply.isOne());
+  EXPECT_TRUE(reply.requestSent);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].body, "report=" + formEncode(report));
 }
@@ -98,18 +116,57 @@ TEST(FormPost, ReturnsTheReplyBodyAsItIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     server.setReply(c.path, c.reply);
-    const auto [reply, errors] = post(server.url(c.path), {{"u", "ana"}});
-    EXPECT_EQ(reply, c.expected);
-    EXPECT_EQ(errors, "");
+    const FormReply reply = post(server.url(c.path), {{"u", "ana"}});
+    EXPECT_EQ(reply.end, PostEnd::kAnswered);
+    EXPECT_EQ(reply.body, c.expected);
+    EXPECT_EQ(reply.status, c.reply.status);
+    EXPECT_EQ(reply.isOne(), c.expected == "1");
   }
 }
 
-TEST(FormPost, RefusedConnectionIsAFailedTransfer) {
-  const auto [reply, errors] = post("http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login",
-                                    {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
-  EXPECT_EQ(kPostError.size(), 44u);
+TEST(FormPost, RefusedConnectionIsNoConnection) {
+  const FormReply reply =
+      post("http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login", {{"u", "ana"}});
+  EXPECT_EQ(reply.end, PostEnd::kNotConnected);
+  EXPECT_EQ(reply.body, "");
+  EXPECT_FALSE(reply.requestSent);
+  EXPECT_NE(reply.detail, "");
+}
+
+// A reply that stops short is no answer, though its first byte is "1": the
+// whole reply has to arrive. The request went out whole each time, so the
+// server may have taken it.
+TEST(FormPost, RepliesCutOffInTransitAreNoAnswers) {
+  const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
+  const struct {
+    std::string name;
+    HttpReply reply;
+    PostEnd end;
+  } cases[] = {
+      {"a length longer than sent", {.raw = longerThanSent}, PostEnd::kCut},
+      {"reset after 1", {.raw = longerThanSent, .ending = HttpReply::Ending::kReset}, PostEnd::kCut},
+      {"chunked without its last chunk",
+       {.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n"},
+       PostEnd::kCut},
+      {"closed before any reply", {.raw = "HTTP/1.1 200"}, PostEnd::kCut},
+      {"1, then silence past the time limit",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
+       PostEnd::kNoAnswerInTime},
+  };
+  const ShortTimeLimit shortLimit;
+  HttpServer server;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/cut" + std::to_string(&c - cases);
+    server.setReply(path, c.reply);
+    const FormReply reply = post(server.url(path), {{"u", "ana"}, {"v", "100.0000"}});
+    EXPECT_EQ(reply.end, c.end);
+    EXPECT_FALSE(reply.isOne());
+    EXPECT_EQ(reply.body, "");
+    EXPECT_TRUE(reply.requestSent);
+    EXPECT_NE(reply.detail, "");
+  }
+  EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
 long peakResidentKilobytes() {
@@ -128,19 +185,17 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
   server.setReply("/endless", {.body = block, .bodyRepeats = 0});
   const long peakBefore = peakResidentKilobytes();
 
-  auto [reply, errors] = post(server.url("/one-byte-too-many"), {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
-
-  std::tie(reply, errors) = post(server.url("/huge"), {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
-  // Only what the connection buffered before the client hung up was sent.
-  ASSERT_LT(server.bodyBytesSent(), kBlocks * block.size() / 4);
-
-  std::tie(reply, errors) = post(server.url("/endless"), {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
+  for (const char* path : {"/one-byte-too-many", "/huge", "/endless"}) {
+    SCOPED_TRACE(path);
+    const FormReply reply = post(server.url(path), {{"u", "ana"}});
+    EXPECT_EQ(reply.end, PostEnd::kReplyTooLong);
+    EXPECT_EQ(reply.body, "");
+    EXPECT_EQ(reply.status, 200);
+    // Only what the connection buffered before the client hung up was sent.
+    if (std::string_view(path) == "/huge") {
+      ASSERT_LT(server.bodyBytesSent(), kBlocks * block.size() / 4);
+    }
+  }
   EXPECT_LT(server.bodyBytesSent(), kBlocks * block.size() / 2);
   EXPECT_LT(peakResidentKilobytes() - peakBefore, 32 * 1024);
 }
@@ -148,13 +203,12 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
 TEST(FormPost, SilentServerRunsOutOfTime) {
   HttpServer server;
   server.setReply("/login", {.neverAnswer = true});
-  const FormPostTimeLimits saved = formPostTimeLimits();
-  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
-  const auto [reply, errors] = post(server.url("/login"), {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
+  const ShortTimeLimit shortLimit;
+  const FormReply reply = post(server.url("/login"), {{"u", "ana"}});
+  EXPECT_EQ(reply.end, PostEnd::kNoAnswerInTime);
+  EXPECT_EQ(reply.body, "");
+  EXPECT_TRUE(reply.requestSent);
   EXPECT_EQ(server.requests().size(), 1u);  // it was heard, just never answered
-  setFormPostTimeLimits(saved);
 }
 
 TEST(FormPost, PostsAreTimeLimitedByDefault) {
@@ -171,9 +225,10 @@ TEST(FormPost, OnlyWebAddressesAreContacted) {
   for (const std::string& url : std::vector<std::string>{"file://" + file, "ftp://" + hostPort + "/", "gopher://" + hostPort + "/",
                                  "telnet://" + hostPort, "dict://" + hostPort + "/d:1", "not a url", ""}) {
     SCOPED_TRACE(url);
-    const auto [reply, errors] = post(url, {{"u", "ana"}});
-    EXPECT_EQ(reply, "");
-    EXPECT_EQ(errors, kPostError);
+    const FormReply reply = post(url, {{"u", "ana"}});
+    EXPECT_EQ(reply.end, PostEnd::kFailed);
+    EXPECT_FALSE(reply.requestSent);
+    EXPECT_NE(reply.detail, "");
   }
   EXPECT_TRUE(server.requests().empty());
 }
@@ -182,9 +237,11 @@ TEST(FormPost, RedirectsAreNotFollowed) {
   HttpServer server;
   server.setReply("/login", {.status = 302, .body = "moved", .headers = {{"Location", "/elsewhere"}}});
   server.setReply("/elsewhere", {.body = "1"});
-  const auto [reply, errors] = post(server.url("/login"), {{"u", "ana"}});
-  EXPECT_EQ(reply, "moved");
-  EXPECT_EQ(errors, "");
+  const FormReply reply = post(server.url("/login"), {{"u", "ana"}});
+  EXPECT_EQ(reply.end, PostEnd::kAnswered);
+  EXPECT_EQ(reply.body, "moved");
+  EXPECT_EQ(reply.status, 302);
+  EXPECT_EQ(reply.movedTo, server.url("/elsewhere"));
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -196,12 +253,67 @@ TEST(FormPost, ThreadsMayPostAtTheSameTime) {
   std::vector<std::thread> threads;
   // The first posts of the process: libcurl's global set-up races with itself.
   for (int i = 0; i < kThreads; ++i)
-    threads.emplace_back([&, i] { replies[i] = postForm(server.url("/grade"), {{"u", "s" + std::to_string(i)}}); });
+    threads.emplace_back([&, i] {
+      replies[i] = postForm(server.url("/grade"), {{"u", "s" + std::to_string(i)}}).body;
+    });
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(replies, std::vector<std::string>(kThreads, "1"));
   std::set<std::string> bodies;
   for (const auto& request : server.requests()) bodies.insert(request.body);
   EXPECT_EQ(bodies.size(), static_cast<size_t>(kThreads));
+}
+
+// The proxy variables of the environment that libcurl reads (the guide lists
+// them): a post to an address of "localhost" goes through the proxy that
+// they name, or straight to a port where nothing listens.
+TEST(FormPost, TheProxyVariablesThatCount) {
+  const char* const kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+  std::map<std::string, std::optional<std::string>> saved;
+  for (const char* name : kNames) {
+    const char* value = std::getenv(name);
+    saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  HttpServer proxy;
+  const std::string hostPort = "localhost:" + std::to_string(qmtest::unusedLocalPort());
+  proxy.setReply("http://" + hostPort + "/login", {.body = "1"});
+  const struct {
+    std::map<std::string, std::string> set;
+    std::string scheme;
+    bool throughTheProxy;
+  } cases[] = {
+      {{{"http_proxy", proxy.url("")}}, "http", true},
+      {{{"HTTP_PROXY", proxy.url("")}}, "http", false},
+      {{{"all_proxy", proxy.url("")}}, "http", true},
+      {{{"https_proxy", proxy.url("")}}, "https", true},
+      {{{"HTTPS_PROXY", proxy.url("")}}, "https", true},
+      {{{"http_proxy", proxy.url("")}, {"no_proxy", "localhost"}}, "http", false},
+      {{{"http_proxy", "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort())}}, "http", false},
+  };
+  size_t requestsSoFar = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set.begin()->first + " " + c.scheme);
+    for (const char* name : kNames) unsetenv(name);
+    setenv("no_proxy", "127.0.0.1", 1);  // the proxy itself is reached straight
+    for (const auto& [name, value] : c.set) setenv(name.c_str(), value.c_str(), 1);
+    const FormReply reply = post(c.scheme + "://" + hostPort + "/login", {{"u", "ana"}});
+    const size_t requests = proxy.requests().size();
+    EXPECT_EQ(requests, requestsSoFar + (c.throughTheProxy ? 1 : 0));
+    if (!c.throughTheProxy) {
+      EXPECT_EQ(reply.end, PostEnd::kNotConnected);
+    } else if (c.scheme == "http") {
+      EXPECT_TRUE(reply.isOne());
+    } else {
+      EXPECT_EQ(proxy.requests().back().method, "CONNECT");
+    }
+    requestsSoFar = requests;
+  }
+  for (const auto& [name, value] : saved) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
 }
 
 // An https server whose certificate no authority signed: libcurl must refuse it.
@@ -238,9 +350,18 @@ server.serve_forever()
   const size_t portStart = output.find("PORT ") + 5;
   const std::string port = output.substr(portStart, output.find(' ', portStart) - portStart);
 
-  const auto [reply, errors] = post("https://127.0.0.1:" + port + "/login", {{"u", "ana"}});
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(errors, kPostError);
+  const FormReply reply = post("https://127.0.0.1:" + port + "/login", {{"u", "ana"}});
+  EXPECT_EQ(reply.end, PostEnd::kUntrusted);
+  EXPECT_FALSE(reply.requestSent);
+  EXPECT_NE(reply.detail, "");
+  // Only the system's store counts: the variables that point other programs
+  // to certificates of their own do not make it trusted.
+  for (const char* variable : {"SSL_CERT_FILE", "CURL_CA_BUNDLE"}) {
+    SCOPED_TRACE(variable);
+    setenv(variable, dir.file("cert.pem").c_str(), 1);
+    EXPECT_EQ(post("https://127.0.0.1:" + port + "/login", {{"u", "ana"}}).end, PostEnd::kUntrusted);
+    unsetenv(variable);
+  }
   ASSERT_TRUE(https.waitFor("ERROR-END").has_value()) << https.output();
   EXPECT_NE(https.output().find("UNKNOWN_CA"), std::string::npos) << https.output();
   EXPECT_EQ(https.output().find("POSTED"), std::string::npos);

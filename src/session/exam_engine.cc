@@ -115,7 +115,8 @@ std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
   }
   examGrade() = clampToFloat(tally_.totalPoints);
   std::fflush(stdout);
-  startGradeUpload();
+  // A run without points has no grade to give.
+  if (!runSettings().mentalMode) startGradeUpload();
   startReportUpload(report_);
   return final;
 }

@@ -103,8 +103,8 @@ class ExamEngine {
 
   /// The end of the run: the closing text joins the report (as the rules
   /// say), the final report is written when reports are on, the grade is set
-  /// and the uploads start. What became of the final report, when one was
-  /// written.
+  /// and the uploads start (no grade in mental mode, which counts no
+  /// points). What became of the final report, when one was written.
   std::optional<FinalReport> finish(const std::string& closing);
 
  private:

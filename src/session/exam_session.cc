@@ -159,7 +159,8 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   record.arguments = args;
   loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
 
-  if (run.writeReport) setReportPassword();
+  // A report the server does not take is kept as a final report.
+  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
   handleRunOnlyOnceMarkers(args);
 }
 
@@ -187,7 +188,7 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
       std::fflush(stdout);
       if (windowRun(args, intro, questionCount, timing)) {
         // The window run wrote its report and started its uploads.
-        waitForUploads();
+        endUploads();
         return;
       }
     }
@@ -203,7 +204,7 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
   if (run.examMode) ignoreInterruptsDuringExam();
   // The report begins with the introduction.
   runExamInTerminal(args, intro, questionCount, timing);
-  waitForUploads();
+  endUploads();
 }
 
 }  // namespace qm

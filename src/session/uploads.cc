@@ -7,10 +7,13 @@
 #include <iterator>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "config/settings.h"
 #include "questions/form_post.h"
+#include "questions/form_reply_texts.h"
+#include "security/report_files.h"
 
 namespace qm {
 
@@ -30,6 +33,8 @@ struct RunningUploads {
   std::mutex lock;
   std::condition_variable ended;
   std::list<Upload> uploads;  // a list: a thread keeps a pointer to its entry
+  std::string said;           // every line the uploads printed, in order
+  std::optional<std::string> unconfirmedReport;  // a report upload without its "1" yet
 };
 
 // Leaked on purpose: an upload still running when the process ends must not
@@ -46,9 +51,27 @@ float& gradeSlot() {
   return *grade;
 }
 
-void printLine(const char* line) {
-  std::fputs(line, stdout);
+// Prints `lines` in one piece (the other upload may print too) and keeps them.
+void say(const std::string& lines) {
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  std::fputs(lines.c_str(), stdout);
   std::fflush(stdout);
+  running.said += lines;
+}
+
+// What came of an upload of `subject` ("exam grade"): `confirmed` on "1", else
+// a line on what became of it and one on why.
+std::string outcomeLines(const FormReply& reply, const std::string& subject, const char* confirmed) {
+  if (reply.isOne()) return confirmed;
+  std::string headline;
+  if (reply.end == PostEnd::kAnswered || reply.end == PostEnd::kReplyTooLong)
+    headline = "The server didn't accept the " + subject;
+  else if (mayHaveArrived(reply))
+    headline = "The server didn't confirm the " + subject;
+  else
+    headline = "The " + subject + " wasn't sent to the server";
+  return headline + ", please tell your teacher...\n" + postProblemLine(reply, "the " + subject);
 }
 
 bool mayUpload(const std::string& url) {
@@ -90,31 +113,40 @@ std::string doubleApostrophes(std::string_view text) {
   return doubled;
 }
 
-// A refusal is said too: the student is the one who can tell the teacher.
+// A refusal is said too, with its cause: the student is the one who can tell
+// the teacher.
 void sendGrade(const std::string& url, const std::string& user) {
   const std::string grade = formatGrade(gradeSlot());
-  if (postForm(url, {{"u", user}, {"v", grade}}) == "1")
-    printLine("Exam grade submitted successfuly to the server...\n");
-  else
-    printLine("The server didn't accept the exam grade, please tell your teacher...\n");
+  const FormReply reply = postForm(url, {{"u", user}, {"v", grade}});
+  say(outcomeLines(reply, "exam grade", "Exam grade submitted successfuly to the server...\n"));
 }
 
 void sendReport(const std::string& url, const std::string& user, const std::string& report) {
-  if (postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}}) == "1")
-    printLine("Report submitted successfuly to the server...\n");
-  else
-    printLine("The server didn't accept the report, please tell your teacher...\n");
+  const FormReply reply = postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}});
+  if (reply.isOne()) {
+    RunningUploads& running = runningUploads();
+    std::lock_guard<std::mutex> guard(running.lock);
+    running.unconfirmedReport.reset();
+  }
+  say(outcomeLines(reply, "report", "Report submitted successfuly to the server...\n"));
 }
 
 void startGradeUpload() {
   const WebState& web = webState();
   if (!mayUpload(web.webGradeUrl)) return;
+  say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(gradeSlot()) + ")"));
   startUpload([url = web.webGradeUrl, user = web.webAuthUser] { sendGrade(url, user); });
 }
 
 void startReportUpload(const std::string& report) {
   const WebState& web = webState();
   if (!mayUpload(web.webReportUrl)) return;
+  say(contactingLine(web.webReportUrl, "the report"));
+  {
+    RunningUploads& running = runningUploads();
+    std::lock_guard<std::mutex> guard(running.lock);
+    running.unconfirmedReport = report;
+  }
   startUpload([url = web.webReportUrl, user = web.webAuthUser, report] { sendReport(url, user, report); });
 }
 
@@ -139,5 +171,29 @@ bool waitForUploads(std::chrono::milliseconds bound) {
 }
 
 bool waitForUploads() { return waitForUploads(formPostTimeLimits().total + kAfterPostMargin); }
+
+void endUploads() {
+  waitForUploads();
+  std::optional<std::string> report;
+  {
+    RunningUploads& running = runningUploads();
+    std::lock_guard<std::mutex> guard(running.lock);
+    report.swap(running.unconfirmedReport);
+  }
+  // Without a report of the run's own, what the server did not confirm would
+  // be lost: it is kept as a final report is, where the line says.
+  if (!report || runSettings().writeReport) return;
+  std::string line;
+  saveFinalReport(*report, &line);
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  running.said += line;
+}
+
+std::string uploadLines() {
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  return running.said;
+}
 
 }  // namespace qm

@@ -3,9 +3,12 @@
 // When the exam demanded a web login that succeeded, the run's grade and its
 // report are posted (postForm) to the web addresses of the question file,
 // each on a thread of its own that owns copies of its address, user and
-// text; the grade thread reads examGrade when it runs. A reply of exactly
-// "1" prints a success line, any other reply (a failed post's included) a
-// line that the server did not accept it. Nothing is retried or stored.
+// text; the grade thread reads examGrade when it runs. Each upload says, as
+// it starts, where it goes and what it sends. The whole reply "1" prints a
+// success line; anything else a line on what became of the grade or the
+// report (not accepted, not confirmed, not sent) and one on why. Nothing is
+// retried. A report that no "1" confirmed is kept on the machine when the
+// run wrote no report of its own (endUploads).
 //
 // The threads never touch anything that is destroyed at exit: their
 // bookkeeping lives for the whole process. Before the program ends, the main
@@ -14,7 +17,7 @@
 // post is over, so none is still ending (freeing libcurl's and libcrypto's
 // per-thread state) while the process cleans those libraries up at exit.
 // Only a post still running at the bound is left to be cut off at exit.
-// Starting and waiting: main thread only.
+// Starting, waiting and ending: main thread only.
 #pragma once
 
 #include <chrono>
@@ -53,5 +56,15 @@ bool waitForUploads(std::chrono::milliseconds bound);
 /// waitForUploads bounded by the post time limits (formPostTimeLimits), plus
 /// a moment for the thread to finish after its post.
 bool waitForUploads();
+
+/// The end of the uploads of a run: waitForUploads(), then, when the run
+/// wrote no report (reports off) and the report upload got no "1", writes
+/// that report as a final report (saveFinalReport: both forms, where reports
+/// go) and prints where. Once per run; again it only waits.
+void endUploads();
+
+/// Every line the uploads printed so far, in order (for a window, whose
+/// student does not see standard output).
+std::string uploadLines();
 
 }  // namespace qm

@@ -26,6 +26,7 @@ class UploadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
+    examGrade() = 0.0f;
     server.setReply("/grade", {.body = "1"});
     server.setReply("/report", {.body = "1"});
     WebState& web = webState();
@@ -46,6 +47,9 @@ class UploadsTest : public ::testing::Test {
     return paths;
   }
 
+  void TearDown() override { setFormPostTimeLimits(savedLimits); }
+
+  const FormPostTimeLimits savedLimits = formPostTimeLimits();
   HttpServer server;
 };
 
@@ -122,24 +126,81 @@ TEST_F(UploadsTest, FieldsAndSuccessLines) {
   }
 }
 
-TEST_F(UploadsTest, OnlyTheReplyOneCountsAsSuccess) {
-  const std::pair<HttpReply, bool> cases[] = {
-      {{.body = "1"}, true},
-      {{.status = 404, .body = "1"}, true},
-      {{.body = "OK"}, false},
-      {{.body = "1\n"}, false},
-      {{.body = ""}, false},
+// Only the whole reply "1" is a success. Anything else says what became of
+// the grade, and why: a reply was not accepted, a reply that never came whole
+// leaves the grade unconfirmed (the server may have it), and a grade that never
+// left was not sent.
+TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
+  const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
+  const std::string notAccepted = "The server didn't accept the exam grade, please tell your teacher...\n";
+  const std::string notConfirmed = "The server didn't confirm the exam grade, please tell your teacher...\n";
+  const std::string notSent = "The exam grade wasn't sent to the server, please tell your teacher...\n";
+  const std::string mayHaveArrived = "; the exam grade may have arrived...\n";
+  const struct {
+    std::string name;
+    HttpReply reply;
+    std::string headline;  // empty: the success line
+    std::string cause;     // the start of the next line
+    std::string causeEnd;
+  } cases[] = {
+      {"one", {.body = "1"}, "", "", ""},
+      {"one, not found", {.status = 404, .body = "1"}, "", "", ""},
+      {"OK", {.body = "OK"}, notAccepted, "The server answered \"OK\" with status 200", "instead of \"1\"...\n"},
+      {"one and a line break", {.body = "1\n"}, notAccepted, "The server answered \"1\\n\"", "...\n"},
+      {"empty", {.body = ""}, notAccepted, "The server answered with status 200 and no text", "...\n"},
+      {"too long",
+       {.body = std::string(kFormReplyLimit + 1, '1')},
+       notAccepted,
+       "The server answered with status 200 and more than 4 KB",
+       "...\n"},
+      {"a length longer than sent",
+       {.raw = longerThanSent},
+       notConfirmed,
+       "The connection broke before",
+       mayHaveArrived},
+      {"reset after 1",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kReset},
+       notConfirmed,
+       "The connection broke before",
+       mayHaveArrived},
+      {"1, then silence",
+       {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
+       notConfirmed,
+       "The server didn't answer within 0.3 seconds",
+       mayHaveArrived},
   };
-  for (const auto& [reply, success] : cases) {
+  setFormPostTimeLimits({std::chrono::milliseconds(2000), std::chrono::milliseconds(300)});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     HttpServer fresh;
-    fresh.setReply("/grade", reply);
+    fresh.setReply("/grade", c.reply);
     webState().webGradeUrl = fresh.url("/grade");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startGradeUpload();
     ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("submitted successfuly") != std::string::npos, success) << reply.body;
+    const std::string contacting =
+        "Contacting the server at " + fresh.url("/grade") + " to send the exam grade (0.0000)...\n";
+    ASSERT_TRUE(out.starts_with(contacting)) << out;
+    const std::string said = out.substr(contacting.size());
+    if (c.headline.empty()) {
+      EXPECT_EQ(said, "Exam grade submitted successfuly to the server...\n");
+      continue;
+    }
+    ASSERT_TRUE(said.starts_with(c.headline)) << said;
+    EXPECT_TRUE(said.substr(c.headline.size()).starts_with(c.cause)) << said;
+    EXPECT_TRUE(said.ends_with(c.causeEnd)) << said;
+    EXPECT_EQ(said.find("submitted"), std::string::npos) << said;
   }
+  // A grade that never left.
+  webState().webGradeUrl = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/grade";
+  testing::internal::CaptureStdout();
+  startGradeUpload();
+  ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(notSent + "The program couldn't connect to the server ("), std::string::npos) << out;
 }
 
 TEST_F(UploadsTest, SlowServerIsWaitedFor) {
@@ -149,7 +210,9 @@ TEST_F(UploadsTest, SlowServerIsWaitedFor) {
   startGradeUpload();
   EXPECT_FALSE(waitForUploads(std::chrono::milliseconds(1)));
   EXPECT_TRUE(waitForUploads());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exam grade submitted successfuly to the server...\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Contacting the server at " + server.url("/grade") +
+                " to send the exam grade (0.0000)...\nExam grade submitted successfuly to the server...\n");
 }
 
 // The end of a thread that a test watches: a thread that writes to
@@ -216,10 +279,11 @@ TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
   setFormPostTimeLimits({std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
   server.setReply("/grade", {.neverAnswer = true});
   webState().webReportUrl.clear();
-  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
   startGradeUpload();
   EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error contacting the server to send data...\n");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("The server didn't answer within 0.3 seconds"),
+            std::string::npos);
 }
 
 TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {

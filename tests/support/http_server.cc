@@ -80,7 +80,7 @@ HttpServer::HttpServer() {
   if (!noProxy || std::string_view(noProxy).find("127.0.0.1") == std::string_view::npos)
     setenv("no_proxy", noProxy && *noProxy ? (std::string(noProxy) + ",127.0.0.1").c_str() : "127.0.0.1", 1);
   listener_ = listenOnLoopback(port_);
-  if (listen(listener_, 64) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
+  if (listen(listener_, 64) != 0 || pipe2(stopPipe_, O_CLOEXEC) != 0 || pipe2(answerPipe_, O_CLOEXEC) != 0) {
     close(listener_);
     throw std::runtime_error("listen");
   }
@@ -92,7 +92,16 @@ HttpServer::~HttpServer() {
   acceptor_.join();
   for (std::thread& connection : connections_) connection.join();
   close(stopPipe_[0]);
+  close(answerPipe_[0]);
+  if (answerPipe_[1] >= 0) close(answerPipe_[1]);
   close(listener_);
+}
+
+void HttpServer::answerHeldReplies() {
+  std::lock_guard lock(mutex_);
+  if (answerPipe_[1] < 0) return;
+  close(answerPipe_[1]);  // wakes every reply held back, now and later
+  answerPipe_[1] = -1;
 }
 
 std::string HttpServer::url(const std::string& path) const {
@@ -202,12 +211,16 @@ void HttpServer::serve(int connection) {
       requests_.push_back(request);
     }
     requestRead_.notify_all();
-    // Holding back: wait for the delay, or until the server stops.
-    pollfd stop = {stopPipe_[0], POLLIN, 0};
+    // Holding back: wait for the delay, or until the server stops (then no
+    // reply goes) or lets held replies go.
+    pollfd held[2] = {{stopPipe_[0], POLLIN, 0}, {answerPipe_[0], POLLIN, 0}};
     const int wait = reply.neverAnswer ? -1 : static_cast<int>(reply.delay.count());
-    int ready = wait == 0 ? 0 : poll(&stop, 1, wait);
-    while (ready < 0 && errno == EINTR) ready = poll(&stop, 1, wait);
-    if (ready == 0) {
+    int ready = wait == 0 ? 0 : poll(held, 2, wait);
+    while (ready < 0 && errno == EINTR) ready = poll(held, 2, wait);
+    if (ready > 0 && !held[0].revents) ready = 0;
+    if (ready == 0 && !reply.raw.empty()) {
+      sendAll(connection, reply.raw);
+    } else if (ready == 0) {
       std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
       if (reply.bodyRepeats > 0)
         response += "Content-Length: " + std::to_string(reply.body.size() * reply.bodyRepeats) + "\r\n";
@@ -224,8 +237,26 @@ void HttpServer::serve(int connection) {
         }
       }
     }
+    if (ready == 0) end(connection, reply.ending);
   }
   close(connection);
+}
+
+void HttpServer::end(int connection, HttpReply::Ending ending) const {
+  if (ending == HttpReply::Ending::kReset) {
+    // A close with a zero linger time resets the connection.
+    const linger now = {1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  } else if (ending == HttpReply::Ending::kHold) {
+    pollfd fds[2] = {{connection, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    char byte = 0;
+    // Until the client hangs up (or sends more) or the server stops.
+    while (true) {
+      const int ready = poll(fds, 2, -1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0 || fds[1].revents || recv(connection, &byte, 1, 0) <= 0) break;
+    }
+  }
 }
 
 int unusedLocalPort() {

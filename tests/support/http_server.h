@@ -7,7 +7,9 @@
 // when none is set), then closes the connection. A reply can be held back for a
 // while, or for ever, to play a slow or silent server. Every member may be
 // called from the test's thread while connections are served; the destructor
-// closes every connection, answered or not, and joins the threads. Making a
+// closes every connection, answered or not, and joins the threads. A reply
+// can also be given as raw bytes and end the connection in a way of its own
+// (closed, reset, or held open), to play an answer cut off in transit. Making a
 // server adds 127.0.0.1 to the process's no_proxy, so clients never reach it
 // through a proxy.
 #pragma once
@@ -37,6 +39,12 @@ struct HttpRequest {
 };
 
 struct HttpReply {
+  /// How the connection ends once the reply is sent.
+  enum class Ending {
+    kClose,  // closed in the ordinary way
+    kReset,  // reset (RST), as a server that crashes does
+    kHold,   // held open, silent, until the client hangs up or the server stops
+  };
   int status = 200;
   std::string body = "";
   std::vector<std::pair<std::string, std::string>> headers = {};
@@ -45,6 +53,10 @@ struct HttpReply {
   /// The body is sent this many times over, from one copy; 0 sends it again
   /// and again, without a length, until the client hangs up or the server stops.
   uint64_t bodyRepeats = 1;
+  /// When not empty, these bytes are sent in place of the status line,
+  /// headers and body above, as they are.
+  std::string raw = "";
+  Ending ending = Ending::kClose;
 };
 
 class HttpServer {
@@ -67,16 +79,22 @@ class HttpServer {
   uint64_t bodyBytesSent() const { return bodyBytesSent_.load(); }
   /// Waits until at least `count` requests have been read; false at the time-out.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  /// Sends the replies held back (a delay, or neverAnswer) now, and later
+  /// ones at once: a test lets a silent server answer when it has seen what
+  /// the client does meanwhile.
+  void answerHeldReplies();
 
  private:
   void acceptLoop();
   void serve(int connection);
   bool readRequest(int connection, HttpRequest& request);
   HttpReply replyFor(const std::string& path) const;
+  void end(int connection, HttpReply::Ending ending) const;
 
   int listener_ = -1;
   int port_ = 0;
   int stopPipe_[2] = {-1, -1};  // readable once the server stops
+  int answerPipe_[2] = {-1, -1};  // readable once held replies are to go
   mutable std::mutex mutex_;
   mutable std::condition_variable requestRead_;
   std::map<std::string, HttpReply> replies_;

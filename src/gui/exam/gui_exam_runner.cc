@@ -18,6 +18,7 @@
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/theme_keys.h"
+#include "gui/exam/upload_wait.h"
 #include "gui/exam/window_texts.h"
 #include "gui/gui_window.h"
 #include "gui/input_state.h"
@@ -217,6 +218,7 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
     while (said.ends_with('\n')) said.pop_back();
     closingScreen = said + "\n\n" + closing;
   }
+  closingScreen = waitForUploadsInWindow(window) + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, setup.closingColour, "");
   std::printf("%s\n", closing.c_str());
   std::fflush(stdout);
