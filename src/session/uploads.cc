@@ -11,6 +11,7 @@
 
 #include "config/settings.h"
 #include "questions/form_post.h"
+#include "session/session_flags.h"
 
 namespace qm {
 
@@ -53,7 +54,8 @@ void printLine(const char* line) {
 
 bool mayUpload(const std::string& url) {
   const WebState& web = webState();
-  return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty();
+  return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty() &&
+         !sessionFlags().followsRemoval;
 }
 
 template <typename Body>
