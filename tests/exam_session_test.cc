@@ -332,6 +332,21 @@ TEST_F(ExamSessionTest, GeneratedExercisesRunAsAnExam) {
   EXPECT_EQ(student.exitStatus(), 0);
 }
 
+// A link is an address: shown byte for byte, while the question's own texts
+// read folded, as ever.
+TEST_F(ExamSessionTest, ALinkKeepsItsAccents) {
+  dir.write("exam.txt", "[Q]Qual é a função?\n[1]seno\n[0]cosseno\n[I]Ver a função seno\n"
+                        "[L]https://pt.wikipedia.org/wiki/Função_(matemática)\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--retryOff"}, kInOrder));
+  student.press(" ", "2. cosseno");
+  EXPECT_NE(student.sinceLastKey().find("Qual e a funcao?"), std::string::npos) << student.screen();
+  student.press("1", "Finito");
+  const std::string end = student.sinceLastKey();
+  EXPECT_NE(end.find("Info: \nVer a funcao seno"), std::string::npos) << end;
+  EXPECT_NE(end.find("Link: https://pt.wikipedia.org/wiki/Função_(matemática)\n"), std::string::npos) << end;
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
 // A generated exercise run is named after the exercise in its reports, where
 // a student's "ls" finds them, as an exam is after its file.
 TEST_F(ExamSessionTest, ReportsOfAGeneratedExerciseAreNamedAfterIt) {
