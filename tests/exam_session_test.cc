@@ -761,6 +761,15 @@ class RunOnlyOnceTest : public ExamSessionTest {
     return runQuizmill(withArgs(std::move(args), {"--terminal"}), StudentAtTerminal::optionsFor(dir));
   }
 
+  // The test's folder open to another account, and the path of a copy of the
+  // settings that it can read wherever the sources lie.
+  std::string openToAnotherAccount() {
+    EXPECT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+    EXPECT_EQ(::chmod(settings.c_str(), 0644), 0);
+    return settings;
+  }
+
   std::string base;
   std::vector<std::string> names;
 };
@@ -879,9 +888,7 @@ TEST_F(RunOnlyOnceTest, AStudentsMarkersNeverLeaveHerHomeNorBlockAnotherStudent)
   const std::vector<std::string> other = unprivilegedCommand({qmtest::quizmillBinary()});
   if (geteuid() != 0 || other.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
   namespace fs = std::filesystem;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
-  ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+  const std::string settings = openToAnotherAccount();
   fs::create_directories(dir.file("class"));
   ASSERT_EQ(::chmod(dir.file("class").c_str(), 01777), 0);
   const std::string exam = dir.write("class/" + base, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
@@ -979,9 +986,7 @@ TEST_F(RunOnlyOnceTest, AStudentsHomeMarkerGoesOnlyWithHerOwnRemoval) {
   const std::vector<std::string> other = unprivilegedCommand({qmtest::quizmillBinary()});
   if (geteuid() != 0 || other.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
   namespace fs = std::filesystem;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
-  ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+  const std::string settings = openToAnotherAccount();
   const ExamFile exam = makeExamFile(dir, Kind::kEnciphered, base, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n[Q]Q?\n[1]a\n");
   ASSERT_EQ(::chmod(dir.file(exam.name).c_str(), 0644), 0);
   names.push_back(exam.name);

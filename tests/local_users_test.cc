@@ -141,6 +141,16 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
   }
 }
 
+// The room's exam run in the room, closed to input, by root or by the other
+// account, whose home the room is.
+qmtest::RunResult runExamIn(const std::string& room, bool otherRuns) {
+  const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
+  RunOptions run;
+  run.workingDirectory = room;
+  run.environment["HOME"] = room;
+  return runCommand(otherRuns ? asOtherUser(argv) : argv, run);
+}
+
 // One student plants ".QMargs.cfg" in the room's folder; it must not change
 // how another student's run goes. Each case runs the exam once with standard
 // input closed: a file that counts makes it a CSV export.
@@ -172,11 +182,7 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
     }
     ASSERT_EQ(::lchown(options.c_str(), c.owner, c.owner), 0);
 
-    const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
-    RunOptions run;
-    run.workingDirectory = room;
-    run.environment["HOME"] = room;
-    const auto result = runCommand(c.otherRuns ? asOtherUser(argv) : argv, run);
+    const auto result = runExamIn(room, c.otherRuns);
     EXPECT_EQ(result.exitStatus, 0) << result.out;
     if (c.said.empty()) {
       EXPECT_NE(result.out.find(kCsvRowStart), std::string::npos) << result.out;
@@ -218,11 +224,7 @@ TEST(LocalUsers, AnOptionsFileOfAnySizeNeverStopsARun) {
     ASSERT_EQ(::truncate(options.c_str(), off_t{1} << 40), 0) << std::strerror(errno);
     ASSERT_EQ(::chown(options.c_str(), c.owner, c.owner), 0);
 
-    const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
-    RunOptions run;
-    run.workingDirectory = room;
-    run.environment["HOME"] = room;
-    const auto result = runCommand(c.otherRuns ? asOtherUser(argv) : argv, run);
+    const auto result = runExamIn(room, c.otherRuns);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
