@@ -350,7 +350,8 @@ TEST_F(ExamSessionTest, ALinkKeepsItsAccents) {
 // A generated exercise run is named after the exercise in its reports, where
 // a student's "ls" finds them, as an exam is after its file.
 TEST_F(ExamSessionTest, ReportsOfAGeneratedExerciseAreNamedAfterIt) {
-  StudentAtTerminal student(dir, {"--run", "precedence-simple", "-q", "1", "--writeReport", "--retryOff", "--terminal"});
+  StudentAtTerminal student(dir,
+                            {"--run", "precedence-simple", "-q", "1", "--writeReport", "--retryOff", "--terminal"});
   student.press(" ", "Escreve");
   student.press("0\r\r", "1/1 done");
   student.press(" ", "Finito");

@@ -86,12 +86,14 @@ TEST(OutputFiles, WhatStandsAtAnOutputsNameIsNeverDestroyed) {
   } commands[] = {
       {"CSV export", {"exam.txt", "--exportToCSV", "rows.csv", "--terminal"}, "exam.txt", "rows.csv",
        "The CSV data can't be saved on the \"rows.csv\" file: it "},
-      {"encipher", {"--encryptFile", "exam.txt"}, "exam.txt", "exam.txt.qm", "Encryption failed: The file exam.txt.qm "},
+      {"encipher", {"--encryptFile", "exam.txt"}, "exam.txt", "exam.txt.qm",
+       "Encryption failed: The file exam.txt.qm "},
       {"force", {"--forceArguments", "exam.txt", "--examMode"}, "exam.txt", "exam.txt.qm",
        "Operation failed: The file exam.txt.qm "},
       {"independent copy", {"--makePasswordIndependent", "given.qm"}, "given.qm", "given.qm.ind.qm",
        "Operation failed: The file given.qm.ind.qm "},
-      {"decipher", {"--decryptFile", "given.qm"}, "given.qm", "given.qm.txt", "Decryption failed: The file given.qm.txt "},
+      {"decipher", {"--decryptFile", "given.qm"}, "given.qm", "given.qm.txt",
+       "Decryption failed: The file given.qm.txt "},
   };
   enum class Stands { kInputItself, kLinkToInput, kDevice, kFifo, kSocket };
   const struct {
@@ -146,8 +148,9 @@ TEST(OutputFiles, WhatStandsAtAnOutputsNameIsNeverDestroyed) {
 
         const auto result = runAs(otherUser, args, room);
         EXPECT_EQ(result.exitStatus, 1) << result.out;
-        std::string failure = command.failure;
-        if (arrangement.stands == Stands::kInputItself) failure = "The CSV data can't be saved on the \"exam.txt\" file: it ";
+        const std::string failure = arrangement.stands == Stands::kInputItself
+                                        ? "The CSV data can't be saved on the \"exam.txt\" file: it "
+                                        : command.failure;
         EXPECT_NE(result.out.find(failure + arrangement.reason), std::string::npos) << result.out;
         EXPECT_EQ(qm::readFileToString(input), inputBefore);
         const struct stat after = statOf(output);

@@ -135,7 +135,8 @@ TEST(ImageManagerTest, APathIsOpenedAsWrittenAndShownWithoutControlCharacters) {
   SDL_Texture* texture = nullptr;
   SDL_Rect source{};
   std::string error;
-  const std::string printed = captured([&] { getImageManager()->load(&gui.window(), picture, &texture, &source, error); });
+  const std::string printed =
+      captured([&] { getImageManager()->load(&gui.window(), picture, &texture, &source, error); });
   EXPECT_NE(texture, nullptr) << printed;
   EXPECT_EQ(error, "");
   EXPECT_EQ((std::vector<int>{source.w, source.h}), (std::vector<int>{4, 3}));

@@ -245,7 +245,8 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
     studentsListOn() = !studentsFile.empty();
     loadedConfig()["--students"] = studentsFile;
   }
-  intro += studentsListOn() ? "Students List: On (\"" + escapeControlCharacters(studentsFile) + "\");\n" : "Students List: Off;\n";
+  intro += studentsListOn() ? "Students List: On (\"" + escapeControlCharacters(studentsFile) + "\");\n"
+                            : "Students List: Off;\n";
 
   // The block's numbers already chose the questions (applyBlockQuestionRange),
   // so these are the questions kept.

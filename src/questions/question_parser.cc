@@ -32,8 +32,8 @@ TagKind tagOf(std::string_view word);
 // tag, whether the texts are kept folded or as written: the questions are the
 // same either way.
 TagKind foldedTagOf(std::string_view word) {
-  if (word.size() <= 3 || std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return kNoTag;
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  if (word.size() <= 3 || std::all_of(word.begin(), word.end(), ascii)) return kNoTag;
   std::string folded(word);
   stripAccents(folded);
   return folded.size() == 3 ? tagOf(folded) : kNoTag;

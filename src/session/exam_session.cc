@@ -95,8 +95,7 @@ bool removeProtections(const ArgumentMap& args, std::string& said) {
 // "Ready!"; and, when the exam sends its results, that this run sends none.
 void showRemoval(std::string& intro, std::string said) {
   const WebState& web = webState();
-  if (sessionFlags().followsRemoval && web.webAuthSucceeded &&
-      (!web.webGradeUrl.empty() || !web.webReportUrl.empty()))
+  if (web.webAuthSucceeded && (!web.webGradeUrl.empty() || !web.webReportUrl.empty()))
     said += "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
   constexpr std::string_view kReady = "\nReady!\n\n";
   const size_t at = intro.ends_with(kReady) ? intro.size() - kReady.size() : intro.size();
