@@ -37,6 +37,39 @@ TEST(CommandLine, OptionsFileFlagCountsAsAnArgument) {
   EXPECT_EQ(result.out, kPrompt);
 }
 
+// Whatever an options file of a size that counts holds, a run reads what
+// flags it finds and goes on: it never crashes nor hangs on it. One just
+// past the size of any options file is ignored unread, with its line.
+TEST(CommandLine, NothingAnOptionsFileHoldsStopsARun) {
+  using namespace std::string_literals;
+  const std::string exam = "[Q]Pick?\n[1]yes\n[0]no\n";
+  const std::string limit(64 * 1024, '-');
+  const struct {
+    const char* name;
+    std::string text;
+    bool ignored;
+  } cases[] = {
+      {"NUL bytes", "--retryOff\0--examMode\0\0\n"s, false},
+      {"one long flag of the largest size", limit, false},
+      {"dashes and blanks of the largest size", std::string(32 * 1024, ' ') + std::string(32 * 1024, '-'), false},
+      {"line ends alone", std::string(64 * 1024, '\n'), false},
+      {"carriage returns and Latin-1", "--retryOff\r\n--\xe9xamMode\r\n\r"s, false},
+      {"one byte more than the largest size", limit + "-", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qmtest::TempDir dir;
+    dir.write("exam.txt", exam);
+    dir.write(".QMargs.cfg", c.text);
+    const auto result = runQuizmill({"exam.txt", "--terminal"}, in(dir));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as it is larger than 64 KiB...\n"),
+              c.ignored)
+        << result.out.substr(0, 200);
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out.substr(0, 200);
+  }
+}
+
 TEST(CommandLine, HelpWinsOverFilesAndIsPrintedWhole) {
   qmtest::TempDir dir;
   const std::string exam = dir.write("exam.txt", "[Q]Question?[1]yes[0]no");

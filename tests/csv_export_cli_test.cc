@@ -61,6 +61,21 @@ TEST(CsvExportCommandLine, FileMarkedNotDecryptableIsNotExported) {
   }
 }
 
+// The cells hold the texts as the teacher wrote them, accents included, in
+// the same rows and cells as ever; a run reads the same file folded.
+TEST(CsvExportCommandLine, CellsKeepTheTextAsWritten) {
+  TempDir dir;
+  dir.write("exam.txt",
+            "[Q]Qual é o comando?\n[1]ls\n[0]pwd\n[L]https://pt.wikipedia.org/wiki/Função_(matemática)\n\n"
+            "[Q]1º Período: escreve \"ação\"\n[W]ação[||]acção\n");
+  const auto result = run(dir, {"exam.txt", "--exportToCSV", "", "-q", "1", "--shuffleQuestionsOff"});
+  EXPECT_TRUE(result.out.ends_with("\"Qual é o comando?\";\"ls\";1\n"
+                                   "\"1º Período: escreve 'ação'\";\"ação\";1\n\n") ||
+              result.out.ends_with("\"Qual é o comando?\";\"ls\";1\n"
+                                   "\"1º Período: escreve 'ação'\";\"acção\";1\n\n"))
+      << result.out;
+}
+
 TEST(CsvExportCommandLine, NumbersAtTheIntLimit) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Pick\n[1]yes\n");

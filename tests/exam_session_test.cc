@@ -334,6 +334,36 @@ TEST_F(ExamSessionTest, GeneratedExercisesRunAsAnExam) {
   EXPECT_EQ(student.exitStatus(), 0);
 }
 
+// A link is an address: shown byte for byte, while the question's own texts
+// read folded, as ever.
+TEST_F(ExamSessionTest, ALinkKeepsItsAccents) {
+  dir.write("exam.txt", "[Q]Qual é a função?\n[1]seno\n[0]cosseno\n[I]Ver a função seno\n"
+                        "[L]https://pt.wikipedia.org/wiki/Função_(matemática)\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--retryOff"}, kInOrder));
+  student.press(" ", "2. cosseno");
+  EXPECT_NE(student.sinceLastKey().find("Qual e a funcao?"), std::string::npos) << student.screen();
+  student.press("1", "Finito");
+  const std::string end = student.sinceLastKey();
+  EXPECT_NE(end.find("Info: \nVer a funcao seno"), std::string::npos) << end;
+  EXPECT_NE(end.find("Link: https://pt.wikipedia.org/wiki/Função_(matemática)\n"), std::string::npos) << end;
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
+// A generated exercise run is named after the exercise in its reports, where
+// a student's "ls" finds them, as an exam is after its file.
+TEST_F(ExamSessionTest, ReportsOfAGeneratedExerciseAreNamedAfterIt) {
+  StudentAtTerminal student(dir,
+                            {"--run", "precedence-simple", "-q", "1", "--writeReport", "--retryOff", "--terminal"});
+  student.press(" ", "Escreve");
+  student.press("0\r\r", "1/1 done");
+  student.press(" ", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+  EXPECT_NE(student.screen().find("Report saved as \"precedence-simple."), std::string::npos) << student.screen();
+  EXPECT_EQ(filesMatching(dir, R"(precedence-simple\.\d{8}-\d{6}\.report(\.qm)?)").size(), 2u);
+  EXPECT_EQ(filesMatching(dir, R"(precedence-simple\.temp\.startedAt\.\d{8}_\d{6}\.report(\.qm)?)").size(), 2u);
+  EXPECT_TRUE(filesMatching(dir, R"(\..*report.*)").empty()) << ::testing::PrintToString(qmtest::namesIn(dir.path()));
+}
+
 TEST_F(ExamSessionTest, ClosedInputEndsTheRunWithItsReport) {
   dir.write("exam.txt", kThreeQuestions);
   for (const char* mode : {"--writeReport", "--examMode"}) {
@@ -392,13 +422,19 @@ TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
   }
 }
 
+// A plain file of notes, or of a [CONFIG] block alone, says that it holds
+// no question: no password would change that.
 TEST_F(ExamSessionTest, NothingToAskEndsTheSession) {
   dir.write("none.txt", "nothing to ask here\n");
   dir.write("config-only.txt", "[CONFIG]examMode=1[/CONFIG]\n");
-  for (const char* file : {"none.txt", "config-only.txt"}) {
-    const auto result = runQuizmill({file, "--terminal"}, StudentAtTerminal::optionsFor(dir));
-    EXPECT_EQ(result.exitStatus, 0) << file;
-    EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << file << result.out;
+  dir.write("notas.txt", "Notas: fun\xC3\xA7\xC3\xB5" "es, m\xC3\xB3" "dulos e pt\n");  // 32 bytes: whole blocks
+  for (const char* file : {"none.txt", "config-only.txt", "notas.txt"}) {
+    for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "secret"}}) {
+      const auto result = runQuizmill(withArgs({file, "--terminal"}, password), StudentAtTerminal::optionsFor(dir));
+      EXPECT_EQ(result.exitStatus, 0) << file;
+      EXPECT_EQ(result.out, "QM: Reading file " + std::string(file) + "...\nThe file provided (" + file +
+                                ") holds no question ([Q])...\n");
+    }
   }
 }
 
@@ -728,6 +764,15 @@ class RunOnlyOnceTest : public ExamSessionTest {
     return runQuizmill(withArgs(std::move(args), {"--terminal"}), StudentAtTerminal::optionsFor(dir));
   }
 
+  // The test's folder open to another account, and the path of a copy of the
+  // settings that it can read wherever the sources lie.
+  std::string openToAnotherAccount() {
+    EXPECT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+    EXPECT_EQ(::chmod(settings.c_str(), 0644), 0);
+    return settings;
+  }
+
   std::string base;
   std::vector<std::string> names;
 };
@@ -837,6 +882,144 @@ TEST_F(RunOnlyOnceTest, AnotherUsersMarkerInASharedFolderDoesNotStopTheExam) {
   EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
 }
 
+// Two students of one machine, each with a home of their own, run an exam
+// of the class folder by a name that climbs out of their working folder as
+// far as out of the folder of home markers. A student's marker stays in her
+// home (here: with such a name she has none there) and blocks nobody but
+// her; none is left beside the exam, where it would lock out the others.
+TEST_F(RunOnlyOnceTest, AStudentsMarkersNeverLeaveHerHomeNorBlockAnotherStudent) {
+  const std::vector<std::string> other = unprivilegedCommand({qmtest::quizmillBinary()});
+  if (geteuid() != 0 || other.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  namespace fs = std::filesystem;
+  const std::string settings = openToAnotherAccount();
+  fs::create_directories(dir.file("class"));
+  ASSERT_EQ(::chmod(dir.file("class").c_str(), 01777), 0);
+  const std::string exam = dir.write("class/" + base, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
+  ASSERT_EQ(::chmod(exam.c_str(), 0644), 0);
+  // From home/w1/w2 as from home/.config/.qm, "../../../" is the test's folder.
+  const std::string typed = "../../../class/" + base;
+  names.push_back(typed);
+  auto runAs = [&](const std::string& student, bool otherAccount) {
+    const std::string home = dir.file(student);
+    fs::create_directories(home + "/w1/w2");
+    if (otherAccount) {
+      for (const std::string& folder : {home, home + "/w1", home + "/w1/w2"})
+        EXPECT_EQ(::chown(folder.c_str(), qmtest::kOtherUser, qmtest::kOtherUser), 0);
+    }
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    options.workingDirectory = home + "/w1/w2";
+    options.environment["HOME"] = home;
+    options.environment["QUIZMILL_SETTINGS"] = settings;
+    std::vector<std::string> argv = otherAccount ? other : std::vector<std::string>{qmtest::quizmillBinary()};
+    argv.insert(argv.end(), {typed, "--terminal"});
+    return runCommand(argv, options);
+  };
+
+  auto result = runAs("ana", true);
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
+  EXPECT_EQ(qmtest::namesIn(dir.file("class")), std::vector<std::string>{base});
+  EXPECT_FALSE(fs::exists(dir.file("ana/.config/.qm")) && !fs::is_empty(dir.file("ana/.config/.qm")));
+  result = runAs("ana", true);  // her own marker stops her
+  EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
+
+  result = runAs("rui", false);  // another account, on his first try
+  EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+// The teacher removes the protections of a web exam. The server takes only
+// students' names: with the teacher's own the login fails and nothing is
+// removed, which the exit status says; with a student's the run that
+// follows sends no grade and no report in her name. Either way the lines
+// say which markers went.
+TEST_F(RunOnlyOnceTest, RemovalSaysWhatWentAndTheRunAfterItPostsNothing) {
+  qmtest::HttpServer server;
+  server.setReply("/grade", {.body = "1"});
+  server.setReply("/report", {.body = "1"});
+  const std::string block = "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+                            ";webReportUrl=" + server.url("/report") + ";runOnlyOnce=1;[/CONFIG]\n";
+  const ExamFile exam = makeExamFile(dir, Kind::kEnciphered, base, block + "[Q]Q?\n[1]a\n[0]b\n");
+  names.push_back(exam.name);
+  const auto markers = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam.name);
+  const std::vector<std::string> remove = {"--removeRunOnlyOnceProtections", exam.name, "--password", "secret"};
+
+  server.setReply("/login", {.body = "1"});
+  ASSERT_NE(run(withArgs(exam.args, {"--webAuthUser", "ana"})).out.find("Ready!"), std::string::npos);
+  ASSERT_TRUE(qm::fileExists(markers[0]));
+  const size_t studentPosts = server.requests().size();
+
+  server.setReply("/login", {.body = "0"});
+  auto result = run(withArgs(remove, {"--webAuthUser", "teacher"}));
+  EXPECT_NE(result.out.find("Web authentication failed for user \"teacher\"...\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find(kRemoved), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(qm::fileExists(markers[0]));
+
+  std::string removed = "Protection files removed:";
+  for (const std::string& marker : markers)
+    if (qm::fileExists(marker)) removed += " \"" + marker + "\"";  // /run's only when root ran it
+  removed += "...\n";
+  server.setReply("/login", {.body = "1"});
+  const size_t before = server.requests().size();
+  result = run(withArgs(remove, {"--webAuthUser", "ana"}));
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  const std::string noPosts =
+      "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
+  // Said before the run, and again after the terminal is cleared.
+  const size_t cleared = result.out.rfind("\033[2J");
+  ASSERT_NE(cleared, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(kRemoved + removed), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(kRemoved + removed + noPosts + "\nReady!\n", cleared), std::string::npos) << result.out;
+  EXPECT_TRUE(server.waitForRequests(before + 1));
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), before + 1) << "only the login";
+  EXPECT_EQ(requests.back().path, "/login");
+  EXPECT_GE(studentPosts, 3u);  // the student's own run did post
+  for (const std::string& marker : markers) EXPECT_FALSE(qm::fileExists(marker)) << marker;
+
+  result = run(withArgs(remove, {"--webAuthUser", "ana"}));  // nothing left to remove
+  EXPECT_NE(result.out.find(kRemoved + "No protection file was found to remove...\n"), std::string::npos)
+      << result.out;
+}
+
+// The teacher's removal reaches the teacher's own markers (root's: every
+// marker but those in another student's home). A student's home marker goes
+// only with her own removal, or by hand.
+TEST_F(RunOnlyOnceTest, AStudentsHomeMarkerGoesOnlyWithHerOwnRemoval) {
+  const std::vector<std::string> other = unprivilegedCommand({qmtest::quizmillBinary()});
+  if (geteuid() != 0 || other.empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  namespace fs = std::filesystem;
+  const std::string settings = openToAnotherAccount();
+  const ExamFile exam = makeExamFile(dir, Kind::kEnciphered, base, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n[Q]Q?\n[1]a\n");
+  ASSERT_EQ(::chmod(dir.file(exam.name).c_str(), 0644), 0);
+  names.push_back(exam.name);
+  const std::string home = dir.file("ana");
+  fs::create_directories(home);
+  ASSERT_EQ(::chown(home.c_str(), qmtest::kOtherUser, qmtest::kOtherUser), 0);
+  auto runAs = [&](bool student, const std::vector<std::string>& args) {
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    options.environment["QUIZMILL_SETTINGS"] = settings;
+    if (student) options.environment["HOME"] = home;
+    std::vector<std::string> argv = student ? other : std::vector<std::string>{qmtest::quizmillBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("--terminal");
+    return runCommand(argv, options);
+  };
+  const auto markers = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{home, "/run/", "/tmp/"}, exam.name);
+  const std::vector<std::string> remove = {"--removeRunOnlyOnceProtections", exam.name, "--password", "secret"};
+
+  ASSERT_NE(runAs(true, exam.args).out.find("Ready!"), std::string::npos);
+  auto result = runAs(false, remove);
+  EXPECT_NE(result.out.find(kRemoved + "Protection files removed: \"" + markers[2] + "\"...\n"), std::string::npos)
+      << result.out;
+  EXPECT_TRUE(qm::fileExists(markers[0]));
+  EXPECT_TRUE(runAs(true, exam.args).out.ends_with(kAlreadyRun));
+
+  result = runAs(true, remove);
+  EXPECT_NE(result.out.find(kRemoved + "Protection files removed: \"" + markers[0]), std::string::npos) << result.out;
+  EXPECT_NE(runAs(true, exam.args).out.find("Ready!"), std::string::npos);
+}
+
 TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
   qmtest::HttpServer server;
   server.setReply("/login", {.body = "1"});
@@ -857,6 +1040,55 @@ TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
   EXPECT_EQ(posted["/report"]["u"], "ana");
   EXPECT_NE(posted["/report"]["report"].find("Exam Author: it''s me\n"), std::string::npos);
   EXPECT_TRUE(posted["/report"]["report"].ends_with("Bye Bye!!!\nFinito\n"));
+}
+
+// Names the program did not write itself, made of bytes a terminal obeys:
+// an exam file's, the web user's and a class list's. Everywhere they are
+// shown (the screen, the report, the posts) their control characters are
+// written out, so that nobody's terminal clears or changes its title, and no
+// line or grade-list row is forged.
+TEST_F(ExamSessionTest, ControlCharactersInNamesAreShownEscaped) {
+  qmtest::HttpServer server;
+  for (const char* path : {"/login", "/grade", "/report"}) server.setReply(path, {.body = "1"});
+  const std::string exam = "e\033[2J\033]0;PWN\aTotal Points: 100.0%\nx.qm";
+  const std::string examShown = "e\\033[2J\\033]0;PWN\\007Total Points: 100.0%\\nx.qm";
+  const std::string user = "eve;100.0000\n2026-12-15 23:59:00;ana";
+  const std::string userShown = "eve;100.0000\\n2026-12-15 23:59:00;ana";
+  dir.write(exam, "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+                      ";webReportUrl=" + server.url("/report") + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
+  dir.write("class\x9b.txt", "Ana\033[31m\r\n");
+  StudentAtTerminal student(
+      dir, withArgs({exam, "--webAuthUser", user, "--students", "class\x9b.txt", "--writeReport", "--retryOff"},
+                    kInOrder));
+  student.press(" ", "2. b");
+  student.press("1", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+  const std::string screen = student.screen();
+  EXPECT_NE(screen.find("Ana\\033[31m:\nQ?"), std::string::npos) << screen;  // her turn
+  EXPECT_NE(screen.find("1/1\t- Ana\\033[31m (0 skipped)..."), std::string::npos) << screen;
+
+  std::string report;
+  for (const std::string& name : qmtest::namesIn(dir.path()))
+    if (std::regex_search(name, std::regex(R"(\.\d{8}-\d{6}\.report$)"))) report = qm::readFileToString(dir.file(name));
+  ASSERT_FALSE(report.empty()) << ::testing::PrintToString(qmtest::namesIn(dir.path()));
+  ASSERT_TRUE(server.waitForRequests(3));
+  std::map<std::string, std::map<std::string, std::string>> posted;
+  for (const auto& request : server.requests()) posted[request.path] = qmtest::decodeFormBody(request.body);
+  const struct {
+    const char* where;
+    std::string text;
+  } places[] = {{"screen", screen}, {"report", report}, {"posted report", posted["/report"]["report"]}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    EXPECT_NE(place.text.find("Input File: " + examShown + "\n"), std::string::npos) << place.text;
+    EXPECT_NE(place.text.find("Web Authentication: User " + userShown + ";"), std::string::npos);
+    EXPECT_NE(place.text.find("Students List: On (\"class\\233.txt\")"), std::string::npos);
+    EXPECT_EQ(place.text.find(exam), std::string::npos);
+    EXPECT_EQ(place.text.find("\033]0;"), std::string::npos);
+    EXPECT_EQ(place.text.find("\n2026-12-15"), std::string::npos);
+    EXPECT_EQ(place.text.find("Ana\033"), std::string::npos);
+  }
+  for (const char* path : {"/login", "/grade", "/report"}) EXPECT_EQ(posted[path]["u"], userShown) << path;
 }
 
 // A grade or a report that the server does not accept (any reply but "1")

@@ -22,6 +22,7 @@ using namespace std::string_literals;
 using qmtest::runQuizmill;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
+using qmtest::withArgs;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kForcedExam = "[CONFIG]examMode=1;[/CONFIG]\n[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
@@ -246,6 +247,16 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
   dir.write("utf8.txt", "[Q]Capital?\n[1]S\xC3\xA3o Paulo\n[0]Santos\n");
   EXPECT_EQ(run({"--encryptFile", "utf8.txt"}).out.find("UTF-8"), std::string::npos);
   EXPECT_EQ(run({"utf8.txt.qm", "--terminal"}).out.find("UTF-8"), std::string::npos);
+
+  // An enciphered file given again is no text an editor could save: it is
+  // named as enciphered, under the password given or any other.
+  for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "other"}}) {
+    EXPECT_EQ(run(withArgs({"--encryptFile", "utf8.txt.qm"}, password), 1).out,
+              "Encryption failed: The file utf8.txt.qm is already encrypted, nothing was written...\n");
+    EXPECT_EQ(run(withArgs({"--forceArguments", "utf8.txt.qm", "--examMode"}, password), 1).out,
+              "Operation failed: The file utf8.txt.qm is already encrypted, nothing was written...\n");
+  }
+  EXPECT_FALSE(qm::fileExists(dir.file("utf8.txt.qm.qm")));
 }
 
 // A file from a word processor or a Mac, saved with CRLF line ends: a

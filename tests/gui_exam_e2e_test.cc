@@ -4,6 +4,7 @@
 // program's closing lines) and what the examiner gets (the report files).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -378,9 +379,44 @@ TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   clickButton();
   EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string report = finalReport();
-  EXPECT_NE(report.find("Window Info:\n(Failed to read the image missing.png from disk...)\n"), std::string::npos)
+  EXPECT_NE(report.find("Window Info:\n(Failed to read the image missing.png from disk: No such file or "
+                        "directory...)\n"),
+            std::string::npos)
       << report;
   EXPECT_NE(report.find("Right Answer!!!"), std::string::npos) << report;
+}
+
+// A picture in a folder whose name has accents is opened by the name the
+// file gives, byte for byte; one that is not there says the system's reason,
+// in the terminal and in the window, where the accents stay too.
+TEST_F(GuiExamEndToEnd, PicturesInAnAccentedFolderAreOpenedAsWritten) {
+  ASSERT_EQ(::mkdir(dir.file("Práticas º").c_str(), 0700), 0);
+  writePicture(dir.file("Práticas º/estrela.png"), 64, 300, SDL_Color{0, 255, 0, 255});
+  writeExam("[Q]What colour?[F]Práticas º/estrela.png[1]Green[0]Red\n"
+            "[Q]Which one?[F]Práticas º/falta.png[1]This[0]That\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+  chooseOption(0, kFirstOptionTopUnderImage);
+  clickButton();
+  clickButton();
+  ASSERT_TRUE(waitForTemporaryReport("1/2 done")) << program->output();
+  chooseOption(0, kFirstOptionTopUnderImageMessage);
+  clickButton();
+  clickButton();
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+
+  const std::string& out = program->output();
+  EXPECT_NE(out.find("Error loading the image Práticas º/falta.png! Error: No such file or directory"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("estrela.png!"), std::string::npos) << out;
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Window Info:\n(Failed to read the image Práticas º/falta.png from disk: No such file or "
+                        "directory...)\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("estrela.png from disk"), std::string::npos) << report;
+  EXPECT_NE(report.find("2/2 done (2/2 right)"), std::string::npos) << report;
 }
 
 TEST_F(GuiExamEndToEnd, MentalModeShowsTwoCardsAndAHeldReturnDoesNotSkipTheAnswer) {

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -139,6 +141,16 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
   }
 }
 
+// The room's exam run in the room, closed to input, by root or by the other
+// account, whose home the room is.
+qmtest::RunResult runExamIn(const std::string& room, bool otherRuns) {
+  const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
+  RunOptions run;
+  run.workingDirectory = room;
+  run.environment["HOME"] = room;
+  return runCommand(otherRuns ? asOtherUser(argv) : argv, run);
+}
+
 // One student plants ".QMargs.cfg" in the room's folder; it must not change
 // how another student's run goes. Each case runs the exam once with standard
 // input closed: a file that counts makes it a CSV export.
@@ -170,11 +182,7 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
     }
     ASSERT_EQ(::lchown(options.c_str(), c.owner, c.owner), 0);
 
-    const std::vector<std::string> argv = quizmillCommand({"exam.txt", "--terminal"});
-    RunOptions run;
-    run.workingDirectory = room;
-    run.environment["HOME"] = room;
-    const auto result = runCommand(c.otherRuns ? asOtherUser(argv) : argv, run);
+    const auto result = runExamIn(room, c.otherRuns);
     EXPECT_EQ(result.exitStatus, 0) << result.out;
     if (c.said.empty()) {
       EXPECT_NE(result.out.find(kCsvRowStart), std::string::npos) << result.out;
@@ -189,6 +197,39 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
       ASSERT_NE(cleared, std::string::npos) << result.out;
       EXPECT_NE(result.out.find("was ignored, as " + c.said, cleared), std::string::npos) << result.out;
     }
+  }
+}
+
+// A student makes ".QMargs.cfg" a sparse file of a terabyte in the room's
+// folder: it costs her no disk, and no run may read it. Each run says in one
+// line why the file was ignored, and goes on at once: the teacher's (root)
+// and her own, and everybody's when root left a file that large.
+TEST(LocalUsers, AnOptionsFileOfAnySizeNeverStopsARun) {
+  if (asOtherUser(quizmillCommand({})).empty()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  const struct {
+    const char* name;
+    uid_t owner;
+    bool otherRuns;
+    std::string said;
+  } cases[] = {
+      {"the student's file, the teacher's run", kOtherUser, false, "it belongs to another user ("},
+      {"the student's own file", kOtherUser, true, "it is larger than 64 KiB"},
+      {"root's file, the student's run", 0, true, "it is larger than 64 KiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string room = sharedFolder(dir);
+    const std::string options = dir.write("room/.QMargs.cfg", "--exportToCSV\n");
+    ASSERT_EQ(::truncate(options.c_str(), off_t{1} << 40), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(options.c_str(), c.owner, c.owner), 0);
+
+    const auto result = runExamIn(room, c.otherRuns);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
+    EXPECT_EQ(result.out.find(kCsvRowStart), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "security/report_files.h"
 #include "session/exam_session.h"
 #include "session/students.h"
+#include "util/control_characters.h"
 #include "util/files.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -105,7 +106,7 @@ void pickQuestionFile(const ArgumentMap& args) {
   for (const auto& entry : args) {
     const std::string& key = entry.first;
     if (!fileExists(key)) continue;
-    std::printf("QM: Reading file %s...\n", key.c_str());
+    std::printf("QM: Reading file %s...\n", escapeControlCharacters(key).c_str());
     makeCurrent(key);
   }
 }

@@ -116,6 +116,7 @@ bool DecipheredOutput::forbidden() {
 bool DecipheredOutput::commit(size_t trailer) {
   settleBlock(true);
   file_->truncate(tail_.keptLength(trailer));
+  if (mode_) file_->setMode(*mode_);
   return file_->commit();
 }
 

@@ -10,6 +10,8 @@
 // block that forbids deciphering. One owner, not thread-safe.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -53,6 +55,8 @@ class DecipheredOutput : public DecipheredTextSink {
   /// end (TextTail, with `trailer` bytes) and puts the file at its name.
   /// False when it could not be written; the name is then untouched.
   bool commit(size_t trailer);
+  /// The file takes `mode` at commit, whatever stood at its name.
+  void setMode(mode_t mode) { mode_ = mode; }
   /// Once commit failed: the errno of the step that failed.
   int error() const { return file_->error(); }
 
@@ -62,6 +66,7 @@ class DecipheredOutput : public DecipheredTextSink {
 
   std::string path_;
   std::optional<FileReplacement> file_;  // made afresh for every attempt
+  std::optional<mode_t> mode_;
   size_t size_ = 0;
   std::string head_;  // the text while its block is not known
   size_t searchedTo_ = 0;

@@ -17,6 +17,8 @@
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
+#include "security/report_files.h"
+#include "util/control_characters.h"
 #include "util/file_replacement.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -31,7 +33,9 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
   return false;
 }
 
-void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+// Each line is one line of text, whose file names are shown with their control
+// characters escaped.
+void printLine(const std::string& line) { std::printf("%s\n", escapeControlCharacters(line).c_str()); }
 
 // The operand of a file command must be a regular file below 2 GiB that can
 // be opened for reading; otherwise the command's `failure` line names it and
@@ -108,6 +112,14 @@ bool refuseUnwritableBlock(const ConfigSection& block, const std::string& failur
   return true;
 }
 
+// An output never takes the place of its input, nor of a device.
+bool refuseOutput(const std::string& output, const std::string& input, const std::string& failure) {
+  const std::string refusal = outputRefusal(output, {input});
+  if (refusal.empty()) return false;
+  printNothingWritten(failure, "The file " + output + " " + refusal);
+  return true;
+}
+
 void printHashLines(const ArgumentMap& args) {
   const std::string keyText = derivedKeyText(examFiles().currentPassword);
   printLine("This is the hash to start the exams: " + keyText.substr(0, 32));
@@ -125,6 +137,7 @@ void printNotDecryptable(bool notDecryptable) {
 // enciphered file cannot be made; an earlier file at that name then stays.
 bool encipherPlainFile(const std::string& file, const std::unordered_map<std::string, std::string>& forced,
                        bool notDecryptable, const std::string& failure) {
+  if (refuseOutput(file + ".qm", file, failure)) return false;
   PlainQuestionFile text(file);
   if (!text.open(failure)) return false;
   const ConfigSection block = rewrittenBlock(text.block(), forced, notDecryptable);
@@ -173,7 +186,8 @@ bool forceArguments(const ArgumentMap& args, const std::string& file) {
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
-  if (!checkOperand(file, "Operation failed: ")) return false;
+  if (!checkOperand(file, "Operation failed: ") || refuseOutput(file + ".ind.qm", file, "Operation failed: "))
+    return false;
   if (makePasswordIndependent(file, file + ".ind.qm")) return true;
   printLine("Failed to make this file password-independent...");
   return false;
@@ -198,16 +212,22 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
 // the output's name only once the whole text has validated and may be
 // deciphered.
 bool decryptFile(const std::string& file) {
-  if (!checkOperand(file, "Decryption failed: ")) return false;
+  if (!checkOperand(file, "Decryption failed: ") || refuseOutput(file + ".txt", file, "Decryption failed: "))
+    return false;
   const std::string& password = examFiles().currentPassword;
   printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
-  if (!decipherAndValidate(output, file, password, true, true)) return false;
+  std::string validPassword;
+  if (!decipherAndValidate(output, file, password, true, true, &validPassword)) return false;
   if (output.forbidden()) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
     return false;
   }
+  // A deciphered report is still a student's answers: for its owner alone,
+  // as the report itself.
+  if (validPassword == reportPasswordFor(examFiles().currentPassword) || file.ends_with(".report.qm"))
+    output.setMode(kReportMode);
   const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
   if (!output.commit(trailer)) {
     printLine("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) + "...");

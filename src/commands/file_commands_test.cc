@@ -677,9 +677,11 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     const std::string expected = c.written.value_or("earlier");
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << ::testing::PrintToString(got.substr(0, 200));
+    // A deciphered report is for its reader alone, as the report was; any
+    // other text keeps the mode of the file it replaced.
     struct stat st {};
     EXPECT_EQ(::stat(dir.file(output).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_mode & 07777, c.written && c.name.ends_with(".report.qm") ? 0600u : 0604u);
   }
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "security/aes_blocks.h"
 #include "security/question_text_judge.h"
+#include "util/control_characters.h"
 #include "util/text_encoding.h"
 #include "util/utf8_line_check.h"
 
@@ -17,11 +19,21 @@ namespace {
 constexpr std::string_view kOpenTag = "[CONFIG]", kCloseTag = "[/CONFIG]";
 constexpr size_t kPieceSize = kEncipherPieceSize;
 
+// Control bytes that no text file holds: all below 0x20 but the tab, the
+// line and page breaks and the DOS end-of-file mark.
+bool holdsControlBytes(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' &&
+           byte != 0x1A;
+  });
+}
+
 }  // namespace
 
 bool PlainQuestionFile::open(const std::string& failure) {
   const auto unreadable = [&] {
-    std::printf("%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(), name_.c_str(),
+    std::printf("%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(), shownName().c_str(),
                 file_.whyUnreadable().c_str());
     return false;
   };
@@ -38,6 +50,7 @@ bool PlainQuestionFile::open(const std::string& failure) {
   const bool opensBlock = std::string_view(start).substr(textStart).starts_with(kOpenTag);
   TagAndZeroScan close(kCloseTag);
   Utf8LineCheck utf8;
+  bool controlBytes = false;
   const size_t pieceSize = std::min(kPieceSize, size);
   const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(pieceSize);
   for (size_t from = textStart; from < size;) {
@@ -45,11 +58,17 @@ bool PlainQuestionFile::open(const std::string& failure) {
     if (!file_.read(from, length, piece.get())) return unreadable();
     const std::string_view bytes(piece.get(), length);
     utf8.feed(bytes);
+    if (!controlBytes) controlBytes = holdsControlBytes(bytes);
     if (opensBlock) close.feed(bytes);
     from += length;
   }
   if (const size_t line = utf8.firstLineNotUtf8()) {
-    std::fputs(notUtf8Line(name_, line).c_str(), stdout);
+    // Enciphered bytes are whole blocks, not UTF-8, and hold bytes no text
+    // holds: an editor is no help there.
+    if (size % kAesBlockSize == 0 && controlBytes)
+      std::printf("%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(), shownName().c_str());
+    else
+      std::fputs(notUtf8Line(name_, line).c_str(), stdout);
     return false;
   }
   if (!opensBlock) {
@@ -63,6 +82,8 @@ bool PlainQuestionFile::open(const std::string& failure) {
   rest_ = textStart + blockEnd;
   return true;
 }
+
+std::string PlainQuestionFile::shownName() const { return escapeControlCharacters(name_); }
 
 bool PlainQuestionFile::read(size_t from, size_t length, char* out) {
   const size_t fromBlock = from < blockText_.size() ? std::min(length, blockText_.size() - from) : 0;

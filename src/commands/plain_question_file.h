@@ -43,6 +43,8 @@ class PlainQuestionFile : public QuestionTextPieces {
   const std::string& whyUnreadable() const { return file_.whyUnreadable(); }
 
  private:
+  std::string shownName() const;
+
   std::string name_;
   FileInPieces file_;
   ConfigSection block_;

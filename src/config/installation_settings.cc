@@ -143,6 +143,9 @@ std::optional<InstallationSettings> loadInstallationSettings(std::string& proble
     case FileCheck::State::kUnreadable:
       problem = named + "cannot be read (" + std::strerror(check.error) + ").";
       return std::nullopt;
+    case FileCheck::State::kOtherOwner:
+    case FileCheck::State::kTooLarge:
+      break;  // not asked for
   }
   std::string why;
   std::optional<InstallationSettings> settings = parseInstallationSettings(text, why);

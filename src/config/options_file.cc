@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "util/file_owner.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
 
@@ -38,22 +37,31 @@ const std::string& optionsFileNote() { return note(); }
 std::string readOptionsFile(const std::string& path) {
   note().clear();
   std::string text;
-  // A link is not followed: whoever planted it would choose the file read.
-  const FileCheck check = readFileChecked(path, text, false);
+  // Judged on the opened file before a byte of it is read: a link is not
+  // followed (whoever planted it would choose the file read), and neither
+  // another user's file nor a huge one (a sparse file costs its maker no
+  // disk) is read at all.
+  FileDemands demands;
+  demands.followLinks = false;
+  demands.ownedByUserOrRoot = true;
+  demands.maxBytes = kMaxOptionsFileBytes;
+  const FileCheck check = readFileChecked(path, text, demands);
   switch (check.state) {
     case FileCheck::State::kRead:
-      if (!ownedByUserOrRoot(check.owner)) {
-        sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
-        return {};
-      }
       // No flag in UTF-16 text would start with "--": named as a question file is.
       if (isUtf16Text(text)) {
         say(utf16RefusalLine(path));
         return {};
       }
       return text;
+    case FileCheck::State::kOtherOwner:
+      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
+      return {};
     case FileCheck::State::kNotRegular:
       sayIgnored(path, "it isn't a regular file");
+      return {};
+    case FileCheck::State::kTooLarge:
+      sayIgnored(path, "it is larger than " + std::to_string(kMaxOptionsFileBytes / 1024) + " KiB");
       return {};
     case FileCheck::State::kMissing:
     case FileCheck::State::kUnreadable:

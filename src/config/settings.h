@@ -47,8 +47,17 @@ struct ExamFileStrings {
   std::string independentMarker;
   std::string reportPassword;
   std::string currentFile;
+  /// The exercise "--run" asks, when it asks one.
+  std::string generatedExercise;
 };
 ExamFileStrings& examFiles();
+
+/// What a run's reports are named after: currentFile, or, when no file is
+/// run, the exercise "--run" asks (a name of nothing would hide the report
+/// as a dot file).
+inline const std::string& reportStem(const ExamFileStrings& files) {
+  return files.currentFile.empty() ? files.generatedExercise : files.currentFile;
+}
 
 /// The web login and upload state set at exam set-up. Upload threads take
 /// copies of what they need when they start.

@@ -2,7 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+
+#include "util/control_characters.h"
+#include "util/files.h"
 
 namespace qm {
 
@@ -17,6 +23,36 @@ struct SurfaceCache {
     }
   }
 };
+
+// The picture at `path`, or null and in `why` the reason a teacher can act
+// on: the system's (no such file, a folder, no permission) or that the file
+// is no picture. The file is read here, not by SDL_image, so that the
+// system's reason is known.
+SDL_Surface* loadPicture(const std::string& path, std::string& why) {
+  std::string bytes;
+  FileDemands demands;
+  demands.maxBytes = INT_MAX;  // what a memory stream can hold
+  const FileCheck check = readFileChecked(path, bytes, demands);
+  switch (check.state) {
+    case FileCheck::State::kRead:
+      break;
+    case FileCheck::State::kNotRegular:
+      why = "it isn't a regular file";
+      return nullptr;
+    case FileCheck::State::kTooLarge:
+      why = std::strerror(EFBIG);
+      return nullptr;
+    case FileCheck::State::kMissing:
+    case FileCheck::State::kUnreadable:
+    case FileCheck::State::kOtherOwner:
+      why = std::strerror(check.error);
+      return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* picture = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+  if (picture == nullptr) why = "it isn't a picture";
+  return picture;
+}
 
 }  // namespace
 
@@ -41,11 +77,12 @@ void ImageManager::load(GuiWindow* window, const std::string& path, SDL_Texture*
   if (cached != imageCache().end() && cached->second != nullptr) {
     picture = cached->second;
   } else {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string why;
+    SDL_Surface* loaded = loadPicture(path, why);
     if (loaded == nullptr) {
-      std::printf("Error loading the image %s! Error: %s\n", path.c_str(),
-                  "Debug on ImageManager - Are libpng/zlib installed?");
-      errorText = "(Failed to read the image " + path + " from disk...)\n";
+      const std::string shown = escapeControlCharacters(path);
+      std::printf("Error loading the image %s! Error: %s\n", shown.c_str(), why.c_str());
+      errorText = "(Failed to read the image " + shown + " from disk: " + why + "...)\n";
       return;
     }
     // ARGB keeps the picture's transparency, which the window's own format
@@ -54,8 +91,9 @@ void ImageManager::load(GuiWindow* window, const std::string& path, SDL_Texture*
     SDL_FreeSurface(loaded);
     imageCache()[path] = picture;
     if (picture == nullptr) {
-      std::printf("Unable to optimize image %s! To get the error, debug at ImageManager...\n", path.c_str());
-      errorText = "(Failed to read the image " + path + " from disk...)\n";
+      const std::string shown = escapeControlCharacters(path);
+      std::printf("Unable to optimize image %s! To get the error, debug at ImageManager...\n", shown.c_str());
+      errorText = "(Failed to read the image " + shown + " from disk...)\n";
       return;
     }
   }
@@ -63,7 +101,7 @@ void ImageManager::load(GuiWindow* window, const std::string& path, SDL_Texture*
   SDL_Renderer* renderer = window != nullptr ? window->renderer : nullptr;
   *texture = SDL_CreateTextureFromSurface(renderer, picture);
   if (*texture == nullptr) {
-    errorText = "(Failed to read the image " + path + " from disk...)\n";
+    errorText = "(Failed to read the image " + escapeControlCharacters(path) + " from disk...)\n";
     return;
   }
   SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_BLEND);

@@ -1,6 +1,7 @@
 #include "gui/image_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -93,24 +94,57 @@ TEST(ImageManagerTest, AMissingPictureIsReportedOnEveryCall) {
     std::string error;
     const std::string printed =
         captured([&] { getImageManager()->load(&gui.window(), "/nonexistent/q.png", &texture, &source, error); });
-    EXPECT_EQ(printed,
-              "Error loading the image /nonexistent/q.png! Error: Debug on ImageManager - Are libpng/zlib installed?\n");
-    EXPECT_EQ(error, "(Failed to read the image /nonexistent/q.png from disk...)\n");
+    EXPECT_EQ(printed, "Error loading the image /nonexistent/q.png! Error: No such file or directory\n");
+    EXPECT_EQ(error, "(Failed to read the image /nonexistent/q.png from disk: No such file or directory...)\n");
     EXPECT_EQ(texture, nullptr);
   }
 }
 
+// What the teacher can act on, in the terminal and in the window: the
+// system's reason, or that the file is no picture.
 TEST(ImageManagerTest, AFolderOrAFileThatIsNoPictureFailsQuietlyForTheScreen) {
   GuiHarness gui;
   qmtest::TempDir dir;
-  for (const std::string& path : {dir.path(), dir.write("fake.png", "not a picture")}) {
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {dir.path(), "it isn't a regular file"},
+      {dir.write("fake.png", "not a picture"), "it isn't a picture"},
+      {dir.write("empty.png", ""), "it isn't a picture"},
+  };
+  for (const auto& c : cases) {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
     std::string error;
-    captured([&] { getImageManager()->load(&gui.window(), path, &texture, &source, error); });
-    EXPECT_EQ(texture, nullptr) << path;
-    EXPECT_FALSE(error.empty()) << path;
+    const std::string printed =
+        captured([&] { getImageManager()->load(&gui.window(), c.path, &texture, &source, error); });
+    EXPECT_EQ(texture, nullptr) << c.path;
+    EXPECT_EQ(printed, "Error loading the image " + c.path + "! Error: " + c.why + "\n");
+    EXPECT_EQ(error, "(Failed to read the image " + c.path + " from disk: " + c.why + "...)\n");
   }
+}
+
+// The path is opened as the question file writes it, accents and all; a
+// control character in it is shown escaped.
+TEST(ImageManagerTest, APathIsOpenedAsWrittenAndShownWithoutControlCharacters) {
+  GuiHarness gui;
+  qmtest::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("Práticas º").c_str(), 0700), 0);
+  const std::string picture = dir.file("Práticas º/estrela.png");
+  qmtest::writePicture(picture, 4, 3, SDL_Color{0, 0, 255, 255});
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source{};
+  std::string error;
+  const std::string printed =
+      captured([&] { getImageManager()->load(&gui.window(), picture, &texture, &source, error); });
+  EXPECT_NE(texture, nullptr) << printed;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ((std::vector<int>{source.w, source.h}), (std::vector<int>{4, 3}));
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+
+  texture = nullptr;
+  captured([&] { getImageManager()->load(&gui.window(), "gone\033]0;x\a.png", &texture, &source, error); });
+  EXPECT_EQ(error, "(Failed to read the image gone\\033]0;x\\007.png from disk: No such file or directory...)\n");
 }
 
 }  // namespace

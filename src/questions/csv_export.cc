@@ -13,6 +13,7 @@
 #include "questions/left_out_questions.h"
 #include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
+#include "util/control_characters.h"
 #include "util/file_replacement.h"
 #include "util/files.h"
 #include "util/text.h"
@@ -188,6 +189,15 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   if (options.paddingCut)
     std::printf("The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
   const std::string& file = it->second;
+  // The rows never take the place of a file the run read, nor of a device.
+  if (!file.empty()) {
+    const std::string refusal = outputRefusal(file, {examFiles().currentFile, optionValue(args, "--students")});
+    if (!refusal.empty()) {
+      std::printf("The CSV data can't be saved on the \"%s\" file: it %s...\n", escapeControlCharacters(file).c_str(),
+                  escapeControlCharacters(refusal).c_str());
+      return EXIT_FAILURE;
+    }
+  }
   std::string piece;
   piece.reserve(kCsvPiece + (kCsvPiece >> 2));
   if (file.empty()) {
@@ -208,16 +218,17 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   appendRows(options, piece, save);
   save(piece);
   if (!replacement.commit()) {
-    std::printf("The CSV data couldn't be saved on the \"%s\" file%s...\n", file.c_str(),
+    std::printf("The CSV data couldn't be saved on the \"%s\" file%s...\n", escapeControlCharacters(file).c_str(),
                 systemReason(replacement.error()).c_str());
     return EXIT_FAILURE;
   }
-  std::printf("The CSV data was saved on the \"%s\" file...\n", file.c_str());
+  std::printf("The CSV data was saved on the \"%s\" file...\n", escapeControlCharacters(file).c_str());
   return EXIT_SUCCESS;
 }
 
 int orderlyStopStatus(const ArgumentMap& args) {
-  return args.contains("--exportToCSV") ? EXIT_FAILURE : EXIT_SUCCESS;
+  return args.contains("--exportToCSV") || args.contains("--removeRunOnlyOnceProtections") ? EXIT_FAILURE
+                                                                                           : EXIT_SUCCESS;
 }
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "questions/form_post.h"
 #include "questions/form_reply_texts.h"
+#include "util/control_characters.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -114,7 +115,9 @@ ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const Confi
     return ExamSetupOutcome::kReady;
   }
   web.webAuthRequired = true;
-  web.webAuthUser = optionValue(args, "--webAuthUser");
+  // What the student typed is shown and posted; a control character in it
+  // would write into the teacher's terminal or grade list.
+  web.webAuthUser = escapeControlCharacters(optionValue(args, "--webAuthUser"));
   auto blockValue = [&](const std::string& key) {
     const std::string* value = settingOf(config, key);
     return value ? *value : std::string();
@@ -255,7 +258,8 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
     studentsListOn() = !studentsFile.empty();
     loadedConfig()["--students"] = studentsFile;
   }
-  intro += studentsListOn() ? "Students List: On (\"" + studentsFile + "\");\n" : "Students List: Off;\n";
+  intro += studentsListOn() ? "Students List: On (\"" + escapeControlCharacters(studentsFile) + "\");\n"
+                            : "Students List: Off;\n";
 
   // The block's numbers already chose the questions (applyBlockQuestionRange),
   // so these are the questions kept.
@@ -264,7 +268,7 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
   appendLine(intro, "Finish Question: " + std::to_string(finish) + "/" + std::to_string(questionTags),
              config.settings.contains("stopAt"));
 
-  intro += "\nInput File: " + examFiles().currentFile + "\n";
+  intro += "\nInput File: " + escapeControlCharacters(examFiles().currentFile) + "\n";
   const std::string& author = sessionTexts().examAuthor;
   if (!author.empty()) intro += "Exam Author: " + author + "\n";
   intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";

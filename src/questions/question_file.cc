@@ -9,6 +9,7 @@
 #include "questions/csv_export.h"
 #include "questions/left_out_questions.h"
 #include "questions/question_list.h"
+#include "util/accents.h"
 #include "util/process_exit.h"
 
 namespace qm {
@@ -24,9 +25,12 @@ std::string_view leadingBlock(std::string_view text) {
                                          : text.substr(0, close + tags.closeTag.size());
 }
 
-// The block's settings, ruling the scan that follows.
+// The block's settings, ruling the scan that follows; read, as ever, with
+// their accents folded.
 ConfigSection applyLeadingBlock(std::string_view text, const ArgumentMap& args) {
-  ConfigSection config(leadingBlock(text));
+  std::string block(leadingBlock(text));
+  stripAccents(block);
+  ConfigSection config(block);
   for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
   applyBlockExamMode(config, args, runSettings());
   applyBlockQuestionRange(config, runSettings());

@@ -1,9 +1,10 @@
 // Loading a question text: the [CONFIG] block, the tag scan and the exam
 // set-up in one call, as the session runs them once per process.
 //
-// The session driver hands loadQuestionTextOrEnd the accent-folded text of the
-// current file, an introduction text that already holds "Loading...\n" and a
-// question count of 0; it returns only when the exam may go on. The text is
+// The session driver hands loadQuestionTextOrEnd the text of the current file
+// as it was read (the scan folds its accents where the record asks it to), an
+// introduction text that already holds "Loading...\n" and a question count of
+// 0; it returns only when the exam may go on. The text is
 // read once and dropped as it is read (readQuestionsOnce).
 // parseQuestionFile is the same load of a text that the caller keeps, "[E]"
 // appended, without ending the process, for callers (and tests) that handle
@@ -36,7 +37,8 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::s
                                   int32_t& count);
 
 /// Ends the program unless the set-up is ready, with orderlyStopStatus (0, or
-/// 1 for a CSV export); the stop's messages have already been printed by then.
+/// 1 for a CSV export or a removal of the protections, which the stop kept
+/// from their work); the stop's messages have already been printed by then.
 void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args);
 
 /// loadQuestionText, then endProgramOnOrderlyStop: the session driver's entry.

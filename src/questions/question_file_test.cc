@@ -12,13 +12,15 @@
 namespace qm {
 namespace {
 
-TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport) {
+TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExportOrARemoval) {
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
+  const ArgumentMap removalRun{{"--removeRunOnlyOnceProtections", "exam.txt"}};
   for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
                                          ExamSetupOutcome::kWebUserMissing, ExamSetupOutcome::kWebLoginFailed}) {
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, run), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(endProgramOnOrderlyStop(outcome, exportRun), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, removalRun), testing::ExitedWithCode(1), "");
   }
   endProgramOnOrderlyStop(ExamSetupOutcome::kReady, exportRun);  // returns
 }

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "questions/left_out_questions.h"
 #include "questions/question_list.h"
+#include "util/accents.h"
 #include "util/float_range.h"
 #include "util/load_memory.h"
 #include "util/text.h"
@@ -25,8 +26,22 @@ constexpr int64_t kGuiTraceQuestions = 26;
 constexpr std::string_view kAlternativeSeparator = "[||]";
 constexpr std::string_view kClosingTag = "[E]";
 
+TagKind tagOf(std::string_view word);
+
+// A bracketed word that is a tag once its accents are folded ("[Ê]") is that
+// tag, whether the texts are kept folded or as written: the questions are the
+// same either way.
+TagKind foldedTagOf(std::string_view word) {
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  if (word.size() <= 3 || std::all_of(word.begin(), word.end(), ascii)) return kNoTag;
+  std::string folded(word);
+  stripAccents(folded);
+  return folded.size() == 3 ? tagOf(folded) : kNoTag;
+}
+
 TagKind tagOf(std::string_view word) {
-  if (word.size() != 3 || word[0] != '[' || word[2] != ']') return kNoTag;
+  if (word.size() != 3) return foldedTagOf(word);
+  if (word[0] != '[' || word[2] != ']') return kNoTag;
   switch (word[1]) {
     case 'S': return kSectionTag;
     case 'Q': return kQuestionTag;
@@ -120,7 +135,11 @@ int64_t questionTagsFrom(std::string_view text) {
 class TagScanner {
  public:
   TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
-      : buffer_(record.tagBuffer), intro_(intro), count_(count), settings_(runSettings()) {}
+      : buffer_(record.tagBuffer),
+        intro_(intro),
+        count_(count),
+        settings_(runSettings()),
+        foldAccents_(record.foldAccents) {}
 
   /// Reads the first `length` bytes of `text`, which runs on to the end of
   /// the question text; false once the scan has ended (a question beyond
@@ -194,6 +213,13 @@ class TagScanner {
  private:
   static bool isBracket(char c) { return c == '[' || c == ']'; }
 
+  // The tag in the buffer as the trace shows it: "[Ê]" as "[E]".
+  std::string foldedTagText() const {
+    std::string text = buffer_;
+    stripAccents(text);
+    return text;
+  }
+
   // The lines of an option or of a [D] text are joined with nothing between.
   bool dropsLineBreaks() const {
     return previous_ == kRightTag || previous_ == kWrongTag || previous_ == kTextDTag;
@@ -204,8 +230,10 @@ class TagScanner {
     if (!runsInWindow(settings_) || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
-      else
+      else if (buffer_.size() == 3)
         intro_ += buffer_;
+      else
+        intro_ += foldedTagText();
     }
     if (previous_ != kNoTag && !collected_.empty()) commit(kind);
     if (kind == kQuestionTag) {
@@ -247,6 +275,9 @@ class TagScanner {
     if (incoming != kWrittenTag)
       while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!current_) return;
+    // Accents are folded in what is compared and shown, not in what names a
+    // file or an address.
+    if (foldAccents_ && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
       appendAnswerLines(question.writtenAnswers, text, pieces_);
@@ -301,6 +332,7 @@ class TagScanner {
   std::string& intro_;
   int32_t& count_;
   const RunSettings& settings_;
+  const bool foldAccents_;
   bool inside_ = false;
   bool ended_ = false;
   std::string collected_;

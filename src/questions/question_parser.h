@@ -28,11 +28,16 @@ struct ParseRecord {
   /// Set by a file command that loads a file without running it: the set-up
   /// then names the web user without logging in. Nothing a user types sets it.
   bool skipWebLogin = false;
+  /// Whether the texts are kept with their accents folded (stripAccents),
+  /// as a run compares them; the CSV export keeps them as written.
+  bool foldAccents = true;
 };
 
-/// Scans `text` (accent-folded, with "[E]" appended by the caller so that the
-/// last tag's text is kept), choosing questions by runSettings().startAt and
-/// stopAt. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
+/// Scans `text` (with "[E]" appended by the caller so that the last tag's
+/// text is kept), choosing questions by runSettings().startAt and stopAt. Each
+/// text is kept with its accents folded when the record says so, but for the
+/// "[F]" path and the "[L]" link, which name a file or an address byte for
+/// byte. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
 /// graphical mode), increments `count` once per question kept, shares the
 /// points out among the questions without "[P]" points (what the others left
 /// of 100, never less than 0) and appends the "Quizz: " line, followed by an

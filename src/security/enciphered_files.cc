@@ -15,6 +15,7 @@
 #include "security/file_in_pieces.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
+#include "util/control_characters.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
 
@@ -38,7 +39,7 @@ void adviseHugePages(char* data, size_t size) {
 
 void printInvalidFile(const std::string& name, const char* ending) {
   std::printf("The file provided isn't a valid file");
-  if (!name.empty()) std::printf(" (%s)", name.c_str());
+  if (!name.empty()) std::printf(" (%s)", escapeControlCharacters(name).c_str());
   std::printf("%s", ending);
 }
 
@@ -51,10 +52,18 @@ void printNotOpened(const std::string& name, std::string_view start) {
     printInvalidFile(name, ", or the password is wrong...\n");
 }
 
+
 // Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
 // byte-order mark, whose two bytes may spell characters that look like tags.
 bool mayBePlainText(std::string_view bytes) {
   return std::memchr(bytes.data(), 0, bytes.size()) == nullptr && !startsWithUtf16ByteOrderMark(bytes);
+}
+
+// Whether the whole of a file that opened under no key is a text that was
+// never enciphered: UTF-8 text without a NUL byte, which enciphered bytes,
+// whole or cut short, practically never are.
+bool plainTextWithoutQuestion(std::string_view bytes) {
+  return mayBePlainText(bytes) && !isUtf16Text(bytes) && firstLineNotUtf8(bytes) == 0;
 }
 
 // How one key's attempt on a file went.
@@ -261,7 +270,12 @@ bool loadQuestionFileContent(std::string& text) {
   }
   switch (readQuestionText(text, files.currentPassword)) {
     case QuestionTextSource::kNotOpened:
-      printNotOpened(files.currentFile, text);
+      // Notes or a [CONFIG] block alone: no password would open questions.
+      if (plainTextWithoutQuestion(text))
+        std::printf("The file provided (%s) holds no question ([Q])...\n",
+                    escapeControlCharacters(files.currentFile).c_str());
+      else
+        printNotOpened(files.currentFile, text);
       text.clear();
       return false;
     case QuestionTextSource::kPlain:

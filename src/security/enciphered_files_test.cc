@@ -121,8 +121,10 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
       {"empty file", "", "The file provided isn't a valid file (%s)...\n"},
       {"wrong password", encipher("[Q]Question", "other password"),
        "The file provided isn't a valid file (%s), or the password is wrong...\n"},
-      {"plain text without questions", "just some notes",
-       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      // No password opens questions where there are none: the file says so.
+      {"plain text without questions", "just some notes", "The file provided (%s) holds no question ([Q])...\n"},
+      {"a block alone, of whole blocks", "[CONFIG]examMode=1;[/CONFIG]\nnotes on t\xC3\xB3pico 1\n",
+       "The file provided (%s) holds no question ([Q])...\n"},
       // Shorter than a block: never an empty exam.
       {"ten bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00", 10),
        "The file provided isn't a valid file (%s), or the password is wrong...\n"},

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "util/control_characters.h"
+
 namespace qm {
 
 namespace {
@@ -75,7 +77,7 @@ bool FileInPieces::isReadable(const struct stat& st) {
 }
 
 std::string unreadableFileLine(const std::string& name, const std::string& why) {
-  return "The file provided (" + name + ") can't be read: " + why + "...";
+  return "The file provided (" + escapeControlCharacters(name) + ") can't be read: " + why + "...";
 }
 
 }  // namespace qm

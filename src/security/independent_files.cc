@@ -13,6 +13,7 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
+#include "util/control_characters.h"
 #include "util/file_replacement.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
@@ -95,7 +96,7 @@ std::optional<size_t> textBeforeTrailer(const FileInPieces& file, const std::str
 }
 
 void printNothingWritten(const std::string& why) {
-  std::printf("Operation failed: %s, nothing was written...\n", why.c_str());
+  std::printf("Operation failed: %s, nothing was written...\n", escapeControlCharacters(why).c_str());
 }
 
 }  // namespace
@@ -127,13 +128,13 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
     return false;
   }
   if (outcome != EncipherOutcome::kWritten || !output.commit()) {
-    std::printf("Operation failed: The file %s couldn't be written%s...\n", outputName.c_str(),
+    std::printf("Operation failed: The file %s couldn't be written%s...\n", escapeControlCharacters(outputName).c_str(),
                 systemReason(output.error()).c_str());
     return false;
   }
   std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
               maskedPassword(files.currentPassword).c_str());
-  std::printf("New password independent file saved as: %s\n", outputName.c_str());
+  std::printf("New password independent file saved as: %s\n", escapeControlCharacters(outputName).c_str());
   return true;
 }
 

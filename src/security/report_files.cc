@@ -13,6 +13,7 @@
 
 #include "config/settings.h"
 #include "security/cipher.h"
+#include "util/control_characters.h"
 #include "util/files.h"
 #include "util/process_exit.h"
 #include "util/staged_file.h"
@@ -34,17 +35,14 @@ std::string environmentFolder(const char* name) {
 
 // Said once per move, so the student or the examiner can act before the end.
 std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::string& folder) {
-  return "The report couldn't be saved as \"" + failed.path + "\"" + systemReason(failed.error) +
-         ", so the reports now go to the \"" + folder + "\" folder...\n";
+  return "The report couldn't be saved as \"" + escapeControlCharacters(failed.path) + "\"" +
+         systemReason(failed.error) + ", so the reports now go to the \"" + escapeControlCharacters(folder) +
+         "\" folder...\n";
 }
 
 void nameIfEmpty(std::string& path) {
-  if (path.empty()) path = examFiles().currentFile + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
+  if (path.empty()) path = reportStem(examFiles()) + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
 }
-
-// A report holds the student's answers and the right ones, and exam folders
-// are often shared: every report is for its owner's eyes only, wherever it goes.
-constexpr mode_t kReportMode = 0600;
 
 // Enough for any number of runs that end in one second, and a bound on what
 // names planted in a shared folder can cost.
@@ -228,8 +226,9 @@ bool saveFinalReport(const std::string& text, std::string* said) {
   std::string path;
   nameIfEmpty(path);
   const WriteOutcome outcome = writeReportFiles(path, text, true, false);
+  const std::string shown = escapeControlCharacters(path);
   const std::string line = outcome.saved
-                               ? "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n"
+                               ? "Report saved as \"" + shown + "\" and the encrypted as \"" + shown + ".qm\"...\n\n"
                                : reportNotSavedMessage(outcome.tried);
   print(line);
   if (said != nullptr) *said = line;
@@ -241,8 +240,8 @@ bool saveFinalReport(const std::string& text, std::string* said) {
 std::string reportNotSavedMessage(const std::vector<FailedReportFile>& places) {
   std::string message = "The report couldn't be saved as ";
   for (size_t i = 0; i < places.size(); ++i)
-    message += (i == 0 ? "\"" : ", nor as \"") + places[i].path + "\" or \"" + places[i].path + ".qm\"" +
-               systemReason(places[i].error);
+    message += (i == 0 ? "\"" : ", nor as \"") + escapeControlCharacters(places[i].path) + "\" or \"" +
+               escapeControlCharacters(places[i].path) + ".qm\"" + systemReason(places[i].error);
   return message + "...\n";
 }
 

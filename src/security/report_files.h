@@ -22,12 +22,17 @@
 // administrator or through the web upload.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 #include "config/report_place.h"
 
 namespace qm {
+
+/// The mode of every report file, and of a report once deciphered.
+inline constexpr mode_t kReportMode = 0600;
 
 /// The folders tried, in order, when a report cannot be written beside the
 /// question file: HOME (when set and not empty), then TMPDIR (when set and
@@ -36,7 +41,7 @@ std::vector<std::string> reportFallbackFolders();
 
 /// Writes `text` to `path` when `plain` is set or the password in use is empty
 /// or the default one, and always enciphered to `path` + ".qm". An empty
-/// `path` names a new report: currentFile + "." + local time
+/// `path` names a new report: reportStem + "." + local time
 /// "%Y%m%d-%H%M%S" + ".report". A given `path` names a report that the run
 /// rewrites: its first write takes a free name as every report does, and
 /// later writes replace only the files that it wrote there (or take a free

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "config/settings.h"
 #include "security/sha256.h"
@@ -21,23 +22,17 @@ std::optional<MarkerFolders>& testFolders() {
   return folders;
 }
 
-struct Marker {
-  std::string path;
-  bool shared;  // in a folder where every user may create files
-};
-
-std::vector<Marker> markersOf(const std::string& file) {
-  const MarkerFolders folders = markerFolders();
-  std::vector<Marker> markers;
-  for (const std::string& path : runOnlyOnceMarkerPaths(folders, file))
-    markers.push_back({path, !folders.home || !markers.empty()});
-  return markers;
+// A marker of another account blocks nobody but that account.
+bool counts(const std::string& marker) {
+  struct stat st {};
+  return ::lstat(marker.c_str(), &st) == 0 && ownedByUserOrRoot(st.st_uid);
 }
 
-bool counts(const Marker& marker) {
-  struct stat st {};
-  if (::lstat(marker.path.c_str(), &st) != 0) return false;
-  return !marker.shared || ownedByUserOrRoot(st.st_uid);
+// Whether the name stays in the folder it is put after: no "/" but in
+// leading "./".
+bool namesNoFolder(std::string_view file) {
+  while (file.starts_with("./")) file.remove_prefix(2);
+  return !file.empty() && file.find('/') == std::string_view::npos;
 }
 
 void ensureFolder(const std::string& path) {
@@ -68,7 +63,7 @@ void setMarkerFoldersForTests(std::optional<MarkerFolders> folders) { testFolder
 std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file) {
   const std::string hash = sha256Hex(file);
   std::vector<std::string> paths;
-  if (folders.home) paths.push_back(*folders.home + "/.config/.qm/" + file + ".pid");
+  if (folders.home && namesNoFolder(file)) paths.push_back(*folders.home + "/.config/.qm/" + file + ".pid");
   paths.push_back(folders.run + hash.substr(0, 24) + ".pid");
   paths.push_back(folders.tmp + hash.substr(40, 24) + ".pid");
   return paths;
@@ -79,26 +74,30 @@ bool checkRunOnlyOnce() {
     ensureFolder(*folders.home + "/.config/");
     ensureFolder(*folders.home + "/.config/.qm/");
   }
-  for (const Marker& marker : markersOf(examFiles().currentFile)) {
+  for (const std::string& marker : runOnlyOnceMarkerPaths(markerFolders(), examFiles().currentFile)) {
     if (counts(marker)) return true;
-    createMarker(marker.path);
+    createMarker(marker);
   }
   return false;
 }
 
-bool removeRunOnlyOnceMarkers(std::vector<std::string>* left) {
-  bool removed = true;
-  // Another user's file in a shared place blocks nobody but its owner; it
-  // goes when it can (root), and stays quietly when it cannot.
-  for (const Marker& marker : markersOf(examFiles().currentFile)) {
+bool removeRunOnlyOnceMarkers(std::vector<std::string>* left, std::vector<std::string>* removed) {
+  bool allRemoved = true;
+  // Another user's file blocks nobody but its owner; it goes when it can
+  // (root), and stays quietly when it cannot.
+  for (const std::string& marker : runOnlyOnceMarkerPaths(markerFolders(), examFiles().currentFile)) {
     struct stat st {};
-    if (::lstat(marker.path.c_str(), &st) != 0) continue;
+    if (::lstat(marker.c_str(), &st) != 0) continue;
     const bool blocks = counts(marker);
-    if (std::remove(marker.path.c_str()) == 0 || !blocks) continue;
-    removed = false;
-    if (left) left->push_back(marker.path);
+    if (std::remove(marker.c_str()) == 0) {
+      if (removed) removed->push_back(marker);
+      continue;
+    }
+    if (!blocks) continue;
+    allRemoved = false;
+    if (left) left->push_back(marker);
   }
-  return removed;
+  return allRemoved;
 }
 
 }  // namespace qm

@@ -3,14 +3,17 @@
 // folders: "$HOME/.config/.qm/<file>.pid", "/run/<first 24 digits of
 // sha256Hex(file)>.pid" and "/tmp/<last 24 digits>.pid".
 //
-// Markers are looked at with lstat (anything at the path counts, a dangling
-// link included) and created with O_CREAT|O_EXCL|O_NOFOLLOW, so a link
-// planted in a shared folder never redirects a write. Anyone may create files
-// in /run's and /tmp's place, so a marker there counts only when it belongs to
-// the user running the exam or to root; another user's file is passed over
-// (and, being in the way, leaves that place without our marker). The home
-// marker is the user's own and counts whoever owns it. Nothing here prints;
-// the session driver reports. Main thread only.
+// The home marker is the student's own and stays in the student's home: it
+// is made and looked for only when the name holds no folder (but leading
+// "./"), as "../" in a name would lead it anywhere, beside the exam in a
+// shared folder for one. Markers are looked at with lstat (anything at the
+// path counts, a dangling link included) and created with
+// O_CREAT|O_EXCL|O_NOFOLLOW, so a link planted in a shared folder never
+// redirects a write. Anyone may create files in /run's and /tmp's place, so
+// a marker counts only when it belongs to the user running the exam or to
+// root, wherever it lies; another user's file is passed over (and, being in
+// the way, leaves that place without our marker). Nothing here prints; the
+// session driver reports. Main thread only.
 #pragma once
 
 #include <optional>
@@ -32,7 +35,8 @@ MarkerFolders markerFolders();
 void setMarkerFoldersForTests(std::optional<MarkerFolders> folders);
 
 /// The marker paths of the exam file `file`, in the order they are checked
-/// (the home marker only when there is a home folder).
+/// (the home marker only when there is a home folder and `file` names no
+/// folder).
 std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file);
 
 /// True when a marker of currentFile that counts already exists (the later
@@ -43,7 +47,7 @@ bool checkRunOnlyOnce();
 
 /// Removes the markers of currentFile; true unless a marker that counts could
 /// not be removed (the others are still tried). `left`, when given, receives
-/// those that stayed.
-bool removeRunOnlyOnceMarkers(std::vector<std::string>* left = nullptr);
+/// those that stayed, and `removed` those that went.
+bool removeRunOnlyOnceMarkers(std::vector<std::string>* left = nullptr, std::vector<std::string>* removed = nullptr);
 
 }  // namespace qm

@@ -44,6 +44,11 @@ TEST_F(RunOnceMarkersTest, MarkerNames) {
   EXPECT_EQ(runOnlyOnceMarkerPaths(noHome, "exam.qm").size(), 2u);
   // Named two ways, one exam has two unrelated sets of markers.
   EXPECT_NE(runOnlyOnceMarkerPaths(folders, "./exam.qm")[2], markers()[2]);
+  // The home marker stays in the home's own folder of markers: only a name
+  // without folders has one ("./" leads nowhere else).
+  EXPECT_EQ(runOnlyOnceMarkerPaths(folders, "././exam.qm")[0], dir.file("home/.config/.qm/././exam.qm.pid"));
+  for (const char* name : {"course/exam.qm", "../exam.qm", "../../../../srv/class/exam.qm", "/srv/exam.qm", "./a/b"})
+    EXPECT_EQ(runOnlyOnceMarkerPaths(folders, name).size(), 2u) << name;
 }
 
 TEST_F(RunOnceMarkersTest, FirstRunCreatesTheMarkersAndTheSecondFindsThem) {
@@ -53,8 +58,13 @@ TEST_F(RunOnceMarkersTest, FirstRunCreatesTheMarkersAndTheSecondFindsThem) {
     EXPECT_EQ(readFileToString(marker), "") << marker;
   }
   EXPECT_TRUE(checkRunOnlyOnce());
-  EXPECT_TRUE(removeRunOnlyOnceMarkers());
+  std::vector<std::string> removed;
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(nullptr, &removed));
+  EXPECT_EQ(removed, markers());
   for (const std::string& marker : markers()) EXPECT_FALSE(fileExists(marker)) << marker;
+  removed.clear();
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(nullptr, &removed));
+  EXPECT_TRUE(removed.empty());
   EXPECT_FALSE(checkRunOnlyOnce());
 }
 
@@ -110,14 +120,24 @@ TEST_F(RunOnceMarkersTest, APlantedLinkIsAMarkerAndIsNeverWrittenThrough) {
   EXPECT_FALSE(fileExists(markers()[1]));
 }
 
+// A name that climbs out of the folder of home markers would put the home
+// marker anywhere: beside the exam in a shared folder, where it would stop
+// every other student. Such a name has the shared markers only.
 TEST_F(RunOnceMarkersTest, AnExamNameWithFoldersStillHasTheSharedMarkers) {
-  examFiles().currentFile = "course/exam.qm";
-  EXPECT_FALSE(checkRunOnlyOnce());
-  const auto paths = markers();
-  EXPECT_FALSE(fileExists(paths[0]));  // its sub-folder is never made
-  EXPECT_TRUE(fileExists(paths[1]));
-  EXPECT_TRUE(fileExists(paths[2]));
-  EXPECT_TRUE(checkRunOnlyOnce());
+  for (const std::string name : {"course/exam.qm", "../../../beside/exam.qm"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(removeRunOnlyOnceMarkers());
+    ::mkdir(dir.file("beside").c_str(), 0700);
+    examFiles().currentFile = name;
+    EXPECT_FALSE(checkRunOnlyOnce());
+    const auto paths = markers();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_TRUE(fileExists(paths[0]));
+    EXPECT_TRUE(fileExists(paths[1]));
+    EXPECT_EQ(qmtest::namesIn(dir.file("beside")).size(), 0u);
+    EXPECT_EQ(qmtest::namesIn(dir.file("home/.config/.qm")).size(), 0u);
+    EXPECT_TRUE(checkRunOnlyOnce());
+  }
 }
 
 TEST_F(RunOnceMarkersTest, RemovalGoesOnAfterAFailure) {
@@ -134,9 +154,9 @@ TEST_F(RunOnceMarkersTest, RemovalGoesOnAfterAFailure) {
   EXPECT_FALSE(fileExists(paths[2]));
 }
 
-// Anyone may create files where the /run and /tmp markers go: there only the
-// user's own markers and root's count. The home marker counts whoever owns it.
-TEST_F(RunOnceMarkersTest, InSharedFoldersOnlyTheUsersOwnAndRootsMarkersCount) {
+// Anyone may create files where the /run and /tmp markers go: only the
+// user's own markers and root's count, there as at home.
+TEST_F(RunOnceMarkersTest, OnlyTheUsersOwnAndRootsMarkersCount) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
   constexpr uid_t kOther = 65534;
   const auto paths = markers();
@@ -153,7 +173,8 @@ TEST_F(RunOnceMarkersTest, InSharedFoldersOnlyTheUsersOwnAndRootsMarkersCount) {
       {"another user's link in /tmp", 2, true, kOther, false},
       {"root's file in /tmp", 2, false, 0, true},
       {"root's link in /run", 1, true, 0, true},
-      {"another user's file at home", 0, false, kOther, true},
+      {"another user's file at home", 0, false, kOther, false},
+      {"root's file at home", 0, false, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

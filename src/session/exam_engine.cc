@@ -96,7 +96,7 @@ std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) 
 
 void ExamEngine::saveTemporaryReport() {
   if (!runSettings().writeReport) return;
-  std::string path = examFiles().currentFile + ".temp.startedAt." + sessionTexts().startStamp + ".report";
+  std::string path = reportStem(examFiles()) + ".temp.startedAt." + sessionTexts().startStamp + ".report";
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   if (runSettings().examMode)

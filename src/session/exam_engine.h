@@ -96,7 +96,7 @@ class ExamEngine {
   /// The report of the run so far; the front ends append to it.
   std::string& report() { return report_; }
   /// With reports on, writes the report so far as the temporary report:
-  /// currentFile, ".temp.startedAt.", the start stamp and ".report". In exam
+  /// reportStem, ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
   /// the right answers of skipped questions that come back later.
   void saveTemporaryReport();

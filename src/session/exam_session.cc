@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,9 @@
 #include "session/session_flags.h"
 #include "session/students.h"
 #include "session/uploads.h"
-#include "util/accents.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
+#include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/screen.h"
@@ -50,10 +51,20 @@ void stopIfAlreadyRun(const ArgumentMap& args) {
   endProgram(orderlyStopStatus(args));
 }
 
+// The markers that went, or that none was there: the markers of another
+// account (a student's in her own home) are out of this run's reach.
+std::string removedMarkersLine(const std::vector<std::string>& removed) {
+  if (removed.empty()) return "No protection file was found to remove...\n";
+  std::string line = "Protection files removed:";
+  for (const std::string& marker : removed) line += " \"" + escapeControlCharacters(marker) + "\"";
+  return line + "...\n";
+}
+
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
 // exam's password: true when the password was accepted. A refusal or a
-// marker that stays fails the run's exit status, for scripts.
-bool removeProtections(const ArgumentMap& args) {
+// marker that stays fails the run's exit status, for scripts. What it said
+// goes to `said`.
+bool removeProtections(const ArgumentMap& args, std::string& said) {
   const std::string& password = optionValue(args, "--password");
   const SessionFlags& flags = sessionFlags();
   bool accepted = false;
@@ -68,20 +79,37 @@ bool removeProtections(const ArgumentMap& args) {
     noteRunFailure();
     return false;
   }
-  std::vector<std::string> left;
-  if (removeRunOnlyOnceMarkers(&left)) {
-    print("The run only once file protections were removed...\n");
-    return true;
-  }
-  for (const std::string& marker : left) print("The protection file \"" + marker + "\" couldn't be removed...\n");
-  noteRunFailure();
+  std::vector<std::string> left, removed;
+  sessionFlags().followsRemoval = true;
+  if (removeRunOnlyOnceMarkers(&left, &removed)) said += "The run only once file protections were removed...\n";
+  said += removedMarkersLine(removed);
+  for (const std::string& marker : left)
+    said += "The protection file \"" + escapeControlCharacters(marker) + "\" couldn't be removed...\n";
+  if (!left.empty()) noteRunFailure();
+  print(said);
   return true;
+}
+
+// The lines the removal said, said again where the run shows its
+// introduction (the terminal is cleared when the run starts), before
+// "Ready!"; and, when the exam sends its results, that this run sends none.
+void showRemoval(std::string& intro, std::string said) {
+  const WebState& web = webState();
+  if (web.webAuthSucceeded && (!web.webGradeUrl.empty() || !web.webReportUrl.empty()))
+    said += "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
+  constexpr std::string_view kReady = "\nReady!\n\n";
+  const size_t at = intro.ends_with(kReady) ? intro.size() - kReady.size() : intro.size();
+  intro.insert(at, "\n" + said);
 }
 
 // A wrong password removes nothing and the markers are then checked as on
 // any run, so the option never opens an exam that was run.
-void handleRunOnlyOnceMarkers(const ArgumentMap& args) {
-  if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args)) return;
+void handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro) {
+  std::string said;
+  if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args, said)) {
+    showRemoval(intro, said);
+    return;
+  }
   stopIfAlreadyRun(args);
 }
 
@@ -135,12 +163,14 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   std::string& notes = sessionFlags().fileNotes;
   notes = studentsList().note;
   std::string examText = std::move(generated.text);
+  examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
     std::optional<std::string> loaded = loadExamText(args, notes);
     if (!loaded) {
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
-      if (args.contains("--removeRunOnlyOnceProtections")) removeProtections(args);
+      std::string said;
+      if (args.contains("--removeRunOnlyOnceProtections")) removeProtections(args, said);
       endProgram(orderlyStopStatus(args));
     }
     examText = std::move(*loaded);
@@ -154,24 +184,28 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   // the window's place reads as one from its first line.
   if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen())
     run.windowUnavailable = true;
-  stripAccents(examText);
   ParseRecord record;
   record.arguments = args;
+  // The export hands the texts on as the teacher wrote them.
+  record.foldAccents = !args.contains("--exportToCSV");
   loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
-  handleRunOnlyOnceMarkers(args);
+  handleRunOnlyOnceMarkers(args, intro);
 }
 
 void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro, windowCanOpen);
-  if (questionCount == 0) endProgram(orderlyStopStatus(args));
+  // Once the protections went, the removal did its work.
+  if (questionCount == 0)
+    endProgram(sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
+                                                                                : orderlyStopStatus(args));
 
   RunSettings& run = runSettings();
-  std::srand(static_cast<unsigned>(wallClockSeconds()));
+  seedRandFromClock();
   if (run.shuffleQuestions && !questionList().empty()) clockSeededShuffle(questionList());
   RunTiming timing;
   timing.start = steadyNanoseconds();

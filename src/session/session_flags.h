@@ -12,6 +12,10 @@ struct SessionFlags {
   bool passwordIndependentInput = false;
   /// The start hash that trailer carries (empty without one).
   std::string trailerStartHash;
+  /// "--removeRunOnlyOnceProtections" was accepted and the markers were
+  /// removed (all that could be): the run that follows is the teacher's,
+  /// and sends no grade and no report.
+  bool followsRemoval = false;
   /// "--cheaterReports" was given with any value but "0".
   bool cheaterReports = false;
   /// Lines about the run's files (a class list that cannot be read, a

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "util/clock_seeded_shuffle.h"
+#include "util/control_characters.h"
 #include "util/text.h"
 #include "util/text_encoding.h"
 
@@ -54,7 +55,7 @@ void loadStudents(StudentsList& list, const ArgumentMap& args) {
   if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) {
     const int error = errno != 0 ? errno : EIO;
-    list.note = "The students list (" + file + ") can't be read: " + std::strerror(error) + "...\n";
+    list.note = "The students list (" + escapeControlCharacters(file) + ") can't be read: " + std::strerror(error) + "...\n";
     return;
   }
   // Names with NUL bytes in every other byte would reach the reports.
@@ -72,7 +73,8 @@ void loadStudents(StudentsList& list, const ArgumentMap& args) {
     std::string line = content.substr(start, end - start);
     ltrim(line);
     rtrim(line);
-    if (line.size() > 1 && line[0] != '\0') list.names.push_back(line);
+    // Names are shown on screens, in reports and in posts.
+    if (line.size() > 1 && line[0] != '\0') list.names.push_back(escapeControlCharacters(line));
     start = end + 1;
   }
   clockSeededShuffle(list.names);

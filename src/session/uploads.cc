@@ -14,6 +14,7 @@
 #include "questions/form_post.h"
 #include "questions/form_reply_texts.h"
 #include "security/report_files.h"
+#include "session/session_flags.h"
 
 namespace qm {
 
@@ -76,7 +77,8 @@ std::string outcomeLines(const FormReply& reply, const std::string& subject, con
 
 bool mayUpload(const std::string& url) {
   const WebState& web = webState();
-  return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty();
+  return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty() &&
+         !sessionFlags().followsRemoval;
 }
 
 template <typename Body>

@@ -37,7 +37,8 @@ std::string formatGrade(float grade);
 std::string doubleApostrophes(std::string_view text);
 
 /// Starts the grade upload when webGradeUrl is set, the web login was required
-/// and succeeded, and the user name is not empty; returns at once.
+/// and succeeded, the user name is not empty and the run does not follow a
+/// removal of the protections (SessionFlags); returns at once.
 void startGradeUpload();
 
 /// Starts the report upload of `report` under the same conditions with

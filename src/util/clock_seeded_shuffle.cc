@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "util/clock.h"
 
 namespace qm {
 
@@ -23,9 +22,12 @@ uint32_t nextShuffleSeed() {
                                             std::chrono::system_clock::now().time_since_epoch())
                                             .count());
   }
-  std::srand(static_cast<unsigned>(wallClockSeconds()));
-  return static_cast<uint32_t>(nanoseconds);
+  const auto seed = static_cast<uint32_t>(nanoseconds);
+  std::srand(seed);
+  return seed;
 }
+
+void seedRandFromClock() { nextShuffleSeed(); }
 
 void setShuffleClockForTests(std::function<uint64_t()> nanoseconds) { clockOverride() = std::move(nanoseconds); }
 

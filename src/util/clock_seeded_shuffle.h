@@ -4,8 +4,11 @@
 // Each call draws a fresh seed from the system clock (nanoseconds since the
 // epoch, low 32 bits) for the minimal standard generator (x := 16807 x mod
 // 2147483647, a seed of 0 becoming 1) and shuffles uniformly (Fisher-Yates);
-// it also reseeds the C library's rand with the current time in seconds.
-// Tests fix the seed through the seam below. Main thread only.
+// it also reseeds the C library's rand with that seed. The program's other
+// draws (exercise values, model answers) seed rand the same way, so that two
+// runs started within one second, one after the other or in a whole lab at
+// once, draw apart. Tests fix the seed through the seam below. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +20,11 @@
 namespace qm {
 
 /// The seed of the next shuffle: the clock's nanoseconds since the epoch, cut
-/// to their low 32 bits; it also reseeds rand.
+/// to their low 32 bits; it also reseeds rand with it.
 uint32_t nextShuffleSeed();
+
+/// Reseeds rand as nextShuffleSeed does, for the draws that use rand.
+void seedRandFromClock();
 
 /// Replaces the nanosecond clock of nextShuffleSeed (an empty function restores
 /// the system clock).

@@ -11,24 +11,53 @@
 
 namespace qm {
 
+namespace {
+
+bool isSpecialFile(mode_t mode) {
+  return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+}  // namespace
+
+std::string outputRefusal(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat at {};
+  if (::lstat(output.c_str(), &at) != 0) return {};
+  if (isSpecialFile(at.st_mode)) {
+    const char* kind = S_ISFIFO(at.st_mode) ? "a FIFO" : S_ISSOCK(at.st_mode) ? "a socket" : "a device";
+    return std::string("is ") + kind + ", not a regular file";
+  }
+  struct stat named {};
+  if (::stat(output.c_str(), &named) != 0) return {};
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (!input.empty() && ::stat(input.c_str(), &in) == 0 && in.st_dev == named.st_dev && in.st_ino == named.st_ino)
+      return "is the input file \"" + input + "\" itself";
+  }
+  return {};
+}
+
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
 
 FileReplacement::~FileReplacement() { abandon(); }
 
 bool FileReplacement::open() {
   if (fd_ >= 0 || failed_) return !failed_;
-  // Keep the mode of the file being replaced; a new file gets the usual 0666
-  // less the umask.
   temporary_ = path_ + ".tmp" + std::to_string(::getpid());
-  struct stat st {};
-  const bool existed = ::stat(path_.c_str(), &st) == 0;
   fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    temporary_.clear();
+  struct stat made {};
+  if (fd_ < 0 || ::fstat(fd_, &made) != 0) {
+    if (fd_ < 0) temporary_.clear();
     fail();
     return false;
   }
-  if (existed) ::fchmod(fd_, st.st_mode & 07777);
+  // The usual 0666 less the umask, or the mode of our own file being
+  // replaced; the content is for the owner's eyes only until it is whole.
+  usualMode_ = made.st_mode & 07777;
+  struct stat replaced {};
+  if (::lstat(path_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) && replaced.st_uid == ::geteuid())
+    usualMode_ = replaced.st_mode & 07777;
+  // A file system without modes (a FAT stick) refuses the change: no harm.
+  ::fchmod(fd_, 0600);
   return true;
 }
 
@@ -70,6 +99,7 @@ std::optional<std::string> FileReplacement::written() const {
 
 bool FileReplacement::commit() {
   if (!open()) return false;
+  ::fchmod(fd_, mode_ ? *mode_ : usualMode_);
   // A full disk may show only here, when the last bytes go to it.
   if (::fsync(fd_) != 0) {
     fail();
@@ -77,6 +107,14 @@ bool FileReplacement::commit() {
   }
   const int fd = fd_;
   fd_ = -1;
+  // Looked at again last: a special file may have been put there meanwhile.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) {
+    ::close(fd);
+    errno = EEXIST;
+    fail();
+    return false;
+  }
   if (::close(fd) == 0 && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
     temporary_.clear();
     return true;

@@ -4,17 +4,33 @@
 // replacement is abandoned.
 //
 // The temporary file is made on the first write (path + ".tmp" + the process
-// id, never an existing file); the new file keeps the mode of the file it
-// replaces. One owner, not thread-safe; an object that is not committed
-// removes its temporary file when it goes.
+// id, never an existing file), readable by its owner only until it takes its
+// mode at commit. The new file keeps the mode of the file it replaces only
+// when that is a regular file (not a link) of the same owner: the mode of
+// another user's file, or of whatever a planted link names, is not that
+// user's to choose for ours; otherwise it gets the usual 0666 less the
+// umask. A special file (device, FIFO, socket) at the path is never
+// replaced. One owner, not thread-safe; an object that
+// is not committed removes its temporary file when it goes.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
+
+/// Why a command may not put its output at `output`, as the end of a
+/// sentence that starts with the output's name ("is a FIFO, not a regular
+/// file", "is the input file "q.txt" itself"), or empty when it may: what
+/// stands there is a special file, which is never replaced, or the same file
+/// as one of the files in `inputs` that the command reads (followed through
+/// links), which the output would destroy.
+std::string outputRefusal(const std::string& output, const std::vector<std::string>& inputs);
 
 class FileReplacement {
  public:
@@ -32,6 +48,8 @@ class FileReplacement {
   /// The bytes written so far, read back from the file; nothing when a step
   /// failed or they cannot be read.
   std::optional<std::string> written() const;
+  /// The new file takes `mode`, whatever stood at the path.
+  void setMode(mode_t mode) { mode_ = mode; }
   /// Syncs the file to disk and renames it onto the path. False when any step
   /// failed; the temporary file is then gone and the path untouched.
   /// REQUIRES: called once, last.
@@ -46,6 +64,8 @@ class FileReplacement {
   void fail();
 
   std::string path_, temporary_;
+  std::optional<mode_t> mode_;  // set by setMode
+  mode_t usualMode_ = 0600;     // what the file gets without setMode
   int fd_ = -1;
   size_t size_ = 0;
   bool failed_ = false;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "util/file_owner.h"
 #include "util/file_replacement.h"
 
 namespace qm {
@@ -17,16 +19,16 @@ namespace {
 // Reads the whole of a regular file into `out` (appending) through one
 // descriptor; on failure `out` keeps its old content.
 template <typename Buffer>
-FileCheck readRegularFile(const std::string& path, Buffer& out, bool followLinks) {
+FileCheck readRegularFile(const std::string& path, Buffer& out, const FileDemands& demands) {
   FileCheck check;
   // Non-blocking, so naming a FIFO never waits for a writer; only regular
   // files are read, where the flag changes nothing.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (demands.followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     check.error = errno;
     if (errno == ENOENT)
       check.state = FileCheck::State::kMissing;
-    else if (errno == ELOOP && !followLinks)
+    else if (errno == ELOOP && !demands.followLinks)
       check.state = FileCheck::State::kNotRegular;
     else
       check.state = FileCheck::State::kUnreadable;
@@ -40,19 +42,28 @@ FileCheck readRegularFile(const std::string& path, Buffer& out, bool followLinks
     return check;
   }
   check.owner = st.st_uid;
-  if (!S_ISREG(st.st_mode)) {
-    check.state = FileCheck::State::kNotRegular;
+  const auto refuse = [&](FileCheck::State state) {
+    check.state = state;
     ::close(fd);
     return check;
-  }
+  };
+  if (!S_ISREG(st.st_mode)) return refuse(FileCheck::State::kNotRegular);
+  if (demands.ownedByUserOrRoot && !ownedByUserOrRoot(st.st_uid)) return refuse(FileCheck::State::kOtherOwner);
+  if (static_cast<unsigned long long>(st.st_size) > demands.maxBytes) return refuse(FileCheck::State::kTooLarge);
   const size_t oldSize = out.size();
   size_t expected = static_cast<size_t>(st.st_size);
   out.resize(oldSize + expected);
   size_t got = 0;
   while (true) {
     if (got == expected) {
-      // The file may have grown since fstat: keep reading in chunks.
-      expected += 65536;
+      // The file may have grown since fstat: keep reading in chunks, one
+      // byte past the limit at most, which is enough to tell.
+      if (got > demands.maxBytes) {
+        out.resize(oldSize);
+        return refuse(FileCheck::State::kTooLarge);
+      }
+      const size_t room = demands.maxBytes - got;
+      expected += room >= 65536 ? 65536 : room + 1;
       out.resize(oldSize + expected);
     }
     ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + oldSize + got, expected - got);
@@ -93,17 +104,17 @@ bool writeAll(int fd, std::string_view text) {
 
 std::string readFileToString(const std::string& path) {
   std::string text;
-  if (readRegularFile(path, text, true).state != FileCheck::State::kRead) text.clear();
+  if (readRegularFile(path, text, FileDemands{}).state != FileCheck::State::kRead) text.clear();
   return text;
 }
 
-FileCheck readFileChecked(const std::string& path, std::string& content, bool followLinks) {
+FileCheck readFileChecked(const std::string& path, std::string& content, const FileDemands& demands) {
   content.clear();
-  return readRegularFile(path, content, followLinks);
+  return readRegularFile(path, content, demands);
 }
 
 void readFileToBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-  readRegularFile(path, bytes, true);
+  readRegularFile(path, bytes, FileDemands{});
 }
 
 bool writeStringToFile(const std::string& path, std::string_view text, int* error) {

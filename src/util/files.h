@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,16 +20,30 @@ std::string readFileToString(const std::string& path);
 
 /// What readFileChecked found at a path.
 struct FileCheck {
-  enum class State { kRead, kMissing, kNotRegular, kUnreadable };
+  enum class State { kRead, kMissing, kNotRegular, kUnreadable, kOtherOwner, kTooLarge };
   State state = State::kMissing;
   int error = 0;    // errno of the step that failed (kMissing, kUnreadable)
-  uid_t owner = 0;  // the owner of what was opened (kRead, kNotRegular)
+  uid_t owner = 0;  // the owner of what was opened (all but kMissing, kUnreadable)
+};
+
+/// What readFileChecked asks of a file before it reads a byte of it.
+struct FileDemands {
+  /// A link at the path is read as the file it names; otherwise it is not
+  /// regular.
+  bool followLinks = true;
+  /// Only a file of the program's user or of root is read (file_owner.h);
+  /// another user's is kOtherOwner.
+  bool ownedByUserOrRoot = false;
+  /// A file of more bytes is kTooLarge, also one that grows past it while it
+  /// is read.
+  size_t maxBytes = SIZE_MAX;
 };
 
 /// Reads the whole of the file at `path` into `content` (emptied first) when
-/// it is a regular file, through one descriptor, so that the file judged is
-/// the file read. With `followLinks` false a link at `path` is not regular.
-FileCheck readFileChecked(const std::string& path, std::string& content, bool followLinks = true);
+/// it is a regular file that meets `demands`, through one descriptor, so that
+/// the file judged is the file read. Nothing is read from a file that fails
+/// them.
+FileCheck readFileChecked(const std::string& path, std::string& content, const FileDemands& demands = {});
 
 /// Appends every byte of a regular, non-empty file to `bytes`; otherwise the
 /// list is left as it was.

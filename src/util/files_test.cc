@@ -53,25 +53,38 @@ TEST(Files, CheckedReadSaysWhatIsThereAndWhose) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   using State = FileCheck::State;
+  FileDemands noLinks;
+  noLinks.followLinks = false;
+  FileDemands ownOnly;
+  ownOnly.ownedByUserOrRoot = true;
+  FileDemands upTo4, upTo3;
+  upTo4.maxBytes = 4;
+  upTo3.maxBytes = 3;
+  const std::string others = dir.write("others", "text");
+  const bool otherOwner = geteuid() == 0 && ::chown(others.c_str(), 65534, 65534) == 0;
   const struct {
     std::string path;
-    bool followLinks;
+    FileDemands demands;
     State state;
     int error;
     std::string content;
   } cases[] = {
-      {file, true, State::kRead, 0, "text"},
-      {link, true, State::kRead, 0, "text"},
-      {link, false, State::kNotRegular, ELOOP, ""},
-      {dir.path(), true, State::kNotRegular, 0, ""},
-      {fifo, true, State::kNotRegular, 0, ""},  // never waits for a writer
-      {dir.file("missing"), true, State::kMissing, ENOENT, ""},
-      {file + "/below", true, State::kUnreadable, ENOTDIR, ""},
+      {file, {}, State::kRead, 0, "text"},
+      {link, {}, State::kRead, 0, "text"},
+      {link, noLinks, State::kNotRegular, ELOOP, ""},
+      {dir.path(), {}, State::kNotRegular, 0, ""},
+      {fifo, {}, State::kNotRegular, 0, ""},  // never waits for a writer
+      {dir.file("missing"), {}, State::kMissing, ENOENT, ""},
+      {file + "/below", {}, State::kUnreadable, ENOTDIR, ""},
+      {file, ownOnly, State::kRead, 0, "text"},
+      {others, ownOnly, otherOwner ? State::kOtherOwner : State::kRead, 0, otherOwner ? "" : "text"},
+      {file, upTo4, State::kRead, 0, "text"},
+      {file, upTo3, State::kTooLarge, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     std::string content = "old";
-    const FileCheck check = readFileChecked(c.path, content, c.followLinks);
+    const FileCheck check = readFileChecked(c.path, content, c.demands);
     EXPECT_EQ(check.state, c.state);
     EXPECT_EQ(check.error, c.error);
     EXPECT_EQ(content, c.content);

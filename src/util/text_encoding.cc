@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/control_characters.h"
 #include "util/utf8.h"
 
 namespace qm {
@@ -39,7 +40,7 @@ bool startsWithUtf16Units(std::string_view bytes) {
 bool isUtf16Text(std::string_view bytes) { return startsWithUtf16ByteOrderMark(bytes) || startsWithUtf16Units(bytes); }
 
 std::string utf16RefusalLine(const std::string& name) {
-  return "The file provided (" + name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
+  return "The file provided (" + escapeControlCharacters(name) + ") is UTF-16 text: save it as UTF-8 and try again...\n";
 }
 
 size_t firstLineNotUtf8(std::string_view text) {
@@ -49,7 +50,7 @@ size_t firstLineNotUtf8(std::string_view text) {
 }
 
 std::string notUtf8Line(const std::string& name, size_t line) {
-  return "Line " + std::to_string(line) + " of the file provided (" + name +
+  return "Line " + std::to_string(line) + " of the file provided (" + escapeControlCharacters(name) +
          ") isn't UTF-8 text: the file must be saved as UTF-8...\n";
 }
 

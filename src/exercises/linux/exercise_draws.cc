@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
 
 namespace qm {
 
@@ -14,7 +14,7 @@ std::function<int()>& testSource() {
 }  // namespace
 
 void seedLinuxExerciseDraws() {
-  if (!testSource()) std::srand(static_cast<unsigned>(wallClockSeconds()));
+  if (!testSource()) seedRandFromClock();
 }
 
 int linuxExerciseDraw() { return testSource() ? testSource()() : std::rand(); }

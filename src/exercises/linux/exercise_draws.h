@@ -1,16 +1,16 @@
 // The random draws of the Linux exercises, behind a seam that tests replace.
 //
-// The program draws from the C library generator (rand), seeded with the wall
-// clock in seconds, so two runs started within the same second print the same
-// exercise. A test installs a source of its own, which fixes the draws and
-// makes the seeding a no-op. Main thread only.
+// The program draws from the C library generator (rand), seeded from the
+// clock in nanoseconds (seedRandFromClock), so that every run prints an
+// exercise of its own. A test installs a source of its own, which fixes the
+// draws and makes the seeding a no-op. Main thread only.
 #pragma once
 
 #include <functional>
 
 namespace qm {
 
-/// srand with the wall clock's seconds; nothing while a test source is in place.
+/// seedRandFromClock; nothing while a test source is in place.
 void seedLinuxExerciseDraws();
 
 /// The next draw, 0 or more: rand(), or the test source's next value.

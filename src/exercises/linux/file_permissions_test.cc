@@ -8,7 +8,7 @@
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
 #include "support/linux_exercises.h"
-#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
 
 namespace qm {
@@ -206,12 +206,13 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
 }
 
 TEST(FilePermissions, TheGeneratorIsSeededAgainAtEveryCallFromTheClock) {
-  setWallClockForTests([] { return std::time_t{1700000000}; });
+  uint64_t tick = 1700000000123456789ull;
+  setShuffleClockForTests([&] { return tick; });
   const std::string first = createFilePermissions(3, 5, true, false);
   const std::string second = createFilePermissions(3, 5, true, false);
-  setWallClockForTests([] { return std::time_t{1700000001}; });
+  ++tick;  // a nanosecond later
   const std::string third = createFilePermissions(3, 5, true, false);
-  setWallClockForTests(nullptr);
+  setShuffleClockForTests(nullptr);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, third);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "exercises/programming/exercise_tables.h"
-#include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
 
 namespace qm {
@@ -73,11 +73,13 @@ GeneratedExercises generateRequestedExercises(const ArgumentMap& args) {
   for (const auto& [key, exerciseId] : args) {
     if (key != "--run" && key != "--print") continue;
     generated.text.clear();
+    generated.exerciseId.clear();
     if (!programmingExercises().contains(exerciseId)) {
       print("That exercise doesn't exist...\n");
     } else if (!findProgrammingExercise(exerciseId, languageId).codeTemplate.empty()) {
-      std::srand(static_cast<unsigned>(wallClockSeconds()));
+      seedRandFromClock();
       generated.text = generateExerciseQuestions(exerciseId, languageId, count, [] { return std::rand(); });
+      if (!generated.text.empty()) generated.exerciseId = exerciseId;
     }
     if (key == "--print") {
       generated.printRequested = true;

@@ -41,12 +41,14 @@ struct GeneratedExercises {
   std::string text;
   /// "--print" was visited: print `text` (printGeneratedExercises) and end.
   bool printRequested = false;
+  /// The exercise `text` was built for (empty when there is no text).
+  std::string exerciseId;
 };
 
 /// Visits the "--run" and "--print" keys of `args` in the map's order; each
 /// rebuilds the text for the exercise its value names, with the count and the
-/// language above, after seeding the C library generator with the current
-/// time in seconds. An unknown exercise prints "That exercise doesn't
+/// language above, after seeding the C library generator from the clock
+/// (seedRandFromClock). An unknown exercise prints "That exercise doesn't
 /// exist...". The walk stops at "--print", so "--print" wins over "--run".
 GeneratedExercises generateRequestedExercises(const ArgumentMap& args);
 

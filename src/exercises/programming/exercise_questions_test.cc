@@ -4,6 +4,7 @@
 
 #include "exercises/programming/exercise_tables.h"
 #include "util/clock.h"
+#include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
 
 namespace qm {
@@ -135,10 +136,16 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
       EXPECT_EQ(printed, c.printed) << name;
     }
   }
-  // The generator is seeded from the clock in seconds: the same second gives
-  // the same questions.
+  // The generator is seeded from the clock in nanoseconds: the same tick
+  // gives the same questions, the next one others.
   const ArgumentMap args = mapOf({"--run", "precedence-medium", "--progLang", "java"});
-  EXPECT_EQ(generateRequestedExercises(args).text, generateRequestedExercises(args).text);
+  uint64_t tick = 1700000000123456789ull;
+  setShuffleClockForTests([&] { return tick; });
+  const std::string first = generateRequestedExercises(args).text;
+  EXPECT_EQ(generateRequestedExercises(args).text, first);
+  ++tick;
+  EXPECT_NE(generateRequestedExercises(args).text, first);
+  setShuffleClockForTests(nullptr);
   setWallClockForTests(nullptr);
 }
 

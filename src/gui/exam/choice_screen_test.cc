@@ -282,7 +282,8 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   });
   std::string missingLog;
   missing.run(missingLog);
-  EXPECT_EQ(missingLog, "(Failed to read the image " + dir.file("missing.png") + " from disk...)\n");
+  EXPECT_EQ(missingLog,
+            "(Failed to read the image " + dir.file("missing.png") + " from disk: No such file or directory...)\n");
   // No image height; the status line grew by the message's line.
   EXPECT_LT(missingOptionTop, imageTop + 150);
 }

@@ -200,7 +200,7 @@ TEST_F(InfoScreenTest, AMissingImageIsReportedInTheResultAndTakesNoRoom) {
   script.at(1, [&] { shortcutStates()[3] = true; });
   std::string result;
   screen.run(result, "NEXT!", "", false);
-  EXPECT_EQ(result, "(Failed to read the image " + dir.file("gone.png") + " from disk...)\n");
+  EXPECT_EQ(result, "(Failed to read the image " + dir.file("gone.png") + " from disk: No such file or directory...)\n");
   EXPECT_EQ(screen.imageBox.h, 0);
   EXPECT_EQ(screen.infoBox.y, screen.imageBox.y);
 }
