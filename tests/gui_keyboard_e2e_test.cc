@@ -64,6 +64,9 @@ std::vector<std::string> words(const std::string& line) {
 
 class WindowKeyboard : public WindowRunTest {
  protected:
+  WindowKeyboard() = default;
+  WindowKeyboard(int width, int height) : WindowRunTest(width, height) {}
+
   void SetUp() override {
     WindowRunTest::SetUp();
     if (IsSkipped()) return;
@@ -257,11 +260,35 @@ TEST_F(WindowKeyboard, KeypadDigitsAndEnterAndTheKeyThatTypesADigitActAsTheTopRo
   }
 }
 
+// A lab's screens: the window alone on 1024 x 768, and in a desktop's
+// window manager on 800 x 600.
+struct Screen {
+  int width, height;
+  bool managed;
+};
+
+class WindowKeysOnScreens : public WindowKeyboard, public ::testing::WithParamInterface<Screen> {
+ protected:
+  WindowKeysOnScreens() : WindowKeyboard(GetParam().width, GetParam().height) {}
+  void SetUp() override {
+    WindowKeyboard::SetUp();
+    if (!IsSkipped() && GetParam().managed && !programOnPath("openbox"))
+      GTEST_SKIP() << "Skipped: openbox is not installed";
+  }
+  void startOnUs() { startOn({"us"}, kPractice, GetParam().managed); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lab, WindowKeysOnScreens, ::testing::Values(Screen{1024, 768, false}, Screen{800, 600, true}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.managed ? "WithOpenbox" : "Alone");
+                         });
+
 // Presses as short and as close together as fast typing makes them, on a US
 // keyboard: each acts once, in the order made.
-TEST_F(WindowKeyboard, EveryPressActsOnceInOrderHoweverShort) {
+TEST_P(WindowKeysOnScreens, EveryPressActsOnceInOrderHoweverShort) {
   writeExam("[Q]Name two layers.\n[W]none\n[Q]Which?\n[0]a\n[0]b\n[1]c\n");
-  ASSERT_NO_FATAL_FAILURE(startOn({"us"}, kPractice));
+  ASSERT_NO_FATAL_FAILURE(startOnUs());
   typeAnswer([&] {
     display.xdotool(usKeys("data-link\nnetwork\nl1\nx\n", 5));
     // Up five times, each held 80 ms and 250 ms apart, from the empty last
@@ -280,9 +307,9 @@ TEST_F(WindowKeyboard, EveryPressActsOnceInOrderHoweverShort) {
   EXPECT_NE(report.find("1/2 right"), std::string::npos) << report;
 }
 
-TEST_F(WindowKeyboard, KeysTypedUnderTheHelpDoNotReachTheAnswerBelowIt) {
+TEST_P(WindowKeysOnScreens, KeysTypedUnderTheHelpDoNotReachTheAnswerBelowIt) {
   writeExam("[Q]Type ok.\n[W]ok\n");
-  ASSERT_NO_FATAL_FAILURE(startOn({"us"}, kPractice));
+  ASSERT_NO_FATAL_FAILURE(startOnUs());
   const std::string corner = windowArea(SDL_Rect{2, 2, 4, 4});
   press("key 67");  // F1
   ASSERT_TRUE(waitForAreaChange(SDL_Rect{2, 2, 4, 4}, corner)) << "no help";
@@ -298,9 +325,9 @@ TEST_F(WindowKeyboard, KeysTypedUnderTheHelpDoNotReachTheAnswerBelowIt) {
 
 // A selection is dropped by a caret moved without Shift; in an exam a
 // Return after End starts a new line instead of replacing the selection.
-TEST_F(WindowKeyboard, ACaretMovedWithoutShiftDropsTheSelection) {
+TEST_P(WindowKeysOnScreens, ACaretMovedWithoutShiftDropsTheSelection) {
   writeExam("[Q]Type it.\n[W]x\n");
-  ASSERT_NO_FATAL_FAILURE(startOn({"us"}, kPractice));
+  ASSERT_NO_FATAL_FAILURE(startOnUs());
   typeAnswer([&] {
     display.xdotool(usKeys("hello world", 10));
     press("keydown 50 key 110 keyup 50 key 115");  // Shift+Home, End

@@ -346,6 +346,43 @@ TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowIsRefusedInAnExam) {
   EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
 }
 
+// Another program's window takes the keyboard, as when the student clicks
+// on it, and the pointer comes back over the exam without a click: the
+// question shows again at once (the help covers it only while the pointer
+// is away), and the report still has the leave.
+TEST_F(WindowEventsWithAWindowManager, AnExamWindowWithoutTheKeyboardShowsItsQuestionUnderThePointer) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--cheaterReports", "--retryOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  const SDL_Rect spot{size.x - 60, size.y - 60, 20, 20};  // bare background
+  const auto pointAtSpot = [&] {
+    display.xdotool({"mousemove", std::to_string(origin.x + spot.x + 10), std::to_string(origin.y + spot.y + 10)});
+  };
+  pointAtSpot();
+  const std::string question = windowArea(spot);
+  {
+    RunOptions options;
+    options.environment["DISPLAY"] = display.name();
+    PtyProcess other({"/usr/bin/env", "xev"}, options);
+    const std::string otherWindow = display.findWindow("Event Tester");
+    ASSERT_FALSE(otherWindow.empty()) << "xev showed no window";
+    ASSERT_TRUE(waitUntil([&] { return display.xdotool({"getactivewindow"}).out.find(otherWindow) == 0; }))
+        << "the other window never got the keyboard";
+    // The pointer away from the exam: the help covers it.
+    display.xdotool({"mousemove", std::to_string(display.width() - 5), std::to_string(display.height() - 5)});
+    ASSERT_TRUE(waitForAreaChange(spot, question)) << "the help did not cover the question";
+    // Back over it, no click: the question again.
+    pointAtSpot();
+    EXPECT_TRUE(waitUntil([&] { return windowArea(spot) == question; })) << "the help stayed over the question";
+  }  // the other window goes, and the exam gets the keyboard back
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Exited the Window."), std::string::npos) << report;
+  EXPECT_NE(report.find("Entered the Window, out "), std::string::npos) << report;
+}
+
 TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
   writeExam("[Q]2+2?[1]4[0]5\n");
   // Where the first option will be (the window opens at 100, 100), before
