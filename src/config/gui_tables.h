@@ -1,9 +1,9 @@
 // Shortcut, timing and key-help tables of the graphical screens.
 //
 // Keys are SDL keycodes (what the keyboard layout makes of a key) and times
-// SDL ticks in milliseconds. The graphical
-// screens change shortcutStates and shortcutNextTicks; everything else is
-// fixed after start-up. Main thread only.
+// SDL ticks in milliseconds. The graphical screens change shortcutStates and
+// shortcutNextTicks; everything else is fixed after start-up. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,10 @@ namespace qm {
 const std::map<int, std::pair<int, int>>& shortcutKeys();
 /// Shortcut id -> on/off; grid (1) and scanlines (2) start on.
 std::map<int, bool>& shortcutStates();
-/// The shortcuts the screens check every frame, in order.
+/// The shortcuts in the order a press is matched against them.
 const std::vector<int>& shortcutIds();
-/// Shortcut id -> tick before which it does not act again.
+/// Timer id -> tick before which it does not act again (Return's, under
+/// delay::kReturn).
 std::map<int, uint32_t>& shortcutNextTicks();
 /// The ids of the screens' delays that something reads.
 namespace delay {
