@@ -532,9 +532,9 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   start({"course/exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
   dismissIntroduction();
   chooseOption(0);
-  clickButton();
   std::filesystem::remove_all(dir.file("course"));
-  clickButton();  // NEXT!: the first temporary report
+  clickButton();  // SUBMIT!: the first temporary report, with the verdict
+  clickButton();  // NEXT!: the notice of where the reports went
   const std::string moved =
       "\" (No such file or directory), so the reports now go to the \"" + dir.path() + "\" folder...";
   // Said while the exam goes on, in the window too, until a key is pressed.

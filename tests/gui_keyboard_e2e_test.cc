@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,6 +267,10 @@ struct Screen {
   int width, height;
   bool managed;
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height << (screen.managed ? " with openbox" : " alone");
+}
 
 class WindowKeysOnScreens : public WindowKeyboard, public ::testing::WithParamInterface<Screen> {
  protected:
