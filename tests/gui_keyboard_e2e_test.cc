@@ -150,9 +150,7 @@ TEST_F(WindowKeyboard, TypedTextIsTheLayoutsOwnOncePerPress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout.layout) + " " + c.layout.variant + " " + c.layout.option);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]Type it.\n[W]x\n");
+    writeExamAfresh("[Q]Type it.\n[W]x\n");
     ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
     typeAnswer([&] { press(c.keys); });
     handIn();
@@ -211,9 +209,7 @@ TEST_P(WindowShortcuts, GoByTheLettersOnTheKeysAndActOncePerPress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout.layout);
     manager.reset();
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]Type it.\n[W]x\n");
+    writeExamAfresh("[Q]Type it.\n[W]x\n");
     ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice, GetParam()));
     typeAnswer([&] { press(c.keys); });
     handIn();
@@ -242,9 +238,7 @@ TEST_F(WindowKeyboard, KeypadDigitsAndEnterAndTheKeyThatTypesADigitActAsTheTopRo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]1+1?\n[0]1\n[1]2\n[0]3\n[Q]Type ok.\n[W]ok\n");
+    writeExamAfresh("[Q]1+1?\n[0]1\n[1]2\n[0]3\n[Q]Type ok.\n[W]ok\n");
     ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
     const std::string skip = button();
     press(c.chooseTwo);

@@ -55,6 +55,15 @@ class WindowEvents : public WindowRunTest {
     clickAt(500, 400);
     ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }
+  // Two questions whose first options are right, in a fresh folder, run with
+  // reports (in exam mode with `exam`) past the opening screen.
+  void startTwoQuestionsAfresh(bool exam) {
+    writeExamAfresh("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+    if (exam) args.push_back("--examMode");
+    ASSERT_NO_FATAL_FAILURE(start(args));
+    dismissOpeningScreen();
+  }
   // Chooses the first option, hands it in, waits for the temporary report
   // that holds its verdict and leaves the verdict page.
   void answerWithTheFirstOption() {
@@ -151,13 +160,7 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
-    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
-    if (c.exam) args.push_back("--examMode");
-    ASSERT_NO_FATAL_FAILURE(start(args));
-    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    ASSERT_NO_FATAL_FAILURE(startTwoQuestionsAfresh(c.exam));
     if (c.afterFirstQuestion) {
       ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
     }
@@ -200,9 +203,7 @@ TEST_F(WindowEvents, CtrlCAndCtrlBackslashFromTheTerminalDoNothingInAnExam) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam(std::string(c.forcedByTheFile ? "[CONFIG]examMode=1[/CONFIG]\n" : "") +
+    writeExamAfresh(std::string(c.forcedByTheFile ? "[CONFIG]examMode=1[/CONFIG]\n" : "") +
               "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
     std::vector<std::string> args = {"exam.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
     if (!c.forcedByTheFile) args.push_back("--examMode");
@@ -267,13 +268,7 @@ TEST_F(WindowEvents, ARunCutOnAVerdictPageHasThatAnswerInItsTemporaryReport) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
-    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
-    if (c.exam) args.push_back("--examMode");
-    ASSERT_NO_FATAL_FAILURE(start(args));
-    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    ASSERT_NO_FATAL_FAILURE(startTwoQuestionsAfresh(c.exam));
     clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
     clickButton("no verdict page");  // SUBMIT!, and the verdict page shows
     if (c.signal != 0) {
