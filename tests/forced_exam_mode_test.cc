@@ -32,8 +32,9 @@ std::string onlyReport(const TempDir& dir) {
   return found.empty() ? found : qm::readFileToString(found);
 }
 
-// Runs the exam to its end, answering both questions wrong.
-void runForcedExam(const TempDir& dir, const std::vector<std::string>& more) {
+// Runs the exam to its end, answering both questions wrong; `typedFirst`
+// goes into the terminal as the first question is awaited.
+void runForcedExam(const TempDir& dir, const std::vector<std::string>& more, const std::string& typedFirst = "") {
   std::vector<std::string> args = {"exam.txt", "--terminal", "--shuffleQuestionsOff"};
   args.insert(args.end(), more.begin(), more.end());
   StudentAtTerminal student(dir, args);
@@ -45,6 +46,7 @@ void runForcedExam(const TempDir& dir, const std::vector<std::string>& more) {
             std::string::npos)
       << banner;
 
+  if (!typedFirst.empty()) student.pty().send(typedFirst);
   // The written answer is typed and checked, not turned into a flash card.
   student.press(" ", "Magic word?");
   student.press("xyz\r", "xyz");
@@ -79,6 +81,17 @@ TEST(ForcedExamMode, MentalModeAskedForIsOff) {
     dir.write("exam.txt", kForcedExam);
     if (!c.optionsFile.empty()) dir.write(".QMargs.cfg", c.optionsFile);
     runForcedExam(dir, c.args);
+  }
+}
+
+// The terminal turns them into SIGINT and SIGQUIT; the program starts with
+// their default actions, as a shell starts it.
+TEST(ForcedExamMode, CtrlCAndCtrlBackslashDoNothing) {
+  for (const char* keys : {"\x03", "\x1c", "\x03\x1c\x03"}) {
+    SCOPED_TRACE(keys);
+    TempDir dir;
+    dir.write("exam.txt", kForcedExam);
+    runForcedExam(dir, {}, keys);
   }
 }
 

@@ -225,11 +225,9 @@ TEST_F(GuiExamEndToEnd, AVerdictStaysUpAfterACtrlReturnHandInUntilNextIsClicked)
     ASSERT_TRUE(handedIn) << "question " << question + 1 << " was not handed in\n" << program->output();
     // Still the verdict page once its button takes clicks: the button shows
     // what it showed as the page came (the next question's would show
-    // SKIP!), and the page has not been left (the temporary report is
-    // written once it is). A page skipped later leaves NEXT! on the next
-    // question's SKIP!, which the tally at the end tells.
+    // SKIP!). A page skipped later leaves NEXT! on the next question's
+    // SKIP!, which the tally at the end tells.
     EXPECT_TRUE(settledButton() == verdict) << "question " << question + 1 << " is not on its verdict page";
-    EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question + 1 << " was skipped";
     clickButton();  // NEXT!
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
   }
@@ -256,10 +254,9 @@ TEST_F(GuiExamEndToEnd, QuickClicksOnTheButtonActOnceAndLeaveNoQuestionUnseen) {
     const std::string done = std::to_string(question) + "/3 done";
     chooseOption(0);
     ASSERT_TRUE(clickButtonQuickly(count)) << "question " << question << " was not handed in\n" << program->output();
-    // Its verdict page stays until a click of its own: the temporary report
-    // is written once it is left.
-    settledButton();
-    EXPECT_FALSE(temporaryReportHolds(done)) << "the verdict page of question " << question << " went unseen";
+    // Its verdict page stays until a click of its own: the button shows its
+    // NEXT!, not the next question's SKIP!.
+    EXPECT_FALSE(settledButton() == skip) << "the verdict page of question " << question << " went unseen";
     ASSERT_TRUE(clickButtonQuickly(count)) << "the verdict page of question " << question << " stayed";
     ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
     EXPECT_TRUE(settledButton() == skip) << "question " << question + 1 << " was skipped unseen";
@@ -571,9 +568,9 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
   start({"course/exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
   dismissIntroduction();
   chooseOption(0);
-  clickButton();
   std::filesystem::remove_all(dir.file("course"));
-  clickButton();  // NEXT!: the first temporary report
+  clickButton();  // SUBMIT!: the first temporary report, with the verdict
+  clickButton();  // NEXT!: the notice of where the reports went
   const std::string moved =
       "\" (No such file or directory), so the reports now go to the \"" + dir.path() + "\" folder...";
   // Said while the exam goes on, in the window too, until a key is pressed.

@@ -55,19 +55,26 @@ class WindowEvents : public WindowRunTest {
     clickAt(500, 400);
     ASSERT_TRUE(waitForMessageScreen(false)) << "the opening screen stayed\n" << program->output();
   }
-  // Chooses the first option, hands it in and leaves the verdict page; waits
-  // for the temporary report that follows.
+  // Two questions whose first options are right, in a fresh folder, run with
+  // reports (in exam mode with `exam`) past the opening screen.
+  void startTwoQuestionsAfresh(bool exam) {
+    writeExamAfresh("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+    if (exam) args.push_back("--examMode");
+    ASSERT_NO_FATAL_FAILURE(start(args));
+    dismissOpeningScreen();
+  }
+  // Chooses the first option, hands it in, waits for the temporary report
+  // that holds its verdict and leaves the verdict page.
   void answerWithTheFirstOption() {
     clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
-    clickButton("no verdict page");  // SUBMIT!
-    leaveTheVerdictPage();
-  }
-  void leaveTheVerdictPage() {
     if (HasFatalFailure()) return;
     const size_t before = temporaryReportWrites();
-    clickButton("the verdict page stayed");  // NEXT!
+    clickButton("no verdict page");  // SUBMIT!
     ASSERT_TRUE(waitUntil([&] { return temporaryReportWrites() > before; })) << program->output();
+    leaveTheVerdictPage();
   }
+  void leaveTheVerdictPage() { clickButton("the verdict page stayed"); }  // NEXT!
 
   // How often the enciphered temporary report has been written (its size
   // grows with every question).
@@ -153,13 +160,7 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir.path());
-    std::filesystem::create_directory(dir.path());
-    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
-    std::vector<std::string> args = {"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
-    if (c.exam) args.push_back("--examMode");
-    ASSERT_NO_FATAL_FAILURE(start(args));
-    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    ASSERT_NO_FATAL_FAILURE(startTwoQuestionsAfresh(c.exam));
     if (c.afterFirstQuestion) {
       ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
     }
@@ -181,6 +182,60 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
   }
 }
 
+// Ctrl+C and Ctrl+\ typed into the terminal that started an exam: the
+// terminal turns them into SIGINT and SIGQUIT for the program, which starts
+// with their default actions, as a shell starts it. The exam goes on, on
+// whatever page they came.
+TEST_F(WindowEvents, CtrlCAndCtrlBackslashFromTheTerminalDoNothingInAnExam) {
+  enum Page { kOpeningScreen, kQuestion, kVerdictPage };
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* echo;  // what the terminal shows of them
+    bool forcedByTheFile;  // [CONFIG] examMode=1, else --examMode
+    Page page;
+  } cases[] = {
+      {"Ctrl+C on the opening screen, exam forced by the file", "\x03", "^C", true, kOpeningScreen},
+      {"Ctrl+\\ on the opening screen, exam forced by the file", "\x1c", "^\\", true, kOpeningScreen},
+      {"Ctrl+C on a question, exam forced by the file", "\x03", "^C", true, kQuestion},
+      {"Ctrl+\\ on a verdict page, exam forced by the file", "\x1c", "^\\", true, kVerdictPage},
+      {"Ctrl+C on a question, --examMode", "\x03", "^C", false, kQuestion},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeExamAfresh(std::string(c.forcedByTheFile ? "[CONFIG]examMode=1[/CONFIG]\n" : "") +
+              "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    std::vector<std::string> args = {"exam.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+    if (!c.forcedByTheFile) args.push_back("--examMode");
+    ASSERT_NO_FATAL_FAILURE(start(args));
+    if (c.page != kOpeningScreen) {
+      ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    }
+    if (c.page == kVerdictPage) {
+      clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+      clickButton("no verdict page");
+    }
+    const size_t mark = program->output().size();
+    program->send(c.keys);
+    // The terminal has taken the keys, and signalled the program, once it echoes them.
+    ASSERT_TRUE(program->waitFor(c.echo, mark)) << program->output();
+    if (c.page == kOpeningScreen) {
+      ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    }
+    if (c.page == kVerdictPage) {
+      ASSERT_NO_FATAL_FAILURE(leaveTheVerdictPage());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+    }
+    ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+    ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+    EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+    EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
+    EXPECT_NE(finalReport().find("2/2 done (2/2 right)"), std::string::npos);
+    program.reset();
+  }
+}
+
 TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
   writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
@@ -195,6 +250,41 @@ TEST_F(WindowEvents, ARunWhoseDisplayGoesAwayEndsAndLeavesItsTemporaryReport) {
               out.find("X connection to " + display.name() + " broken") != std::string::npos)
       << out;
   EXPECT_FALSE(reportIn(dir.path(), true, true).empty());
+}
+
+// The temporary report holds an answer as soon as its verdict is decided:
+// a run cut while the verdict page shows loses nothing, on the first
+// question too.
+TEST_F(WindowEvents, ARunCutOnAVerdictPageHasThatAnswerInItsTemporaryReport) {
+  const struct {
+    const char* what;
+    bool exam;
+    int signal;  // 0: the X server goes
+  } cases[] = {
+      {"SIGHUP in practice", false, SIGHUP},
+      {"SIGTERM in practice", false, SIGTERM},
+      {"SIGHUP in an exam", true, SIGHUP},
+      {"the display gone in practice (last: the display stays gone)", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(startTwoQuestionsAfresh(c.exam));
+    clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+    clickButton("no verdict page");  // SUBMIT!, and the verdict page shows
+    if (c.signal != 0) {
+      ASSERT_EQ(kill(program->pid(), c.signal), 0);
+    } else {
+      display.stop();
+    }
+    EXPECT_NE(finish(), 0) << program->output();
+    if (c.exam) {
+      // In an exam only its enciphered form is written.
+      EXPECT_FALSE(reportIn(dir.path(), true, true).empty());
+    } else {
+      EXPECT_NE(temporaryReport().find("1/2 done (1/2 right)"), std::string::npos) << temporaryReport();
+    }
+    program.reset();
+  }
 }
 
 class WindowEventsWithAWindowManager : public WindowEvents {
@@ -249,6 +339,43 @@ TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowIsRefusedInAnExam) {
   ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
   EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
   EXPECT_NE(program->output().find("2/2 done (2/2 right)"), std::string::npos) << program->output();
+}
+
+// Another program's window takes the keyboard, as when the student clicks
+// on it, and the pointer comes back over the exam without a click: the
+// question shows again at once (the help covers it only while the pointer
+// is away), and the report still has the leave.
+TEST_F(WindowEventsWithAWindowManager, AnExamWindowWithoutTheKeyboardShowsItsQuestionUnderThePointer) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--cheaterReports", "--retryOff", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  const SDL_Rect spot{size.x - 60, size.y - 60, 20, 20};  // bare background
+  const auto pointAtSpot = [&] {
+    display.xdotool({"mousemove", std::to_string(origin.x + spot.x + 10), std::to_string(origin.y + spot.y + 10)});
+  };
+  pointAtSpot();
+  const std::string question = windowArea(spot);
+  {
+    RunOptions options;
+    options.environment["DISPLAY"] = display.name();
+    PtyProcess other({"/usr/bin/env", "xev"}, options);
+    const std::string otherWindow = display.findWindow("Event Tester");
+    ASSERT_FALSE(otherWindow.empty()) << "xev showed no window";
+    ASSERT_TRUE(waitUntil([&] { return display.xdotool({"getactivewindow"}).out.find(otherWindow) == 0; }))
+        << "the other window never got the keyboard";
+    // The pointer away from the exam: the help covers it.
+    display.xdotool({"mousemove", std::to_string(display.width() - 5), std::to_string(display.height() - 5)});
+    ASSERT_TRUE(waitForAreaChange(spot, question)) << "the help did not cover the question";
+    // Back over it, no click: the question again.
+    pointAtSpot();
+    EXPECT_TRUE(waitUntil([&] { return windowArea(spot) == question; })) << "the help stayed over the question";
+  }  // the other window goes, and the exam gets the keyboard back
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Exited the Window."), std::string::npos) << report;
+  EXPECT_NE(report.find("Entered the Window, out "), std::string::npos) << report;
 }
 
 TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {

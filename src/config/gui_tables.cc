@@ -1,6 +1,6 @@
 #include "config/gui_tables.h"
 
-#include <SDL_scancode.h>
+#include <SDL_keycode.h>
 
 #include "config/credits.h"
 
@@ -8,13 +8,13 @@ namespace qm {
 
 const std::map<int, std::pair<int, int>>& shortcutKeys() {
   static const std::map<int, std::pair<int, int>> keys = {
-      {0, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_E}},  // automatic sending
-      {1, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_G}},  // answer grid
-      {2, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_S}},  // scanlines
-      {3, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_W}},  // quit
-      {4, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_H}},  // help
-      {5, {SDL_SCANCODE_F1, SDL_SCANCODE_F1}},    // help
-      {6, {SDL_SCANCODE_LALT, SDL_SCANCODE_F4}},  // quit
+      {0, {SDLK_LCTRL, SDLK_e}},  // automatic sending
+      {1, {SDLK_LCTRL, SDLK_g}},  // answer grid
+      {2, {SDLK_LCTRL, SDLK_s}},  // scanlines
+      {3, {SDLK_LCTRL, SDLK_w}},  // quit
+      {4, {SDLK_LCTRL, SDLK_h}},  // help
+      {5, {SDLK_F1, SDLK_F1}},    // help
+      {6, {SDLK_LALT, SDLK_F4}},  // quit
   };
   return keys;
 }
@@ -37,17 +37,6 @@ std::map<int, uint32_t>& shortcutNextTicks() {
 uint32_t delayMs(int id) {
   static constexpr uint32_t ms[18] = {100, 100, 100, 1, 1, 1, 1, 750, 200, 200, 100, 100, 250, 250, 250, 250, 250, 250};
   return id >= 0 && id < 18 ? ms[id] : 0;
-}
-
-const std::map<int, AltGrCharacter>& altGrCharacters() {
-  static const std::map<int, AltGrCharacter> characters = {
-      {delay::kAltGrAt, {SDL_SCANCODE_2, "@"}},
-      {delay::kAltGrOpenBracket, {SDL_SCANCODE_8, "["}},
-      {delay::kAltGrCloseBracket, {SDL_SCANCODE_9, "]"}},
-      {delay::kAltGrOpenBrace, {SDL_SCANCODE_7, "{"}},
-      {delay::kAltGrCloseBrace, {SDL_SCANCODE_0, "}"}},
-  };
-  return characters;
 }
 
 const std::string& guiKeysHelpText() {

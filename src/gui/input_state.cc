@@ -25,11 +25,6 @@ InputState*& inputStateSingleton() {
   return instance;
 }
 
-bool textSuppressingModifierDown(const uint8_t* state) {
-  return isKeyDown(state, SDL_SCANCODE_LCTRL) || isKeyDown(state, SDL_SCANCODE_RCTRL) ||
-         isKeyDown(state, SDL_SCANCODE_LALT) || isKeyDown(state, SDL_SCANCODE_RALT);
-}
-
 bool bitAt(const std::bitset<kScancodeCount>& keys, int scancode) {
   return scancode >= 0 && scancode < static_cast<int>(kScancodeCount) && keys.test(static_cast<size_t>(scancode));
 }
@@ -56,8 +51,7 @@ void InputState::update() {
   eventsTaken = 0;
   windowEventsTaken = 0;
   keysPressed.reset();
-  keysPressedWithCtrl.reset();
-  keysPressedWithModifier.reset();
+  keyPresses.clear();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     ++eventsTaken;
@@ -72,25 +66,31 @@ void InputState::updateKeys() {
 }
 
 void InputState::take(const SDL_Event& event) {
-  bool returnEvent = false;
+  const bool textMayFollowBefore = std::exchange(textMayFollow, false);
   switch (event.type) {
     case SDL_KEYDOWN: {
       keyboardState = currentKeyboardState();
-      // The text event of a key follows its key-down event: a fresh press
-      // types, the repeat of a key held from the screen before does not.
       const size_t key = scancodeIndex(event.key.keysym.scancode);
-      returnEvent = key == SDL_SCANCODE_RETURN;
       if (event.key.repeat == 0) {
         keysFromBefore.reset(key);
         textFromBefore = false;
         // The press counts in this frame even when the key is up again by
         // the time the frame looks at the keys.
         keysPressed.set(key);
-        if ((event.key.keysym.mod & KMOD_CTRL) != 0) keysPressedWithCtrl.set(key);
-        if ((event.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) != 0) keysPressedWithModifier.set(key);
-      } else {
-        textFromBefore = keysFromBefore.test(key);
+      } else if (keysFromBefore.test(key)) {
+        // The repeat of a key held from the screen before: no press, and
+        // its text is not typed here.
+        textFromBefore = true;
+        break;
       }
+      KeyPress press;
+      press.scancode = event.key.keysym.scancode;
+      press.key = event.key.keysym.sym;
+      press.modifiers = event.key.keysym.mod;
+      press.repeat = event.key.repeat != 0;
+      keyPresses.push_back(std::move(press));
+      // The key's text event, when it types one, comes right after it.
+      textMayFollow = true;
       break;
     }
     case SDL_KEYUP:
@@ -98,8 +98,8 @@ void InputState::take(const SDL_Event& event) {
       keysFromBefore.reset(scancodeIndex(event.key.keysym.scancode));
       break;
     case SDL_TEXTINPUT:
-      // With Ctrl or Alt held the text is a shortcut, not typing.
-      if (!textFromBefore && !textSuppressingModifierDown(keyboardState)) typedText.emplace_back(event.text.text);
+      textMayFollow = textMayFollowBefore;
+      takeText(event.text.text);
       break;
     case SDL_MOUSEMOTION:
       mousePosition.setX(static_cast<float>(event.motion.x));
@@ -139,19 +139,28 @@ void InputState::take(const SDL_Event& event) {
     default:
       break;
   }
-  // A held Return types one line break per event, whatever the event was;
-  // its own key-down event types one even when the key is already up again.
-  if ((returnEvent || isKeyDown(keyboardState, SDL_SCANCODE_RETURN)) && !keysFromBefore.test(SDL_SCANCODE_RETURN))
-    typedText.emplace_back("\n");
+}
+
+void InputState::takeText(const char* text) {
+  if (textMayFollow && !keyPresses.empty()) {
+    KeyPress& press = keyPresses.back();
+    if (isTypedText(text, press.key, press.modifiers)) press.text += text;
+    return;
+  }
+  // A text without its key-down: one that an input method sends as a whole,
+  // or one still queued from a key of the screen before.
+  const auto modifiers = static_cast<uint16_t>(SDL_GetModState());
+  if (textFromBefore || !isTypedText(text, SDLK_UNKNOWN, modifiers)) return;
+  KeyPress press;
+  press.modifiers = modifiers;
+  press.text = text;
+  keyPresses.push_back(std::move(press));
 }
 
 FrameKeys InputState::frameKeys() const {
   FrameKeys keys;
   keys.state = keyboardState;
   keys.pressed = keysPressed;
-  keys.pressedWithCtrl = keysPressedWithCtrl;
-  keys.pressedWithModifier = keysPressedWithModifier;
-  keys.heldFromBefore = keysFromBefore;
   return keys;
 }
 
@@ -161,11 +170,10 @@ bool InputState::keyDownOrPressed(int scancode) const {
 
 void InputState::startNewScreen() {
   static_assert(kScancodeCount == SDL_NUM_SCANCODES);
-  typedText.clear();
+  keyPresses.clear();
+  textMayFollow = false;
   keysFromBefore.reset();
   keysPressed.reset();
-  keysPressedWithCtrl.reset();
-  keysPressedWithModifier.reset();
   const uint8_t* keys = currentKeyboardState();
   if (keys != nullptr) {
     for (size_t key = 0; key < kScancodeCount; ++key)
@@ -187,10 +195,6 @@ bool isKeyDown(const uint8_t* state, int scancode) {
 }
 
 bool FrameKeys::wasPressed(int scancode) const { return bitAt(pressed, scancode); }
-
-bool FrameKeys::acts(int scancode) const {
-  return downOrPressed(scancode) && !bitAt(heldFromBefore, scancode);
-}
 
 void askPointerPosition(SDL_Window* window) {
   InputState* input = getInputState();
@@ -231,7 +235,7 @@ void resetInputStateForTests() {
   input->mouseEvents.clear();
   input->eventsTaken = 0;
   input->windowEventsTaken = 0;
-  input->typedText.clear();
+  input->keyPresses.clear();
   input->keyboardState = nullptr;
   input->mouseButtons = 0;
   input->mousePosition = Vector2D(0.0f, 0.0f);
@@ -241,9 +245,8 @@ void resetInputStateForTests() {
   input->closeRequested = false;
   input->keysFromBefore.reset();
   input->keysPressed.reset();
-  input->keysPressedWithCtrl.reset();
-  input->keysPressedWithModifier.reset();
   input->textFromBefore = false;
+  input->textMayFollow = false;
 }
 
 }  // namespace qm

@@ -2,10 +2,11 @@
 //
 // One process-wide InputState, reached through getInputState(), drains SDL's
 // event queue once per frame (InputState::update) and keeps what the frame
-// brought: this frame's mouse button and wheel events and key presses, the
-// typed-text fragments (kept across frames until a consumer clears them),
-// the mouse position and buttons, and a pointer to SDL's live keyboard-state
-// array.
+// brought: this frame's mouse button and wheel events, its key presses in
+// the order they were made (each with the text it typed, see
+// gui/key_press.h), the mouse position and buttons, and a pointer to SDL's
+// live keyboard-state array (for what is held: modifiers, the scanline keys,
+// a capture chord).
 // The singleton is made at start-up without any SDL call and is never
 // destroyed. Main thread only; nothing here is locked.
 //
@@ -25,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gui/key_press.h"
 #include "gui/vector2d.h"
 
 struct SDL_Window;
@@ -38,28 +40,19 @@ inline constexpr size_t kScancodeCount = SDL_NUM_SCANCODES;
 /// True exactly when state is not null and its element at scancode is 1.
 bool isKeyDown(const uint8_t* state, int scancode);
 
-/// The keys of one frame as the rules that act on a press read them. A key
-/// pressed and let go again between two frames (a quick tap, or a slow frame)
-/// is up in SDL's key state by the time the frame looks; the frame's events
-/// still report its press. A key held since the screen began belongs to the
-/// screen before and acts only once it is let go and pressed again.
+/// The keys of one frame for what acts while a key is held. A key pressed
+/// and let go again between two frames (a quick tap, or a slow frame) is up
+/// in SDL's key state by the time the frame looks; the frame's events still
+/// report its press.
 struct FrameKeys {
   /// SDL's key state (null until the first key event).
   const uint8_t* state = nullptr;
-  /// Fresh key-down events (not repeats) of the frame, and those of them made
-  /// while a Ctrl key, or any of Shift, Ctrl and Alt, was held.
+  /// Fresh key-down events (not repeats) of the frame.
   std::bitset<kScancodeCount> pressed;
-  std::bitset<kScancodeCount> pressedWithCtrl;
-  std::bitset<kScancodeCount> pressedWithModifier;
-  /// Down since the screen began, not let go since.
-  std::bitset<kScancodeCount> heldFromBefore;
 
   bool down(int scancode) const { return isKeyDown(state, scancode); }
   bool wasPressed(int scancode) const;
   bool downOrPressed(int scancode) const { return down(scancode) || wasPressed(scancode); }
-  /// Pressed in this frame's events or down now, and not held from the
-  /// screen before.
-  bool acts(int scancode) const;
 };
 
 /// One mouse event of the current frame. For wheel events button 1 means
@@ -77,8 +70,7 @@ class InputState {
   InputState& operator=(const InputState&) = delete;
 
   /// The per-frame event loop: empties this frame's mouse events and key
-  /// presses, then takes every pending SDL event. Typed text is never
-  /// cleared here.
+  /// presses, then takes every pending SDL event.
   void update();
 
   /// Takes only the pending key and text events, leaving the mouse and
@@ -91,11 +83,11 @@ class InputState {
   /// The key is down, or was pressed in this frame's events.
   bool keyDownOrPressed(int scancode) const;
 
-  /// A new screen begins: the text typed so far, the keys down now and the
-  /// text still queued from them belong to the screen before. That text is
-  /// dropped, and a key held from before types nothing (nor Return's line
-  /// breaks) until it is let go and pressed again, so the key that ended one
-  /// screen never acts on the next.
+  /// A new screen begins: the presses taken so far, the keys down now and the
+  /// text still queued from them belong to the screen before. They are
+  /// dropped, and a key held from before makes no press (its repeats type
+  /// nothing) until it is let go and pressed again, so the key that ended
+  /// one screen never acts on the next.
   void startNewScreen();
 
   /// Event numbers handed out this frame; a number may lack an entry (a
@@ -109,8 +101,10 @@ class InputState {
   /// showed (exposed, resized, a renderer reset), so its next frame is drawn
   /// even when nothing it shows changed.
   int32_t windowEventsTaken = 0;
-  /// Typed-text fragments in arrival order; the consumer clears the vector.
-  std::vector<std::string> typedText;
+  /// The key presses of this frame (and of updateKeys since), in the order
+  /// they were made. A screen's rules take them in that order; one that
+  /// takes a press may erase it, so that nothing after acts on it twice.
+  std::vector<KeyPress> keyPresses;
   /// SDL's keyboard state by scancode (1 = down); null until the first key
   /// event of the run.
   const uint8_t* keyboardState = nullptr;
@@ -141,10 +135,13 @@ class InputState {
   std::bitset<kScancodeCount> keysFromBefore;
   /// This frame's fresh presses (see FrameKeys).
   std::bitset<kScancodeCount> keysPressed;
-  std::bitset<kScancodeCount> keysPressedWithCtrl;
-  std::bitset<kScancodeCount> keysPressedWithModifier;
   /// The text events that arrive now belong to a key of the screen before.
   bool textFromBefore = false;
+  /// The last event taken was the key-down of keyPresses.back(), whose text
+  /// event comes next.
+  bool textMayFollow = false;
+  /// One text event: the text of the press before it, or of none.
+  void takeText(const char* text);
   friend void resetInputStateForTests();
 };
 

@@ -49,45 +49,75 @@ TEST(InputStateTest, KeyboardStateIsUnknownUntilTheFirstKeyEvent) {
   EXPECT_TRUE(isKeyDown(input->keyboardState, 4));
 }
 
-TEST(InputStateTest, TypedTextIsDroppedWhileCtrlOrAltIsHeld) {
+// The texts of this frame's presses, in order.
+std::vector<std::string> typedTexts() {
+  std::vector<std::string> texts;
+  for (const KeyPress& press : getInputState()->keyPresses) texts.push_back(press.text);
+  return texts;
+}
+
+TEST(InputStateTest, TextTypedWithCtrlOrAPlainAltIsNoTyping) {
   const struct {
+    const char* what;
     int modifier;  // 0: none
+    const char* text;  // what the key (the 2 of the number row) typed
     bool kept;
-  } cases[] = {{0, true}, {225, true}, {229, true}, {224, false}, {228, false}, {226, false}, {230, false}};
+  } cases[] = {
+      {"alone", 0, "2", true},
+      {"left Shift", SDL_SCANCODE_LSHIFT, "@", true},
+      {"right Shift", SDL_SCANCODE_RSHIFT, "\"", true},
+      {"left Ctrl", SDL_SCANCODE_LCTRL, "2", false},
+      {"right Ctrl", SDL_SCANCODE_RCTRL, "-", false},  // the keypad's minus types with Ctrl
+      {"left Alt", SDL_SCANCODE_LALT, "2", false},
+      {"right Alt as AltGr", SDL_SCANCODE_RALT, "@", true},
+      {"right Alt as AltGr, a letter", SDL_SCANCODE_RALT, "\xc2\xb2", true},
+      {"right Alt as a plain Alt", SDL_SCANCODE_RALT, "2", false},
+  };
   for (const auto& c : cases) {
     GuiHarness gui;
     InputState* input = getInputState();
     if (c.modifier != 0) gui.press(c.modifier);
-    gui.pushText("A");
+    gui.type(SDL_SCANCODE_2, c.text);
     input->update();
-    EXPECT_EQ(input->typedText, c.kept ? std::vector<std::string>{"A"} : std::vector<std::string>{})
-        << "modifier " << c.modifier;
+    const std::vector<KeyPress>& presses = input->keyPresses;
+    ASSERT_EQ(presses.size(), c.modifier != 0 ? 2u : 1u) << c.what;
+    EXPECT_EQ(presses.back().scancode, SDL_SCANCODE_2) << c.what;
+    EXPECT_EQ(presses.back().key, SDLK_2) << c.what;
+    EXPECT_EQ(presses.back().text, c.kept ? c.text : "") << c.what;
   }
 }
 
-TEST(InputStateTest, TypedTextAccumulatesAcrossFrames) {
+TEST(InputStateTest, AFramesPressesComeInTheOrderMadeWithTheirTexts) {
   GuiHarness gui;
   InputState* input = getInputState();
-  gui.pushText("a");
+  gui.type(SDL_SCANCODE_L, "L");
+  gui.type(SDL_SCANCODE_1, "1");
+  gui.tap(SDL_SCANCODE_RETURN);
+  gui.pushText("\xc3\xa3");  // an input method's text, with no key of its own
+  gui.tap(SDL_SCANCODE_BACKSPACE);
   input->update();
-  gui.pushText("ç");
-  input->update();
-  input->update();
-  EXPECT_EQ(input->typedText, (std::vector<std::string>{"a", "ç"}));
+  EXPECT_EQ(typedTexts(), (std::vector<std::string>{"L", "1", "", "\xc3\xa3", ""}));
+  EXPECT_EQ(input->keyPresses[2].scancode, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(input->keyPresses[4].scancode, SDL_SCANCODE_BACKSPACE);
+  input->update();  // the next frame brings nothing
+  EXPECT_TRUE(input->keyPresses.empty());
 }
 
-TEST(InputStateTest, HeldReturnTypesALineBreakPerEventNotPerFrame) {
+TEST(InputStateTest, AHeldKeyMakesOnePressAndThenTheSystemsRepeats) {
   GuiHarness gui;
   InputState* input = getInputState();
   gui.press(SDL_SCANCODE_RETURN);
   gui.pushMotion(1, 1);
   gui.pushMotion(2, 2);
-  gui.pushText("x");  // dropped text events count too
   input->update();
-  EXPECT_EQ(input->typedText, (std::vector<std::string>{"\n", "\n", "\n", "x", "\n"}));
-  input->typedText.clear();
-  input->update();  // no event: no line break
-  EXPECT_TRUE(input->typedText.empty());
+  ASSERT_EQ(input->keyPresses.size(), 1u);
+  EXPECT_FALSE(input->keyPresses[0].repeat);
+  input->update();  // held, no event: no press
+  EXPECT_TRUE(input->keyPresses.empty());
+  gui.repeat(SDL_SCANCODE_RETURN);
+  input->update();
+  ASSERT_EQ(input->keyPresses.size(), 1u);
+  EXPECT_TRUE(input->keyPresses[0].repeat);
 }
 
 TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
@@ -165,7 +195,7 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
     const char* what;
     int down;  // the key down as the new screen begins
     std::function<void(GuiHarness&)> events;
-    std::vector<std::string> typed;
+    std::vector<std::string> typed;  // the texts of the presses taken
   } cases[] = {
       // The key that ended the screen before, its text still queued.
       {"its queued text", kX, [](GuiHarness& gui) { gui.pushText("x"); }, {}},
@@ -203,7 +233,7 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
          getInputState()->update();  // the harness's key array is live
          gui.press(SDL_SCANCODE_RETURN);
        },
-       {"\n"}},
+       {""}},
   };
   for (const auto& c : cases) {
     GuiHarness gui;
@@ -211,10 +241,10 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
     gui.press(c.down);
     input->update();
     input->startNewScreen();
-    EXPECT_TRUE(input->typedText.empty()) << c.what;
+    EXPECT_TRUE(input->keyPresses.empty()) << c.what;
     c.events(gui);
     input->update();
-    EXPECT_EQ(input->typedText, c.typed) << c.what;
+    EXPECT_EQ(typedTexts(), c.typed) << c.what;
   }
 }
 
@@ -228,15 +258,16 @@ TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
   input->update();
   FrameKeys keys = input->frameKeys();
   EXPECT_FALSE(keys.down(SDL_SCANCODE_RETURN));
-  EXPECT_TRUE(keys.acts(SDL_SCANCODE_RETURN));
-  EXPECT_TRUE(keys.pressedWithCtrl.test(SDL_SCANCODE_RETURN));
-  EXPECT_TRUE(keys.pressedWithModifier.test(SDL_SCANCODE_RETURN));
-  EXPECT_TRUE(keys.acts(SDL_SCANCODE_2));
-  EXPECT_FALSE(keys.pressedWithModifier.test(SDL_SCANCODE_2));
-  EXPECT_FALSE(keys.acts(SDL_SCANCODE_3));
+  EXPECT_TRUE(keys.downOrPressed(SDL_SCANCODE_RETURN));
+  EXPECT_TRUE(keys.downOrPressed(SDL_SCANCODE_2));
+  EXPECT_FALSE(keys.downOrPressed(SDL_SCANCODE_3));
   EXPECT_TRUE(input->keyDownOrPressed(SDL_SCANCODE_2));
-  // Return's own key-down event typed its line break.
-  EXPECT_EQ(input->typedText, (std::vector<std::string>{"\n"}));
+  // Each press with the modifiers it was made with.
+  ASSERT_EQ(input->keyPresses.size(), 3u);
+  EXPECT_TRUE(isReturnKey(input->keyPresses[1]));
+  EXPECT_TRUE(withCtrl(input->keyPresses[1]));
+  EXPECT_EQ(input->keyPresses[2].scancode, SDL_SCANCODE_2);
+  EXPECT_FALSE(withCtrl(input->keyPresses[2]));
   input->update();  // the next frame
   EXPECT_FALSE(input->keyDownOrPressed(SDL_SCANCODE_RETURN));
   EXPECT_FALSE(input->keyDownOrPressed(SDL_SCANCODE_2));
@@ -247,11 +278,10 @@ TEST(InputStateTest, TakingOnlyTheKeysLeavesTheMouseEventsQueued) {
   InputState* input = getInputState();
   gui.pushMotion(40, 50);
   gui.pushButton(SDL_BUTTON_LEFT, true, 40, 50);
-  gui.tap(SDL_SCANCODE_A);
-  gui.pushText("a");
+  gui.type(SDL_SCANCODE_A, "a");
   gui.pushButton(SDL_BUTTON_LEFT, false, 40, 50);
   input->updateKeys();
-  EXPECT_EQ(input->typedText, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(typedTexts(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(input->eventCount, 0);
   MouseState* mouse = getMouseState();
   mouse->update();

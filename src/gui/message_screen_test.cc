@@ -197,11 +197,12 @@ TEST(MessageScreenTest, TheKeyThatDismissesItTypesNothingOnTheNextScreen) {
   showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
   InputState* input = getInputState();
   input->update();
-  EXPECT_TRUE(input->typedText.empty());
+  EXPECT_TRUE(input->keyPresses.empty());
   gui.press(SDL_SCANCODE_P);
   gui.pushText("p");
   input->update();
-  EXPECT_EQ(input->typedText, std::vector<std::string>{"p"});
+  ASSERT_EQ(input->keyPresses.size(), 1u);
+  EXPECT_EQ(input->keyPresses[0].text, "p");
 }
 
 TEST(MessageScreenTest, TheWindowManagersCloseRequestDismissesItAndIsLeftForTheNextScreen) {

@@ -65,11 +65,7 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
       captureHeight(captureHeight),
       renderer(renderer),
       window(window),
-      hotKeys{{kPng, SDL_SCANCODE_P},
-              {kPng256, SDL_SCANCODE_U},
-              {kGif, SDL_SCANCODE_Y},
-              {kAnimatedGif, SDL_SCANCODE_I},
-              {kBmp, SDL_SCANCODE_O}},
+      hotKeys{{kPng, SDLK_p}, {kPng256, SDLK_u}, {kGif, SDLK_y}, {kAnimatedGif, SDLK_i}, {kBmp, SDLK_o}},
       recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
       chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
       verbose(verbose) {
@@ -84,9 +80,10 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
   frameInterval = callsPerSecond / fps > 0 ? callsPerSecond / fps : 1;
 }
 
-bool ScreenCapture::isChordDown(int32_t scancode) const {
-  const uint8_t* keys = getInputState()->keyboardState;
-  return isKeyDown(keys, modifierScancode) && isKeyDown(keys, scancode);
+bool ScreenCapture::isChordDown(int32_t key) const {
+  const InputState* input = getInputState();
+  if (input->keyboardState == nullptr) return false;
+  return input->keyDownOrPressed(modifierScancode) && input->keyDownOrPressed(SDL_GetScancodeFromKey(key));
 }
 
 bool ScreenCapture::readsNext() const {
@@ -110,9 +107,9 @@ void ScreenCapture::reportFailure(const std::string& line) {
   std::printf("%s\n", line.c_str());
 }
 
-void ScreenCapture::exportScreenshot(int32_t kind, int32_t scancode) {
+void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   bool& held = chordHeld[kind];
-  if (isChordDown(scancode)) {
+  if (isChordDown(key)) {
     if (held) return;
     if (verbose) pendingMessages.push_back("Exporting a " + kindNames[kind] + " screenshot image...");
     held = true;

@@ -36,9 +36,9 @@ class ScreenCapture {
   ScreenCapture& operator=(const ScreenCapture&) = delete;
 
   /// The per-frame watch of one still kind: notes the chord of `kind` (left
-  /// Ctrl + `scancode`) while it is held and writes the still once, in the
-  /// call that first sees it released.
-  void exportScreenshot(int32_t kind, int32_t scancode);
+  /// Ctrl + the key the layout puts `key` on) while it is held and writes
+  /// the still once, in the call that first sees it released.
+  void exportScreenshot(int32_t kind, int32_t key);
 
   /// The per-frame animation step: outline, frame taking, and start or stop
   /// when the chord left Ctrl + I, seen held, is released.
@@ -58,6 +58,7 @@ class ScreenCapture {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;
   int32_t modifierScancode = SDL_SCANCODE_LCTRL;  // the left one only
+  /// Kind -> the letter of its chord (an SDL keycode, as the layout has it).
   std::unordered_map<int32_t, int32_t> hotKeys;
 
   // The recorder.
@@ -91,9 +92,10 @@ class ScreenCapture {
   /// `why` being the system's reason (left out when empty).
   static std::string writeFailure(const std::string& name, const std::string& why);
 
-  /// Whether left Ctrl and `scancode` are both down in the input state's
-  /// keyboard state (never while that state is not known yet).
-  bool isChordDown(int32_t scancode) const;
+  /// Whether left Ctrl and the key the layout puts `key` on are both down,
+  /// or were pressed in this frame (never while the keyboard state is not
+  /// known yet).
+  bool isChordDown(int32_t key) const;
 
   void takeFrame();
   void startRecording();

@@ -81,7 +81,7 @@ TEST_F(ScreenCaptureTest, ConstructorFillsTheTablesAndDerivedValues) {
   ScreenCapture capture = make(false);
   EXPECT_EQ(capture.kindNames, (std::unordered_map<int32_t, std::string>{
                                    {0, "PNG"}, {1, "PNG256"}, {2, "GIF"}, {3, "AGIF"}, {4, "BMP"}}));
-  EXPECT_EQ(capture.hotKeys, (std::unordered_map<int32_t, int32_t>{{0, 19}, {1, 24}, {2, 28}, {3, 12}, {4, 18}}));
+  EXPECT_EQ(capture.hotKeys, (std::unordered_map<int32_t, int32_t>{{0, 'p'}, {1, 'u'}, {2, 'y'}, {3, 'i'}, {4, 'o'}}));
   EXPECT_EQ(capture.modifierScancode, 224);
   for (const auto& [kind, held] : capture.chordHeld) EXPECT_FALSE(held) << kind;
   EXPECT_EQ(capture.chordHeld.size(), 5u);

@@ -10,7 +10,6 @@
 #include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
-#include "util/accents.h"
 
 namespace qm {
 
@@ -56,11 +55,10 @@ void resetTextAreaStateForTests() {
   lastRecordedSelectionEnd() = 0;
 }
 
-TextArea::TextArea(GuiWindow* window, const TextAreaStyle& style) : keyIntervalMs(style.keyIntervalMs), window(window) {
+TextArea::TextArea(GuiWindow* window, const TextAreaStyle& style) : window(window) {
   grid.topOffset = style.topOffset;
   grid.caretAlphaMax = style.caretAlphaMax;
   grid.window = window;
-  lastKeyPass = lastVerticalPass = guiTicks();
 }
 
 TextArea::~TextArea() {
@@ -88,32 +86,27 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   text += kCaretCell;
   if (window != nullptr) area.window = area.grid.window = window;
   CellGrid& grid = area.grid;
-  const uint32_t now = guiTicks();
-  const uint8_t* keys = getInputState()->keyboardState;
-
   label.box.w = labelWidth;
   label.box.h = labelHeight;
 
-  // Zoom keys, looked at every frame.
-  if (isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL)) {
+  // Zoom keys: each press of Ctrl with the keypad's plus or minus is one step.
+  for (const KeyPress& press : getInputState()->keyPresses) {
+    if (press.repeat || !withCtrl(press)) continue;
     int newSize = fontSize;
-    bool zoom = false;
-    if (isKeyDown(keys, SDL_SCANCODE_KP_PLUS)) {
+    if (press.scancode == SDL_SCANCODE_KP_PLUS) {
       const double step = fontSize < 76 ? 1.0 : std::max(1.0, fontSize * 0.057);
       newSize = std::min(150, static_cast<int>(fontSize + step));
-      zoom = true;
-    } else if (isKeyDown(keys, SDL_SCANCODE_KP_MINUS)) {
+    } else if (press.scancode == SDL_SCANCODE_KP_MINUS) {
       const int step = fontSize < 76 ? 1 : std::max(1, static_cast<int>(fontSize * 0.057));
       newSize = std::max(3, fontSize - step);
-      zoom = true;
+    } else {
+      continue;
     }
-    if (zoom) {
-      charWidth = static_cast<int>(std::lround(newSize * 0.6));
-      lineHeight = lineStepFor(newSize);
-      // A font size that stays is not reloaded (that would empty the glyph cache).
-      if (newSize != fontSize) label.setPointSize(newSize);
-      fontSize = newSize;
-    }
+    charWidth = static_cast<int>(std::lround(newSize * 0.6));
+    lineHeight = lineStepFor(newSize);
+    // A font size that stays is not reloaded (that would empty the glyph cache).
+    if (newSize != fontSize) label.setPointSize(newSize);
+    fontSize = newSize;
   }
   textAreaFontSize() = fontSize;
   area.lineHeight = lineHeight;
@@ -131,19 +124,11 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   grid.lineGap = lineStepFor(size) - size;
   grid.highlightColour = highlightColour;
 
-  // Fold first, so that the layout the edits use is the layout of the text
-  // they edit.
-  stripAccents(text);
   area.layOut(justifier, text, columns);
   area.selectedCells.clear();
 
-  bool changed = false;
   const std::string before = text;
-  area.update(text, area.displayText, changed, justifier);
-  if (changed) {
-    area.selectionStart = area.selectionEnd = grid.cursor;
-    area.selectedCells.clear();
-  }
+  area.update(text, justifier);
   area.layOut(justifier, text, columns);
 
   // Mouse selection (before the caret is placed, so the caret follows a click
@@ -167,15 +152,6 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
   grid.caretLine = caretLine;
   area.scroll(box, justifier.lineCount, text != before || caretLine != area.lastCaretLine_);
   area.lastCaretLine_ = caretLine;
-
-  if (now - grid.lastInsertPoll > static_cast<uint32_t>(grid.insertPollMs)) {
-    grid.lastInsertPoll = now;
-    if (isKeyDown(getInputState()->keyboardState, SDL_SCANCODE_INSERT) &&
-        now - grid.lastInsertToggle > static_cast<uint32_t>(grid.insertToggleMs)) {
-      grid.insertMode = !grid.insertMode;
-      grid.lastInsertToggle = now;
-    }
-  }
 
   grid.caretAlpha += static_cast<float>(grid.caretAlphaDirection) * grid.caretAlphaStep;
   if (grid.caretAlphaDirection == 1 && grid.caretAlpha > static_cast<float>(grid.caretAlphaMax)) {
@@ -211,11 +187,6 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
       frame.hoverCell = area.positions[cell];
       frame.hoverAlpha = static_cast<int>(std::lround(hoverHighlightAlpha()));
     }
-  }
-
-  // An edit after undos drops the records that redo would have restored.
-  if (changed && area.historyIndex >= 0 && area.historyIndex < static_cast<int>(area.history.size()) - 1) {
-    area.history.resize(static_cast<size_t>(area.historyIndex) + 1);
   }
 
   frame.labelBox = label.box;

@@ -1,17 +1,24 @@
 // The editable multi-line text box of the written-answer screen.
 //
 // The caller owns the edited text and passes it by reference every frame to
-// TextArea::draw, which folds its accents, lays it out on a grid of
-// fixed-width cells, applies this frame's editing (TextArea::update: typed
-// text, Right Alt characters, editing and selection keys, the text area's
-// own clipboard, undo and redo), and draws the caret, the selection, the
-// hover highlight, the text (through the caller's label) and optionally the
-// grid. The layout gives the text one cell more, after its end, where the
-// caret stands at the end of the text; that cell is never part of the text
-// (nor of what is copied). The cursor and both selection ends are text
-// indices, kept between 0 and the text's size and on character boundaries;
-// cells are found through the layout's map between text and display
-// indices. A character takes one cell whatever its number of bytes.
+// TextArea::draw, which lays it out on a grid of fixed-width cells, applies
+// this frame's key presses (TextArea::update: typed text, editing and
+// selection keys, the text area's own clipboard, undo and redo), and draws
+// the caret, the selection, the hover highlight, the text (through the
+// caller's label) and optionally the grid. The text keeps the letters as
+// they were typed, accents included. The layout gives the text one cell
+// more, after its end, where the caret stands at the end of the text; that
+// cell is never part of the text (nor of what is copied). The cursor and
+// both selection ends are text indices, kept between 0 and the text's size
+// and on character boundaries; cells are found through the layout's map
+// between text and display indices. A character takes one cell whatever its
+// number of bytes.
+//
+// The presses are taken one at a time, in the order they were made (see
+// gui/key_press.h): each typed text, editing key and caret move at once,
+// repeated at the system's key repeat while held; each shortcut (Ctrl with
+// C, X, V, A, Z, Y, the keypad's plus and minus) once per press. Moving the
+// caret without Shift leaves the selection behind.
 //
 // A text longer than the box scrolls: the box shows the display lines from
 // firstLine on, keeps the caret's line in view whenever the text, the caret
@@ -28,8 +35,8 @@
 // layer, with them for the rectangles appendMovingRects gives.
 //
 // The text area owns its cached fill textures and destroys them with itself
-// (before the renderer goes). Keys come from the InputState's keyboard state,
-// the mouse from MouseState and times from guiTicks(). Main thread only; the
+// (before the renderer goes). Keys come from the InputState's presses, the
+// mouse from MouseState and times from guiTicks(). Main thread only; the
 // process-wide values below are not locked.
 #pragma once
 
@@ -46,6 +53,7 @@
 #include "config/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/key_press.h"
 #include "gui/static_layer.h"
 #include "gui/text_layout.h"
 #include "gui/vector2d.h"
@@ -87,7 +95,6 @@ struct CellGrid {
   /// Typed text is inserted (narrow caret); off: it replaces (cell caret).
   bool insertMode = true;
   int caretAlphaMax = 0, caretAlphaMin = 0;
-  int insertPollMs = 100;
   /// Pixel position of cell (0, 0): the box position after the first frame.
   int originX = 300, originY = 200;
   float caretAlphaStep = 1.25f;
@@ -95,8 +102,6 @@ struct CellGrid {
   int caretLine = 0, caretColumn = 0;
   /// Text index before which typing inserts.
   int cursor = 0;
-  uint32_t lastInsertPoll = 0, lastInsertToggle = 0;
-  int insertToggleMs = 500;
   float caretAlpha = 193.0f;
   int caretAlphaDirection = -1;
   /// Single-colour fill textures by width and height; owned by the text area.
@@ -126,8 +131,6 @@ struct TextAreaFrame {
 /// What a text area keeps from its maker; the cells' sizes follow the font
 /// size every frame.
 struct TextAreaStyle {
-  /// The editing and movement keys act at most once per this many ms.
-  int keyIntervalMs = 50;
   /// The caret's pulse rises to this alpha.
   int caretAlphaMax = 96;
   /// Pixels between the box's top and the top of its first row of cells.
@@ -188,13 +191,8 @@ class TextArea {
 
   /// The wrapped text drawn in the last frame.
   std::string displayText;
-  std::map<int, uint32_t> keyLastTicks;
-  std::map<int, uint32_t> altGrLastTicks;
   CellGrid grid;
-  int keyIntervalMs = 0;
-  int verticalIntervalMs = 150;
   int lineHeight = 0, charWidth = 0;
-  uint32_t lastKeyPass = 0, lastVerticalPass = 0;
   int hoverAlphaStart = 96;
   float hoverAlphaStep = 0.5f;
   GuiWindow* window = nullptr;
@@ -213,30 +211,29 @@ class TextArea {
  private:
   // The editing works on the text with its caret cell after it.
 
-  /// This frame's editing; changed is set when the text or the cursor
-  /// changed in a way that ends the selection.
-  void update(std::string& text, const std::string& justified, bool& changed,
-              Fn::Text::TextJustifier& justifier);
-  /// Inserts every piece at the cursor (moving it by the piece's bytes), then
-  /// empties pieces. A typed "\n" is taken at most once per Return delay.
-  void insertPieces(std::vector<std::string>& pieces, std::string& text, const std::string& justified, bool atEnd);
-  /// Inserts the characters of bytes at the cursor, one piece per character.
-  void insertCharacters(std::string_view bytes, std::string& text, const std::string& justified, bool atEnd);
+  /// This frame's presses, in order, each followed by a history pass.
+  void update(std::string& text, Fn::Text::TextJustifier& justifier);
+  /// One press: its text, or a shortcut, an editing key or a caret move.
+  void takePress(const KeyPress& press, std::string& text, Fn::Text::TextJustifier& justifier);
+  /// Ctrl with V, X, C, A, Z or Y; false for any other press.
+  bool takeShortcut(const KeyPress& press, std::string& text);
+  /// Puts `piece` at the cursor in place of the selection (in overwrite
+  /// mode over the character at the cursor), the cursor after it.
+  void insertText(std::string_view piece, std::string& text);
   /// Removes the selected characters (never the caret cell).
   void deleteSelection(std::string& text);
-  /// Backspace and Delete.
-  void handleEraseKeys(std::string& text, bool& changed);
+  /// Backspace (the character before the cursor) or Delete (the one at it);
+  /// the selection instead when there is one.
+  void erase(std::string& text, bool forward);
+  /// The caret to text index `to`: with `select` the selection follows it
+  /// from where it was, else the selection is dropped.
+  void moveCaret(int to, bool select, const std::string& text);
+  /// Undo (-1) or redo (+1): false when there is no such record.
+  bool stepHistory(std::string& text, int by);
 
   /// The box's frame and its character grid.
   void drawGrid(SDL_Renderer* renderer, const SDL_Rect& box, const Rgba& frameColour, const Rgba& gridColour) const;
-  bool keyDown(int scancode) const;
-  bool ctrlDown() const;
-  bool shiftDown() const;
-  /// The key-repeat rule: whether a held key acts now.
-  bool repeatActs(int scancode, int delayId, bool down, uint32_t now);
   void clampToText(const std::string& text);
-  void insertPiecesImpl(std::vector<std::string>& pieces, std::string& text, const std::string& justified,
-                        bool atEnd, bool typed);
   void restoreSnapshot(const TextAreaSnapshot& snapshot);
   void recordHistory(const std::string& text);
   /// Text index of the start or the last cell of the cursor's display line.

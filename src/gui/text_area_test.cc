@@ -16,7 +16,7 @@ namespace {
 
 using qmtest::GuiHarness;
 
-constexpr int kKeyA = 4, kKeyC = 6, kKeyV = 25, kKeyX = 27, kKeyY = 28, kKeyZ = 29, kKey2 = 31;
+constexpr int kKeyA = 4, kKeyC = 6, kKeyV = 25, kKeyX = 27, kKeyY = 28, kKeyZ = 29;
 constexpr int kBackspace = 42, kInsert = 73, kHome = 74, kDelete = 76, kEnd = 77;
 constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82, kKeypadMinus = 86, kKeypadPlus = 87;
 constexpr int kCtrl = SDL_SCANCODE_LCTRL, kShift = SDL_SCANCODE_LSHIFT;
@@ -45,11 +45,12 @@ class TextAreaTest : public testing::Test {
     gui.pushText(piece);
     frame();
   }
-  /// Holds the keys for one frame, then lets them go for another.
+  /// Presses the keys in order (a chord), with the modifiers held already
+  /// stamped on them, for one frame, then lets them go for another.
   void tap(const std::vector<int>& keys, uint32_t ms = 60) {
-    for (int key : keys) gui.setKey(key, true);
+    for (int key : keys) gui.press(key);
     frame(ms);
-    for (int key : keys) gui.setKey(key, false);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) gui.release(*key);
     frame(ms);
   }
   void pointAt(int index, bool press) {
@@ -85,7 +86,7 @@ TEST_F(TextAreaTest, TypedPiecesLandAtTheCursor) {
       {"xy", 0, false, {"a"}, "ay", 1},
       {"xy", 2, false, {"a"}, "xya", 3},  // at the end: nothing to replace
       {"xy", 1, false, {"a", "b"}, "xab", 3},  // never over the caret cell
-      {"xy", 1, true, {"é"}, "xey", 2},  // folded as it is typed
+      {"xy", 1, true, {"é"}, "xéy", 3},  // kept as it is typed, by its bytes
       {"xy", 1, true, {"ñ"}, "xñy", 3},  // by its bytes
       {"xy", 0, true, {"«", "a", "»"}, "«a»xy", 5},  // every piece of the frame
       {"ñy", 0, false, {"a"}, "ay", 1},  // replaces the whole character
@@ -100,7 +101,6 @@ TEST_F(TextAreaTest, TypedPiecesLandAtTheCursor) {
     frame();
     EXPECT_EQ(text, c.text) << c.start << " at " << c.cursor;
     EXPECT_EQ(area.grid.cursor, std::min(c.cursorAfter, static_cast<int>(text.size()))) << c.start;
-    EXPECT_TRUE(getInputState()->typedText.empty());
   }
 }
 
@@ -125,49 +125,106 @@ TEST_F(TextAreaTest, ALaterKeystrokeNeverSplitsAMultiByteCharacter) {
   EXPECT_TRUE(validUtf8(text));
 }
 
-TEST_F(TextAreaTest, HeldReturnTypesOneLineBreakPerReturnDelay) {
+TEST_F(TextAreaTest, KeysActInTheOrderPressedHoweverCloseTogether) {
+  // All in one frame, as keys typed a few milliseconds apart arrive.
+  text = "";
+  frame();
+  gui.type(SDL_SCANCODE_L, "L");
+  gui.type(SDL_SCANCODE_1, "1");
+  gui.tap(SDL_SCANCODE_RETURN);
+  gui.type(SDL_SCANCODE_N, "n");
+  gui.tap(SDL_SCANCODE_RETURN);
+  gui.tap(SDL_SCANCODE_UP);
+  gui.tap(SDL_SCANCODE_UP);
+  gui.tap(SDL_SCANCODE_END);
+  gui.tap(SDL_SCANCODE_BACKSPACE);
+  gui.type(SDL_SCANCODE_X, "x");
+  frame();
+  EXPECT_EQ(text, "Lx\nn\n");
+  EXPECT_EQ(area.grid.cursor, 2);
+}
+
+TEST_F(TextAreaTest, AHeldKeyActsOnceAndThenAtTheSystemsRepeat) {
   text = "ab";
   frame();
   setCursor(2);
   gui.press(SDL_SCANCODE_RETURN);
   frame();
   EXPECT_EQ(text, "ab\n");
-  for (int i = 0; i < 11; ++i) {  // 660 ms more of held Return with events
+  for (int i = 0; i < 11; ++i) {  // held on, other events come
     gui.pushMotion(i, i);
     frame();
   }
   EXPECT_EQ(text, "ab\n");
-  gui.pushMotion(50, 50);
-  frame(100);  // 760 ms after the first
-  EXPECT_EQ(text, "ab\n\n");
+  gui.repeat(SDL_SCANCODE_RETURN);
+  gui.repeat(SDL_SCANCODE_RETURN);
+  frame();
+  EXPECT_EQ(text, "ab\n\n\n");
   gui.release(SDL_SCANCODE_RETURN);
+  // The layout's text of a key held with AltGr, the same way.
+  gui.press(SDL_SCANCODE_RALT);
+  gui.press(SDL_SCANCODE_2);
+  gui.pushText("@");
+  for (int i = 0; i < 5; ++i) frame(60);
+  EXPECT_EQ(text, "ab\n\n\n@");
+  gui.repeat(SDL_SCANCODE_2);
+  gui.pushText("@");
   frame();
-  type("c");
-  gui.press(SDL_SCANCODE_RETURN);
-  frame();
-  EXPECT_EQ(text, "ab\n\nc\n");  // a character in between lets Return act at once
+  EXPECT_EQ(text, "ab\n\n\n@@");
 }
 
-TEST_F(TextAreaTest, RightAltChordsTypeTheirCharactersAndRepeat) {
+TEST_F(TextAreaTest, EachPressOfAShortcutActsOnceHoweverLongItIsHeld) {
+  text = "";
+  frame();
+  area.clipboard = "hello";
+  type("a");
+  gui.setKey(kCtrl, true);
+  gui.press(kKeyV);
+  frame();
+  for (int i = 0; i < 12; ++i) {
+    gui.repeat(kKeyV);
+    frame(60);
+  }
+  gui.release(kKeyV);
+  frame();
+  EXPECT_EQ(text, "ahello");
+  gui.press(kKeyZ);
+  gui.repeat(kKeyZ);
+  gui.repeat(kKeyZ);
+  frame();
+  EXPECT_EQ(text, "a");  // one step back
+  gui.release(kKeyZ);
+  gui.setKey(kCtrl, false);
+  frame();
+}
+
+TEST_F(TextAreaTest, CtrlShortcutsGoByTheLettersTheLayoutPutsOnTheKeys) {
   const struct {
-    int key;
-    const char* typed;
-  } cases[] = {{kKey2, "@"}, {37, "["}, {38, "]"}, {36, "{"}, {39, "}"}};
+    const char* what;
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+    std::string text;
+    bool selected;
+  } cases[] = {
+      {"AZERTY: Z where W sits undoes", SDL_SCANCODE_W, SDLK_z, "ab", false},
+      {"AZERTY: A where Q sits selects all", SDL_SCANCODE_Q, SDLK_a, "abc", true},
+      {"AZERTY: Q where A sits does nothing", SDL_SCANCODE_A, SDLK_q, "abc", false},
+      {"QWERTZ: Z where Y sits undoes", SDL_SCANCODE_Y, SDLK_z, "ab", false},
+      {"QWERTZ: Y where Z sits redoes (nothing to redo)", SDL_SCANCODE_Z, SDLK_y, "abc", false},
+  };
   for (const auto& c : cases) {
-    text = "";
+    text = "ab";
     frame();
-    setCursor(0);
-    gui.press(SDL_SCANCODE_RALT);
-    gui.press(c.key);
+    setCursor(2);
+    type("c");
+    gui.setKey(kCtrl, true);
+    gui.press(c.scancode, c.key);
     frame();
-    EXPECT_EQ(text, std::string(c.typed));
-    frame(100);
-    EXPECT_EQ(text, std::string(c.typed));
-    frame(160);  // 260 ms: repeated
-    EXPECT_EQ(text, std::string(c.typed) + c.typed);
-    gui.release(c.key);
-    gui.release(SDL_SCANCODE_RALT);
+    gui.release(c.scancode, c.key);
+    gui.setKey(kCtrl, false);
     frame();
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(area.selectionStart != area.selectionEnd, c.selected) << c.what;
   }
 }
 
@@ -222,6 +279,36 @@ TEST_F(TextAreaTest, ShiftArrowsSelectAndAPlainArrowCollapses) {
   EXPECT_EQ(area.selectionStart, 6);
   EXPECT_EQ(area.selectionEnd, 6);
   EXPECT_TRUE(area.selectedCells.empty());
+}
+
+TEST_F(TextAreaTest, MovingTheCaretWithoutShiftDropsTheSelection) {
+  // "hello world", Shift+Home selects it all; a move, then "!".
+  const struct {
+    const char* what;
+    std::vector<int> keys;
+    std::string text;
+  } cases[] = {
+      {"End", {kEnd}, "hello world!"},
+      {"Home", {kHome}, "!hello world"},
+      {"Right", {kRight}, "h!ello world"},
+      {"Left", {kLeft}, "!hello world"},
+      {"Up, on the first line", {kUp}, "!hello world"},
+      {"Ctrl+End", {kCtrl, kEnd}, "hello world!"},
+      {"Down, on the last line", {kDown}, "!hello world"},
+      {"Shift+Right keeps the rest selected", {kShift, kRight}, "h!"},
+  };
+  for (const auto& c : cases) {
+    text = "hello world";
+    frame();
+    setCursor(11);
+    gui.setKey(kShift, true);
+    tap({kHome});
+    gui.setKey(kShift, false);
+    ASSERT_EQ(area.selectedCells.size(), 11u) << c.what;
+    tap(c.keys);
+    type("!");
+    EXPECT_EQ(text, c.text) << c.what;
+  }
 }
 
 TEST_F(TextAreaTest, EraseKeysAtTheEdges) {
@@ -356,11 +443,15 @@ TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
   };
   for (const auto& c : cases) {
     fontSize = c.size;
-    gui.setKey(SDL_SCANCODE_RCTRL, true);
-    gui.setKey(c.key, true);
+    gui.press(SDL_SCANCODE_RCTRL);
+    gui.press(c.key);
     frame();
-    gui.setKey(c.key, false);
-    gui.setKey(SDL_SCANCODE_RCTRL, false);
+    for (int held = 0; held < 3; ++held) {  // held on: one step all the same
+      gui.repeat(c.key);
+      frame();
+    }
+    gui.release(c.key);
+    gui.release(SDL_SCANCODE_RCTRL);
     EXPECT_EQ(fontSize, c.newSize) << c.size;
     EXPECT_EQ(charWidth, c.newCharWidth) << c.size;
     EXPECT_EQ(lineHeight, c.newLineHeight) << c.size;
@@ -399,16 +490,17 @@ TEST_F(TextAreaTest, TheInsertCaretIsABarAndTheOverwriteCaretFillsTheCell) {
   }
 }
 
-TEST_F(TextAreaTest, InsertTogglesAtMostEveryHalfSecond) {
+TEST_F(TextAreaTest, InsertTogglesOncePerPress) {
   text = "";
   frame();
-  gui.setKey(kInsert, true);
+  gui.press(kInsert);
   frame(120);
   EXPECT_FALSE(area.grid.insertMode);
-  frame(120);
-  frame(120);
+  gui.repeat(kInsert);
+  frame(600);
   EXPECT_FALSE(area.grid.insertMode);
-  frame(300);
+  gui.release(kInsert);
+  tap({kInsert}, 10);
   EXPECT_TRUE(area.grid.insertMode);
 }
 
@@ -573,8 +665,7 @@ TEST_F(TextAreaTest, TheBoxKeepsTheCaretsLineInViewAsTheTextGrows) {
   setCursor(0);
   for (int line = 1; line <= 24; ++line) {
     type("line " + std::to_string(line));
-    gui.advance(1000);  // past the Return delay
-    type("\n");
+    tap({SDL_SCANCODE_RETURN});
   }
   type("LAST");
   EXPECT_EQ(area.visibleLines(), 14);

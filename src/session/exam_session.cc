@@ -205,6 +205,9 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
                                                                                 : orderlyStopStatus(args));
 
   RunSettings& run = runSettings();
+  // An exam forced by the file's block is known only now; from here on
+  // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
+  if (run.examMode) ignoreInterruptsDuringExam();
   seedRandFromClock();
   if (run.shuffleQuestions && !questionList().empty()) clockSeededShuffle(questionList());
   RunTiming timing;
@@ -235,7 +238,6 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
   clearScrollback();
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
-  if (run.examMode) ignoreInterruptsDuringExam();
   // The report begins with the introduction.
   runExamInTerminal(args, intro, questionCount, timing);
   endUploads();

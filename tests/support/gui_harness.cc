@@ -53,12 +53,13 @@ GuiHarness::~GuiHarness() {
 
 void GuiHarness::setKey(int scancode, bool down) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
 
-void GuiHarness::pushKey(int scancode, bool down, bool repeat) {
+void GuiHarness::pushKey(int scancode, bool down, bool repeat, SDL_Keycode keycode) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  event.key.keysym.sym = keycode != SDLK_UNKNOWN ? keycode : SDL_GetKeyFromScancode(event.key.keysym.scancode);
   // The modifiers held as the event is made, as SDL stamps them.
   const struct {
     SDL_Scancode key;
@@ -72,14 +73,20 @@ void GuiHarness::pushKey(int scancode, bool down, bool repeat) {
   SDL_PushEvent(&event);
 }
 
-void GuiHarness::press(int scancode) {
+void GuiHarness::press(int scancode, SDL_Keycode keycode) {
   setKey(scancode, true);
-  pushKey(scancode, true);
+  pushKey(scancode, true, false, keycode);
 }
 
-void GuiHarness::release(int scancode) {
+void GuiHarness::release(int scancode, SDL_Keycode keycode) {
   setKey(scancode, false);
-  pushKey(scancode, false);
+  pushKey(scancode, false, false, keycode);
+}
+
+void GuiHarness::type(int scancode, const std::string& text) {
+  press(scancode);
+  pushText(text);
+  release(scancode);
 }
 
 void GuiHarness::releaseAll() { keys.fill(0); }

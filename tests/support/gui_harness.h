@@ -30,9 +30,13 @@ class GuiHarness {
   /// Key state only (no event), as when a key is held across frames.
   void setKey(int scancode, bool down);
   /// Key state plus a key event (so that the input state takes the array),
-  /// stamped with the modifiers held.
-  void press(int scancode);
-  void release(int scancode);
+  /// stamped with the modifiers held and with what the layout makes of the
+  /// key: `keycode`, or by default what SDL's own (US) layout makes of it.
+  void press(int scancode, SDL_Keycode keycode = SDLK_UNKNOWN);
+  void release(int scancode, SDL_Keycode keycode = SDLK_UNKNOWN);
+  /// A key that types `text`, as SDL reports one: its key-down, the text,
+  /// its key-up.
+  void type(int scancode, const std::string& text);
   /// Pressed and let go again before the next frame looks: the events are
   /// queued, the key is up.
   void tap(int scancode) {
@@ -71,7 +75,7 @@ class GuiHarness {
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
 
  private:
-  void pushKey(int scancode, bool down, bool repeat = false);
+  void pushKey(int scancode, bool down, bool repeat = false, SDL_Keycode keycode = SDLK_UNKNOWN);
 
   qm::GuiWindow window_;
 };

@@ -45,8 +45,17 @@ class ChildLaunch {
     environmentPointers_.push_back(nullptr);
   }
 
-  // In the child: working folder, then exec. Never returns.
+  // In the child: working folder, then exec. Never returns. The program
+  // starts as a shell starts a job in the foreground: Ctrl+C and Ctrl+\
+  // with their default actions and no signal blocked, whatever the test
+  // runner was started with (a shell's background job ignores SIGINT).
   [[noreturn]] void exec() const {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (const int signalNumber : {SIGINT, SIGQUIT}) sigaction(signalNumber, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (!folder_.empty() && chdir(folder_.c_str()) != 0) _exit(126);
     execve(argPointers_[0], argPointers_.data(), environmentPointers_.data());
     _exit(127);

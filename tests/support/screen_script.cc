@@ -15,6 +15,7 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
     // msPerFrame in all (unsigned arithmetic wraps back where it must).
     gui_.advance(msPerFrame_ - gui_.lastDelayMs);
     const auto [first, last] = actions_.equal_range(count);
+    const bool acted = first != last;
     for (auto it = first; it != last; ++it) it->second();
     if (count >= frameLimit_ && !timedOut_) {
       timedOut_ = true;
@@ -22,6 +23,13 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
       qm::shortcutStates()[3] = true;
       qm::runSettings().examMode = false;
       qm::loadedConfig().erase("examMode");
+    }
+    // A screen with nothing to do rests until an event; in a run every change
+    // comes with one, so a change the test made without one comes with one too.
+    if (acted || count == frameLimit_) {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
     }
   };
 }

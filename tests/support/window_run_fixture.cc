@@ -1,5 +1,6 @@
 #include "support/window_run_fixture.h"
 
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
@@ -33,6 +34,12 @@ struct KeyChord {
 
 void WindowRunTest::SetUp() {
   if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
+}
+
+void WindowRunTest::writeExamAfresh(const std::string& text) {
+  std::filesystem::remove_all(dir.path());
+  std::filesystem::create_directory(dir.path());
+  writeExam(text);
 }
 
 void WindowRunTest::launch(std::vector<std::string> args, const std::map<std::string, std::string>& environment) {

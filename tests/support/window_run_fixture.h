@@ -46,6 +46,9 @@ class WindowRunTest : public ::testing::Test {
 
   /// Writes the exam the runs take, exam.txt in `dir`.
   void writeExam(const std::string& text) { dir.write("exam.txt", text); }
+  /// Empties `dir` and writes `text` as its exam: the next case of a table
+  /// starts as the first did.
+  void writeExamAfresh(const std::string& text);
 
   /// Runs the program in `dir` with `args` on the display (`environment`
   /// over the test's; HOME is `dir` unless given), waits for its window and

@@ -154,6 +154,17 @@ RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
   return runCommand(argv, options);
 }
 
+bool XvfbDisplay::setKeyboardLayout(const std::string& layout, const std::string& variant,
+                                    const std::string& option) const {
+  std::vector<std::string> argv = {"/usr/bin/env", "setxkbmap", "-layout", layout};
+  if (!variant.empty()) argv.insert(argv.end(), {"-variant", variant});
+  if (!option.empty()) argv.insert(argv.end(), {"-option", option});
+  RunOptions options;
+  options.environment["DISPLAY"] = name_;
+  if (!cookieFile_.empty()) options.environment["XAUTHORITY"] = cookieFile_;
+  return runCommand(argv, options).exitStatus == 0;
+}
+
 std::string XvfbDisplay::findWindow(const std::string& title, int seconds) const {
   std::string window;
   waitUntil(

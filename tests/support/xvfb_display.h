@@ -47,6 +47,11 @@ class XvfbDisplay {
 
   /// Runs xdotool with `args` on this display (10 s limit).
   RunResult xdotool(const std::vector<std::string>& args) const;
+  /// Gives the server's keyboard the layout setxkbmap makes of `layout`,
+  /// `variant` and `option` (empty: none); whether it did. Set before the
+  /// program starts, as a student's desktop has it.
+  bool setKeyboardLayout(const std::string& layout, const std::string& variant = "",
+                         const std::string& option = "") const;
   /// Waits (at most `seconds`) for a window titled `title`; its id, or empty.
   std::string findWindow(const std::string& title, int seconds = 20) const;
   /// The whole screen as the server keeps it (an XWD image); equal bytes

@@ -22,9 +22,7 @@ namespace qm {
 
 namespace {
 
-bool ctrlDown(const uint8_t* keys) {
-  return isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL);
-}
+bool isHandInChord(const KeyPress& press) { return !press.repeat && withCtrl(press) && isReturnKey(press); }
 
 // While a theme key is held the box is about to start again: keep the caret
 // on the text and drop any selection.
@@ -143,17 +141,12 @@ void AnswerScreen::run(std::string& windowLog) {
 
     const FrameKeys keys = getInputState()->frameKeys();
     if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*area);
-    // The chord held, or a Return pressed with Ctrl this frame (and let go
-    // again before the frame looked).
-    const bool handInChord =
-        !returnHeldFromBefore() && ((ctrlDown(keys.state) && keys.acts(SDL_SCANCODE_RETURN)) ||
-                                    keys.pressedWithCtrl.test(SDL_SCANCODE_RETURN));
-    if (handInChord || returnHeldFromBefore()) {
-      // Neither the Return of the hand-in chord nor one held from the screen
-      // before is a line break of the answer.
-      std::vector<std::string>& typed = getInputState()->typedText;
-      typed.erase(std::remove(typed.begin(), typed.end(), std::string("\n")), typed.end());
-    }
+    // Ctrl+Return hands in the answer as typed up to it; the presses after
+    // it belong to the page that follows.
+    std::vector<KeyPress>& presses = getInputState()->keyPresses;
+    const auto chord = std::find_if(presses.begin(), presses.end(), isHandInChord);
+    const bool handInChord = chord != presses.end();
+    presses.erase(chord, presses.end());
     const ColorTheme& theme = currentTheme();
     TextArea::step(&window, *area, boxLayout, boxFont, editText, textBox, fontSize, charWidth, lineHeight, textBox.w,
                    textBox.h, shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,

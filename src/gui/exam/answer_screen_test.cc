@@ -180,11 +180,11 @@ TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
   });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   gui.releaseAll();
-  EXPECT_EQ(answerFontSize(), 30);  // one point per frame, three frames
+  EXPECT_EQ(answerFontSize(), 28);  // one point for the press, held three frames
   slot.reset();
 
   done = false;
-  script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 30); handIn(); });
+  script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 28); handIn(); });
   promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
   EXPECT_FALSE(script.timedOut());
 }

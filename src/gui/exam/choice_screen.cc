@@ -128,9 +128,18 @@ void ChoiceScreen::run(std::string& windowLog) {
     const SDL_Rect button = buttonBox(width);
     buttonLabel.box = button;
     buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
-    applyDigitKeys(getInputState()->frameKeys(), guiTicks(), selection, strikes);
-
-    const bool submitted = returnSubmits() || buttonClicked(button);
+    // The screen's presses in the order they were made: digits choose, and
+    // Return hands in what they chose before it.
+    bool submitted = false;
+    for (const KeyPress& press : getInputState()->keyPresses) {
+      if (returnSubmits(press)) {
+        submitted = true;
+        break;
+      }
+      applyDigitPress(press, selection, strikes);
+    }
+    const bool clicked = buttonClicked(button);
+    submitted = submitted || clicked;
     stepFrameEnd(canvas, &windowLog);
 
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);

@@ -1,6 +1,7 @@
 #include "gui/exam/frame_rules.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
@@ -24,34 +25,30 @@ int& scanlineIntensity() {
   return intensity;
 }
 
-bool shortcutKeyHeld(const uint8_t* keys, int scancode) {
-  const int side = scancode & ~4;
-  if (side == SDL_SCANCODE_LCTRL)
-    return isKeyDown(keys, SDL_SCANCODE_LCTRL) || isKeyDown(keys, SDL_SCANCODE_RCTRL);
-  if (side == SDL_SCANCODE_LALT) return isKeyDown(keys, SDL_SCANCODE_LALT) || isKeyDown(keys, SDL_SCANCODE_RALT);
-  return isKeyDown(keys, scancode);
-}
-
-void pollShortcuts(const uint8_t* keys, uint32_t now, int initialDelayMs) {
+int shortcutOf(const KeyPress& press) {
+  if (press.repeat) return -1;
   for (int id : shortcutIds()) {
-    uint32_t& next = shortcutNextTicks()[id];
-    if (next == 0) next = now + static_cast<uint32_t>(initialDelayMs);
-    if (!tickAfter(now, next)) continue;
-    next = now + repeatDelay();
     const auto found = shortcutKeys().find(id);
-    if (found == shortcutKeys().end()) continue;
-    if (shortcutKeyHeld(keys, found->second.first) && shortcutKeyHeld(keys, found->second.second)) {
-      shortcutStates()[id] = !shortcutOn(id);
-    }
+    if (found == shortcutKeys().end() || press.key != found->second.second) continue;
+    const SDL_Keycode with = found->second.first;
+    if (with == SDLK_LCTRL && (press.modifiers & KMOD_CTRL) == 0) continue;
+    if (with == SDLK_LALT && (press.modifiers & KMOD_ALT) == 0) continue;
+    return id;
   }
+  return -1;
 }
 
-bool shortcutPollDue(uint32_t now) {
-  for (int id : shortcutIds()) {
-    const auto found = shortcutNextTicks().find(id);
-    if (found != shortcutNextTicks().end() && found->second != 0 && tickAfter(now, found->second)) return true;
-  }
-  return false;
+bool helpOn() { return shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1); }
+
+void takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover) {
+  std::erase_if(presses, [&](const KeyPress& press) {
+    const int id = shortcutOf(press);
+    if (id >= 0) {
+      shortcutStates()[id] = !shortcutOn(id);
+      return true;
+    }
+    return leaveCover || helpOn();
+  });
 }
 
 bool shortcutOn(int id) {
@@ -69,25 +66,21 @@ bool quitAllowed() {
   return found == loadedConfig().end() || found->second != "1";
 }
 
-void stepScanlineIntensity(const uint8_t* keys) {
+void stepScanlineIntensity(const FrameKeys& keys) {
   int& intensity = scanlineIntensity();
-  if (isKeyDown(keys, SDL_SCANCODE_F9)) {
+  if (keys.downOrPressed(SDL_SCANCODE_F9)) {
     if (intensity > 0) --intensity;
-  } else if (isKeyDown(keys, SDL_SCANCODE_F10)) {
+  } else if (keys.downOrPressed(SDL_SCANCODE_F10)) {
     if (intensity < kMaxScanlineIntensity) ++intensity;
   }
 }
 
-bool returnSubmitDue(const FrameKeys& keys, uint32_t now) {
-  if (!keys.acts(SDL_SCANCODE_RETURN)) return false;
+bool returnSubmitDue(const KeyPress& press, uint32_t now) {
+  if (press.repeat || !isReturnKey(press)) return false;
   uint32_t& next = shortcutNextTicks()[delay::kReturn];
   if (next != 0 && !tickAfter(now, next)) return false;
   next = now + repeatDelay();
   return true;
-}
-
-bool returnKeyDown(const uint8_t* keys) {
-  return isKeyDown(keys, SDL_SCANCODE_RETURN) || isKeyDown(keys, SDL_SCANCODE_RETURN2);
 }
 
 bool pointInBox(float x, float y, const SDL_Rect& box) {
@@ -95,7 +88,7 @@ bool pointInBox(float x, float y, const SDL_Rect& box) {
          y >= static_cast<float>(box.y) && y <= static_cast<float>(box.y + box.h);
 }
 
-bool watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
+void watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
                       const std::string& stamp, std::string& log) {
   if (checking && away) {
     if (writeLines && watch.insideWindow) {
@@ -103,7 +96,7 @@ bool watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool wr
       log += stamp + " - Exited the Window.\n";
       watch.insideWindow = false;
     }
-    return true;
+    return;
   }
   if (writeLines && !watch.insideWindow) {
     char seconds[64];
@@ -111,7 +104,6 @@ bool watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool wr
     log += stamp + " - Entered the Window, out " + seconds + " secs.\n";
     watch.insideWindow = true;
   }
-  return false;
 }
 
 void resetFrameRulesForTests() {

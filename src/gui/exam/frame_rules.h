@@ -1,7 +1,7 @@
 // The decisions that every question screen's frame makes, as plain functions
-// of the keys, the tick and the process-wide tables, so that tests can call
-// them without a window. The button's click rule, which the message screens
-// share, comes with them from gui/button_click.h.
+// of the key presses, the tick and the process-wide tables, so that tests
+// can call them without a window. The button's click rule, which the message
+// screens share, comes with them from gui/button_click.h.
 //
 // The tables (shortcutStates, shortcutNextTicks and the delays of
 // config/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/button_click.h"
 #include "gui/input_state.h"
@@ -35,18 +36,21 @@ inline constexpr int kQuitAltF4 = 6;
 /// The strength of the scanline overlay: 64 at start, 0 to 192.
 int& scanlineIntensity();
 
-/// A shortcut key is held: a Left Ctrl or Left Alt of the table (or its right
-/// twin, four scancodes on) stands for either side of that key.
-bool shortcutKeyHeld(const uint8_t* keys, int scancode);
+/// The shortcut a press makes (an id of the table), or -1: a fresh press
+/// (not a repeat) of the table's key, by what the layout makes of it, with
+/// Ctrl (either) or Alt (either) held where the table pairs it with the
+/// left one.
+int shortcutOf(const KeyPress& press);
 
-/// The shortcut poll of one frame: each shortcut is looked at when its next
-/// poll is due (the first time `initialDelayMs` after its first frame, then
-/// every delay::kReturn ms; signed comparison), and toggled when both of its
-/// keys are held then.
-void pollShortcuts(const uint8_t* keys, uint32_t now, int initialDelayMs);
+/// Whether the help covers the screen: one of its two shortcuts is on.
+bool helpOn();
 
-/// Some shortcut's next poll (once set by a frame) falls due at `now`.
-bool shortcutPollDue(uint32_t now);
+/// The frame's shortcuts, in the order they were pressed: each press of one
+/// toggles its state once, however long it is held, and is taken out of
+/// `presses`. While the help covers the screen (`leaveCover`, the help
+/// forced over a window the student left, or helpOn), the other presses are
+/// taken out too: keys go only to what is on screen.
+void takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover);
 
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(int id);
@@ -58,34 +62,14 @@ bool quitAllowed();
 /// A quit shortcut is on and quitAllowed.
 bool quitHonoured();
 
-/// F9 held lowers the intensity by one, else F10 held raises it by one.
-void stepScanlineIntensity(const uint8_t* keys);
+/// F9 held or pressed this frame lowers the intensity by one, else F10
+/// raises it by one.
+void stepScanlineIntensity(const FrameKeys& keys);
 
-/// Return submits: it was pressed this frame or is held, not from the screen
-/// before, and its timer allows it (a Return acts at most once per
-/// delay::kReturn ms; the first one of the process at once).
-bool returnSubmitDue(const FrameKeys& keys, uint32_t now);
-
-/// Either Return key is down.
-bool returnKeyDown(const uint8_t* keys);
-
-/// A Return that was already down when a screen appeared belongs to the
-/// screen before (the chord that handed an answer in, the press that left a
-/// page): the screen neither submits nor types a line break on it, and waits
-/// for the key to be let go and pressed again.
-struct ReturnFromBefore {
-  bool held = false;
-  /// With the keys as the screen appears.
-  void arm(const uint8_t* keys) { held = returnKeyDown(keys); }
-  /// Each frame, after the input update: true while that Return is still
-  /// down and has not been pressed again (let go and pressed within one
-  /// frame, it is down in the key state all along).
-  bool stillHeld(const FrameKeys& keys) {
-    held = held && returnKeyDown(keys.state) && !keys.wasPressed(SDL_SCANCODE_RETURN) &&
-           !keys.wasPressed(SDL_SCANCODE_RETURN2);
-    return held;
-  }
-};
+/// A press of Return (or the keypad's Enter) submits: a fresh press whose
+/// timer allows it (a Return acts at most once per delay::kReturn ms; the
+/// first one of the process at once).
+bool returnSubmitDue(const KeyPress& press, uint32_t now);
 
 /// A point inside a box, its edges (x + w, y + h) included.
 bool pointInBox(float x, float y, const SDL_Rect& box);
@@ -97,13 +81,12 @@ struct WindowLeaveWatch {
   float leftWindowAt = 0;
 };
 
-/// One frame of window-leave handling. `checking`: the screen's leaveCheck
-/// and exam mode are both on; `away`: the pointer or the focus has left the
+/// One frame of window-leave lines. `checking`: the screen's leaveCheck and
+/// exam mode are both on; `away`: the pointer or the focus has left the
 /// window. Writes an exit line (stamped `stamp`) when the student leaves and
 /// an entry line with the seconds away when they come back, only when
-/// `writeLines` (cheater reports) is on. True when the help overlay must
-/// cover the screen this frame.
-bool watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
+/// `writeLines` (cheater reports) is on.
+void watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
                       const std::string& stamp, std::string& log);
 
 /// Shortcut states, timers and the scanline intensity back to their start

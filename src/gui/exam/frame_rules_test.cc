@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "config/gui_tables.h"
@@ -15,10 +15,13 @@
 namespace qm {
 namespace {
 
-constexpr int kG = 10;
-constexpr int kW = 26;
-constexpr int kF1 = 58;
-constexpr int kF4 = 61;
+KeyPress press(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers, bool repeat = false) {
+  return KeyPress{scancode, key, modifiers, repeat, ""};
+}
+
+// A press that typed `text`.
+KeyPress typed(const char* text) { return KeyPress{SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, 0, false, text}; }
+
 constexpr int kF9 = 66;
 constexpr int kF10 = 67;
 
@@ -37,7 +40,7 @@ class FrameRulesTest : public ::testing::Test {
   void hold(int scancode, bool down = true) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
   /// The frame's keys: those held now, and the presses the frame's events
   /// brought.
-  FrameKeys frame(std::initializer_list<int> pressed = {}) {
+  FrameKeys frameKeys(std::initializer_list<int> pressed = {}) {
     FrameKeys frameKeys;
     frameKeys.state = keys.data();
     for (const int key : pressed) frameKeys.pressed.set(static_cast<size_t>(key));
@@ -47,67 +50,70 @@ class FrameRulesTest : public ::testing::Test {
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
 };
 
-TEST_F(FrameRulesTest, ModifierKeysOfTheTableStandForEitherSide) {
+TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
   const struct {
-    int held;
-    int asked;
-    bool expected;
+    const char* what;
+    KeyPress press;
+    int shortcut;
   } cases[] = {
-      {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LCTRL, true},  {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, true},
-      {SDL_SCANCODE_LALT, SDL_SCANCODE_LALT, true},    {SDL_SCANCODE_RALT, SDL_SCANCODE_LALT, true},
-      {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, false}, {kF1, kF1, true},
-      {kF1 + 4, kF1, false},  // bit 2 is only a side bit for Ctrl and Alt
+      {"left Ctrl+G", press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL), shortcut::kGrid},
+      {"right Ctrl+G", press(SDL_SCANCODE_G, SDLK_g, KMOD_RCTRL), shortcut::kGrid},
+      {"Ctrl+S", press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL), shortcut::kScanlines},
+      {"Ctrl+H", press(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL), shortcut::kHelpCtrlH},
+      {"F1", press(SDL_SCANCODE_F1, SDLK_F1, 0), shortcut::kHelpF1},
+      {"left Alt+F4", press(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT), shortcut::kQuitAltF4},
+      {"right Alt+F4", press(SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT), shortcut::kQuitAltF4},
+      {"AZERTY Ctrl+W (where Z sits)", press(SDL_SCANCODE_Z, SDLK_w, KMOD_LCTRL), shortcut::kQuitCtrlW},
+      {"AZERTY Ctrl+Z (where W sits)", press(SDL_SCANCODE_W, SDLK_z, KMOD_LCTRL), -1},
+      {"Shift+G", press(SDL_SCANCODE_G, SDLK_g, KMOD_LSHIFT), -1},
+      {"F4 alone", press(SDL_SCANCODE_F4, SDLK_F4, 0), -1},
+      {"Ctrl+G held down (a repeat)", press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL, true), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortcutOf(c.press), c.shortcut) << c.what;
+}
+
+TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {
+  const struct {
+    const char* what;
+    int presses;
+    int repeats;  // the system's repeats of the last press, held down
+    bool gridOn;
+  } cases[] = {{"a tap", 1, 0, false}, {"held a long time", 1, 40, false}, {"twice", 2, 0, true},
+               {"three times", 3, 5, false}};
+  for (const auto& c : cases) {
+    resetFrameRulesForTests();
+    ASSERT_TRUE(shortcutOn(shortcut::kGrid));
+    std::vector<KeyPress> presses;
+    for (int i = 0; i < c.presses; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL));
+    for (int i = 0; i < c.repeats; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL, true));
+    takeShortcuts(presses, false);
+    EXPECT_EQ(shortcutOn(shortcut::kGrid), c.gridOn) << c.what;
+    EXPECT_EQ(presses.size(), static_cast<size_t>(c.repeats)) << c.what;
+  }
+}
+
+TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
+  const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
+  const struct {
+    const char* what;
+    bool leaveCover;
+    std::vector<KeyPress> presses;
+    std::string left;  // the texts of the presses left for the screen
+    bool helpOn;
+  } cases[] = {
+      {"F1 on, then off", false, {typed("a"), f1, typed("b"), f1, typed("c")}, "ac", false},
+      {"F1 on", false, {typed("a"), f1, typed("b"), typed("\n")}, "a", true},
+      {"the help forced over a window left", true, {typed("a"), f1, typed("b"), f1}, "", false},
   };
   for (const auto& c : cases) {
-    keys.fill(0);
-    hold(c.held);
-    EXPECT_EQ(shortcutKeyHeld(keys.data(), c.asked), c.expected) << c.held << " for " << c.asked;
+    resetFrameRulesForTests();
+    std::vector<KeyPress> presses = c.presses;
+    takeShortcuts(presses, c.leaveCover);
+    std::string left;
+    for (const KeyPress& taken : presses) left += taken.text;
+    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
   }
-}
-
-TEST_F(FrameRulesTest, AHeldChordTogglesOnceEvery750MsAfterAFirstDelayOf250) {
-  hold(SDL_SCANCODE_RCTRL);
-  hold(kG);
-  ASSERT_TRUE(shortcutOn(shortcut::kGrid));
-  std::vector<uint32_t> toggles;
-  bool state = true;
-  for (uint32_t now = 1000; now < 3000; ++now) {
-    pollShortcuts(keys.data(), now, 250);
-    if (shortcutOn(shortcut::kGrid) != state) {
-      state = !state;
-      toggles.push_back(now);
-    }
-  }
-  EXPECT_EQ(toggles, (std::vector<uint32_t>{1251, 2002, 2753}));
-}
-
-TEST_F(FrameRulesTest, ATapBetweenTwoPollsChangesNothing) {
-  pollShortcuts(keys.data(), 1000, 250);  // first frame: next poll at 1250
-  pollShortcuts(keys.data(), 1251, 250);  // nothing held: next poll at 2001
-  hold(SDL_SCANCODE_LCTRL);
-  hold(kG);
-  for (uint32_t now = 1300; now < 1900; ++now) pollShortcuts(keys.data(), now, 250);
-  keys.fill(0);
-  pollShortcuts(keys.data(), 2002, 250);
-  EXPECT_TRUE(shortcutOn(shortcut::kGrid));
-}
-
-TEST_F(FrameRulesTest, APollIsDueOnlyOnceAFrameHasSetItsTick) {
-  EXPECT_FALSE(shortcutPollDue(5000));  // no frame yet
-  pollShortcuts(keys.data(), 1000, 250);
-  EXPECT_FALSE(shortcutPollDue(1250));
-  EXPECT_TRUE(shortcutPollDue(1251));
-  pollShortcuts(keys.data(), 1251, 250);
-  EXPECT_FALSE(shortcutPollDue(2001));
-  EXPECT_TRUE(shortcutPollDue(2002));
-}
-
-TEST_F(FrameRulesTest, F1AloneTogglesTheHelp) {
-  hold(kF1);
-  pollShortcuts(keys.data(), 1000, 250);
-  pollShortcuts(keys.data(), 1251, 250);
-  EXPECT_TRUE(shortcutOn(shortcut::kHelpF1));
-  EXPECT_FALSE(shortcutOn(shortcut::kHelpCtrlH));
 }
 
 TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
@@ -135,15 +141,11 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
 }
 
 TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
-  hold(SDL_SCANCODE_RALT);
-  hold(kF4);
-  pollShortcuts(keys.data(), 1000, 250);
-  pollShortcuts(keys.data(), 1251, 250);
+  std::vector<KeyPress> presses{press(SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT)};
+  takeShortcuts(presses, false);
   EXPECT_TRUE(shortcutOn(shortcut::kQuitAltF4));
-  keys.fill(0);
-  hold(SDL_SCANCODE_LCTRL);
-  hold(kW);
-  pollShortcuts(keys.data(), 2002, 250);
+  presses = {press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL)};
+  takeShortcuts(presses, false);
   EXPECT_TRUE(shortcutOn(shortcut::kQuitCtrlW));
 }
 
@@ -157,113 +159,52 @@ TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
     scanlineIntensity() = 64;
     keys.fill(0);
     hold(c.key);
-    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(keys.data());
+    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(frameKeys());
     EXPECT_EQ(scanlineIntensity(), c.expected) << c.key << " x" << c.frames;
   }
   keys.fill(0);
   hold(kF9);
   hold(kF10);
   scanlineIntensity() = 64;
-  stepScanlineIntensity(keys.data());
+  stepScanlineIntensity(frameKeys());
   EXPECT_EQ(scanlineIntensity(), 63);
+  // A tap between two frames still steps once.
+  keys.fill(0);
+  stepScanlineIntensity(frameKeys({kF10}));
+  EXPECT_EQ(scanlineIntensity(), 64);
 }
 
 TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
-  EXPECT_FALSE(returnSubmitDue(frame(), 1000));  // not held
-  hold(SDL_SCANCODE_RETURN);
-  EXPECT_TRUE(returnSubmitDue(frame(), 1000));
+  EXPECT_FALSE(returnSubmitDue(typed("a"), 1000));
+  EXPECT_TRUE(returnSubmitDue(press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
 }
 
-TEST_F(FrameRulesTest, AHeldReturnSubmitsAtMostOncePer750MsAcrossScreens) {
-  hold(SDL_SCANCODE_RETURN);
-  ASSERT_TRUE(returnSubmitDue(frame(), 1000));
-  // The next screen's frames, Return still held.
-  for (uint32_t now = 1001; now <= 1750; ++now) EXPECT_FALSE(returnSubmitDue(frame(), now)) << now;
-  EXPECT_TRUE(returnSubmitDue(frame(), 1751));
+TEST_F(FrameRulesTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
+  const KeyPress returnPress = press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0);
+  ASSERT_TRUE(returnSubmitDue(returnPress, 1000));
+  // A second press on the page that follows, too soon to have been meant for it.
+  for (uint32_t now = 1001; now <= 1750; now += 7) EXPECT_FALSE(returnSubmitDue(returnPress, now)) << now;
+  EXPECT_TRUE(returnSubmitDue(returnPress, 1751));
   // A press long after the last one submits at once.
-  EXPECT_TRUE(returnSubmitDue(frame(), 60000));
+  EXPECT_TRUE(returnSubmitDue(returnPress, 60000));
 }
 
-TEST_F(FrameRulesTest, AReturnPressedAndLetGoBetweenTwoFramesSubmits) {
-  // Each case: the frame's keys, and whether Return submits.
+TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
   const struct {
     const char* what;
-    std::function<FrameKeys()> keysOf;
+    KeyPress press;
     bool submits;
   } cases[] = {
-      {"pressed, up again", [this] { return frame({SDL_SCANCODE_RETURN}); }, true},
-      {"pressed, still down",
-       [this] {
-         hold(SDL_SCANCODE_RETURN);
-         return frame({SDL_SCANCODE_RETURN});
-       },
-       true},
-      {"the other key pressed", [this] { return frame({SDL_SCANCODE_LCTRL}); }, false},
-      {"held from the screen before",
-       [this] {
-         hold(SDL_SCANCODE_RETURN);
-         FrameKeys fromBefore = frame();
-         fromBefore.heldFromBefore.set(SDL_SCANCODE_RETURN);
-         return fromBefore;
-       },
-       false},
+      {"Return", press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), true},
+      {"the keypad's Enter", press(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM), true},
+      {"the second Return key", press(SDL_SCANCODE_RETURN2, SDLK_RETURN2, 0), true},
+      {"Return held down (a repeat)", press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0, true), false},
+      {"another key", press(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL), false},
   };
   for (const auto& c : cases) {
     resetFrameRulesForTests();
-    keys.fill(0);
-    EXPECT_EQ(returnSubmitDue(c.keysOf(), 5000), c.submits) << c.what;
+    EXPECT_EQ(returnSubmitDue(c.press, 5000), c.submits) << c.what;
   }
-}
-
-TEST_F(FrameRulesTest, AReturnDownAsAScreenAppearsCountsOnlyOnceLetGoAndPressedAgain) {
-  // Each step: the Return keys down in that frame (and one pressed in its
-  // events), and whether the Return from before is still held after it.
-  struct Step {
-    int down;  // 0: none
-    int pressed = 0;
-  };
-  const struct {
-    const char* what;
-    int keyAtStart;  // 0: none
-    std::vector<Step> frames;
-    std::vector<bool> stillHeld;
-  } cases[] = {
-      {"up as the screen appears", 0, {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}}, {false, false}},
-      {"held on",
-       SDL_SCANCODE_RETURN,
-       {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}},
-       {true, true, true}},
-      {"let go, pressed again",
-       SDL_SCANCODE_RETURN,
-       {{SDL_SCANCODE_RETURN}, {0}, {SDL_SCANCODE_RETURN}},
-       {true, false, false}},
-      {"let go and pressed again between two frames",
-       SDL_SCANCODE_RETURN,
-       {{SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN}, {SDL_SCANCODE_RETURN}},
-       {true, false, false}},
-      {"the second Return key",
-       SDL_SCANCODE_RETURN2,
-       {{SDL_SCANCODE_RETURN2}, {0}, {SDL_SCANCODE_RETURN}},
-       {true, false, false}},
-      {"one key for the other", SDL_SCANCODE_RETURN, {{SDL_SCANCODE_RETURN2}, {SDL_SCANCODE_RETURN2}}, {true, true}},
-  };
-  for (const auto& c : cases) {
-    keys.fill(0);
-    if (c.keyAtStart != 0) hold(c.keyAtStart);
-    ReturnFromBefore fromBefore;
-    fromBefore.arm(keys.data());
-    for (size_t index = 0; index < c.frames.size(); ++index) {
-      const Step& step = c.frames[index];
-      keys.fill(0);
-      if (step.down != 0) hold(step.down);
-      FrameKeys keysOfFrame = step.pressed != 0 ? frame({step.pressed}) : frame();
-      EXPECT_EQ(fromBefore.stillHeld(keysOfFrame), c.stillHeld[index]) << c.what << ", frame " << index;
-    }
-  }
-  // Before the first key event there is no keyboard state: nothing is held.
-  ReturnFromBefore fromBefore;
-  fromBefore.arm(nullptr);
-  EXPECT_FALSE(fromBefore.stillHeld(FrameKeys{}));
 }
 
 TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
@@ -278,18 +219,17 @@ TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
 TEST_F(FrameRulesTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
   const struct {
     bool checking, writeLines;
-    bool cover;
     const char* log;
   } cases[] = {
-      {true, true, true, "T1 - Exited the Window.\n"},
-      {true, false, true, ""},
-      {false, true, false, ""},
-      {false, false, false, ""},
+      {true, true, "T1 - Exited the Window.\n"},
+      {true, false, ""},
+      {false, true, ""},
+      {false, false, ""},
   };
   for (const auto& c : cases) {
     WindowLeaveWatch watch;
     std::string log;
-    EXPECT_EQ(watchWindowLeave(watch, c.checking, true, c.writeLines, 1000, "T1", log), c.cover);
+    watchWindowLeave(watch, c.checking, true, c.writeLines, 1000, "T1", log);
     EXPECT_EQ(log, c.log);
   }
 }
@@ -299,7 +239,7 @@ TEST_F(FrameRulesTest, ComingBackWritesTheSecondsAwayOnce) {
   std::string log;
   watchWindowLeave(watch, true, true, true, 1000, "T1", log);
   watchWindowLeave(watch, true, true, true, 1500, "T2", log);  // still away: no second line
-  EXPECT_FALSE(watchWindowLeave(watch, true, false, true, 3250, "T3", log));
+  watchWindowLeave(watch, true, false, true, 3250, "T3", log);
   watchWindowLeave(watch, true, false, true, 3300, "T4", log);
   EXPECT_EQ(log, "T1 - Exited the Window.\nT3 - Entered the Window, out 2.250000 secs.\n");
   EXPECT_TRUE(watch.insideWindow);

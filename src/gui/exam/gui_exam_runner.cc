@@ -182,15 +182,17 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
     engine.record(turn->question, outcome);
     pointsText = engine.pointsAndProgress(outcome.earned);
     engine.report() += reportPointsBlock(question.info, pointsText, settings.examMode);
+    // The verdict is decided: the temporary report holds it before the page
+    // shows, so a run cut while the student reads it loses nothing.
+    engine.report() += windowInfoBlock(windowLog);
+    const std::string reportFolder = reportPlace().folder;
+    engine.saveTemporaryReport();
 
     settleInput();
     info = makeScreen<InfoScreen>(window, question);
     info->run(resultText, "NEXT!", pointsText, false);
     if (info->quitRequested) break;
 
-    engine.report() += windowInfoBlock(windowLog);
-    const std::string reportFolder = reportPlace().folder;
-    engine.saveTemporaryReport();
     // The student at the window has to see it, not only the terminal behind.
     if (reportPlace().folder != reportFolder) {
       settleInput();

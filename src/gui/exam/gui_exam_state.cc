@@ -2,7 +2,6 @@
 
 #include "config/color_themes.h"
 #include "gui/exam/answer_screen.h"
-#include "gui/exam/choice_rules.h"
 #include "gui/exam/frame_rules.h"
 #include "gui/exam/question_frame.h"
 #include "gui/exam/theme_keys.h"
@@ -13,7 +12,6 @@ void resetGuiExamStateForTests() {
   resetFrameRulesForTests();
   initColorThemes();
   resetThemeKeysForTests();
-  optionKeyTicks().clear();
   resetQuestionFramesForTests();
   answerFontSize() = 27;
 }

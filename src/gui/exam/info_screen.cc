@@ -33,11 +33,10 @@ std::string wholeText(const std::string& text) {
   return text + " ";
 }
 
-bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks) {
-  const bool key = std::any_of(typed.begin(), typed.end(),
-                               [&](const std::string& piece) { return !(ignoreLineBreaks && piece == "\n"); });
-  typed.clear();
-  return key;
+bool anyKeyPressed(const std::vector<KeyPress>& presses) {
+  return std::any_of(presses.begin(), presses.end(), [](const KeyPress& press) {
+    return !press.repeat && (!press.text.empty() || isReturnKey(press));
+  });
 }
 
 InfoScreen::InfoScreen(const GuiWindow& window, const GuiQuestion& question)
@@ -102,15 +101,17 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
     buttonLabel.box = button;
 
     bool leave = false;
+    const std::vector<KeyPress>& presses = getInputState()->keyPresses;
     if (anyKeyMode) {
       // A click leaves at its release, so that its button is up before the
       // next card; a double click's second one lands there within the guard.
-      if (takeAnyKey(getInputState()->typedText, returnHeldFromBefore()) || pageClicked()) {
+      if (anyKeyPressed(presses) || pageClicked()) {
         guiDelay(1);
         leave = true;
       }
     }
-    if (!leave) leave = returnSubmits() || (!anyKeyMode && buttonClicked(button));
+    if (!leave) leave = std::any_of(presses.begin(), presses.end(), [&](const KeyPress& press) { return returnSubmits(press); });
+    if (!leave && !anyKeyMode) leave = buttonClicked(button);
     stepFrameEnd(canvas, nullptr);
 
     stillKey.add(static_cast<int64_t>(resultShown));

@@ -76,9 +76,9 @@ class InfoScreen : public QuestionFrame {
 /// so that wrapping it shows its last character.
 std::string wholeText(const std::string& text);
 
-/// Takes this frame's typed-text fragments (emptying the list); true when
-/// one of them counts as a key. With ignoreLineBreaks a "\n" does not.
-bool takeAnyKey(std::vector<std::string>& typed, bool ignoreLineBreaks);
+/// Whether one of a frame's presses counts as a key on a card: a fresh press
+/// that typed something, or Return (or the keypad's Enter).
+bool anyKeyPressed(const std::vector<KeyPress>& presses);
 
 /// Shows `text` (and the picture of imagePath) as an "Any Key" card until a
 /// key or a click; `quit` tells

@@ -26,21 +26,25 @@ namespace {
 using qmtest::GuiHarness;
 using qmtest::ScreenScript;
 
-TEST(AnyKeyTest, EveryTypedFragmentCountsUnlessItIsAnIgnoredLineBreak) {
+TEST(AnyKeyTest, APressThatTypesOrAReturnCounts) {
+  const auto press = [](SDL_Scancode scancode, const char* text, bool repeat = false) {
+    return KeyPress{scancode, SDL_GetKeyFromScancode(scancode), 0, repeat, text};
+  };
   const struct {
-    std::vector<std::string> typed;
-    bool ignoreLineBreaks;
+    const char* what;
+    std::vector<KeyPress> presses;
     bool key;
   } cases[] = {
-      {{}, false, false},          {{"a"}, false, true},         {{"7"}, false, true},
-      {{" "}, false, true},        {{"\n"}, false, true},        {{"\n"}, true, false},
-      {{"\n", "\n"}, true, false}, {{"\n", "x"}, true, true},
+      {"none", {}, false},
+      {"a letter", {press(SDL_SCANCODE_A, "a")}, true},
+      {"a space", {press(SDL_SCANCODE_SPACE, " ")}, true},
+      {"Return", {press(SDL_SCANCODE_RETURN, "")}, true},
+      {"the keypad's Enter", {press(SDL_SCANCODE_KP_ENTER, "")}, true},
+      {"Shift", {press(SDL_SCANCODE_LSHIFT, "")}, false},
+      {"F5, then a letter", {press(SDL_SCANCODE_F5, ""), press(SDL_SCANCODE_B, "b")}, true},
+      {"a key's repeat", {press(SDL_SCANCODE_A, "a", true)}, false},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> typed = c.typed;
-    EXPECT_EQ(takeAnyKey(typed, c.ignoreLineBreaks), c.key) << typed.size() << " " << c.ignoreLineBreaks;
-    EXPECT_TRUE(typed.empty());
-  }
+  for (const auto& c : cases) EXPECT_EQ(anyKeyPressed(c.presses), c.key) << c.what;
 }
 
 class InfoScreenTest : public qmtest::GuiExamTest {
@@ -74,9 +78,9 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
     std::function<void(GuiHarness&)> act;
     bool leaves;
   } cases[] = {
-      {"letter", [](GuiHarness& g) { g.pushText("a"); }, true},
-      {"digit", [](GuiHarness& g) { g.pushText("5"); }, true},
-      {"space", [](GuiHarness& g) { g.pushText(" "); }, true},
+      {"letter", [](GuiHarness& g) { g.type(SDL_SCANCODE_A, "a"); }, true},
+      {"digit", [](GuiHarness& g) { g.type(SDL_SCANCODE_5, "5"); }, true},
+      {"space", [](GuiHarness& g) { g.type(SDL_SCANCODE_SPACE, " "); }, true},
       {"return", [](GuiHarness& g) { g.press(SDL_SCANCODE_RETURN); }, true},
       {"right click", [&](GuiHarness& g) { click(g, SDL_BUTTON_RIGHT, kButtonGuardMs); }, true},
       {"middle click", [&](GuiHarness& g) { click(g, SDL_BUTTON_MIDDLE, kButtonGuardMs); }, true},
@@ -99,7 +103,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
     resetGuiExamStateForTests();
     gui.delayCount = 0;
     gui.releaseAll();
-    getInputState()->typedText.clear();
+    getInputState()->keyPresses.clear();
     resetMouseStateForTests();  // the right button of its case is never let go
     InfoScreen screen(gui.window(), question);
     ScreenScript script(gui, 1, 60);
@@ -129,8 +133,8 @@ TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
   getInputState()->update();  // the card before took the press
   InfoScreen screen(gui.window(), question);
   ScreenScript script(gui, 10, 400);
-  // Key repeat and mouse motion type line breaks while the key is held.
-  for (int frame = 2; frame < 150; frame += 10) script.at(frame, [&] { gui.pushText("\n"); gui.pushMotion(5, 5); });
+  // The system's key repeat and mouse motion while the key is held.
+  for (int frame = 2; frame < 150; frame += 10) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_RETURN); gui.pushMotion(5, 5); });
   script.at(150, [&] { gui.release(SDL_SCANCODE_RETURN); });
   script.at(160, [&] { gui.press(SDL_SCANCODE_RETURN); });
   std::string result;

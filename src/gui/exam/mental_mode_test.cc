@@ -69,16 +69,16 @@ TEST_F(EnterReleaseTest, AReleasedKeyEndsTheWaitAtOnce) {
   EXPECT_LE(gui.now - start, 1u);
 }
 
-TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndWhatItTypedIsDropped) {
+TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndItsPressesAreDropped) {
   for (const int key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN2}) {
     gui.releaseAll();
     gui.press(key);
-    getInputState()->typedText = {"\n", "\n"};
+    gui.repeat(key);
     const uint32_t start = gui.now;
     waitForEnterRelease();
     EXPECT_GE(gui.now - start, 749u) << key;
     EXPECT_LE(gui.now - start, 751u) << key;
-    EXPECT_TRUE(getInputState()->typedText.empty()) << key;
+    EXPECT_TRUE(getInputState()->keyPresses.empty()) << key;
   }
 }
 

@@ -75,8 +75,6 @@ FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true
 
 void QuestionFrame::beginFrame() {
   if (!appeared) {
-    // The keys as the screen appears, before its first events.
-    returnFromBefore.arm(getInputState()->keyboardState);
     buttonClick.appear(guiTicks());
     appeared = true;
   }
@@ -88,13 +86,11 @@ void QuestionFrame::beginFrame() {
     askPointerPosition(window.window);
     pointerAsked = true;
   }
-  returnFromBefore.stillHeld(getInputState()->frameKeys());
   themeSwitched = false;
-  if (themeKeysDue(guiTicks())) cycleTheme(themeSwitched);
+  cycleTheme(takeThemeSteps(getInputState()->keyPresses), themeSwitched);
   if (themeSwitched) {
     const ColorTheme& theme = currentTheme();
     helpLabel.recolour(packRgba(theme.helpTextColor), packRgba(theme.helpSpareColor), packRgba(kHelpLabelBackground));
-    returnFromBefore.arm(getInputState()->keyboardState);
   }
   stillKey.clear();
   movingKey.clear();
@@ -102,24 +98,22 @@ void QuestionFrame::beginFrame() {
 }
 
 bool QuestionFrame::runShortcuts() {
-  const uint8_t* keys = getInputState()->keyboardState;
-  pollShortcuts(keys, guiTicks(), initialShortcutDelay);
+  InputState* input = getInputState();
+  takeShortcuts(input->keyPresses, leaveCover);
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
-  const bool closing = std::exchange(getInputState()->closeRequested, false);
+  const bool closing = std::exchange(input->closeRequested, false);
   if (quitHonoured() || (closing && quitAllowed())) {
     quitRequested = true;
     return false;
   }
   window.scanlinesOn = shortcutOn(shortcut::kScanlines);
-  stepScanlineIntensity(keys);
+  stepScanlineIntensity(input->frameKeys());
   window.scanlineIntensity = scanlineIntensity();
   return true;
 }
 
-bool QuestionFrame::returnSubmits() {
-  return !returnFromBefore.held && returnSubmitDue(getInputState()->frameKeys(), guiTicks());
-}
+bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(press, guiTicks()); }
 
 int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
@@ -203,16 +197,20 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   const float py = mouse->position->getY();
   const bool onWindow = px >= 0.0f && px <= static_cast<float>(window.width) && py >= 0.0f &&
                         py <= static_cast<float>(window.height);
-  const bool away = (mouse->outsideWindow && onWindow) || !input->pointerInWindow || !input->windowFocused;
+  const bool pointerAway = (mouse->outsideWindow && onWindow) || !input->pointerInWindow;
+  const bool away = pointerAway || !input->windowFocused;
   const bool checking = leaveCheck && runSettings().examMode;
   const bool writeLines = windowLog != nullptr && sessionFlags().cheaterReports;
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
-  const bool cover =
-      watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
-                       writeLines && transition ? captureTimeStamp() : std::string(),
-                       windowLog != nullptr ? *windowLog : unused);
-  helpShown = cover || shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1);
+  watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
+                   writeLines && transition ? captureTimeStamp() : std::string(),
+                   windowLog != nullptr ? *windowLog : unused);
+  // The help covers the question while the pointer is away; a window that
+  // has only lost the keyboard (the pointer back on it, a click away from
+  // taking it again) shows its question.
+  leaveCover = checking && pointerAway;
+  helpShown = leaveCover || helpOn();
   canvas.step(&window);
   expireToasts(guiTicks());
 }
@@ -249,9 +247,8 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
     windowValid = staticLayersEnabled();
     windowResetsSeen = renderTargetResets();
   }
-  // A still screen rests until an event, or until a shortcut poll is due: a
-  // chord is only seen at its poll, as on a screen that draws every frame.
-  paceFrame(!animated && toolkitStill(), shortcutPollDue);
+  // A still screen rests until an event.
+  paceFrame(!animated && toolkitStill());
   shownCanvas = nullptr;
   shownPaint = nullptr;
 }
@@ -313,7 +310,7 @@ void QuestionFrame::drawHelpOverlay() {
 }
 
 void QuestionFrame::runCaptures() {
-  if (isKeyDown(getInputState()->keyboardState, SDL_SCANCODE_I)) return;
+  if (getInputState()->keyDownOrPressed(SDL_GetScancodeFromKey(SDLK_i))) return;
   uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
   const uint32_t now = guiTicks();
   if (now < next) return;

@@ -67,7 +67,6 @@ class QuestionFrame {
 
   /// The key help, accents folded.
   std::string helpText;
-  int initialShortcutDelay = 250;
   /// Set by the caller before run: watch for the student leaving the window.
   bool leaveCheck = false;
   /// A quit shortcut was honoured; run returned at once.
@@ -100,19 +99,19 @@ class QuestionFrame {
   const StaticLayer& frameLayer() const { return layer; }
 
  protected:
-  /// Steps 1-3: size, input, theme keys; empties the frame's keys. After a
-  /// theme switch a Return held across it acts only once pressed again, as
-  /// on a page that has just appeared.
+  /// Steps 1-3: size, input, theme keys (each press of F11 or F12 steps the
+  /// theme once and is taken out of the frame's presses); empties the
+  /// frame's keys.
   void beginFrame();
   /// Steps 5-7: shortcuts, quit (a close request from the window manager
-  /// counts as the quit shortcut), scanlines. False when a quit was honoured
-  /// (quitRequested is set; the caller returns at once).
+  /// counts as the quit shortcut), scanlines. The shortcuts' presses are
+  /// taken out of the frame's presses, and so is every press while the help
+  /// covers the screen: what is left is the screen's. False when a quit was
+  /// honoured (quitRequested is set; the caller returns at once).
   bool runShortcuts();
-  /// Step 8 for Return: pressed this frame or held, pressed on this screen,
-  /// and its timer allows it.
-  bool returnSubmits();
-  /// The Return that was down when the screen appeared is still down.
-  bool returnHeldFromBefore() const { return returnFromBefore.held; }
+  /// Step 8 for one of the frame's presses: a fresh Return (or keypad
+  /// Enter) whose timer allows it.
+  bool returnSubmits(const KeyPress& press);
   /// The left button released this frame inside `box`, the screen's
   /// button, after a press on this page once the page had been up for
   /// kButtonGuardMs (a double click on the button of the page before does
@@ -195,7 +194,6 @@ class QuestionFrame {
 
   bool appeared = false;
   bool pointerAsked = false;
-  ReturnFromBefore returnFromBefore;
   ButtonClick buttonClick;
   uint32_t lastPageStep = 0;
   /// What layOutQuestion decided: the lines shown, and the scroll bar.
@@ -203,8 +201,10 @@ class QuestionFrame {
   bool questionScrolls = false;
   SDL_Rect questionThumb{0, 0, 0, 0};
   SDL_Rect pageThumbBox{0, 0, 0, 0};
-  /// Whether the help overlay covers this frame.
+  /// Whether the help overlay covers this frame, and whether it was forced
+  /// over a window the student left in the last frame.
   bool helpShown = false;
+  bool leaveCover = false;
   StaticLayer layer;
   /// The frame being shown, for paintFrame; set only inside showFrame.
   const FreeHandCanvas* shownCanvas = nullptr;

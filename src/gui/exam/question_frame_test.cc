@@ -200,7 +200,7 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
   EXPECT_EQ(framesSixtyLater - framesAtFirst, 60u);
 }
 
-TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyForItsShortcutPollsAndWakesForAnEvent) {
+TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyItsFirstFrameAndWakesForAnEvent) {
   ChoiceScreen screen(gui.window(), smallQuestion());
   const uint32_t start = gui.now;
   const uint64_t framesAtStart = pacedFrames();
@@ -216,8 +216,8 @@ TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyForItsShortcutPollsAndWakes
   };
   std::string log;
   screen.run(log);
-  // The first frame, the first poll 250 ms after it, then one every 750 ms.
-  EXPECT_EQ(framesInThreeSeconds, 5u);
+  // Shortcuts come with their key events: nothing to look at meanwhile.
+  EXPECT_EQ(framesInThreeSeconds, 1u);
   EXPECT_EQ(gui.delayCount, eventAt);  // the next frame took the key (and quit)
 }
 
@@ -230,15 +230,16 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
     GuiExamTest::SetUp();
     gui.press(SDL_SCANCODE_RETURN);
     getInputState()->update();  // the screen before took the press
+    getInputState()->startNewScreen();  // as the runner starts the next
     shortcutNextTicks()[delay::kReturn] = gui.now - 1000;
   }
 
-  // Held for 30 frames of 10 ms (key repeat and mouse motion type a line
-  // break per event meanwhile), let go, and pressed again at frame 40.
+  // Held for 30 frames of 10 ms (the system's key repeat and mouse motion
+  // meanwhile), let go, and pressed again at frame 40.
   void scriptReturn(ScreenScript& script) {
     for (int frame = 2; frame < 30; frame += 3) {
       script.at(frame, [this, frame] {
-        gui.pushText("\n");
+        gui.repeat(SDL_SCANCODE_RETURN);
         gui.pushMotion(300, 300 + frame % 2);
       });
     }
@@ -278,7 +279,10 @@ TEST_F(QuestionFrameReturnTest, AWrittenAnswerNeitherTakesItsLineBreaksNorIsHand
   scriptReturn(script);
   script.at(10, [&] { gui.press(SDL_SCANCODE_LCTRL); });  // with Ctrl: the hand-in chord
   script.at(20, [&] { gui.release(SDL_SCANCODE_LCTRL); });
-  script.at(32, [&] { gui.pushText("ls"); });
+  script.at(32, [&] {
+    gui.type(SDL_SCANCODE_L, "l");
+    gui.type(SDL_SCANCODE_S, "s");
+  });
   script.at(39, [&] { gui.press(SDL_SCANCODE_LCTRL); });
   const WrittenAnswer answer = askWrittenQuestion(gui.window());
   EXPECT_FALSE(script.timedOut());
@@ -472,7 +476,9 @@ TEST_F(QuestionFrameLeaveTest, LeavingTheWindowInExamModeCoversTheScreen) {
     SDL_WindowEventID event;
     bool covered;
   } cases[] = {
-      {true, true, SDL_WINDOWEVENT_FOCUS_LOST, true},
+      // The pointer still on the window: only the keyboard went elsewhere,
+      // and the question shows (the report still has the leave).
+      {true, true, SDL_WINDOWEVENT_FOCUS_LOST, false},
       {true, true, SDL_WINDOWEVENT_LEAVE, true},
       {true, true, SDL_WINDOWEVENT_MOVED, false},
       {false, true, SDL_WINDOWEVENT_FOCUS_LOST, false},

@@ -1,23 +1,24 @@
 #include "gui/exam/theme_keys.h"
 
-#include "gui/gui_clock.h"
-#include "gui/input_state.h"
-
 namespace qm {
 
 ColorTheme& currentTheme() { return colorThemes()[currentThemeId()]; }
 
-uint32_t& lastThemeSwitchTicks() {
-  static uint32_t ticks = 0;
-  return ticks;
+int themeStepOf(const KeyPress& press) {
+  if (press.repeat) return 0;
+  if (press.scancode == SDL_SCANCODE_F11) return -1;
+  if (press.scancode == SDL_SCANCODE_F12) return 1;
+  return 0;
 }
 
-bool themeKeysDue(uint32_t now) { return now >= lastThemeSwitchTicks() + kThemeKeyIntervalMs; }
-
-int themeStepFromKeys(const uint8_t* keys) {
-  if (isKeyDown(keys, SDL_SCANCODE_F11)) return -1;
-  if (isKeyDown(keys, SDL_SCANCODE_F12)) return 1;
-  return 0;
+std::vector<int> takeThemeSteps(std::vector<KeyPress>& presses) {
+  std::vector<int> steps;
+  std::erase_if(presses, [&](const KeyPress& press) {
+    const int step = themeStepOf(press);
+    if (step != 0) steps.push_back(step);
+    return step != 0;
+  });
+  return steps;
 }
 
 int steppedThemeId(int current, const std::vector<int>& ids, int step) {
@@ -34,21 +35,11 @@ int steppedThemeId(int current, const std::vector<int>& ids, int step) {
   return ids[static_cast<size_t>(target)];
 }
 
-void cycleTheme(bool& switched) {
-  // Stamped on every call, so that the keys are looked at once per interval.
-  lastThemeSwitchTicks() = guiTicks();
-  const int step = themeStepFromKeys(getInputState()->keyboardState);
-  if (step == 0) {
-    switched = false;
-    return;
-  }
-  currentThemeId() = steppedThemeId(currentThemeId(), themeIds(), step);
-  switched = true;
+void cycleTheme(const std::vector<int>& steps, bool& switched) {
+  for (const int step : steps) currentThemeId() = steppedThemeId(currentThemeId(), themeIds(), step);
+  switched = !steps.empty();
 }
 
-void resetThemeKeysForTests() {
-  currentThemeId() = 0;
-  lastThemeSwitchTicks() = 0;
-}
+void resetThemeKeysForTests() { currentThemeId() = 0; }
 
 }  // namespace qm

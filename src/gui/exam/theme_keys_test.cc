@@ -4,42 +4,35 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <vector>
 
-#include "gui/gui_clock.h"
 #include "gui/gui_state.h"
-#include "gui/input_state.h"
 
 namespace qm {
 namespace {
 
-constexpr int kF11 = 68;
-constexpr int kF12 = 69;
+KeyPress functionKey(SDL_Scancode scancode, bool repeat = false) {
+  return KeyPress{scancode, SDL_SCANCODE_TO_KEYCODE(scancode), 0, repeat, ""};
+}
 
-// A key array and a clock of the test's own, no window needed.
 class ThemeKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetGuiStateForTests();
     initColorThemes();
     resetThemeKeysForTests();
-    getInputState()->keyboardState = keys.data();
-    setGuiClockForTests([this] { return now; }, [this](uint32_t ms) { now += ms; });
   }
   void TearDown() override {
     resetGuiStateForTests();
     resetThemeKeysForTests();
   }
 
-  // One look at the keys, as a screen's frame makes it.
-  bool poll() {
+  // One frame with `presses`, as a screen takes them.
+  bool frame(std::vector<KeyPress> presses) {
     bool switched = false;
-    if (themeKeysDue(now)) cycleTheme(switched);
+    cycleTheme(takeThemeSteps(presses), switched);
     return switched;
   }
-
-  std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-  uint32_t now = 5000;
 };
 
 TEST_F(ThemeKeysTest, StepsWrapAtBothEnds) {
@@ -55,57 +48,38 @@ TEST_F(ThemeKeysTest, StepsWrapAtBothEnds) {
   }
 }
 
-TEST_F(ThemeKeysTest, KeysGiveTheStepAndF11Wins) {
-  EXPECT_EQ(themeStepFromKeys(nullptr), 0);
-  EXPECT_EQ(themeStepFromKeys(keys.data()), 0);
-  keys[kF12] = 1;
-  EXPECT_EQ(themeStepFromKeys(keys.data()), 1);
-  keys[kF11] = 1;
-  EXPECT_EQ(themeStepFromKeys(keys.data()), -1);
+TEST_F(ThemeKeysTest, F11StepsBackF12OnAndTheirPressesAreTaken) {
+  std::vector<KeyPress> presses{functionKey(SDL_SCANCODE_F12), functionKey(SDL_SCANCODE_A),
+                                functionKey(SDL_SCANCODE_F11), functionKey(SDL_SCANCODE_F11, true)};
+  EXPECT_EQ(takeThemeSteps(presses), (std::vector<int>{1, -1}));
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].scancode, SDL_SCANCODE_A);
 }
 
 TEST_F(ThemeKeysTest, SevenPressesOfF12ComeBackToTheFirstTheme) {
-  keys[kF12] = 1;
   for (int press = 1; press <= 7; ++press) {
-    now += kThemeKeyIntervalMs;
-    ASSERT_TRUE(poll());
+    ASSERT_TRUE(frame({functionKey(SDL_SCANCODE_F12)}));
     EXPECT_EQ(currentThemeId(), press % 7);
   }
 }
 
 TEST_F(ThemeKeysTest, F11FromTheStartGivesTheLastTheme) {
-  keys[kF11] = 1;
-  keys[kF12] = 1;  // both held: backwards
-  ASSERT_TRUE(poll());
+  ASSERT_TRUE(frame({functionKey(SDL_SCANCODE_F11)}));
   EXPECT_EQ(currentThemeId(), 6);
 }
 
-TEST_F(ThemeKeysTest, AHeldKeyStepsOncePerInterval) {
-  keys[kF12] = 1;
-  int switches = 0;
-  for (int frame = 0; frame < 1000; ++frame, ++now) switches += poll() ? 1 : 0;
-  // First look at once (the stamp starts at 0), then at 250, 500 and 750 ms.
-  EXPECT_EQ(switches, 4);
-  EXPECT_EQ(currentThemeId(), 4);
+TEST_F(ThemeKeysTest, EachPressStepsOnceHoweverLongTheKeyIsHeldOrShortTheTap) {
+  // Two taps within one frame, then one key held a long time.
+  EXPECT_TRUE(frame({functionKey(SDL_SCANCODE_F12), functionKey(SDL_SCANCODE_F12)}));
+  EXPECT_EQ(currentThemeId(), 2);
+  EXPECT_TRUE(frame({functionKey(SDL_SCANCODE_F12)}));
+  for (int repeat = 0; repeat < 30; ++repeat) EXPECT_FALSE(frame({functionKey(SDL_SCANCODE_F12, true)}));
+  EXPECT_EQ(currentThemeId(), 3);
 }
 
-TEST_F(ThemeKeysTest, ALookWithoutKeysStillPostponesTheNextLook) {
-  bool switched = true;
-  cycleTheme(switched);
-  EXPECT_FALSE(switched);
-  EXPECT_EQ(lastThemeSwitchTicks(), now);
-  keys[kF12] = 1;
-  now += kThemeKeyIntervalMs - 1;
-  EXPECT_FALSE(poll());
-  now += 1;
-  EXPECT_TRUE(poll());
-}
-
-TEST_F(ThemeKeysTest, NoKeyboardStateYetSwitchesNothing) {
-  getInputState()->keyboardState = nullptr;
-  bool switched = true;
-  cycleTheme(switched);
-  EXPECT_FALSE(switched);
+TEST_F(ThemeKeysTest, AFrameWithoutThemeKeysSwitchesNothing) {
+  EXPECT_FALSE(frame({}));
+  EXPECT_FALSE(frame({functionKey(SDL_SCANCODE_F1)}));
   EXPECT_EQ(currentThemeId(), 0);
 }
 
