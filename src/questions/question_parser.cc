@@ -246,7 +246,13 @@ class TagScanner {
     // as the same questions (a written answer gains no empty last line).
     if (incoming != kWrittenTag)
       while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (!current_) return;
+    if (!current_) {
+      // The section and the author name the exam, not the question they
+      // follow: one that the range leaves out still gives them. Before the
+      // first question they name nothing.
+      if (questionCounter_ > 0) keepExamText(trimmed(text));
+      return;
+    }
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
       appendAnswerLines(question.writtenAnswers, text, pieces_);
@@ -256,7 +262,7 @@ class TagScanner {
     switch (previous_) {
       case kSectionTag:
         question.section = value;
-        sessionTexts().sectionTitle = value;
+        keepExamText(value);
         break;
       case kQuestionTag: question.text = value; break;
       case kRightTag:
@@ -273,9 +279,15 @@ class TagScanner {
       case kTextDTag: question.tagD = value; break;
       case kImageTag: question.image = value; break;
       case kPointsTag: question.points = readPointsText(value); break;
-      case kAuthorTag: sessionTexts().examAuthor = value; break;
+      case kAuthorTag: keepExamText(value); break;
       default: break;
     }
+  }
+
+  // The text of an "[S]" or "[A]" just read, where the whole exam reads it.
+  void keepExamText(std::string_view value) {
+    if (previous_ == kSectionTag) sessionTexts().sectionTitle = value;
+    if (previous_ == kAuthorTag) sessionTexts().examAuthor = value;
   }
 
   // The current question's options are gathered here and handed over once
