@@ -1,5 +1,6 @@
 #include "gui/message_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/button_click.h"
@@ -8,6 +9,7 @@
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
+#include "gui/line_scroll.h"
 #include "gui/text_layout.h"
 
 namespace qm {
@@ -23,8 +25,30 @@ void releaseTexture(SDL_Texture** texture) {
 
 enum class Verdict { kStays, kDismissed, kEscaped };
 
-// What one event does to the screen.
-Verdict take(const SDL_Event& event, ButtonClick& click) {
+// The part of the wrapped text the window shows: its lines from `first`, as
+// many as there is room for.
+struct ShownLines {
+  int first = 0;
+  int lines = 0;
+  int visible = 1;
+  bool scrolls() const { return lines > visible; }
+  void move(int by) { first = scrolledFirstLine(first, by, lines, visible); }
+};
+
+// What one event does to the screen. A text longer than the window scrolls
+// by the wheel and Page Up / Page Down, which then do not dismiss it.
+Verdict take(const SDL_Event& event, ButtonClick& click, ShownLines& shown) {
+  if (event.type == SDL_MOUSEWHEEL) {
+    // A notch away from the student (up) brings earlier lines.
+    shown.move(-event.wheel.y * kWheelScrollLines);
+    return Verdict::kStays;
+  }
+  if (event.type == SDL_KEYDOWN && shown.scrolls() &&
+      (event.key.keysym.scancode == SDL_SCANCODE_PAGEUP || event.key.keysym.scancode == SDL_SCANCODE_PAGEDOWN)) {
+    const int pages = event.key.keysym.scancode == SDL_SCANCODE_PAGEUP ? -1 : 1;
+    shown.move(pages * pageScrollLines(shown.visible));
+    return Verdict::kStays;
+  }
   if (event.type == SDL_KEYDOWN) {
     // A key held down from the screen before only repeats; it must be let
     // go and pressed again.
@@ -33,13 +57,13 @@ Verdict take(const SDL_Event& event, ButtonClick& click) {
     return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? Verdict::kEscaped : Verdict::kDismissed;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    click.clicked(guiTicks(), true, false, true, true);
+    click.clicked(guiTicks(), clickCount(event), false, true, true);
     return Verdict::kStays;
   }
   if (event.type == SDL_MOUSEBUTTONUP) {
-    // Not the release of a press made before this screen, nor a quick
-    // second click of the one that closed the page before.
-    return click.clicked(guiTicks(), false, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+    // Not the release of a press made before this screen, nor a later
+    // click of the multiple click that closed the page before.
+    return click.clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
   }
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // The window manager asked the window to close: this screen goes,
@@ -77,6 +101,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
   // screen after it.
   bool frameDrawn = false;
   bool eventTaken = false;
+  ShownLines shown;
   for (;;) {
     if (!frameDrawn) {
       window->updateSize();
@@ -84,12 +109,24 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
       const int columns = static_cast<int>(std::lround((window->width - 30) / 10.0));
       const std::string wrapped = justifier.justifyMarkingBreaks(text, columns);
       label.box = SDL_Rect{7, image.h + 3, window->width - 6, window->height - 6};
+      // The lines that fit between the picture and the bottom margin.
+      shown.lines = justifier.lineCount;
+      shown.visible = std::max(1, (window->height - 3 - label.box.y) / lineStepFor(16));
+      shown.move(0);
 
       SDL_SetRenderDrawColor(renderer, 7, 7, 7, 255);
       SDL_RenderClear(renderer);
       if (!imagePath.empty() && *texture != nullptr) SDL_RenderCopy(renderer, *texture, &image, &image);
       SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-      label.draw(wrapped);
+      label.draw(shown.scrolls() ? wrappedLines(wrapped, shown.first, shown.visible) : wrapped);
+      if (shown.scrolls()) {
+        // The scroll bar down the whole window's right edge.
+        const SDL_Rect thumb =
+            scrollThumb(window->width, 0, window->height, shown.lines, shown.visible, shown.first);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 0xc0);
+        SDL_RenderFillRect(renderer, &thumb);
+      }
       SDL_RenderPresent(renderer);
       frameDrawn = true;
       eventTaken = false;
@@ -102,7 +139,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     }
     eventTaken = true;
     guiDelay(1);
-    const Verdict verdict = take(event, click);
+    const Verdict verdict = take(event, click, shown);
     if (verdict == Verdict::kEscaped) break;
     if (verdict == Verdict::kDismissed) {
       paceFrame(false);
