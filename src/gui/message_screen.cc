@@ -1,6 +1,7 @@
 #include "gui/message_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "gui/button_click.h"
@@ -25,6 +26,12 @@ void releaseTexture(SDL_Texture** texture) {
 
 enum class Verdict { kStays, kDismissed, kEscaped };
 
+// The clicks of each mouse button, each counting its own multiple clicks.
+struct MouseClicks {
+  std::array<ButtonClick, 8> buttons;
+  ButtonClick& of(const SDL_Event& event) { return buttons[event.button.button % buttons.size()]; }
+};
+
 // The part of the wrapped text the window shows: its lines from `first`, as
 // many as there is room for.
 struct ShownLines {
@@ -37,7 +44,7 @@ struct ShownLines {
 
 // What one event does to the screen. A text longer than the window scrolls
 // by the wheel and Page Up / Page Down, which then do not dismiss it.
-Verdict take(const SDL_Event& event, ButtonClick& click, ShownLines& shown) {
+Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown) {
   if (event.type == SDL_MOUSEWHEEL) {
     // A notch away from the student (up) brings earlier lines.
     shown.move(-event.wheel.y * kWheelScrollLines);
@@ -57,13 +64,13 @@ Verdict take(const SDL_Event& event, ButtonClick& click, ShownLines& shown) {
     return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? Verdict::kEscaped : Verdict::kDismissed;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    click.clicked(guiTicks(), clickCount(event), false, true, true);
+    clicks.of(event).clicked(guiTicks(), clickCount(event), false, true, true);
     return Verdict::kStays;
   }
   if (event.type == SDL_MOUSEBUTTONUP) {
     // Not the release of a press made before this screen, nor a later
     // click of the multiple click that closed the page before.
-    return click.clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+    return clicks.of(event).clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
   }
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // The window manager asked the window to close: this screen goes,
@@ -92,8 +99,8 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
                    0xc0ffffff, 0, 0x20ffffff, background, 0);
   SDL_Renderer* renderer = window->renderer;
   // The whole screen is the button.
-  ButtonClick click;
-  click.appear(guiTicks());
+  MouseClicks clicks;
+  for (ButtonClick& click : clicks.buttons) click.appear(guiTicks());
 
   // A frame draws the screen, then takes the events one at a time until none
   // is left. The event that dismisses the screen is the last one it takes:
@@ -139,7 +146,7 @@ void showMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow
     }
     eventTaken = true;
     guiDelay(1);
-    const Verdict verdict = take(event, click, shown);
+    const Verdict verdict = take(event, clicks, shown);
     if (verdict == Verdict::kEscaped) break;
     if (verdict == Verdict::kDismissed) {
       paceFrame(false);
