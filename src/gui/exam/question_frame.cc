@@ -312,7 +312,7 @@ void QuestionFrame::drawHelpOverlay() {
   SDL_SetRenderDrawColor(renderer, r, g, b, a);
   const Rgba background = currentTheme().helpBackgroundColor;
   helpLabel.background = SDL_Color{background.r, background.g, background.b, background.a};
-  layOutHelp();
+  layOutHelp();  // the help may have come with this frame
   helpLabel.box = helpBoxShown;
   helpLabel.draw(wrappedLines(helpWrapped, helpFirstLine, helpVisibleLines));
   if (helpLineCount <= helpVisibleLines) return;
@@ -362,8 +362,6 @@ void QuestionFrame::scrollHelp() {
   const int by = wheelScrollLines(input->mouseEvents, input->eventCount) +
                  pageKeyStep(input->frameKeys(), guiTicks(), lastHelpPageStep) * pageScrollLines(helpVisibleLines);
   helpFirstLine = scrolledFirstLine(helpFirstLine, by, helpLineCount, helpVisibleLines);
-  helpThumb = scrollThumb(helpBoxShown.x + helpBoxShown.w, helpBoxShown.y, helpBoxShown.h, helpLineCount,
-                          helpVisibleLines, helpFirstLine);
 }
 
 void QuestionFrame::runCaptures() {

@@ -190,8 +190,9 @@ class QuestionFrame {
 
  private:
   void drawHelpOverlay();
-  /// Wraps the help to its box in the window as it is now (once per size)
-  /// and keeps the first line shown where the box stays full.
+  /// Wraps the help to its box in the window as it is now (once per size),
+  /// keeps the first line shown where the box stays full and places the
+  /// scroll bar's thumb.
   void layOutHelp();
   /// While the help shows: the wheel and the page keys move it.
   void scrollHelp();
