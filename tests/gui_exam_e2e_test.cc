@@ -34,9 +34,9 @@ using std::chrono::milliseconds;
 
 // The window is 1024 x 768. Options stand 21 pixels apart; under a one-line question and the empty
 // status line the first one starts 62 pixels down, under a loaded image 150
-// pixels (and a gap of 5) further.
+// pixels and a gap of 10 further.
 constexpr int kFirstOptionTop = 62;
-constexpr int kFirstOptionTopUnderImage = 62 + 150;
+constexpr int kFirstOptionTopUnderImage = 62 + 150 + 10;
 // A failed image adds its message, one line, to the status line instead.
 constexpr int kFirstOptionTopUnderImageMessage = 62 + 21;
 // A question too long for the window keeps as many lines as leave room for
@@ -163,6 +163,23 @@ TEST_F(GuiExamEndToEnd, AChoiceAWrittenAndAnImageQuestionAnsweredToFullMarks) {
   EXPECT_TRUE(fileNamed("exam.txt.temp.startedAt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("exam.txt.", ".report.qm"));
   EXPECT_TRUE(fileNamed("ScreenShot_", ".png"));
+}
+
+// The section title and the author name the exam: a range forced by the
+// file that leaves out the question they follow keeps them in the loading
+// lines, which the report of a window run holds.
+TEST_F(GuiExamEndToEnd, AQuestionLeftOutByTheRangeStillNamesTheSectionAndTheAuthor) {
+  writeExam("[CONFIG]startAt=2[/CONFIG]\n[Q]One?[S]Networks[A]Ana Teacher[1]a[0]b\n[Q]Two?[1]a[0]b\n");
+  start({"exam.txt", "--writeReport", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Quizz: Networks1 questions loaded!\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nExam Author: Ana Teacher\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Two?"), std::string::npos) << report;
 }
 
 // On a full disk each kind of still says, in the terminal and in the

@@ -1,13 +1,16 @@
 // The window's events end to end: the key that closes a screen, keys tapped
 // too quickly for a frame to see them down, signals, the window manager's
-// close requests, a pointer that rests in the window as it opens, and what
-// the closing screen says of the report. The real program on
+// close requests, a window that another program destroys, a pointer that
+// rests in the window as it opens, and what the closing screen says of the
+// report. The real program on
 // a private X server (Xvfb), with a window manager (openbox) where one is
 // needed, driven through xdotool; every step waits for what the program
 // shows (a pixel, a picture, a line, a file) before the next.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -79,6 +82,40 @@ class WindowEvents : public WindowRunTest {
   // How often the enciphered temporary report has been written (its size
   // grows with every question).
   size_t temporaryReportWrites() const { return reportIn(dir.path(), true, true).size(); }
+  // Another program destroys the window of an exam (xdotool windowclose):
+  // the run ends as when its display goes away, saying so, with the
+  // temporary report of the question answered and no final report. Before
+  // that, a still taken in the exam is readable by the student only.
+  void destroyTheWindowOfAnExam() {
+    writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+    ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
+    ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+    ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+    const auto still = [this]() -> std::string {
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("ScreenShot_") && name.ends_with(".png")) return entry.path().string();
+      }
+      return {};
+    };
+    // The chord, held until the toast that the still is being taken shows;
+    // the still is written as the chord is let go.
+    const SDL_Rect toasts{size.x - 200, size.y - 12, 200, 12};
+    const std::string noToast = windowArea(toasts);
+    ASSERT_TRUE(holdKeysUntil({"ctrl", "p"}, [&] { return windowArea(toasts) != noToast; })) << program->output();
+    ASSERT_TRUE(waitUntil([&] { return !still().empty(); })) << program->output();
+    struct stat st {};
+    ASSERT_TRUE(waitUntil([&] { return stat(still().c_str(), &st) == 0 && st.st_size > 0; }));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    display.xdotool({"windowclose", window});
+    EXPECT_EQ(finish(), 1) << program->output();
+    const std::string& out = program->output();
+    EXPECT_NE(out.find("The window was closed by another program: the run ends here."), std::string::npos) << out;
+    EXPECT_EQ(out.find("X Error of failed request"), std::string::npos) << out;
+    EXPECT_FALSE(reportIn(dir.path(), true, true).empty()) << "no temporary report";
+    EXPECT_TRUE(reportIn(dir.path(), false, true).empty()) << "a final report";
+  }
 };
 
 TEST_F(WindowEvents, TheKeyThatClosesTheOpeningScreenIsNotTypedIntoTheFirstAnswer) {
@@ -387,7 +424,7 @@ TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
   ASSERT_EQ(origin.x, 100);
   ASSERT_EQ(origin.y, 100);
   ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the opening screen stayed";
-  const std::string skip = button();
+  const std::string skip = settledButton();  // an option takes no click before
   display.xdotool({"click", "1"});  // where the pointer rests
   ASSERT_TRUE(waitForAreaChange(kButton, skip)) << "the click chose nothing";
   clickButton("no verdict page");  // SUBMIT!
@@ -399,30 +436,36 @@ TEST_F(WindowEvents, APointerRestingInTheWindowAsItOpensHasNotLeftIt) {
   EXPECT_EQ(report.find("Window Info:"), std::string::npos) << report;
 }
 
-TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam) {
-  // How far down the closing screen's text reaches: a line more than the
-  // closing text when it names where the report went.
-  const auto textBottom = [this](const std::string& picture) {
-    for (int y = 760; y > 0; --y) {
-      for (int x = 7; x < 700; ++x) {
+// The closing screen says what the terminal behind it says of the final
+// report (where it went, or that it went nowhere; in an exam whose report was
+// saved, that both files go to the examiner), above the closing text, whose
+// grade carries no gain of the last question.
+TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentAndGivesTheGradeAlone) {
+  // The screen's text lines, 21 pixels apart from 3 down, from 7 in: whether
+  // one shows any letter, and how far right its letters reach.
+  const auto lineText = [this](const std::string& picture, int line) {
+    int end = 0;
+    for (int y = 3 + 21 * line; y < 3 + 21 * (line + 1); ++y) {
+      for (int x = 7; x < size.x - 30; ++x) {
         const long colour = XvfbDisplay::pixelIn(picture, origin.x + x, origin.y + y);
-        if (colour >= 0 && (colour & 0xff) > 0x80 && ((colour >> 8) & 0xff) > 0x80 && (colour >> 16) > 0x80) return y;
+        if (colour >= 0 && (colour & 0xff) > 0x80 && ((colour >> 8) & 0xff) > 0x80 && (colour >> 16) > 0x80)
+          end = std::max(end, x);
       }
     }
-    return 0;
+    return end;
   };
   enum class Reports { kBeside, kHome, kNowhere };
   const struct {
     const char* what;
     Reports reports;
     const char* said;  // on standard output and on the closing screen
+    int linesAbove;    // the fewest lines of it: the report's (two at least), the reminder
     int status;
   } cases[] = {
-      {"beside the exam", Reports::kBeside, "Report saved as \"course/exam.txt.", 0},
-      {"at home", Reports::kHome, "Report saved as \"", 0},
-      {"nowhere", Reports::kNowhere, "The report couldn't be saved as \"course/exam.txt.2", 1},
+      {"beside the exam", Reports::kBeside, "Report saved as \"course/exam.txt.", 3, 0},
+      {"at home", Reports::kHome, "Report saved as \"", 3, 0},
+      {"nowhere", Reports::kNowhere, "The report couldn't be saved as \"course/exam.txt.2", 2, 1},
   };
-  int besideBottom = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir.path());
@@ -450,14 +493,28 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentWhenNotBesideTheExam)
     ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
     const std::string closing = display.screen();
     ASSERT_FALSE(closing.empty());
-    const int bottom = textBottom(closing);
-    if (c.reports == Reports::kBeside)
-      besideBottom = bottom;
-    else
-      EXPECT_GT(bottom, besideBottom + 30) << "the closing screen does not say it";
+    // What is said of the report, then a blank line, "Ended at: ...", a
+    // blank line and "Total Points: 100.0%": twenty characters, not the
+    // thirty with " (+100.0%)".
+    int blank = 0;
+    while (blank < 20 && lineText(closing, blank) > 0) ++blank;
+    EXPECT_GE(blank, c.linesAbove) << "the closing screen does not say what became of the report";
+    EXPECT_GT(lineText(closing, blank + 1), 0) << "no end time after it";
+    EXPECT_EQ(lineText(closing, blank + 2), 0);
+    const int points = lineText(closing, blank + 3);
+    EXPECT_GT(points, 7 + 15 * 9) << "no grade";
+    EXPECT_LT(points, 7 + 25 * 10) << "the grade carries the last question's gain";
     EXPECT_EQ(finishWithKeys({"space"}), c.status) << program->output();
     program.reset();
   }
+}
+
+TEST_F(WindowEvents, AWindowThatAnotherProgramDestroysEndsTheRunAsALostDisplayDoes) {
+  destroyTheWindowOfAnExam();
+}
+
+TEST_F(WindowEventsWithAWindowManager, AWindowThatAnotherProgramDestroysEndsTheRunAsALostDisplayDoes) {
+  destroyTheWindowOfAnExam();
 }
 
 }  // namespace

@@ -112,4 +112,25 @@ TEST(QuestionRange, QuestionsPastTheDefaultStopAreCounted) {
   EXPECT_NE(out.find("Quizz: 5 questions loaded!\n"), std::string::npos);
 }
 
+// The section and the author name the exam: a range that leaves out the
+// question they follow keeps them, forced by the file or asked for.
+TEST(QuestionRange, AQuestionLeftOutStillNamesTheSectionAndTheAuthor) {
+  const struct {
+    std::string block;
+    std::vector<std::string> commandLine;
+  } cases[] = {
+      {"[CONFIG]startAt=2[/CONFIG]\n", {}},
+      {"[CONFIG]examMode=1;startAt=2[/CONFIG]\n", {}},
+      {"", {"--startAt", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    TempDir dir;
+    dir.write("exam.txt", c.block + "[Q]q1[S]Networks[A]Ana Teacher[1]a\n[Q]q2[1]a\n[Q]q3[1]a\n");
+    const std::string out = banner(dir, withArgs({"exam.txt"}, c.commandLine));
+    EXPECT_NE(out.find("Quizz: Networks2 questions loaded!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nInput File: exam.txt\nExam Author: Ana Teacher\nStarted at: "), std::string::npos) << out;
+  }
+}
+
 }  // namespace

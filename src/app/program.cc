@@ -149,7 +149,7 @@ int runProgram(int argc, char** argv) {
   runExamSession(args, windowCanOpen, runExamInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && reportPlace().finalReportSaved)
-    std::printf("\nDon't forget to send both exam report files (.report and .report.qm) to your examiner...\n");
+    std::printf("\n%s\n", kSendBothReports);
   return runExitStatus();
 }
 

@@ -14,16 +14,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 128},  // selectedFillColor
-        {128, 128, 128, 255},  // colour9
+        {64, 64, 70, 255},  // struckBarColor
+        {235, 235, 255, 255},  // chosenBarColor
+        {24, 25, 26, 255},  // chosenTextColor
         {36, 37, 38, 255},  // infoBackgroundColor
         {220, 220, 220, 255},  // infoTextColor
         {58, 59, 60, 255},  // footerBackgroundColor
         {232, 232, 232, 255},  // footerTextColor
         {27, 51, 187, 208},  // buttonBackgroundColor
         {127, 159, 236, 255},  // buttonTextColor
-        {250, 255, 250, 255},  // colour16
+        {200, 200, 205, 255},  // struckTextColor
         {0, 161, 0, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -37,16 +37,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {162, 160, 249, 64},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {2, 18, 71, 192},  // struckFillColor
-        {192, 208, 255, 128},  // selectedFillColor
-        {255, 255, 255, 255},  // colour9
+        {36, 46, 100, 255},  // struckBarColor
+        {225, 232, 255, 255},  // chosenBarColor
+        {2, 18, 71, 255},  // chosenTextColor
         {16, 34, 137, 208},  // infoBackgroundColor
         {255, 255, 255, 255},  // infoTextColor
         {83, 140, 223, 160},  // footerBackgroundColor
         {255, 255, 255, 255},  // footerTextColor
         {27, 51, 187, 208},  // buttonBackgroundColor
         {127, 159, 236, 255},  // buttonTextColor
-        {245, 250, 255, 255},  // colour16
+        {230, 232, 245, 255},  // struckTextColor
         {2, 18, 71, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -60,16 +60,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 128},  // selectedFillColor
-        {128, 128, 128, 255},  // colour9
+        {64, 64, 64, 255},  // struckBarColor
+        {235, 235, 235, 255},  // chosenBarColor
+        {24, 25, 26, 255},  // chosenTextColor
         {36, 37, 38, 255},  // infoBackgroundColor
         {220, 220, 220, 255},  // infoTextColor
         {58, 59, 60, 255},  // footerBackgroundColor
         {232, 232, 232, 255},  // footerTextColor
         {160, 160, 160, 96},  // buttonBackgroundColor
         {250, 250, 250, 250},  // buttonTextColor
-        {250, 255, 250, 255},  // colour16
+        {200, 200, 200, 255},  // struckTextColor
         {0, 161, 0, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -83,16 +83,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 128},  // selectedFillColor
-        {128, 128, 128, 255},  // colour9
+        {50, 80, 70, 255},  // struckBarColor
+        {225, 245, 235, 255},  // chosenBarColor
+        {24, 48, 40, 255},  // chosenTextColor
         {2, 120, 110, 255},  // infoBackgroundColor
         {255, 255, 255, 255},  // infoTextColor
         {48, 96, 80, 255},  // footerBackgroundColor
         {255, 255, 255, 255},  // footerTextColor
         {59, 254, 20, 80},  // buttonBackgroundColor
         {250, 255, 250, 255},  // buttonTextColor
-        {250, 255, 250, 255},  // colour16
+        {205, 220, 212, 255},  // struckTextColor
         {0, 161, 0, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -106,16 +106,16 @@ constexpr ColorTheme kThemes[7] = {
         {1, 115, 1, 224},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 128},  // selectedFillColor
-        {128, 128, 128, 255},  // colour9
+        {0, 100, 0, 255},  // struckBarColor
+        {240, 255, 240, 255},  // chosenBarColor
+        {0, 80, 0, 255},  // chosenTextColor
         {0, 132, 0, 255},  // infoBackgroundColor
         {210, 255, 210, 255},  // infoTextColor
         {0, 112, 0, 255},  // footerBackgroundColor
         {210, 255, 210, 255},  // footerTextColor
         {0, 255, 0, 255},  // buttonBackgroundColor
         {250, 255, 250, 255},  // buttonTextColor
-        {250, 255, 250, 255},  // colour16
+        {200, 235, 200, 255},  // struckTextColor
         {0, 192, 0, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -129,16 +129,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 128},  // selectedFillColor
-        {128, 128, 128, 255},  // colour9
+        {80, 0, 2, 255},  // struckBarColor
+        {255, 235, 235, 255},  // chosenBarColor
+        {128, 0, 2, 255},  // chosenTextColor
         {183, 15, 10, 255},  // infoBackgroundColor
         {255, 255, 255, 255},  // infoTextColor
         {233, 60, 87, 255},  // footerBackgroundColor
         {255, 255, 255, 255},  // footerTextColor
         {255, 8, 3, 255},  // buttonBackgroundColor
         {255, 255, 255, 255},  // buttonTextColor
-        {250, 255, 250, 255},  // colour16
+        {235, 200, 200, 255},  // struckTextColor
         {25, 131, 127, 255},  // colour17
         {255, 255, 255, 132},  // gridFrameColor
         {255, 255, 255, 64},  // gridLinesColor
@@ -152,16 +152,16 @@ constexpr ColorTheme kThemes[7] = {
         {128, 128, 255, 192},  // helpSpareColor
         {220, 220, 255, 15},  // cellHoverColor
         {27, 27, 27, 15},  // cellNormalColor
-        {0, 0, 0, 128},  // struckFillColor
-        {255, 255, 255, 192},  // selectedFillColor
-        {255, 255, 255, 255},  // colour9
+        {176, 176, 176, 255},  // struckBarColor
+        {32, 32, 32, 255},  // chosenBarColor
+        {255, 255, 255, 255},  // chosenTextColor
         {208, 208, 208, 255},  // infoBackgroundColor
         {0, 0, 0, 255},  // infoTextColor
         {160, 160, 160, 255},  // footerBackgroundColor
         {255, 255, 255, 255},  // footerTextColor
         {128, 128, 128, 255},  // buttonBackgroundColor
         {255, 255, 255, 255},  // buttonTextColor
-        {0, 0, 0, 255},  // colour16
+        {0, 0, 0, 255},  // struckTextColor
         {224, 224, 224, 255},  // colour17
         {0, 0, 0, 160},  // gridFrameColor
         {0, 0, 0, 64},  // gridLinesColor
@@ -170,6 +170,14 @@ constexpr ColorTheme kThemes[7] = {
 };
 
 }  // namespace
+
+OptionColours optionColours(const ColorTheme& theme, bool chosen, bool struck) {
+  if (chosen) return {theme.chosenTextColor, theme.chosenBarColor};
+  if (struck) return {theme.struckTextColor, theme.struckBarColor};
+  Rgba page = theme.backgroundColor;
+  page.a = 128;
+  return {theme.textColor, page};
+}
 
 std::map<int, ColorTheme>& colorThemes() {
   static std::map<int, ColorTheme> themes;

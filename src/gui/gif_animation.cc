@@ -9,7 +9,7 @@
 namespace qm {
 
 GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int width, int height,
-                             uint16_t delay, const std::string& path, std::string& detail) {
+                             uint16_t delay, const std::string& path, std::string& detail, mode_t mode) {
   // All frames as one tall image, so they share one palette.
   std::vector<const uint8_t*> rows;
   const bool sizeOk = width > 0 && height > 0 && !frames.empty() &&
@@ -35,7 +35,7 @@ GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int widt
     palette[3 * i + 2] = colours->entries[i].b;
   }
   GifWriter writer;
-  bool ok = writer.open(path, width, height, palette);
+  bool ok = writer.open(path, width, height, palette, mode);
   for (size_t i = 0; ok && i < frames.size(); ++i) {
     std::memcpy(writer.currentFrame(), indices.data() + i * framePixels, framePixels);
     ok = writer.addImage(delay);

@@ -5,6 +5,8 @@
 // frames stay the caller's. Main thread only, as it may take a while.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,9 +20,9 @@ enum class GifOutcome {
 };
 
 /// Writes `frames` (each width x height pixels of red, green, blue, alpha) to
-/// `path`, every image with `delay` hundredths of a second. `detail` receives
-/// the reason of a failure.
+/// `path`, created with `mode` (see GifWriter::open), every image with
+/// `delay` hundredths of a second. `detail` receives the reason of a failure.
 GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int width, int height,
-                             uint16_t delay, const std::string& path, std::string& detail);
+                             uint16_t delay, const std::string& path, std::string& detail, mode_t mode = 0666);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "gui/gif_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,7 +51,7 @@ void GifWriter::putWord(uint16_t word) {
   put(bytes, 2);
 }
 
-bool GifWriter::open(const std::string& path, int width, int height, const uint8_t* palette) {
+bool GifWriter::open(const std::string& path, int width, int height, const uint8_t* palette, mode_t mode) {
   if (width < 1 || height < 1 || width > 65535 || height > 65535) {
     fail("a GIF image must be 1 to 65535 pixels wide and high, not " + std::to_string(width) +
          "x" + std::to_string(height));
@@ -71,8 +72,8 @@ bool GifWriter::open(const std::string& path, int width, int height, const uint8
   lastIndex_.resize(kMaxCodes);
   output_.reserve(kOutputBufferSize + 2048);
 
-  fileDescriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fileDescriptor_ < 0) {
+  fileDescriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fileDescriptor_ < 0 || (mode != 0666 && ::fchmod(fileDescriptor_, mode) != 0)) {
     fail(std::strerror(errno));
     return false;
   }

@@ -13,6 +13,8 @@
 // its file and its two frame buffers. One thread at a time.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,11 +28,12 @@ class GifWriter {
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  /// Creates (or truncates) the file with mode 0666 less the umask and writes
-  /// the header, `palette` (768 bytes: 256 x red, green, blue) and the looping
+  /// Creates (or truncates) the file with `mode` less the umask (a mode
+  /// other than 0666 is given also to a file that stood there) and writes the
+  /// header, `palette` (768 bytes: 256 x red, green, blue) and the looping
   /// block. REQUIRES: 1 <= width, height <= 65535. False, with errorText, when
   /// the sizes are out of range or the file cannot be created or written.
-  bool open(const std::string& path, int width, int height, const uint8_t* palette);
+  bool open(const std::string& path, int width, int height, const uint8_t* palette, mode_t mode = 0666);
 
   /// The width x height indices of the next image, row by row; zero before the
   /// first image, afterwards whatever the image two back held.

@@ -108,11 +108,11 @@ void InputState::take(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       mouseButtons |= buttonBit(event.button.button);
-      mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONDOWN};
+      mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONDOWN, clickCount(event)};
       break;
     case SDL_MOUSEBUTTONUP:
       mouseButtons &= static_cast<uint8_t>(~buttonBit(event.button.button));
-      mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONUP};
+      mouseEvents[eventCount++] = MouseEvent{event.button.button, SDL_MOUSEBUTTONUP, clickCount(event)};
       break;
     case SDL_WINDOWEVENT:
       ++windowEventsTaken;
@@ -189,6 +189,8 @@ InputState* getInputState() {
   if (instance == nullptr) instance = new InputState();
   return instance;
 }
+
+uint8_t clickCount(const SDL_Event& event) { return event.button.clicks == 0 ? 1 : event.button.clicks; }
 
 bool isKeyDown(const uint8_t* state, int scancode) {
   return state != nullptr && scancode >= 0 && scancode < SDL_NUM_SCANCODES && state[scancode] == 1;

@@ -40,6 +40,11 @@ inline constexpr size_t kScancodeCount = SDL_NUM_SCANCODES;
 /// True exactly when state is not null and its element at scancode is 1.
 bool isKeyDown(const uint8_t* state, int scancode);
 
+/// A mouse button event's place in its multiple click, as SDL counts it; an
+/// event without a count (one a program pushed) is a single click.
+uint8_t clickCount(const SDL_Event& event);
+
+
 /// The keys of one frame for what acts while a key is held. A key pressed
 /// and let go again between two frames (a quick tap, or a slow frame) is up
 /// in SDL's key state by the time the frame looks; the frame's events still
@@ -60,6 +65,9 @@ struct FrameKeys {
 struct MouseEvent {
   uint8_t button = 0;
   int32_t type = 0;  // SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP or SDL_MOUSEWHEEL
+  /// A button event's place in its multiple click, as SDL counts it (1 for
+  /// a single click, 2 for the second of a double one...).
+  uint8_t clicks = 1;
 };
 
 class InputState {

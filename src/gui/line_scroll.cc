@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qm {
 
 namespace {
+
+constexpr int kThumbWidth = 5;
+constexpr int kMinimumThumbHeight = 10;
 
 // Where the text goes on after `breaks` more line breaks from `from`; npos
 // when it has fewer.
@@ -52,6 +56,14 @@ std::string wrappedLines(const std::string& wrapped, int first, int count) {
   const size_t next = afterLineBreaks(wrapped, start, count);
   if (next == std::string::npos) return wrapped.substr(start);
   return wrapped.substr(start, next - 1 - start);  // without the break after the last line
+}
+
+SDL_Rect scrollThumb(int windowWidth, int top, int height, int textLines, int visibleLines, int firstLine) {
+  if (textLines <= visibleLines) return SDL_Rect{windowWidth - 8, top, kThumbWidth, height};
+  const int thumb = std::max(kMinimumThumbHeight, height * visibleLines / textLines);
+  const int travel = height - thumb;
+  const int y = top + static_cast<int>(static_cast<int64_t>(travel) * firstLine / (textLines - visibleLines));
+  return SDL_Rect{windowWidth - 8, y, kThumbWidth, thumb};
 }
 
 }  // namespace qm

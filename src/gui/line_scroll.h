@@ -1,7 +1,10 @@
 // Showing a window of lines of a longer wrapped text, moved by the mouse
-// wheel and the page keys: the question of a question screen and the answer
-// box both scroll this way. Plain functions; any thread.
+// wheel and the page keys, with a scroll bar in the right margin: the
+// question of a question screen, the answer box, the key help and the
+// message screens all scroll this way. Plain functions; any thread.
 #pragma once
+
+#include <SDL_rect.h>
 
 #include <cstdint>
 #include <string>
@@ -39,5 +42,12 @@ int pageKeyStep(const FrameKeys& keys, uint32_t now, uint32_t& lastStep);
 /// `count` lines of a wrapped text from line `first`, with the line breaks
 /// between them.
 std::string wrappedLines(const std::string& wrapped, int first, int count);
+
+/// The scroll bar's thumb, 8 pixels in from the right edge of a window
+/// `windowWidth` wide, on a track from `top` down `height` pixels beside an
+/// area that shows `visibleLines` of `textLines` lines from `firstLine`: as
+/// long, and as far down the track, as the part shown (the whole track when
+/// all of it shows).
+SDL_Rect scrollThumb(int windowWidth, int top, int height, int textLines, int visibleLines, int firstLine);
 
 }  // namespace qm

@@ -75,5 +75,26 @@ TEST(LineScrollTest, TheLinesShownAreCutAtLineBreaks) {
   EXPECT_EQ(wrappedLines("a \nb \n", 1, 1), "b ");
 }
 
+TEST(LineScrollTest, TheThumbIsAsLongAndAsFarDownAsThePartShown) {
+  // A track of 25 lines of 21 pixels from 10 down.
+  const struct {
+    int textLines, visibleLines, firstLine;
+    SDL_Rect expected;
+  } cases[] = {
+      {100, 25, 0, SDL_Rect{1016, 10, 5, 131}},    // a quarter of 525 pixels
+      {100, 25, 75, SDL_Rect{1016, 404, 5, 131}},  // at the end: 10 + 525 - 131
+      {100, 25, 30, SDL_Rect{1016, 167, 5, 131}},  // 10 + 394 x 30 / 75
+      {10000, 2, 0, SDL_Rect{1016, 10, 5, 10}},    // never thinner than 10 pixels
+      {20, 25, 0, SDL_Rect{1016, 10, 5, 525}},     // all of it shows: the whole track
+  };
+  for (const auto& c : cases) {
+    const SDL_Rect thumb = scrollThumb(1024, 10, 525, c.textLines, c.visibleLines, c.firstLine);
+    EXPECT_EQ(thumb.x, c.expected.x);
+    EXPECT_EQ(thumb.y, c.expected.y) << c.textLines << " " << c.firstLine;
+    EXPECT_EQ(thumb.w, c.expected.w);
+    EXPECT_EQ(thumb.h, c.expected.h) << c.textLines;
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "gui/message_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "gui/button_click.h"
@@ -8,6 +10,7 @@
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
+#include "gui/line_scroll.h"
 #include "gui/text_layout.h"
 
 namespace qm {
@@ -23,8 +26,36 @@ void releaseTexture(SDL_Texture** texture) {
 
 enum class Verdict { kStays, kDismissed, kEscaped };
 
-// What one event does to the screen.
-Verdict take(const SDL_Event& event, ButtonClick& click) {
+// The clicks of each mouse button, each counting its own multiple clicks.
+struct MouseClicks {
+  std::array<ButtonClick, 8> buttons;
+  ButtonClick& of(const SDL_Event& event) { return buttons[event.button.button % buttons.size()]; }
+};
+
+// The part of the wrapped text the window shows: its lines from `first`, as
+// many as there is room for.
+struct ShownLines {
+  int first = 0;
+  int lines = 0;
+  int visible = 1;
+  bool scrolls() const { return lines > visible; }
+  void move(int by) { first = scrolledFirstLine(first, by, lines, visible); }
+};
+
+// What one event does to the screen. A text longer than the window scrolls
+// by the wheel and Page Up / Page Down, which then do not dismiss it.
+Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown) {
+  if (event.type == SDL_MOUSEWHEEL) {
+    // A notch away from the student (up) brings earlier lines.
+    shown.move(-event.wheel.y * kWheelScrollLines);
+    return Verdict::kStays;
+  }
+  if (event.type == SDL_KEYDOWN && shown.scrolls() &&
+      (event.key.keysym.scancode == SDL_SCANCODE_PAGEUP || event.key.keysym.scancode == SDL_SCANCODE_PAGEDOWN)) {
+    const int pages = event.key.keysym.scancode == SDL_SCANCODE_PAGEUP ? -1 : 1;
+    shown.move(pages * pageScrollLines(shown.visible));
+    return Verdict::kStays;
+  }
   if (event.type == SDL_KEYDOWN) {
     // A key held down from the screen before only repeats; it must be let
     // go and pressed again.
@@ -33,13 +64,13 @@ Verdict take(const SDL_Event& event, ButtonClick& click) {
     return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? Verdict::kEscaped : Verdict::kDismissed;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    click.clicked(guiTicks(), true, false, true, true);
+    clicks.of(event).clicked(guiTicks(), clickCount(event), false, true, true);
     return Verdict::kStays;
   }
   if (event.type == SDL_MOUSEBUTTONUP) {
-    // Not the release of a press made before this screen, nor a quick
-    // second click of the one that closed the page before.
-    return click.clicked(guiTicks(), false, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+    // Not the release of a press made before this screen, nor a later
+    // click of the multiple click that closed the page before.
+    return clicks.of(event).clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
   }
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // The window manager asked the window to close: this screen goes,
@@ -68,8 +99,8 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
                    0xc0ffffff, 0, 0x20ffffff, background, 0);
   SDL_Renderer* renderer = window->renderer;
   // The whole screen is the button.
-  ButtonClick click;
-  click.appear(guiTicks());
+  MouseClicks clicks;
+  for (ButtonClick& click : clicks.buttons) click.appear(guiTicks());
 
   // A frame draws the screen, then takes the events one at a time until none
   // is left. The event that dismisses the screen is the last one it takes:
@@ -80,6 +111,7 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
   // A still screen rests until an event comes, or until the wait is over.
   std::function<bool(uint32_t)> wake;
   if (done != nullptr) wake = [done](uint32_t) { return (*done)(); };
+  ShownLines shown;
   for (;;) {
     if (!frameDrawn) {
       window->updateSize();
@@ -87,12 +119,24 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
       const int columns = static_cast<int>(std::lround((window->width - 30) / 10.0));
       const std::string wrapped = justifier.justifyMarkingBreaks(text, columns);
       label.box = SDL_Rect{7, image.h + 3, window->width - 6, window->height - 6};
+      // The lines that fit between the picture and the bottom margin.
+      shown.lines = justifier.lineCount;
+      shown.visible = std::max(1, (window->height - 3 - label.box.y) / lineStepFor(16));
+      shown.move(0);
 
       SDL_SetRenderDrawColor(renderer, 7, 7, 7, 255);
       SDL_RenderClear(renderer);
       if (!imagePath.empty() && *texture != nullptr) SDL_RenderCopy(renderer, *texture, &image, &image);
       SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-      label.draw(wrapped);
+      label.draw(shown.scrolls() ? wrappedLines(wrapped, shown.first, shown.visible) : wrapped);
+      if (shown.scrolls()) {
+        // The scroll bar down the whole window's right edge.
+        const SDL_Rect thumb =
+            scrollThumb(window->width, 0, window->height, shown.lines, shown.visible, shown.first);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 0xc0);
+        SDL_RenderFillRect(renderer, &thumb);
+      }
       SDL_RenderPresent(renderer);
       frameDrawn = true;
       eventTaken = false;
@@ -106,7 +150,7 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
     }
     eventTaken = true;
     guiDelay(1);
-    const Verdict verdict = take(event, click);
+    const Verdict verdict = take(event, clicks, shown);
     if (done != nullptr) continue;  // the student cannot cut a wait short
     if (verdict == Verdict::kEscaped) break;
     if (verdict == Verdict::kDismissed) {

@@ -1,11 +1,14 @@
-// A modal full-window message with an optional image above it.
+// A modal full-window message with an optional image above it. A text
+// longer than the window scrolls: the mouse wheel and Page Up / Page Down
+// move it (and then do not dismiss the screen), and a scroll bar at the
+// right edge shows which part of it is on screen.
 //
 // showMessageScreen runs its own frame loop on the window of the context
 // until the user presses a key (Escape closes at once; a key held down from
 // before does not count until it is pressed again) or clicks a mouse button
-// on it (pressed on the screen and not within kButtonGuardMs of its
-// appearing, so that a double click that closed the page before does not
-// close it unseen), or the window manager asks the window to close (the
+// on it (pressed on the screen, in a multiple click begun there once it had
+// been up for kButtonGuardMs, so that no later click of a double or triple
+// click that closed the page before closes it unseen), or the window manager asks the window to close (the
 // request is left in the input state for the next question screen, which
 // takes it as a quit). Events after the one that dismissed it are left for the next
 // screen, but the key that dismissed it types nothing there. It owns, for the duration of the call, its label and the texture

@@ -45,6 +45,7 @@ TEST(MessageScreenTest, AKeyPressOrAClickDismissesIt) {
     std::function<void(GuiHarness&)> push;
   } cases[] = {
       {"key", [](GuiHarness&) { pushKeyDown(4); }},
+      {"Page Down on a text that fits", [](GuiHarness&) { pushKeyDown(SDL_SCANCODE_PAGEDOWN); }},
       {"left click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_LEFT); }},
       {"right click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_RIGHT); }},
   };
@@ -74,6 +75,13 @@ TEST(MessageScreenTest, AClickCountsOnlyWhenPressedOnItHalfASecondOrMoreAfterItA
          gui.advance(120);
          gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5);
          gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5);
+       }, false},
+      {"the third click of a triple click that closed the page before, past the guard",
+       [](GuiHarness& gui, int count) {
+         if (count != 1) return;
+         gui.advance(kButtonGuardMs + 100);
+         gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5, 3);
+         gui.pushButton(SDL_BUTTON_LEFT, false, 5, 5, 3);
        }, false},
       {"the release of a press made before it", [](GuiHarness& gui, int count) {
          if (count != 1) return;
@@ -105,6 +113,58 @@ TEST(MessageScreenTest, AClickCountsOnlyWhenPressedOnItHalfASecondOrMoreAfterItA
     showMessageScreen(&texture, "Total Points: 100.0%", &gui.window(), kBlue, "");
     EXPECT_EQ(gui.delayCount < 50, c.dismissed) << c.what;
   }
+}
+
+// 42 lines in a window of 480 pixels, which shows 22 of them ((480 - 3 - 3)
+// / 21): the wheel and the page keys bring the rest, and do not dismiss it.
+TEST(MessageScreenTest, ATextLongerThanTheWindowScrollsByTheWheelAndThePageKeys) {
+  GuiHarness gui;
+  const std::string text = "TOP\n" + std::string(40, '\n') + "END";
+  const SDL_Rect firstLine{7, 3, 60, 21};
+  const SDL_Rect lastLine{7, 3 + 21 * 21, 60, 21};
+  struct Look {
+    bool top, end, thumbAtBottom;
+  };
+  std::vector<Look> looks;
+  const auto look = [&] {
+    const SDL_Color blank = gui.pixel(500, 240);
+    // The thumb's bottom row against the margin beside it.
+    const int bottomRow = gui.window().height - 1;
+    const SDL_Color thumb = gui.pixel(gui.window().width - 6, bottomRow);
+    const SDL_Color margin = gui.pixel(gui.window().width - 20, bottomRow);
+    looks.push_back({gui.anyPixelDiffers(firstLine, blank), gui.anyPixelDiffers(lastLine, blank),
+                     thumb.r != margin.r || thumb.g != margin.g || thumb.b != margin.b});
+  };
+  gui.onDelay = [&](int count) {
+    if (count == 1) {
+      look();
+      pushKeyDown(SDL_SCANCODE_PAGEDOWN);
+    }
+    if (count == 10) {
+      look();
+      gui.pushWheel(1);  // a notch away from the student: back up three lines
+    }
+    if (count == 20) {
+      look();
+      pushKeyDown(SDL_SCANCODE_PAGEUP);
+    }
+    if (count == 30) {
+      look();
+      pushKeyDown(4);
+    }
+  };
+  SDL_Texture* texture = nullptr;
+  showMessageScreen(&texture, text, &gui.window(), kBlue, "");
+  ASSERT_EQ(looks.size(), 4u);
+  // At the start: the first line, no end, the thumb at the top.
+  EXPECT_TRUE(looks[0].top && !looks[0].end && !looks[0].thumbAtBottom);
+  // Page Down: the end on the last line, the thumb at the bottom.
+  EXPECT_TRUE(!looks[1].top && looks[1].end && looks[1].thumbAtBottom);
+  // The wheel: three lines back.
+  EXPECT_TRUE(!looks[2].top && !looks[2].end && !looks[2].thumbAtBottom);
+  // Page Up: the start again.
+  EXPECT_TRUE(looks[3].top && !looks[3].end);
+  EXPECT_GT(gui.delayCount, 30);  // only the key dismissed it
 }
 
 TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "gui/input_state.h"
 
 namespace qm {
@@ -16,6 +18,9 @@ void MouseState::update() {
 
   leftPressed = middlePressed = rightPressed = false;
   leftReleased = middleReleased = rightReleased = false;
+  leftClicks = middleClicks = rightClicks = 0;
+  // A press that starts a multiple click counts for the frame.
+  const auto noteClicks = [](int& clicks, int press) { clicks = clicks == 0 ? press : std::min(clicks, press); };
 
   for (int number = 0; number < input->eventCount; ++number) {
     const auto found = input->mouseEvents.find(number);
@@ -24,12 +29,15 @@ void MouseState::update() {
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       if (event.button == SDL_BUTTON_LEFT) {
         leftPressed = leftHeld = true;
+        noteClicks(leftClicks, event.clicks);
         status = "Left Button Down...";
       } else if (event.button == SDL_BUTTON_MIDDLE) {
         middlePressed = middleHeld = true;
+        noteClicks(middleClicks, event.clicks);
         status = "Middle Button Down...";
       } else if (event.button == SDL_BUTTON_RIGHT) {
         rightPressed = rightHeld = true;
+        noteClicks(rightClicks, event.clicks);
         status = "Right Button Down...";
       }
     } else if (event.type == SDL_MOUSEBUTTONUP) {
@@ -72,6 +80,7 @@ void resetMouseStateForTests() {
   mouse->leftHeld = mouse->middleHeld = mouse->rightHeld = false;
   mouse->leftPressed = mouse->middlePressed = mouse->rightPressed = false;
   mouse->leftReleased = mouse->middleReleased = mouse->rightReleased = false;
+  mouse->leftClicks = mouse->middleClicks = mouse->rightClicks = 0;
 }
 
 }  // namespace qm

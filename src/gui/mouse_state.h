@@ -32,6 +32,9 @@ class MouseState {
   bool leftHeld = false, middleHeld = false, rightHeld = false;
   bool leftPressed = false, middlePressed = false, rightPressed = false;
   bool leftReleased = false, middleReleased = false, rightReleased = false;
+  /// The place in its multiple click of the frame's first press of each
+  /// button (1 for a single click...); 0 when the button was not pressed.
+  int leftClicks = 0, middleClicks = 0, rightClicks = 0;
 };
 
 /// The process-wide mouse singleton, made on first use (after the input

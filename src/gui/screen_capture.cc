@@ -1,5 +1,10 @@
 #include "gui/screen_capture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -189,7 +194,7 @@ bool ScreenCapture::writeGifStill(ScreenGrab& grab, const std::string& name) {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   surfaceToRgba(grab.surface, rgba.data(), width, height);
   std::string detail;
-  switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail)) {
+  switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail, stillMode())) {
     case GifOutcome::Written: return true;
     case GifOutcome::QuantizationFailed: captureErrors().push_back(detail); return false;
     case GifOutcome::WriteFailed: reportFailure(writeFailure(name, detail)); return false;
@@ -207,8 +212,15 @@ bool ScreenCapture::writeBmp(ScreenGrab& grab, const std::string& name) {
 }
 
 bool ScreenCapture::writeFile(const std::string& name, std::string_view bytes) {
-  int error = 0;
-  if (writeStringToFile(name, bytes, &error)) return true;
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, stillMode());
+  // A file that stood at the name keeps its mode unless it is made private.
+  bool written = fd >= 0 && (!ownerOnly || ::fchmod(fd, stillMode()) == 0) && writeAll(fd, bytes);
+  int error = written ? 0 : errno;
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written) return true;
   reportFailure(writeFailure(name, std::strerror(error)));
   return false;
 }

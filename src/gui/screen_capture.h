@@ -12,6 +12,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -74,6 +75,10 @@ class ScreenCapture {
 
   std::unordered_map<int32_t, bool> chordHeld;
   bool verbose = false;
+  /// Stills are readable by their owner only (0600), as reports are: an
+  /// exam's captures show its questions to no other student of a shared
+  /// folder. Otherwise they take the usual mode (0666 less the umask).
+  bool ownerOnly = false;
   std::vector<std::string> pendingMessages;
 
  private:
@@ -86,6 +91,8 @@ class ScreenCapture {
   bool writeBmp(ScreenGrab& grab, const std::string& name);
   /// Writes the encoded still; false, with its line reported, when that fails.
   bool writeFile(const std::string& name, std::string_view bytes);
+  /// The mode a still is created with (see ownerOnly).
+  mode_t stillMode() const { return ownerOnly ? 0600 : 0666; }
   /// Notes a failure in captureErrors and on standard output, when verbose.
   void reportFailure(const std::string& line);
   /// "Unable to write to <name> (<why>)...": the line of a failed write,

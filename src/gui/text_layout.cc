@@ -290,16 +290,26 @@ int TextJustifier::cellsOnLine(int line) const {
   return cellsPerLine_[static_cast<size_t>(line)];
 }
 
-const WrappedText& WrapCache::justify(const std::string& text, int width) {
+const WrappedText& WrapCache::justify(const std::string& text, int width) { return justifyUnder(text, 0, width); }
+
+const WrappedText& WrapCache::justifyUnder(const std::string& text, size_t indent, int width) {
+  if (indent >= text.size() || static_cast<int64_t>(indent) >= width) indent = 0;
   key_.assign(reinterpret_cast<const char*>(&width), sizeof width);
+  key_.append(reinterpret_cast<const char*>(&indent), sizeof indent);
   key_ += text;
   const auto found = wraps_.find(key_);
   if (found != wraps_.end()) return found->second;
   if (wraps_.size() >= kCapacity) wraps_.clear();
   WrappedText wrapped;
-  wrapped.text = justifier_.justify(text, width);
+  const std::string rest = justifier_.justify(text.substr(indent), width - static_cast<int>(indent));
   wrapped.lineCount = justifier_.lineCount;
-  wrapped.longestLine = justifier_.longestLine;
+  wrapped.longestLine = justifier_.longestLine + static_cast<int>(indent);
+  wrapped.text.reserve(rest.size() + indent * static_cast<size_t>(std::max(1, wrapped.lineCount)));
+  wrapped.text.append(text, 0, indent);
+  for (size_t i = 0; i < rest.size(); ++i) {
+    wrapped.text += rest[i];
+    if (rest[i] == '\n' && i + 1 < rest.size()) wrapped.text.append(indent, ' ');
+  }
   ++wrapsMade_;
   return wraps_.emplace(key_, std::move(wrapped)).first->second;
 }

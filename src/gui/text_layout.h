@@ -108,6 +108,13 @@ class WrapCache {
   /// TextJustifier::justify(text, width), its line count and longest line;
   /// valid until the next call.
   const WrappedText& justify(const std::string& text, int width);
+  /// The same for a text whose first `indent` characters (a number, blanks)
+  /// stand before its words: the rest is wrapped to the columns left beside
+  /// them, and every line the wrap goes on to starts `indent` blanks in,
+  /// under the words and not under the number. The line count and longest
+  /// line count those characters; an indent that leaves no column is none.
+  /// The text's first `indent` bytes must be one-byte characters.
+  const WrappedText& justifyUnder(const std::string& text, size_t indent, int width);
   /// How many wraps were made (not found).
   int wrapsMade() const { return wrapsMade_; }
 

@@ -189,5 +189,31 @@ TEST(TextLayoutTest, AFullWrapCacheStartsAfresh) {
   EXPECT_EQ(cache.wrapsMade(), static_cast<int>(WrapCache::kCapacity) + 2);
 }
 
+// A text after its number (or its blanks) goes on under its words.
+TEST(TextLayoutTest, AWrapUnderItsWordsGoesOnBesideItsNumber) {
+  const struct {
+    std::string text;
+    size_t indent;
+    int width;
+    std::string wrapped;
+    int lines, longest;
+  } cases[] = {
+      {"1. alpha beta gamma|", 3, 12, "1. alpha \n   beta \n   gamma ", 3, 9},
+      {"10. alpha beta|", 4, 12, "10. alpha \n    beta ", 2, 10},
+      {"    ^W - Sair da aplicacao|", 4, 16, "    ^W - Sair \n    da \n    aplicacao ", 3, 14},
+      {"1. fits|", 3, 12, "1. fits ", 1, 8},
+      // No column would be left beside the number: no indent.
+      {"1. alpha|", 3, 3, TextJustifier().justify("1. alpha|", 3), 0, 0},
+  };
+  WrapCache cache;
+  for (const auto& c : cases) {
+    const WrappedText& wrapped = cache.justifyUnder(c.text, c.indent, c.width);
+    EXPECT_EQ(wrapped.text, c.wrapped) << c.text;
+    if (c.lines == 0) continue;
+    EXPECT_EQ(wrapped.lineCount, c.lines) << c.text;
+    EXPECT_EQ(wrapped.longestLine, c.longest) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace Fn::Text

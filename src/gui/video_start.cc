@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gui/destroyed_window.h"
 #include "util/held_error_output.h"
 
 namespace qm {
@@ -14,6 +15,7 @@ bool startVideo() {
   // end any run (its temporary report stays). SDL would turn SIGINT and
   // SIGTERM into quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  endRunWhenWindowDestroyed();
   HeldErrorOutput libraryLines;
   const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (started && videoShowsWindows()) libraryLines.passOn();

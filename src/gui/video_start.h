@@ -9,7 +9,8 @@
 // and runs in the terminal, so what the libraries write meanwhile reaches the
 // terminal only when SDL came up on a backend that shows windows. SDL never
 // gets its signal handlers: signals keep the actions the program gave them.
-// Main thread only.
+// A window that another program destroys ends the run as a lost display does
+// (gui/destroyed_window.h). Main thread only.
 #pragma once
 
 namespace qm {

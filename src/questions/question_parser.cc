@@ -274,7 +274,16 @@ class TagScanner {
     // as the same questions (a written answer gains no empty last line).
     if (incoming != kWrittenTag)
       while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (!current_) return;
+    if (!current_) {
+      // The section and the author name the exam, not the question they
+      // follow: one that the range leaves out still gives them. Before the
+      // first question they name nothing.
+      if (questionCounter_ > 0 && (previous_ == kSectionTag || previous_ == kAuthorTag)) {
+        if (foldAccents_) stripAccents(text);
+        keepExamText(trimmed(text));
+      }
+      return;
+    }
     // Accents are folded in what is compared and shown, not in what names a
     // file or an address.
     if (foldAccents_ && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
@@ -287,7 +296,7 @@ class TagScanner {
     switch (previous_) {
       case kSectionTag:
         question.section = value;
-        sessionTexts().sectionTitle = value;
+        keepExamText(value);
         break;
       case kQuestionTag: question.text = value; break;
       case kRightTag:
@@ -304,9 +313,15 @@ class TagScanner {
       case kTextDTag: question.tagD = value; break;
       case kImageTag: question.image = value; break;
       case kPointsTag: question.points = readPointsText(value); break;
-      case kAuthorTag: sessionTexts().examAuthor = value; break;
+      case kAuthorTag: keepExamText(value); break;
       default: break;
     }
+  }
+
+  // The text of an "[S]" or "[A]" just read, where the whole exam reads it.
+  void keepExamText(std::string_view value) {
+    if (previous_ == kSectionTag) sessionTexts().sectionTitle = value;
+    if (previous_ == kAuthorTag) sessionTexts().examAuthor = value;
   }
 
   // The current question's options are gathered here and handed over once

@@ -63,6 +63,11 @@ bool saveEncipheredReport(std::string& path, const std::string& text);
 /// window, whose student does not see standard output).
 bool saveFinalReport(const std::string& text, std::string* said = nullptr);
 
+/// What an exam's student is told once its final report was saved in both
+/// forms: both files go to the examiner.
+inline constexpr const char* kSendBothReports =
+    "Don't forget to send both exam report files (.report and .report.qm) to your examiner...";
+
 /// A report file that could not be written, and the errno of the call that
 /// failed (0 when none did, as for a report that could not be enciphered).
 struct FailedReportFile {

@@ -108,11 +108,12 @@ void GuiHarness::pushMotion(int x, int y) {
   SDL_PushEvent(&event);
 }
 
-void GuiHarness::pushButton(uint8_t button, bool down, int x, int y) {
+void GuiHarness::pushButton(uint8_t button, bool down, int x, int y, uint8_t clicks) {
   SDL_Event event{};
   event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   event.button.button = button;
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = clicks;
   event.button.x = x;
   event.button.y = y;
   SDL_PushEvent(&event);

@@ -49,7 +49,9 @@ class GuiHarness {
 
   void pushText(const std::string& text);
   void pushMotion(int x, int y);
-  void pushButton(uint8_t button, bool down, int x, int y);
+  /// A button event; `clicks` is its place in a multiple click, as SDL
+  /// counts it (1 for a single click, 2 for the second of a double one...).
+  void pushButton(uint8_t button, bool down, int x, int y, uint8_t clicks = 1);
   void pushWheel(int y);
   /// A window event of the harness's window (a close request, a leave...).
   void pushWindowEvent(SDL_WindowEventID id);

@@ -46,8 +46,8 @@ class ChildLaunch {
   }
 
   // In the child: working folder, then exec. Never returns. The program
-  // starts as a shell starts a job in the foreground: Ctrl+C and Ctrl+\
-  // with their default actions and no signal blocked, whatever the test
+  // starts as a shell starts a job in the foreground: Ctrl+C and
+  // Ctrl+\ with their default actions and no signal blocked, whatever the test
   // runner was started with (a shell's background job ignores SIGINT).
   [[noreturn]] void exec() const {
     struct sigaction byDefault {};

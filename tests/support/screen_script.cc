@@ -37,6 +37,7 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
 void ScreenScript::at(int frame, std::function<void()> action) { actions_.emplace(frame, std::move(action)); }
 
 void ScreenScript::click(int x, int y, uint8_t button) {
+  gui_.advance(qm::kButtonGuardMs);
   gui_.pushMotion(x, y);
   gui_.pushButton(button, true, x, y);
   gui_.pushButton(button, false, x, y);
@@ -47,9 +48,5 @@ void ScreenScript::clickIn(const SDL_Rect& box, uint8_t button) {
   click(at.x, at.y, button);
 }
 
-void ScreenScript::clickButton(const SDL_Rect& button) {
-  gui_.advance(qm::kButtonGuardMs);
-  clickIn(button);
-}
 
 }  // namespace qmtest

@@ -22,13 +22,14 @@ class ScreenScript {
 
   /// Runs action after the given frame (1 = after the first frame).
   void at(int frame, std::function<void()> action);
-  /// Moves the pointer to (x, y) and clicks there with `button`, in one frame.
+  /// Moves the pointer to (x, y) and clicks there with `button`, in one
+  /// frame, as a student makes a click: the clock first moves past the time
+  /// a fresh page takes no click (on an option or a button).
   void click(int x, int y, uint8_t button = SDL_BUTTON_LEFT);
   /// The same at the centre of `box` (an option's cell, a button).
   void clickIn(const SDL_Rect& box, uint8_t button = SDL_BUTTON_LEFT);
-  /// A left click on a question screen's button as a student makes it: the
-  /// clock first moves past the time a fresh page's button takes no click.
-  void clickButton(const SDL_Rect& button);
+  /// A left click on a question screen's button.
+  void clickButton(const SDL_Rect& button) { clickIn(button); }
   /// Whether the frame limit was reached.
   bool timedOut() const { return timedOut_; }
   int frames() const { return gui_.delayCount; }

@@ -111,7 +111,7 @@ std::string WindowRunTest::button() const {
 
 void WindowRunTest::clickAndWatchButton(int x, int y, const std::string& what) {
   if (HasFatalFailure()) return;
-  const std::string before = button();
+  const std::string before = settledButton();
   display.xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
   ASSERT_TRUE(waitUntil([&] {
     const std::string now = button();
@@ -121,7 +121,6 @@ void WindowRunTest::clickAndWatchButton(int x, int y, const std::string& what) {
 
 void WindowRunTest::clickButton(const std::string& what) {
   if (HasFatalFailure()) return;
-  settledButton();
   const SDL_Rect area = buttonArea();
   clickAndWatchButton(area.x + area.w / 2, area.y + area.h / 2, what);
 }

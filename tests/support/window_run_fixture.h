@@ -81,14 +81,14 @@ class WindowRunTest : public ::testing::Test {
   /// The button in the window launched (kButton in one 1024 wide).
   SDL_Rect buttonArea() const { return SDL_Rect{size.x - 10 - 150, 10, 150, 40}; }
   std::string button() const;
-  /// Clicks at (x, y) of the window and waits (at most 20 s) for the button
-  /// to show it: an option chosen on a fresh question (SKIP! becomes
-  /// SUBMIT!), an answer handed in (NEXT!), a verdict page left (the next
-  /// question's button, or a message screen). Fails the test with `what`
-  /// when it does not.
+  /// Clicks at (x, y) of the window, once its page is ready for a click (see
+  /// settledButton: an option takes none either in the page's first half
+  /// second), and waits (at most 20 s) for the button to show it: an option
+  /// chosen on a fresh question (SKIP! becomes SUBMIT!), an answer handed in
+  /// (NEXT!), a verdict page left (the next question's button, or a message
+  /// screen). Fails the test with `what` when it does not.
   void clickAndWatchButton(int x, int y, const std::string& what);
-  /// The same on the button itself, once its page is ready for it (see
-  /// settledButton).
+  /// The same on the button itself.
   void clickButton(const std::string& what = "the button did not act");
   /// A page's button takes no click in the page's first half second (a
   /// double click on the button of the page before lands there). A page

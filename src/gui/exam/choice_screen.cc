@@ -111,15 +111,16 @@ void ChoiceScreen::run(std::string& windowLog) {
     if (imageTexture != nullptr) {
       imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
                           static_cast<int>(imageHeight)};
-      y = static_cast<int>(static_cast<float>(y) + imageHeight);
+      y = static_cast<int>(static_cast<float>(y) + imageHeight) + kImageGap;
     }
     layOutOptions(y + 5);
 
-    MouseState* mouse = getMouseState();
-    if (mouse->rightReleased) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
+    // Only a click of this page, once it could be seen: not the later
+    // clicks of a double click that closed the page before.
+    if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
     unselectStruck(selection, strikes);
     shownStrikes = strikes;
-    if (mouse->leftReleased) toggleOptionUnderMouse(optionLabels, selection, true, 1);
+    if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
     unstrikeSelected(selection, strikes);
     shownSelection = selection;
 
@@ -142,6 +143,7 @@ void ChoiceScreen::run(std::string& windowLog) {
     submitted = submitted || clicked;
     stepFrameEnd(canvas, &windowLog);
 
+    markOptions();
     stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);
     for (size_t i = 0; i < optionLabels.size(); ++i) {
       stillKey.add(layoutQuestion.options[i]).add(optionLabels[i].box);
@@ -162,6 +164,14 @@ void ChoiceScreen::recolour() {
   recolourButtonLabel(buttonLabel);
 }
 
+void ChoiceScreen::markOptions() {
+  const ColorTheme& theme = currentTheme();
+  for (size_t i = 0; i < optionLabels.size(); ++i) {
+    const OptionColours colours = optionColours(theme, shownSelection[i], shownStrikes[i]);
+    optionLabels[i].recolour(packRgba(colours.text), packRgba(colours.text), packRgba(colours.bar));
+  }
+}
+
 void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {
   wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width, besideButton);
   const int columns = besideButton ? questionColumns(width) : fullColumns(width);
@@ -169,8 +179,10 @@ void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideB
   layoutQuestion.optionLines.resize(question.options.size());
   layoutQuestion.optionWidths.resize(question.options.size());
   for (size_t i = 0; i < question.options.size(); ++i) {
+    // A long option goes on under its text, not under its number.
+    const std::string number = std::to_string(i + 1) + ". ";
     const Fn::Text::WrappedText& option =
-        wraps.justify(std::to_string(i + 1) + ". " + question.options[i] + "|", columns);
+        wraps.justifyUnder(number + question.options[i] + "|", number.size(), columns);
     layoutQuestion.options[i] = option.text;
     layoutQuestion.optionLines[i] = option.lineCount;
     layoutQuestion.optionWidths[i] = option.longestLine;
@@ -206,8 +218,6 @@ void ChoiceScreen::paint(bool moving) {
   paintImage(imageTexture, imageSource, imageBox);
   paintOptions(moving);
   paintStrikeLines();
-  fillFlaggedCells(&window, optionLabels, shownStrikes, currentTheme().struckFillColor);
-  fillFlaggedCells(&window, optionLabels, shownSelection, currentTheme().selectedFillColor);
   buttonLabel.draw(buttonText);
 }
 
@@ -223,14 +233,15 @@ void ChoiceScreen::paintOptions(bool moving) {
 
 void ChoiceScreen::paintStrikeLines() {
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  const Rgba& pen = currentTheme().selectedFillColor;
+  const Rgba& pen = currentTheme().struckTextColor;
   SDL_SetRenderDrawColor(window.renderer, pen.r, pen.g, pen.b, pen.a);
   for (size_t i = 0; i < shownStrikes.size() && i < optionLabels.size(); ++i) {
-    if (!shownStrikes[i]) continue;
+    if (!shownStrikes[i] || shownSelection[i]) continue;
     const SDL_Rect& box = optionLabels[i].box;
+    // Two pixels through the middle of each line of text, in its colour.
     for (int line = 0; line < layoutQuestion.optionLines[i]; ++line) {
-      const int y = box.y + 11 + kScreenLineHeight * line;
-      SDL_RenderDrawLine(window.renderer, box.x, y, box.x + box.w - 1, y);
+      const SDL_Rect stroke{box.x, box.y + 11 + kScreenLineHeight * line, box.w, 2};
+      SDL_RenderFillRect(window.renderer, &stroke);
     }
   }
 }

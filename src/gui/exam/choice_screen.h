@@ -1,8 +1,10 @@
 // The multiple-choice question screen.
 //
 // Shows the question, a status line (with the image loader's message when
-// the question's image failed), the image, the numbered options, and a
-// button that reads "SKIP!" until an option is chosen and "SUBMIT!" after.
+// the question's image failed), the image (150 pixels high, with a gap under
+// it), the numbered options (a long one goes on under its text, not under
+// its number; the chosen one and the struck ones on bars of their own), and
+// a button that reads "SKIP!" until an option is chosen and "SUBMIT!" after.
 // The left button or a digit key (1 to 9) chooses one option, the right
 // button strikes options out, and the button or Return hands the answer in.
 // Options that leave too little room for the question make the whole page
@@ -58,7 +60,11 @@ class ChoiceScreen : public QuestionFrame {
   /// `moving`).
   void paint(bool moving);
   void paintOptions(bool moving);
+  /// A line through each line of text of every struck option.
   void paintStrikeLines();
+  /// The option labels in the colours of what the frame shows: the chosen
+  /// option and the struck ones on their bars (see optionColours).
+  void markOptions();
   /// The labels in the current theme's colours.
   void recolour();
 

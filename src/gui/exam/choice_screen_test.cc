@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
+#include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/exam/choice_rules.h"
@@ -266,9 +268,12 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   EXPECT_EQ(log, "");
   // Question (one line) and status (one empty line) take 10 + 21 + 21 + 5.
   const int imageTop = 10 + 21 + 21 + 5;
-  EXPECT_EQ(optionTop, imageTop + 150 + 5);
+  // The options keep clear of it: 10 pixels under it and the gap of 5.
+  EXPECT_EQ(optionTop, imageTop + 150 + 10 + 5);
   const SDL_Color inside = gui.pixel(10 + 31, imageTop + 149);
   EXPECT_EQ((std::vector<int>{inside.r, inside.g, inside.b}), (std::vector<int>{0, 255, 0}));
+  const SDL_Color under = gui.pixel(10 + 31, imageTop + 150);
+  EXPECT_NE((std::vector<int>{under.r, under.g, under.b}), (std::vector<int>{0, 255, 0}));
   const SDL_Color right = gui.pixel(10 + 33, imageTop + 100);
   EXPECT_NE((std::vector<int>{right.r, right.g, right.b}), (std::vector<int>{0, 255, 0}));
 
@@ -423,6 +428,131 @@ TEST_F(ChoiceScreenTest, AQuestionThatFitsKeepsItsLayoutAndNeverScrolls) {
   const SDL_Rect& area = screen.questionArea;
   EXPECT_EQ((std::vector<int>{area.x, area.y, area.w, area.h}), (std::vector<int>{10, 10, 620, 17 * 21}));
   EXPECT_EQ(screen.optionCells[0].y, 10 + 17 * 21 + 21 + 5 + 5);
+}
+
+// An option takes a click only once the page could be seen, from a multiple
+// click that began on it: not the later clicks of a double or triple click
+// whose first one left the page before, however late they come.
+TEST_F(ChoiceScreenTest, OnlyAClickOfThisPageOnceItCouldBeSeenChoosesOrStrikes) {
+  const struct {
+    const char* what;
+    uint32_t after;  // milliseconds after the page appeared
+    uint8_t clicks;  // the press's place in its multiple click
+    uint8_t button;
+    bool takes;
+  } cases[] = {
+      {"a click once the page has been up", 600, 1, SDL_BUTTON_LEFT, true},
+      {"a click at once", 100, 1, SDL_BUTTON_LEFT, false},
+      {"the second click of a double click begun before", 200, 2, SDL_BUTTON_LEFT, false},
+      {"the third click of a triple click begun before, past the guard", 600, 3, SDL_BUTTON_LEFT, false},
+      {"the fifth of five clicks begun before", 1200, 5, SDL_BUTTON_LEFT, false},
+      {"a right click once the page has been up", 600, 1, SDL_BUTTON_RIGHT, true},
+      {"the second right click of a double click begun before", 600, 2, SDL_BUTTON_RIGHT, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChoiceScreen screen(gui.window(), choiceQuestion(2));
+    ScreenScript script(gui);
+    script.at(1, [&] {
+      gui.advance(c.after);
+      const SDL_Point at = centreOf(screen.optionCells.at(0));
+      gui.pushMotion(at.x, at.y);
+      gui.pushButton(c.button, true, at.x, at.y, c.clicks);
+      gui.pushButton(c.button, false, at.x, at.y, c.clicks);
+    });
+    script.at(3, [&] { shortcutStates()[3] = true; });
+    std::string log;
+    screen.run(log);
+    const std::vector<bool>& flags = c.button == SDL_BUTTON_LEFT ? screen.selection : screen.strikes;
+    EXPECT_EQ(flags[0], c.takes);
+    shortcutStates()[3] = false;
+    gui.onDelay = nullptr;
+    gui.delayCount = 0;
+  }
+}
+
+// Every theme marks the chosen option and a struck one on bars of their own
+// colours, the struck one with a line through its text; where no letter is
+// drawn the bar shows under the cell's fill.
+TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme) {
+  shortcutStates()[2] = false;  // no scanlines over the pixels read
+  for (const int id : themeIds()) {
+    SCOPED_TRACE("theme " + std::to_string(id));
+    currentThemeId() = id;
+    const ColorTheme& theme = currentTheme();
+    GuiQuestion question = choiceQuestion(3);
+    question.options[0] = "chosen option text";
+    question.options[1] = "struck option text";
+    ChoiceScreen screen(gui.window(), question);
+    ScreenScript script(gui);
+    SDL_Rect chosen{}, struck{}, plain{};
+    script.at(1, [&] { script.clickIn(screen.optionCells.at(0)); });
+    script.at(2, [&] { script.clickIn(screen.optionCells.at(1), SDL_BUTTON_RIGHT); });
+    script.at(3, [&] {
+      gui.pushMotion(600, 400);  // the pointer off the options
+    });
+    script.at(5, [&] {
+      chosen = screen.optionCells[0];
+      struck = screen.optionCells[1];
+      plain = screen.optionCells[2];
+      shortcutStates()[3] = true;
+    });
+    std::string log;
+    screen.run(log);
+    // A blank cell near each box's right end, and the strike's row.
+    const auto blankOf = [](const SDL_Rect& cell) { return SDL_Point{cell.x + cell.w - 8, cell.y + 3}; };
+    const auto expected = [&](const Rgba& over, const Rgba& under) {
+      const auto mix = [&](int a, int b) { return (a * over.a + b * (255 - over.a)) / 255; };
+      return std::vector<int>{mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
+    };
+    const auto seen = [&](SDL_Point at) {
+      const SDL_Color c = gui.pixel(at.x, at.y);
+      return std::vector<int>{c.r, c.g, c.b};
+    };
+    const auto near = [](const std::vector<int>& a, const std::vector<int>& b) {
+      for (size_t i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 3) return false;
+      return true;
+    };
+    const std::vector<int> chosenBar = expected(theme.cellNormalColor, theme.chosenBarColor);
+    const std::vector<int> struckBar = expected(theme.cellNormalColor, theme.struckBarColor);
+    EXPECT_TRUE(near(seen(blankOf(chosen)), chosenBar));
+    EXPECT_TRUE(near(seen(blankOf(struck)), struckBar));
+    EXPECT_FALSE(near(seen(blankOf(plain)), chosenBar) || near(seen(blankOf(plain)), struckBar));
+    // The line is drawn over the cell, in the text's colour.
+    const SDL_Point strike{struck.x + struck.w - 8, struck.y + 11};
+    EXPECT_TRUE(near(seen(strike), expected(theme.struckTextColor, theme.struckBarColor)));
+    shortcutStates()[3] = false;
+    gui.onDelay = nullptr;
+    gui.delayCount = 0;
+  }
+}
+
+// A long option goes on under its text, not under its number.
+TEST_F(ChoiceScreenTest, AWrappedOptionGoesOnUnderItsText) {
+  shortcutStates()[2] = false;
+  GuiQuestion question = choiceQuestion(2);
+  question.options[0] = longText(200);
+  ChoiceScreen screen(gui.window(), question);
+  ScreenScript script(gui);
+  script.at(1, [&] { gui.pushMotion(600, 400); });
+  script.at(3, [&] { shortcutStates()[3] = true; });
+  std::string log;
+  screen.run(log);
+  const std::string& wrapped = screen.layoutQuestion.options[0];
+  ASSERT_GT(screen.layoutQuestion.optionLines[0], 2);
+  EXPECT_TRUE(wrapped.starts_with("1. A rather")) << wrapped;
+  // Each line the wrap goes on to starts three blanks in, at a word.
+  for (size_t at = wrapped.find('\n'); at != std::string::npos; at = wrapped.find('\n', at + 1)) {
+    EXPECT_EQ(wrapped.substr(at + 1, 3), "   ") << wrapped;
+    EXPECT_NE(wrapped[at + 4], ' ') << wrapped;
+  }
+  // On the window: the second line's first three cells hold no letter.
+  const SDL_Rect& box = screen.optionCells[0];
+  const SDL_Rect indent{box.x + 6, box.y + 21 + 2, 28, 17};
+  EXPECT_FALSE(gui.anyPixelDiffers(indent, gui.pixel(indent.x, indent.y)));
+  const SDL_Rect number{box.x + 6, box.y + 2, 28, 17};
+  EXPECT_TRUE(gui.anyPixelDiffers(number, gui.pixel(number.x, number.y)));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "gui/scanline_overlay.h"
 #include "gui/video_start.h"
 #include "gui/window_fit.h"
+#include "security/report_files.h"
 #include "session/exam_engine.h"
 #include "util/accents.h"
 #include "util/clock_seeded_shuffle.h"
@@ -208,17 +209,20 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
   info.reset();
   std::optional<std::string> hiScores = engine.closingHiScores(args);
   if (hiScores) stripAccents(*hiScores);
-  const std::string closing = closingText(formatNow("%Y-%m-%d %H:%M:%S"), pointsText, hiScores);
+  const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
+  const std::string closing = closingText(endedAt, pointsText, hiScores);
 
-  // What the closing screen shows: the closing text, after the line that
-  // says where the final report went when it is not beside the exam, or that
-  // it went nowhere (the student at the window sees no standard output).
-  std::string closingScreen = closing;
-  if (const std::optional<FinalReport> final = engine.finish(closing);
-      final && (!final->saved || !reportPlace().folder.empty())) {
+  // What the closing screen shows: the closing text with the final grade
+  // alone, after what the terminal behind says of the final report (where it
+  // went, or that it went nowhere, and in an exam that both files go to the
+  // examiner): the student at the window sees no standard output.
+  std::string closingScreen =
+      closingText(endedAt, closingPointsText(engine.tally().totalPoints, pointsText), hiScores);
+  if (const std::optional<FinalReport> final = engine.finish(closing)) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
-    closingScreen = said + "\n\n" + closing;
+    if (settings.examMode && final->saved) said += "\n" + std::string(kSendBothReports);
+    closingScreen = said + "\n\n" + closingScreen;
   }
   closingScreen = waitForUploadsInWindow(window) + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, setup.closingColour, "");

@@ -36,9 +36,9 @@ class InfoScreen : public QuestionFrame {
   /// The frame loop, until the page is left or a quit is honoured. The image
   /// loader's message is appended to resultText.
   /// In anyKeyMode any typed key or a click on the page (any mouse button,
-  /// by the button's rule: pressed on the page, not within kButtonGuardMs of
-  /// its appearing) leaves the page; otherwise only the button or Return
-  /// does. A Return still held from before the page opened does neither.
+  /// by the button's rule: pressed on the page, in a multiple click begun
+  /// there once it had been up for kButtonGuardMs) leaves the page;
+  /// otherwise only the button or Return does. A Return still held from before the page opened does neither.
   void run(std::string& resultText, const std::string& buttonText, const std::string& footerText, bool anyKeyMode);
 
   GuiQuestion question;

@@ -8,12 +8,12 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/capture_state.h"
-#include "gui/exam/question_scroll.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/frame_pacing.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
+#include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
 #include "gui/scanline_overlay.h"
@@ -75,11 +75,17 @@ FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true
 
 void QuestionFrame::beginFrame() {
   if (!appeared) {
-    buttonClick.appear(guiTicks());
+    for (ButtonClick* click : {&leftClick, &middleClick, &rightClick}) click->appear(guiTicks());
     appeared = true;
   }
   window.updateSize();
-  getMouseState()->update();
+  MouseState* mouse = getMouseState();
+  mouse->update();
+  const uint32_t now = guiTicks();
+  leftClickTaken = leftClick.clicked(now, mouse->leftClicks, mouse->leftReleased, mouse->leftHeld, true);
+  middleClickTaken = middleClick.clicked(now, mouse->middleClicks, mouse->middleReleased, mouse->middleHeld, true);
+  rightClickTaken = rightClick.clicked(now, mouse->rightClicks, mouse->rightReleased, mouse->rightHeld, true);
+  scrollHelp();
   if (!pointerAsked) {
     // A pointer that rests where the window opened has not moved: the window
     // has not been told where it is.
@@ -136,12 +142,15 @@ int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bo
     // Too long for the room left: a window on its lines, clipped to the area.
     const InputState* input = getInputState();
     const MouseState* mouse = getMouseState();
-    int by = pageKeys ? pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageScrollLines(shown) : 0;
-    if (pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
+    // The help over the page takes the wheel and the page keys.
+    int by = pageKeys && !helpShown
+                 ? pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageScrollLines(shown)
+                 : 0;
+    if (!helpShown && pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
       by += wheelScrollLines(input->mouseEvents, input->eventCount);
     questionFirstLine = scrolledFirstLine(questionFirstLine, by, lines, shown);
     questionShown = wrappedLines(layout.text, questionFirstLine, shown);
-    questionThumb = scrollThumb(window.width, questionArea.y, lines, shown, questionFirstLine);
+    questionThumb = scrollThumb(window.width, questionArea.y, questionArea.h, lines, shown, questionFirstLine);
   }
   stillKey.add(questionShown).add(questionArea).add(static_cast<int64_t>(questionScrolls));
   if (questionScrolls) stillKey.add(questionThumb);
@@ -152,8 +161,10 @@ int QuestionFrame::scrollPage(int contentBottom) {
   if (!pageScrolls) return 0;
   const int range = pageScrollRange(contentBottom, window.height);
   const InputState* input = getInputState();
-  const int by = wheelScrollLines(input->mouseEvents, input->eventCount) * kScreenLineHeight +
-                 pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageKeyPixels(window.height);
+  const int by = helpShown ? 0
+                           : wheelScrollLines(input->mouseEvents, input->eventCount) * kScreenLineHeight +
+                                 pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) *
+                                     pageKeyPixels(window.height);
   pageOffset = scrolledPageOffset(pageOffset, by, range);
   questionArea.y -= pageOffset;
   pageThumbBox = pageThumb(window.width, window.height, range, pageOffset);
@@ -175,17 +186,9 @@ void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, con
   if (texture != nullptr && clipReaches(window.renderer, box)) SDL_RenderCopy(window.renderer, texture, &source, &box);
 }
 
-bool QuestionFrame::buttonClicked(const SDL_Rect& box) {
+bool QuestionFrame::buttonClicked(const SDL_Rect& box) const {
   const MouseState* mouse = getMouseState();
-  return buttonClick.clicked(guiTicks(), mouse->leftPressed, mouse->leftReleased, mouse->leftHeld,
-                             pointInBox(mouse->position->getX(), mouse->position->getY(), box));
-}
-
-bool QuestionFrame::pageClicked() {
-  const MouseState* mouse = getMouseState();
-  return buttonClick.clicked(guiTicks(), mouse->leftPressed || mouse->middlePressed || mouse->rightPressed,
-                             mouse->leftReleased || mouse->middleReleased || mouse->rightReleased,
-                             mouse->leftHeld || mouse->middleHeld || mouse->rightHeld, true);
+  return leftClickTaken && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
 }
 
 void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
@@ -222,6 +225,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   if (!captures) runCaptures();  // reads nothing then; keeps its bookkeeping
   // The frame's own part of the key; the theme gives every colour drawn.
   stillKey.add(static_cast<int64_t>(currentThemeId())).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
+  if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine));
   for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
   stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
@@ -305,8 +309,56 @@ void QuestionFrame::drawHelpOverlay() {
   SDL_SetRenderDrawColor(renderer, r, g, b, a);
   const Rgba background = currentTheme().helpBackgroundColor;
   helpLabel.background = SDL_Color{background.r, background.g, background.b, background.a};
-  helpLabel.box = helpBox(window.width, window.height);
-  helpLabel.draw(helpText);
+  layOutHelp();  // the help may have come with this frame
+  helpLabel.box = helpBoxShown;
+  helpLabel.draw(wrappedLines(helpWrapped, helpFirstLine, helpVisibleLines));
+  if (helpLineCount <= helpVisibleLines) return;
+  const Rgba& pen = currentTheme().helpTextColor;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, pen.r, pen.g, pen.b, pen.a);
+  SDL_RenderFillRect(renderer, &helpThumb);
+}
+
+void QuestionFrame::layOutHelp() {
+  const SDL_Rect box = helpBox(window.width, window.height);
+  if (box.w != helpBoxShown.w || box.h != helpBoxShown.h || helpWrapped.empty()) {
+    // Two columns short of the box, so that no line reaches the scroll bar.
+    const int columns = std::max(1, box.w / wrapCharWidth(kScreenFontSize) - 2);
+    helpWrapped.clear();
+    helpLineCount = 0;
+    size_t start = 0;
+    while (start < helpText.size()) {
+      size_t end = helpText.find('\n', start);
+      if (end == std::string::npos) end = helpText.size();
+      const std::string line = helpText.substr(start, end - start);
+      // A line that goes on starts under its words: after its blanks and a
+      // "- " or "* " that leads them.
+      size_t indent = line.find_first_not_of(' ');
+      if (indent == std::string::npos) indent = 0;
+      if (line.compare(indent, 2, "- ") == 0 || line.compare(indent, 2, "* ") == 0) indent += 2;
+      const Fn::Text::WrappedText& wrapped = helpWraps.justifyUnder(line + "|", indent, columns);
+      if (!helpWrapped.empty()) helpWrapped += '\n';
+      helpWrapped += wrapped.text;
+      helpLineCount += std::max(1, wrapped.lineCount);
+      start = end + 1;
+    }
+  }
+  helpBoxShown = box;
+  helpVisibleLines = std::max(1, box.h / kScreenLineHeight);
+  helpFirstLine = scrolledFirstLine(helpFirstLine, 0, helpLineCount, helpVisibleLines);
+  helpThumb = scrollThumb(box.x + box.w, box.y, box.h, helpLineCount, helpVisibleLines, helpFirstLine);
+}
+
+void QuestionFrame::scrollHelp() {
+  if (!helpShown) {
+    helpFirstLine = 0;  // it opens at its top
+    return;
+  }
+  layOutHelp();
+  const InputState* input = getInputState();
+  const int by = wheelScrollLines(input->mouseEvents, input->eventCount) +
+                 pageKeyStep(input->frameKeys(), guiTicks(), lastHelpPageStep) * pageScrollLines(helpVisibleLines);
+  helpFirstLine = scrolledFirstLine(helpFirstLine, by, helpLineCount, helpVisibleLines);
 }
 
 void QuestionFrame::runCaptures() {
@@ -321,6 +373,8 @@ void QuestionFrame::runCaptures() {
                                               window.width, window.height, 1000,
                                               captureVerbose || captureMessages);
   }
+  // An exam's stills show its questions: readable by the student only.
+  capture->ownerOnly = runSettings().examMode;
   // The recorder never sees Ctrl+I held here (the step is skipped while I is
   // down), so no animation starts from a question screen.
   capture->recordAnimation();

@@ -5,6 +5,11 @@
 // and the present, paced to about 60 frames per second (an idle screen rests
 // between its shortcut polls).
 //
+// The help overlay shows the key help wrapped to its box, each line that
+// goes on starting under its text; a help longer than its box scrolls by the
+// wheel and the page keys while it shows (the page under it then stays
+// still), with a scroll bar at the box's right edge.
+//
 // Each screen derives from QuestionFrame (no virtual functions). Its frame
 // loop first changes the frame's state, then draws it: beginFrame (steps
 // 1-3), the screen's layout (each screen starts it with layOutQuestion,
@@ -113,15 +118,20 @@ class QuestionFrame {
   /// Enter) whose timer allows it.
   bool returnSubmits(const KeyPress& press);
   /// The left button released this frame inside `box`, the screen's
-  /// button, after a press on this page once the page had been up for
-  /// kButtonGuardMs (a double click on the button of the page before does
-  /// not reach it); a theme switch leaves it as ready as it was. Each
-  /// frame until the screen ends, so that it sees the presses.
-  bool buttonClicked(const SDL_Rect& box);
+  /// button, ending a click the page takes (see ButtonClick: pressed on
+  /// this page, in a multiple click begun here once the page had been up
+  /// for kButtonGuardMs, so that no click of a double or triple click on
+  /// the page before reaches it); a theme switch leaves it as ready as it
+  /// was.
+  bool buttonClicked(const SDL_Rect& box) const;
   /// The same for a page that any click leaves (a card): any mouse button
-  /// pressed and let go anywhere on it, by the same rule. A screen uses
-  /// either this or buttonClicked.
-  bool pageClicked();
+  /// pressed and let go anywhere on it, by the same rule.
+  bool pageClicked() const { return leftClickTaken || middleClickTaken || rightClickTaken; }
+  /// This frame's release of the left (right) button ends a click the page
+  /// takes, by the same rule, wherever the pointer is: an option under the
+  /// pointer takes it.
+  bool leftClicked() const { return leftClickTaken; }
+  bool rightClicked() const { return rightClickTaken; }
   /// Steps 9 and 11 without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
   /// the toasts that have expired. `windowLog` receives the window-leave
@@ -179,6 +189,12 @@ class QuestionFrame {
 
  private:
   void drawHelpOverlay();
+  /// Wraps the help to its box in the window as it is now (once per size),
+  /// keeps the first line shown where the box stays full and places the
+  /// scroll bar's thumb.
+  void layOutHelp();
+  /// While the help shows: the wheel and the page keys move it.
+  void scrollHelp();
   void runCaptures();
   /// A capture may read the window this frame: a chord seen held has been
   /// let go, or a recording runs (Left Ctrl held alone reads nothing).
@@ -194,7 +210,10 @@ class QuestionFrame {
 
   bool appeared = false;
   bool pointerAsked = false;
-  ButtonClick buttonClick;
+  /// Each mouse button's clicks, and whether this frame's release ends one
+  /// the page takes (decided in beginFrame).
+  ButtonClick leftClick, middleClick, rightClick;
+  bool leftClickTaken = false, middleClickTaken = false, rightClickTaken = false;
   uint32_t lastPageStep = 0;
   /// What layOutQuestion decided: the lines shown, and the scroll bar.
   std::string questionShown;
@@ -205,6 +224,17 @@ class QuestionFrame {
   /// over a window the student left in the last frame.
   bool helpShown = false;
   bool leaveCover = false;
+  /// The help as the overlay shows it: wrapped for a box of helpBoxShown,
+  /// its line count, the lines the box shows from helpFirstLine, and the
+  /// scroll bar's thumb when they are not all of them.
+  Fn::Text::WrapCache helpWraps;
+  std::string helpWrapped;
+  SDL_Rect helpBoxShown{0, 0, 0, 0};
+  int helpLineCount = 0;
+  int helpVisibleLines = 0;
+  int helpFirstLine = 0;
+  SDL_Rect helpThumb{0, 0, 0, 0};
+  uint32_t lastHelpPageStep = 0;
   StaticLayer layer;
   /// The frame being shown, for paintFrame; set only inside showFrame.
   const FreeHandCanvas* shownCanvas = nullptr;

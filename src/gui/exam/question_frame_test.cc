@@ -1,6 +1,7 @@
 #include "gui/exam/question_frame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -91,6 +92,48 @@ TEST_F(QuestionFrameCaptureTest, CtrlPOnAQuestionScreenWritesAStill) {
   std::string log;
   screen.run(log);
   EXPECT_EQ(files(), (std::vector<std::string>{"ScreenShot_2023-11-14_221320.png"}));
+}
+
+// A still shows the question: in an exam only the student may read it, as
+// a report, in a shared folder too; outside an exam it takes the usual mode.
+TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
+  const mode_t oldMask = umask(022);
+  const struct {
+    bool exam;
+    int key;
+    const char* name;
+    mode_t mode;
+  } cases[] = {
+      {false, SDL_SCANCODE_P, "ScreenShot_2023-11-14_221320.png", 0644},
+      {true, SDL_SCANCODE_P, "ScreenShot_2023-11-14_221320.png", 0600},
+      {true, SDL_SCANCODE_Y, "ScreenShot_2023-11-14_221320.gif", 0600},
+      {true, SDL_SCANCODE_O, "ScreenShot_2023-11-14_221320.bmp", 0600},
+      {true, SDL_SCANCODE_U, "ScreenShot_i256_2023-11-14_221320.png", 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string(c.exam ? " in an exam" : " in practice"));
+    for (const std::string& name : files()) std::filesystem::remove(dir.file(name));
+    runSettings().examMode = c.exam;
+    ChoiceScreen screen(gui.window(), smallQuestion());
+    ScreenScript script(gui);
+    script.at(2, [&] { press({kLeftCtrl, c.key}); });
+    script.at(4, [&] { release({c.key}); });
+    script.at(6, [&] {
+      release({kLeftCtrl});
+      shortcutStates()[3] = true;
+      runSettings().examMode = false;  // the quit is not refused
+    });
+    std::string log;
+    screen.run(log);
+    ASSERT_EQ(files(), (std::vector<std::string>{c.name}));
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file(c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode);
+    shortcutStates()[3] = false;
+    gui.onDelay = nullptr;
+    gui.delayCount = 0;
+  }
+  umask(oldMask);
 }
 
 // Left Ctrl is held for every shortcut and for drawing. Held alone it
@@ -867,6 +910,67 @@ TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInTha
     }
     const FrameDifference difference = qmtest::compareFrames(frames[1], frames[0], 640);
     EXPECT_EQ(difference.count, 0) << c.what << ": " << difference.describe();
+  }
+}
+
+class QuestionFrameHelpTest : public qmtest::GuiExamTest {};
+
+// The key help shows whole where it fits; where it does not, Page Down moves
+// it, and the question under it (long enough to scroll) stays still until
+// the help goes.
+TEST_F(QuestionFrameHelpTest, TheKeyHelpScrollsWhereItDoesNotFitAndThePageUnderItStays) {
+  const struct {
+    int width, height;
+    bool scrolls;
+  } cases[] = {{640, 480, true}, {1024, 768, false}};
+  std::string question;
+  for (int i = 0; i < 60; ++i) question += "A question long enough to scroll above its options. ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    qmtest::GuiHarness gui(c.width, c.height);
+    shortcutStates()[2] = false;
+    GuiQuestion record = smallQuestion();
+    record.text = question + " ";
+    ChoiceScreen screen(gui.window(), record);
+    ScreenScript script(gui);
+    // The help's first three lines of text.
+    const SDL_Rect box = helpBox(c.width, c.height);
+    const SDL_Rect top{box.x + 10, box.y, box.w / 2, 3 * kScreenLineHeight};
+    std::vector<uint32_t> before, after;
+    const auto pixelsOf = [&](const SDL_Rect& area) {
+      std::vector<uint32_t> pixels;
+      for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+          const SDL_Color colour = gui.pixel(x, y);
+          pixels.push_back(uint32_t{colour.r} << 16 | uint32_t{colour.g} << 8 | colour.b);
+        }
+      return pixels;
+    };
+    int firstLineUnderTheHelp = -1;
+    // The help switched on as F1 does it, the screen woken to show it.
+    script.at(1, [&] {
+      shortcutStates()[5] = true;
+      gui.pushMotion(1, 1);
+    });
+    script.at(3, [&] {
+      before = pixelsOf(top);
+      gui.tap(SDL_SCANCODE_PAGEDOWN);
+    });
+    script.at(5, [&] {
+      after = pixelsOf(top);
+      firstLineUnderTheHelp = screen.questionFirstLine;
+      shortcutStates()[5] = false;
+      gui.pushMotion(2, 2);
+    });
+    script.at(7, [&] { gui.tap(SDL_SCANCODE_PAGEDOWN); });
+    script.at(9, [&] { shortcutStates()[3] = true; });
+    std::string log;
+    screen.run(log);
+    EXPECT_EQ(before != after, c.scrolls);
+    EXPECT_EQ(firstLineUnderTheHelp, 0);
+    // Without the help, the page keys move the question again.
+    EXPECT_GT(screen.questionFirstLine, 0);
+    shortcutStates()[3] = false;
   }
 }
 

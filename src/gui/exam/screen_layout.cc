@@ -127,11 +127,12 @@ SDL_Rect pageThumb(int windowWidth, int windowHeight, int range, int offset) {
 int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines) {
   int lines = 0;
   for (const int n : optionLines) lines += n;
-  return kScreenLineHeight * statusLines + kGap + imageHeight + kGap + kScreenLineHeight * lines;
+  const int image = imageHeight > 0 ? imageHeight + kImageGap : 0;
+  return kScreenLineHeight * statusLines + kGap + image + kGap + kScreenLineHeight * lines;
 }
 
 int answerHeightBelowQuestion(int statusLines, int imageHeight) {
-  const int image = imageHeight > 0 ? imageHeight + 10 : 0;
+  const int image = imageHeight > 0 ? imageHeight + kImageGap : 0;
   return kScreenLineHeight * statusLines + kGap + image + kGap + kMinimumAnswerBox + kAnswerBoxMargin;
 }
 

@@ -19,6 +19,8 @@ inline constexpr int kScreenCharWidth = 11;
 inline constexpr int kButtonWidth = 150;
 inline constexpr int kButtonHeight = 40;
 inline constexpr int kMinimumImageHeight = 150;
+/// Room under a question's image, before the options or the answer box.
+inline constexpr int kImageGap = 10;
 inline constexpr int kInfoImageHeightLimit = 225;
 
 /// The character width the wrap columns are counted in: round(0.6 x size),
@@ -95,7 +97,8 @@ int pageKeyPixels(int windowHeight);
 SDL_Rect pageThumb(int windowWidth, int windowHeight, int range, int offset);
 
 /// What the choice screen keeps under its question: the status line, the
-/// image (0 for none) and the options, with the gaps between them.
+/// image (0 for none, else with kImageGap under it) and the options, with
+/// the gaps between them.
 int choiceHeightBelowQuestion(int statusLines, int imageHeight, const std::vector<int>& optionLines);
 /// What the written-answer screen keeps under its question: the status line,
 /// the image (0 for none) and the smallest answer box, with their gaps and

@@ -91,9 +91,10 @@ TEST(ScreenLayoutTest, TheAnswerBoxFillsTheRestButNeverShrinksBelow200) {
 }
 
 TEST(ScreenLayoutTest, WhatStaysUnderTheQuestionAddsUpAsTheScreensDrawIt) {
-  // Status line, gap, image, gap, options.
+  // Status line, gap, image and its gap of 10 (so that the options keep
+  // clear of it), gap, options.
   EXPECT_EQ(choiceHeightBelowQuestion(1, 0, {1, 1}), 21 + 5 + 5 + 42);
-  EXPECT_EQ(choiceHeightBelowQuestion(1, 150, {2, 1, 3}), 21 + 5 + 150 + 5 + 126);
+  EXPECT_EQ(choiceHeightBelowQuestion(1, 150, {2, 1, 3}), 21 + 5 + 160 + 5 + 126);
   EXPECT_EQ(choiceHeightBelowQuestion(2, 0, {}), 42 + 5 + 5);
   // Status lines, gap, image and its gap of 10, gap, the smallest box, margin.
   EXPECT_EQ(answerHeightBelowQuestion(2, 0), 42 + 5 + 5 + 200 + 10);
@@ -174,7 +175,7 @@ TEST(ScreenLayoutTest, OptionBoxesAreAsWideAsTheWidestLineAndNeverWiderThanTheir
 // for one taller than the window, from its top) and clicked clear of the
 // button, whose place never moves: as the choice screen lays its page out.
 TEST(ScreenLayoutTest, EveryOptionCanBeBroughtOnScreenWhateverTheirCountAndLength) {
-  Fn::Text::TextJustifier justifier;
+  Fn::Text::WrapCache wraps;
   for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
     const SDL_Rect button = buttonBox(width);
     for (const int count : {1, 9, 10, 14, 30}) {
@@ -184,9 +185,10 @@ TEST(ScreenLayoutTest, EveryOptionCanBeBroughtOnScreenWhateverTheirCountAndLengt
           lines.clear();
           widest = 0;
           for (int i = 1; i <= count; ++i) {
-            justifier.justify(std::to_string(i) + ". " + text + "|", columns);
-            lines.push_back(justifier.lineCount);
-            widest = std::max(widest, justifier.longestLine);
+            const std::string number = std::to_string(i) + ". ";
+            const Fn::Text::WrappedText& option = wraps.justifyUnder(number + text + "|", number.size(), columns);
+            lines.push_back(option.lineCount);
+            widest = std::max(widest, option.longestLine);
           }
         };
         std::vector<int> lines;

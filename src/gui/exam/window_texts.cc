@@ -1,5 +1,6 @@
 #include "gui/exam/window_texts.h"
 
+#include "session/exam_tally.h"
 #include "util/text.h"
 
 namespace qm {
@@ -47,6 +48,13 @@ std::string reportPointsBlock(const std::string& info, const std::string& points
 std::string windowInfoBlock(const std::string& windowLog) {
   if (windowLog.empty()) return {};
   return "Window Info:\n" + windowLog + "\n";
+}
+
+std::string closingPointsText(double totalPoints, const std::string& pointsText) {
+  if (pointsText.empty()) return {};
+  const size_t progress = pointsText.find('\n');
+  return formatPoints(totalPoints, 0, ExamRules::GainRounding::kHalfAwayFromZero) +
+         (progress == std::string::npos ? std::string() : pointsText.substr(progress));
 }
 
 std::string closingText(const std::string& endedAt, const std::string& pointsText,

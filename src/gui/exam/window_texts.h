@@ -38,6 +38,11 @@ std::string reportPointsBlock(const std::string& info, const std::string& points
 /// "Window Info:\n<log>\n", or nothing for an empty log.
 std::string windowInfoBlock(const std::string& windowLog);
 
+/// The points of the closing screen: the final grade `totalPoints` without
+/// the gain of the last question that `pointsText` (that question's points
+/// text) carries, then its progress line; empty while `pointsText` is.
+std::string closingPointsText(double totalPoints, const std::string& pointsText);
+
 /// The closing text: end time, total points ("0%" before any question was
 /// done), the hi-scores when there are any, and the two farewells.
 std::string closingText(const std::string& endedAt, const std::string& pointsText,

@@ -134,6 +134,14 @@ TEST_F(WindowTextsTest, ReportBlocksOfAQuestion) {
   EXPECT_EQ(windowInfoBlock("stamp - Exited the Window.\n"), "Window Info:\nstamp - Exited the Window.\n\n");
 }
 
+TEST_F(WindowTextsTest, TheClosingGradeCarriesNoGainOfTheLastQuestion) {
+  EXPECT_EQ(closingPointsText(26.25, "26.25% (+3.75%)\n22/22 done (6/22 right) in 95.22 secs..."),
+            "26.25%\n22/22 done (6/22 right) in 95.22 secs...");
+  EXPECT_EQ(closingPointsText(20, "20.0%\n3/4 done (1/4 right) in 5.0 secs..."),
+            "20.0%\n3/4 done (1/4 right) in 5.0 secs...");
+  EXPECT_EQ(closingPointsText(0, ""), "");
+}
+
 TEST_F(WindowTextsTest, ClosingTextWithAndWithoutHiScores) {
   EXPECT_EQ(closingText("2024-01-02 03:04:05", "", std::nullopt),
             "Ended at: 2024-01-02 03:04:05\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n");
