@@ -13,6 +13,7 @@ namespace qm {
 namespace {
 
 TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport) {
+  initGlobalState();  // no failure noted by an earlier test
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
   for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
@@ -26,6 +27,7 @@ TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport
 // The session's entry, in a child process on a terminal: it returns only when
 // the exam may go on.
 TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
+  initGlobalState();
   constexpr int kReturned = 7;
   const struct {
     std::string name;
