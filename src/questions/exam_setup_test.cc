@@ -8,10 +8,10 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "questions/form_post.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "support/http_server.h"
+#include "support/post_time_limits.h"
 #include "support/test_questions.h"
 #include "util/clock.h"
 
@@ -473,8 +473,7 @@ TEST_F(ExamSetupTest, WebLoginFailures) {
       "Web authentication failed for user \"ana\"...\nCheck if the provided username is correct...\n";
   const std::string postError = "Error contacting the server to send data...\n";
   const std::string refused = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login";
-  const FormPostTimeLimits saved = formPostTimeLimits();
-  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   const struct {
     std::string name;
     qmtest::HttpReply reply;
@@ -505,7 +504,6 @@ TEST_F(ExamSetupTest, WebLoginFailures) {
     requestsSoFar += c.requests;
     EXPECT_EQ(server.requests().size(), requestsSoFar);
   }
-  setFormPostTimeLimits(saved);
 }
 
 TEST_F(ExamSetupTest, ANotFoundReplyOfOneStillLogsIn) {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "support/http_server.h"
+#include "support/post_time_limits.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/text.h"
@@ -148,13 +149,11 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
 TEST(FormPost, SilentServerRunsOutOfTime) {
   HttpServer server;
   server.setReply("/login", {.neverAnswer = true});
-  const FormPostTimeLimits saved = formPostTimeLimits();
-  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   const auto [reply, errors] = post(server.url("/login"), {{"u", "ana"}});
   EXPECT_EQ(reply, "");
   EXPECT_EQ(errors, kPostError);
   EXPECT_EQ(server.requests().size(), 1u);  // it was heard, just never answered
-  setFormPostTimeLimits(saved);
 }
 
 TEST(FormPost, PostsAreTimeLimitedByDefault) {
