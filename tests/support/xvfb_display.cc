@@ -92,6 +92,7 @@ XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), 
     return;
   }
   if (pid == 0) {
+    startWithDefaultSignals();
     setsid();
     close(numberPipe[0]);
     execvp("Xvfb", const_cast<char* const*>(command.data()));
