@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "gui/gui_window.h"
 #include "support/fresh_process.h"
+#include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 #include "support/xvfb_display.h"
 
@@ -32,15 +32,16 @@ std::string glLibraryLoaded() {
 }
 
 TEST(RendererProbeTest, NothingIsAskedWhenADriverIsNamed) {
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  qmtest::ScopedEnvironment environment;
+  environment.set("SDL_RENDER_DRIVER", "software");
   RendererProbe probe;
   EXPECT_EQ(probe.answer(), AcceleratedRenderer::kUnknown);
-  unsetenv("SDL_RENDER_DRIVER");
 }
 
 TEST(RendererProbeTest, NothingIsAskedOnceSdlIsInitialised) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  unsetenv("SDL_RENDER_DRIVER");
+  qmtest::ScopedEnvironment environment;
+  environment.set("SDL_VIDEODRIVER", "dummy");
+  environment.unset("SDL_RENDER_DRIVER");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   RendererProbe probe;
   EXPECT_EQ(probe.answer(), AcceleratedRenderer::kUnknown);
@@ -52,7 +53,7 @@ TEST(RendererProbeTest, NothingIsAskedOnceSdlIsInitialised) {
 // an OpenGL renderer (a test before may have), and these checks make one.
 void onAPrivateDisplay(const std::function<void(const qmtest::XvfbDisplay&)>& check) {
   qmtest::inAFreshProcess([&] {
-    const qmtest::XvfbDisplay display;
+    qmtest::XvfbDisplay display;
     if (!display.missing().empty()) GTEST_SKIP() << "Skipped: " << display.missing();
     display.useForSdl();
     check(display);

@@ -12,6 +12,7 @@
 #include "questions/question_list.h"
 #include "support/http_server.h"
 #include "support/post_time_limits.h"
+#include "support/scoped_environment.h"
 #include "support/test_questions.h"
 #include "util/clock.h"
 
@@ -35,7 +36,7 @@ struct SetupRun {
 class ExamSetupTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
+    environment.set("TZ", "UTC");
     tzset();
     setWallClockForTests([] { return kStart; });
     initGlobalState();
@@ -46,6 +47,8 @@ class ExamSetupTest : public testing::Test {
     examFiles().currentFile = "exam.txt";
   }
   void TearDown() override { setWallClockForTests({}); }
+
+  qmtest::ScopedEnvironment environment;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
   static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {}) {
