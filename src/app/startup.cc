@@ -10,7 +10,6 @@
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
-#include "gui/text_layout.h"
 #include "session/console_keys.h"
 #include "session/students.h"
 #include "util/accents.h"
@@ -21,8 +20,6 @@ namespace qm {
 void runStartupInitialisers() {
   // Row 1: accent folding.
   initAccentFoldingMap();
-  // Row 1: the word-wrap break maps.
-  Fn::Text::initWrapBreakMaps();
   // Row 1: the screenshot file types and the empty capture error list.
   initCaptureTables();
   // Row 1: the per-student counts of a class list.

@@ -34,6 +34,8 @@ void sayIgnored(const std::string& path, const std::string& why) {
 
 const std::string& optionsFileNote() { return note(); }
 
+void clearOptionsFileNote() { note().clear(); }
+
 std::string readOptionsFile(const std::string& path) {
   note().clear();
   std::string text;

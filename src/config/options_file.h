@@ -26,5 +26,7 @@ std::string readOptionsFile(const std::string& path);
 /// The line the last readOptionsFile said, or empty. A run repeats it in its
 /// introduction, since the terminal is cleared when the run starts.
 const std::string& optionsFileNote();
+/// Empties the note, as before any file was read (initGlobalState).
+void clearOptionsFileNote();
 
 }  // namespace qm

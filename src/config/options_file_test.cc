@@ -12,7 +12,14 @@ namespace {
 
 constexpr uid_t kOther = 65534;
 
-TEST(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
+// What a read says is noted for the run's introduction; no note is left to
+// a later test.
+class OptionsFile : public ::testing::Test {
+ protected:
+  void TearDown() override { clearOptionsFileNote(); }
+};
+
+TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
   const struct {
     const char* name;
     bool otherOwner;  // needs root to set up
@@ -52,7 +59,7 @@ TEST(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
   }
 }
 
-TEST(OptionsFile, AMissingFileIsNoFileAndAFolderIsIgnored) {
+TEST_F(OptionsFile, AMissingFileIsNoFileAndAFolderIsIgnored) {
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   EXPECT_EQ(readOptionsFile(dir.file("missing")), "");

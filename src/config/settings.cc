@@ -3,7 +3,9 @@
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "config/installation_settings.h"
+#include "config/options_file.h"
 #include "config/report_place.h"
+#include "util/process_exit.h"
 
 namespace qm {
 
@@ -43,6 +45,8 @@ void initGlobalState() {
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
   reportPlace() = ReportPlace{};
+  clearOptionsFileNote();
+  clearRunFailure();
 
   installationProblem().clear();
   const InstallationSettings installation =

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/scoped_environment.h"
 #include "util/clock.h"
 
 namespace qm {
@@ -23,7 +24,8 @@ TEST(CaptureState, InitialiserEmptiesTheErrorList) {
 }
 
 TEST(CaptureState, StampIsLocalTimeWithDashesAndNoTimeSeparators) {
-  setenv("TZ", "UTC", 1);
+  qmtest::ScopedEnvironment environment;
+  environment.set("TZ", "UTC");
   tzset();
   setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
   EXPECT_EQ(captureTimeStamp(), "2023-11-14_221320");

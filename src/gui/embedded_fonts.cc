@@ -53,6 +53,10 @@ void initEmbeddedFonts() {
   for (const auto& [name, bytes] : entries) fonts[name] = bytes;
 }
 
-FontBytes& embeddedFontData(const std::string& name) { return embeddedFonts()[name]; }
+FontBytes embeddedFontData(const std::string& name) {
+  const auto& fonts = embeddedFonts();
+  const auto found = fonts.find(name);
+  return found != fonts.end() ? found->second : FontBytes{};
+}
 
 }  // namespace qm

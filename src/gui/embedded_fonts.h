@@ -25,9 +25,9 @@ std::unordered_map<std::string, FontBytes>& embeddedFonts();
 /// Fills embeddedFonts with the thirteen names; start-up row 9.
 void initEmbeddedFonts();
 
-/// The table's subscript: the bytes of a name, or an empty block that is
-/// added to the table for a name it does not hold.
-FontBytes& embeddedFontData(const std::string& name);
+/// The bytes of a name; an empty block for a name the table does not hold,
+/// which the table is left without.
+FontBytes embeddedFontData(const std::string& name);
 
 /// The default font of labels and toasts.
 inline constexpr const char* kDefaultLabelFont = "BankGothicLtBTLight.ttf";

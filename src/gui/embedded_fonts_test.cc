@@ -93,11 +93,11 @@ TEST(EmbeddedFontsTest, EveryShippedFaceHasItsLicenceBesideIt) {
   }
 }
 
-TEST(EmbeddedFontsTest, NamesAreCaseSensitiveAndUnknownOnesReadEmpty) {
-  const size_t before = embeddedFonts().size();
-  EXPECT_TRUE(embeddedFontData("play-bold.ttf").empty());
-  EXPECT_EQ(embeddedFonts().size(), before + 1);
-  EXPECT_TRUE(embeddedFontData("").empty());
+TEST(EmbeddedFontsTest, NamesAreCaseSensitiveAndUnknownOnesReadEmptyAndAreNotAdded) {
+  for (const char* name : {"play-bold.ttf", "", "Play-Bold"}) {
+    EXPECT_TRUE(embeddedFontData(name).empty()) << name;
+    EXPECT_EQ(embeddedFonts().count(name), 0u) << name;
+  }
 }
 
 }  // namespace

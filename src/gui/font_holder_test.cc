@@ -143,7 +143,7 @@ TEST(FontHolderTest, AnUnknownFontDrawsOnlyTheBackground) {
   FontHolder label = whiteLabel(gui, {0, 0, 100, 40}, "play-bold.ttf");
   label.draw("invisible");
   EXPECT_FALSE(gui.anyPixelDiffers({0, 0, 100, 40}, kBlack));
-  EXPECT_EQ(embeddedFonts().count("play-bold.ttf"), 1u);
+  EXPECT_EQ(embeddedFonts().count("play-bold.ttf"), 0u);
 }
 
 TEST(FontHolderTest, SetPointSizeKeepsEverythingButTheSize) {

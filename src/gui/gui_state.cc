@@ -8,7 +8,6 @@
 #include "gui/scanline_overlay.h"
 #include "gui/static_layer.h"
 #include "gui/text_area.h"
-#include "gui/text_layout.h"
 #include "gui/toasts.h"
 
 namespace qm {
@@ -24,7 +23,6 @@ void resetGuiStateForTests() {
   resetImageCacheForTests();
   forgetOverlayTexturesForTests();
   setStaticLayersEnabled(true);
-  Fn::Text::initWrapBreakMaps();
 }
 
 }  // namespace qm

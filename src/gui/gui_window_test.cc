@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "support/gui_harness.h"
+#include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 #include "support/xvfb_display.h"
 
@@ -51,14 +52,15 @@ TEST(GuiWindowTest, TheSoftwareRendererPresentsStraightThroughTheWindowSystem) {
     const char* environment;  // SDL_FRAMEBUFFER_ACCELERATION, or none
     const char* hint;         // what SDL reads when it makes the framebuffer
   } cases[] = {{nullptr, "0"}, {"1", "1"}};
+  qmtest::ScopedEnvironment environment;
   for (const auto& c : cases) {
     // The dummy driver never presents through OpenGL, so no GL library loads.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    environment.set("SDL_RENDER_DRIVER", "software");
     if (c.environment != nullptr) {
-      setenv("SDL_FRAMEBUFFER_ACCELERATION", c.environment, 1);
+      environment.set("SDL_FRAMEBUFFER_ACCELERATION", c.environment);
     } else {
-      unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+      environment.unset("SDL_FRAMEBUFFER_ACCELERATION");
     }
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("Quizmill test", 0, 0, 64, 48, 0);
@@ -74,7 +76,6 @@ TEST(GuiWindowTest, TheSoftwareRendererPresentsStraightThroughTheWindowSystem) {
     SDL_DestroyWindow(window);
     SDL_Quit();
   }
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 TEST(GuiWindowTest, MesasCpuRasterisersAreToldFromGpus) {

@@ -5,39 +5,23 @@
 
 namespace Fn::Text {
 
-std::unordered_map<int, bool>& wrapBreakByChar() {
-  static std::unordered_map<int, bool> breaks;
-  return breaks;
-}
-
-std::unordered_map<int, bool>& wrapBreakByLine() {
-  static std::unordered_map<int, bool> breaks;
-  return breaks;
-}
-
-void initWrapBreakMaps() {
-  wrapBreakByChar().clear();
-  wrapBreakByLine().clear();
-}
-
 namespace {
 
 bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-/// The wrap, optionally noting for every byte it writes (newlines aside)
-/// which source byte it stands for (-1 for a byte it added). Widths count
+/// The wrap, optionally noting where it ends lines, and for every byte it
+/// writes (newlines aside) which source byte it stands for (-1 for a byte it
+/// added). Widths count
 /// characters: the bytes after the first of a UTF-8 character take no cell
 /// of their own, and a word is never broken inside a character.
 void wrap(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
-          const std::string& suffix, bool recordBreaks, std::vector<int>* origins) {
+          const std::string& suffix, LineBreaks* breaks, std::vector<int>* origins) {
   // The width is an unsigned count: a negative one never wraps.
   const size_t columns = static_cast<uint32_t>(width);
   std::string word, line;
   std::vector<int> wordOrigins, lineOrigins;
   size_t wordCells = 0, lineCells = 0;
-  int breakNumber = 0;
   lines.clear();
-  if (recordBreaks) initWrapBreakMaps();
 
   const auto emitLine = [&] {
     output += line;
@@ -71,9 +55,7 @@ void wrap(const std::string& source, std::string& output, std::vector<std::strin
     clearWord();
   };
   const auto noteBreak = [&](size_t at) {
-    if (!recordBreaks) return;
-    wrapBreakByChar()[static_cast<int>(at)] = true;
-    wrapBreakByLine()[breakNumber++] = true;
+    if (breaks != nullptr) breaks->push_back(static_cast<int>(at));
   };
 
   for (size_t i = 0; i < source.size(); ++i) {
@@ -188,18 +170,21 @@ int cellsOf(const std::string& line) {
 
 }  // namespace
 
-void wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
-              const std::string& suffix, bool recordBreaks) {
-  wrap(source, output, lines, width, suffix, recordBreaks, nullptr);
+LineBreaks wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+                    const std::string& suffix) {
+  LineBreaks breaks;
+  wrap(source, output, lines, width, suffix, &breaks, nullptr);
+  return breaks;
 }
 
-void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces) {
+void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces,
+                    const LineBreaks& breaks) {
   if (first >= end) return;
   std::string joined;
   for (int i = std::max(first, 0); i < end && i < static_cast<int>(pieces.size()); ++i) joined += pieces[i];
   int inserted = 0;
   for (size_t j = 0; j < joined.size(); ++j) {
-    if (wrapBreakByChar()[static_cast<int>(j) + inserted]) {
+    if (std::binary_search(breaks.begin(), breaks.end(), static_cast<int>(j) + inserted)) {
       result += '\n';
       ++inserted;
     }
@@ -207,10 +192,11 @@ void joinWithBreaks(std::string& result, int first, int end, const std::vector<s
   }
 }
 
-std::string TextJustifier::layOut(const std::string& text, int width, bool recordBreaks) {
+std::string TextJustifier::layOut(const std::string& text, int width, bool markBreaks) {
   std::string wrapped;
   textOfDisplay_.clear();
-  wrap(text, wrapped, lines, width, " ", recordBreaks, &textOfDisplay_);
+  breaks.clear();
+  wrap(text, wrapped, lines, width, " ", markBreaks ? &breaks : nullptr, &textOfDisplay_);
   buildCharacterMaps(wrapped);
 
   const int textLength = static_cast<int>(text.size());

@@ -14,8 +14,8 @@
 // Fn::Text::WrapCache keeps the wraps a screen shows, so that a text wrapped
 // again every frame at the same width is wrapped once.
 //
-// The two break maps are process-wide, hold the breaks of the last wrap made
-// with break recording, and are made at start-up (row 1). Main thread only.
+// Nothing here is process-wide: a wrap returns where it ended lines, and a
+// TextJustifier keeps its own layout. Main thread only, as the toolkit is.
 #pragma once
 
 #include <string>
@@ -25,25 +25,24 @@
 
 namespace Fn::Text {
 
-/// Source position -> true, for every line end made by a wrap with break
-/// recording (by the wrap itself or by a newline).
-std::unordered_map<int, bool>& wrapBreakByChar();
-/// Break number -> true, one entry per such break.
-std::unordered_map<int, bool>& wrapBreakByLine();
-/// Creates both maps empty; start-up row 1 (calling it again empties them).
-void initWrapBreakMaps();
+/// Where a wrap ended lines, in ascending order: the source position of each
+/// newline, and of each byte before which the wrap broke a word too long
+/// for a line.
+using LineBreaks = std::vector<int>;
 
 /// Appends the wrap of source at width columns to output and puts its lines
 /// (without suffix and newline) into lines, which is cleared first. A newline
 /// of the source becomes suffix + "\n"; the source's last byte is never
 /// copied (a blank stands in for it), so callers that must show every byte
 /// end their text with one extra character. A negative width never wraps.
-void wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
-              const std::string& suffix, bool recordBreaks);
+/// Returns where the wrap ended lines.
+LineBreaks wrapText(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+                    const std::string& suffix);
 
 /// Appends to result the pieces [first, end) joined, with a line break
-/// wherever the last recorded wrap broke a line.
-void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces);
+/// wherever `breaks`, the breaks of a wrap of that text, ended a line.
+void joinWithBreaks(std::string& result, int first, int end, const std::vector<std::string>& pieces,
+                    const LineBreaks& breaks);
 
 class TextJustifier {
  public:
@@ -53,9 +52,9 @@ class TextJustifier {
   virtual ~TextJustifier() = default;
 
   /// Wraps text to width columns with the suffix " " and returns the wrapped
-  /// text; rebuilds every map of this layout.
+  /// text; rebuilds every map of this layout and leaves `breaks` empty.
   std::string justify(const std::string& text, int width);
-  /// The same, recording the breaks in the process-wide break maps.
+  /// The same, keeping where the wrap ended lines in `breaks`.
   std::string justifyMarkingBreaks(const std::string& text, int width);
   /// Rebuilds charAt, positionOf and indexAt from a wrapped text.
   void buildCharacterMaps(const std::string& wrapped);
@@ -81,9 +80,11 @@ class TextJustifier {
   std::unordered_map<int, std::pair<int, int>> positionOf;
   /// Column -> line -> display index.
   std::unordered_map<int, std::unordered_map<int, int>> indexAt;
+  /// Where the last justifyMarkingBreaks ended lines; empty after justify.
+  LineBreaks breaks;
 
  private:
-  std::string layOut(const std::string& text, int width, bool recordBreaks);
+  std::string layOut(const std::string& text, int width, bool markBreaks);
 
   std::vector<int> textOfDisplay_;  // -1 for a byte the wrap added
   std::vector<int> displayOfText_;  // one more entry than the text has bytes

@@ -43,34 +43,48 @@ TEST(TextLayoutTest, JustifyWrapsGreedilyAndReplacesTheLastByte) {
 TEST(TextLayoutTest, WrapTextAppendsToTheOutputWithTheSuffix) {
   std::string output = "before:";
   std::vector<std::string> lines = {"stale"};
-  wrapText("one\ntwo|", output, lines, 20, "<", false);
+  EXPECT_EQ(wrapText("one\ntwo|", output, lines, 20, "<"), LineBreaks{3});
   EXPECT_EQ(output, "before:one<\ntwo ");
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two "}));
 }
 
+// A wrap's breaks are at newlines and where a long word was cut, never where
+// a line ended between words; a layout keeps them only when asked, each new
+// layout in place of the last.
 TEST(TextLayoutTest, BreaksAreRecordedOnlyWhenAsked) {
-  wrapBreakByChar()[99] = true;
+  const struct {
+    std::string text;
+    int width;
+    LineBreaks breaks;
+  } cases[] = {
+      {"abcdefghijklm|", 5, {5, 10}},
+      {"abc\ndef|", 20, {3}},
+      {"the quick brown fox|", 10, {}},
+      {"abcdefghij\nxyz|", 10, {10}},
+      {"a\n\nb|", 10, {1, 2}},
+      {"αβγδεζηθ|", 3, {6, 12}},
+  };
   TextJustifier justifier;
-  justifier.justify("abcdefghijklm|", 5);
-  EXPECT_EQ(wrapBreakByChar().size(), 1u);  // untouched without recording
-
-  justifier.justifyMarkingBreaks("abcdefghijklm|", 5);
-  EXPECT_EQ(wrapBreakByChar(), (std::unordered_map<int, bool>{{5, true}, {10, true}}));
-  EXPECT_EQ(wrapBreakByLine(), (std::unordered_map<int, bool>{{0, true}, {1, true}}));
-
-  justifier.justifyMarkingBreaks("abc\ndef|", 20);
-  EXPECT_EQ(wrapBreakByChar(), (std::unordered_map<int, bool>{{3, true}}));
-  EXPECT_EQ(wrapBreakByLine(), (std::unordered_map<int, bool>{{0, true}}));
+  for (const auto& c : cases) {
+    std::string output;
+    std::vector<std::string> lines;
+    EXPECT_EQ(wrapText(c.text, output, lines, c.width, " "), c.breaks) << c.text;
+    justifier.justifyMarkingBreaks(c.text, c.width);
+    EXPECT_EQ(justifier.breaks, c.breaks) << c.text;
+    justifier.justify(c.text, c.width);
+    EXPECT_TRUE(justifier.breaks.empty()) << c.text;
+    justifier.justifyMarkingBreaks(c.text, c.width);  // the next case's layout replaces these
+  }
 }
 
-TEST(TextLayoutTest, JoinWithBreaksPutsTheRecordedBreaksBack) {
+TEST(TextLayoutTest, JoinWithBreaksPutsTheBreaksOfAWrapBack) {
   TextJustifier justifier;
   justifier.justifyMarkingBreaks("abcdefghijklm|", 5);
   std::string result;
-  joinWithBreaks(result, 0, 3, {"abcd", "efghij", "klm", "ignored"});
+  joinWithBreaks(result, 0, 3, {"abcd", "efghij", "klm", "ignored"}, justifier.breaks);
   EXPECT_EQ(result, "abcde\nfghi\njklm");
   std::string untouched = "x";
-  joinWithBreaks(untouched, 2, 2, {"a", "b", "c"});
+  joinWithBreaks(untouched, 2, 2, {"a", "b", "c"}, justifier.breaks);
   EXPECT_EQ(untouched, "x");
 }
 

@@ -8,10 +8,11 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "questions/form_post.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "support/http_server.h"
+#include "support/post_time_limits.h"
+#include "support/scoped_environment.h"
 #include "support/test_questions.h"
 #include "support/text_counts.h"
 #include "util/clock.h"
@@ -36,7 +37,7 @@ struct SetupRun {
 class ExamSetupTest : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
+    environment.set("TZ", "UTC");
     tzset();
     setWallClockForTests([] { return kStart; });
     initGlobalState();
@@ -47,6 +48,8 @@ class ExamSetupTest : public testing::Test {
     examFiles().currentFile = "exam.txt";
   }
   void TearDown() override { setWallClockForTests({}); }
+
+  qmtest::ScopedEnvironment environment;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
   static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {}) {
@@ -476,8 +479,7 @@ TEST_F(ExamSetupTest, WebLoginFailuresSayTheirCause) {
   HttpServer server;
   const std::string refused = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login";
   const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
-  const FormPostTimeLimits saved = formPostTimeLimits();
-  setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   const struct {
     std::string name;
     qmtest::HttpReply reply;
@@ -549,7 +551,6 @@ TEST_F(ExamSetupTest, WebLoginFailuresSayTheirCause) {
     requestsSoFar += c.url.empty() ? 1 : 0;
     EXPECT_EQ(server.requests().size(), requestsSoFar);
   }
-  setFormPostTimeLimits(saved);
 }
 
 TEST_F(ExamSetupTest, ANotFoundReplyOfOneStillLogsIn) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/http_server.h"
+#include "support/post_time_limits.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/text.h"
@@ -33,17 +34,6 @@ FormReply post(const std::string& url, const FormFields& fields) {
 }
 
 // Posts time out after 0.3 s while it lives; the limits are put back after.
-class ShortTimeLimit {
- public:
-  ShortTimeLimit() {
-    setFormPostTimeLimits({.connect = std::chrono::milliseconds(2000), .total = std::chrono::milliseconds(300)});
-  }
-  ~ShortTimeLimit() { setFormPostTimeLimits(saved_); }
-
- private:
-  const FormPostTimeLimits saved_ = formPostTimeLimits();
-};
-
 TEST(FormPost, EncodesLikeAnHtmlForm) {
   const struct {
     std::string text, encoded;
@@ -153,7 +143,7 @@ TEST(FormPost, RepliesCutOffInTransitAreNoAnswers) {
        {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
        PostEnd::kNoAnswerInTime},
   };
-  const ShortTimeLimit shortLimit;
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   HttpServer server;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +193,7 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
 TEST(FormPost, SilentServerRunsOutOfTime) {
   HttpServer server;
   server.setReply("/login", {.neverAnswer = true});
-  const ShortTimeLimit shortLimit;
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   const FormReply reply = post(server.url("/login"), {{"u", "ana"}});
   EXPECT_EQ(reply.end, PostEnd::kNoAnswerInTime);
   EXPECT_EQ(reply.body, "");

@@ -13,6 +13,7 @@ namespace qm {
 namespace {
 
 TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExportOrARemoval) {
+  initGlobalState();  // no failure noted by an earlier test
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
   const ArgumentMap removalRun{{"--removeRunOnlyOnceProtections", "exam.txt"}};
@@ -28,6 +29,7 @@ TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExport
 // The session's entry, in a child process on a terminal: it returns only when
 // the exam may go on.
 TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
+  initGlobalState();
   constexpr int kReturned = 7;
   const struct {
     std::string name;

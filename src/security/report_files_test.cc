@@ -17,9 +17,11 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "support/report_files.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "util/clock.h"
 #include "util/files.h"
+#include "util/process_exit.h"
 
 namespace qm {
 namespace {
@@ -76,7 +78,7 @@ class ReportFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    setenv("TZ", "UTC", 1);
+    timeZone.set("TZ", "UTC");
     tzset();
     setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
     examFiles().reportPassword = reportPasswordFor(examFiles().defaultPassword);
@@ -87,6 +89,7 @@ class ReportFilesTest : public ::testing::Test {
     setenv("TMPDIR", temporary.c_str(), 1);
   }
   void TearDown() override {
+    clearRunFailure();  // a report written nowhere notes one
     setWallClockForTests({});
     setEnvironment("HOME", savedHome);
     setEnvironment("TMPDIR", savedTemporary);
@@ -96,6 +99,7 @@ class ReportFilesTest : public ::testing::Test {
     return qmtest::decipheredReport(path, examFiles().currentPassword);
   }
 
+  qmtest::ScopedEnvironment timeZone;
   qmtest::TempDir dir;
   const std::string home = dir.file("home");
   const std::string temporary = dir.file("tmp");

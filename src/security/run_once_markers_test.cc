@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "security/sha256.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -29,6 +30,7 @@ class RunOnceMarkersTest : public ::testing::Test {
     folders.tmp = dir.file("tmp") + "/";
     setMarkerFoldersForTests(folders);
   }
+  void TearDown() override { setMarkerFoldersForTests(std::nullopt); }
   std::vector<std::string> markers() const { return runOnlyOnceMarkerPaths(folders, examFiles().currentFile); }
   qmtest::TempDir dir;
   MarkerFolders folders;
@@ -101,11 +103,12 @@ TEST_F(RunOnceMarkersTest, WithoutHomeOnlyTheSharedMarkers) {
 
   // The real folders follow HOME; unset or empty means no home marker.
   setMarkerFoldersForTests(std::nullopt);
+  qmtest::ScopedEnvironment environment;
   for (const char* home : {static_cast<const char*>(nullptr), ""}) {
-    if (home) setenv("HOME", home, 1); else unsetenv("HOME");
+    if (home) environment.set("HOME", home); else environment.unset("HOME");
     EXPECT_FALSE(markerFolders().home.has_value());
   }
-  setenv("HOME", "/home/someone", 1);
+  environment.set("HOME", "/home/someone");
   EXPECT_EQ(markerFolders().home, "/home/someone");
   EXPECT_EQ(markerFolders().run, "/run/");
   EXPECT_EQ(markerFolders().tmp, "/tmp/");

@@ -15,6 +15,7 @@
 #include "questions/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
+#include "support/post_time_limits.h"
 
 namespace qm {
 namespace {
@@ -276,7 +277,7 @@ TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
 }
 
 TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
-  setFormPostTimeLimits({std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
+  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
   server.setReply("/grade", {.neverAnswer = true});
   webState().webReportUrl.clear();
   testing::internal::CaptureStdout();

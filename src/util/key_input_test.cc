@@ -186,6 +186,7 @@ std::string readFromPipe(const char* input) {
   EXPECT_EQ(pipe(in), 0);
   pid_t pid = fork();
   if (pid == 0) {
+    qmtest::startWithDefaultSignals();
     dup2(out[1], STDOUT_FILENO);
     if (input)
       dup2(in[0], STDIN_FILENO);

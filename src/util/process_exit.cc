@@ -18,6 +18,8 @@ void noteRunFailure() { runFailed() = true; }
 
 int runExitStatus() { return runFailed() ? 1 : 0; }
 
+void clearRunFailure() { runFailed() = false; }
+
 void endProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);

@@ -18,6 +18,9 @@ void noteRunFailure();
 /// 1 once a failure was noted, else 0.
 int runExitStatus();
 
+/// Forgets a noted failure: a run starts with none (initGlobalState).
+void clearRunFailure();
+
 /// Flushes standard output and error, restores the terminal modes and ends the
 /// process with `status`, or with 1 when `status` is 0 and a failure was
 /// noted. Process-wide state shared with background threads is never

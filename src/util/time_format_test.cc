@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/scoped_environment.h"
 #include "util/clock.h"
 
 namespace qm {
@@ -24,7 +25,8 @@ TEST(FormatElapsedTime, SecondsMinutesAndHours) {
 }
 
 TEST(FormatNow, UsesTheClockSeamAndEnglishNames) {
-  setenv("TZ", "UTC", 1);
+  qmtest::ScopedEnvironment environment;
+  environment.set("TZ", "UTC");
   tzset();
   setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC, a Tuesday
   EXPECT_EQ(formatNow("%Y-%m-%d %H:%M:%S"), "2023-11-14 22:13:20");

@@ -17,6 +17,7 @@
 
 #include "gui/capture_state.h"
 #include "support/gui_harness.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "util/clock.h"
 
@@ -28,7 +29,7 @@ class CaptureTest : public ::testing::Test {
   static constexpr int kLeftCtrl = 224, kRightCtrl = 228;
 
   void SetUp() override {
-    setenv("TZ", "UTC", 1);
+    environment.set("TZ", "UTC");
     tzset();
     setClock(1700000000);  // 2023-11-14 22:13:20
     char buffer[4096];
@@ -76,6 +77,7 @@ class CaptureTest : public ::testing::Test {
     return names;
   }
 
+  ScopedEnvironment environment;
   TempDir dir;
   GuiHarness gui{kWidth, kHeight};
 

@@ -15,11 +15,11 @@
 namespace qmtest {
 
 GuiHarness::GuiHarness(int width, int height) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
+  environment_.set("SDL_VIDEODRIVER", "offscreen");
+  environment_.set("SDL_RENDER_DRIVER", "software");
   // The window's own framebuffer, not one drawn through an OpenGL context:
   // no GL library is loaded, so the pixels are the software renderer's alone.
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  environment_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");
   qm::resetGuiStateForTests();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
   window_.window = SDL_CreateWindow("Quizmill test", 0, 0, width, height, 0);

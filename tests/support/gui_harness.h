@@ -2,7 +2,8 @@
 // software renderer (deterministic pixels, no display needed), a keyboard
 // whose state the test sets (SDL does not change its own key-state array for
 // pushed events), and a clock that only moves when the test or a delay moves
-// it. Everything process-wide in the toolkit is reset on both ends.
+// it. Everything process-wide in the toolkit is reset on both ends, and the
+// environment variables that choose the drivers are put back at the end.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "gui/gui_window.h"
+#include "support/scoped_environment.h"
 
 namespace qmtest {
 
@@ -79,6 +81,7 @@ class GuiHarness {
  private:
   void pushKey(int scancode, bool down, bool repeat = false, SDL_Keycode keycode = SDLK_UNKNOWN);
 
+  ScopedEnvironment environment_;
   qm::GuiWindow window_;
 };
 

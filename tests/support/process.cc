@@ -45,17 +45,12 @@ class ChildLaunch {
     environmentPointers_.push_back(nullptr);
   }
 
-  // In the child: working folder, then exec. Never returns. The program
-  // starts as a shell starts a job in the foreground: Ctrl+C and
-  // Ctrl+\ with their default actions and no signal blocked, whatever the test
-  // runner was started with (a shell's background job ignores SIGINT).
+  // In the child: signals, working folder, then exec. Never returns. The
+  // program starts as a shell starts a job in the foreground: every signal
+  // with its default action and none blocked, whatever the test runner was
+  // started with (a shell's background job ignores SIGINT).
   [[noreturn]] void exec() const {
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    for (const int signalNumber : {SIGINT, SIGQUIT}) sigaction(signalNumber, &byDefault, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    startWithDefaultSignals();
     if (!folder_.empty() && chdir(folder_.c_str()) != 0) _exit(126);
     execve(argPointers_[0], argPointers_.data(), environmentPointers_.data());
     _exit(127);
@@ -75,7 +70,42 @@ int decodeStatus(int status, int& signal) {
   return -1;
 }
 
+// Writes `text` to a child's standard input. A child that ends without
+// reading it all must not end the test with SIGPIPE, and the test process's
+// signals stay as they were: the signal is held back in this thread while
+// writing, and one that came is taken away.
+void writeToChild(int fd, const std::string& text) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (sigismember(&before, SIGPIPE) == 0) {
+    const timespec noWait{};
+    while (sigtimedwait(&pipeSignal, nullptr, &noWait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+}
+
 }  // namespace
+
+void startWithDefaultSignals() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  // SIGKILL, SIGSTOP and the C library's own signals refuse, and need not.
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) sigaction(signalNumber, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 std::string quizmillBinary() { return QM_BINARY; }
 
@@ -103,14 +133,7 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
   if (options.standardInput) {
     close(inPipe[0]);
     // Small inputs only; a large one would need writing alongside the reads.
-    const std::string& text = *options.standardInput;
-    size_t done = 0;
-    signal(SIGPIPE, SIG_IGN);
-    while (done < text.size()) {
-      ssize_t n = write(inPipe[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    writeToChild(inPipe[1], *options.standardInput);
     close(inPipe[1]);
   }
 
@@ -205,6 +228,7 @@ PtyProcess::PtyProcess(const std::function<int()>& body) {
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
+    startWithDefaultSignals();
     int status = body();
     fflush(stdout);
     _exit(status);

@@ -38,6 +38,13 @@ struct RunResult {
 /// Runs argv[0] with its arguments and waits for it, killing it at the time-out.
 RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& options = {});
 
+/// In a child that a test has just forked: every signal back to its default
+/// action and none blocked, as a program started from a terminal finds them,
+/// whatever this process inherited (a background job of a shell without job
+/// control ignores Ctrl+C and Ctrl+\) or a test set. Every child that the
+/// support here starts begins so. Async-signal-safe.
+void startWithDefaultSignals();
+
 /// The command line that runs the Quizmill binary with `args`.
 std::vector<std::string> quizmillCommand(const std::vector<std::string>& args);
 /// `args` with `more` after them.

@@ -92,6 +92,7 @@ XvfbDisplay::XvfbDisplay(int width, int height, Access access) : width_(width), 
     return;
   }
   if (pid == 0) {
+    startWithDefaultSignals();
     setsid();
     close(numberPipe[0]);
     execvp("Xvfb", const_cast<char* const*>(command.data()));
@@ -137,11 +138,11 @@ void XvfbDisplay::stop() {
   }
 }
 
-void XvfbDisplay::useForSdl() const {
-  setenv("DISPLAY", name_.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("SDL_RENDER_DRIVER");
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+void XvfbDisplay::useForSdl() {
+  sdlEnvironment_.set("DISPLAY", name_);
+  sdlEnvironment_.set("SDL_VIDEODRIVER", "x11");
+  sdlEnvironment_.unset("SDL_RENDER_DRIVER");
+  sdlEnvironment_.unset("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace qmtest {
@@ -42,8 +43,9 @@ class XvfbDisplay {
   int width() const { return width_; }
   int height() const { return height_; }
   /// Points SDL in this process at this display through its X11 driver, with
-  /// no renderer or framebuffer setting of the environment left over.
-  void useForSdl() const;
+  /// no renderer or framebuffer setting of the environment left over, until
+  /// the display goes.
+  void useForSdl();
 
   /// Runs xdotool with `args` on this display (10 s limit).
   RunResult xdotool(const std::vector<std::string>& args) const;
@@ -76,6 +78,7 @@ class XvfbDisplay {
   int height_;
   pid_t server_ = -1;
   std::string cookieFile_;  // the Xauthority file with the server's cookie; empty for an open server
+  ScopedEnvironment sdlEnvironment_;
 };
 
 /// Whether a program is found on the PATH.
