@@ -7,10 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <optional>
+#include <sstream>
 
 #include "support/deadline.h"
 #include "util/files.h"
+#include "util/utf8.h"
 
 namespace qmtest {
 
@@ -88,7 +91,41 @@ bool XTerminal::waitForKeys() {
       std::chrono::seconds(60));
 }
 
-void XTerminal::type(const std::string& text) { display_.xdotool({"type", "--delay", "20", text}); }
+// xdotool types a letter that no key of the keymap gives by lending it a
+// spare key for a moment and taking it back; a terminal slowed by a busy
+// machine may look the key up after that and type nothing. Letters beyond
+// ASCII get a spare key of their own for the rest of the run instead.
+void XTerminal::giveKeysTo(const std::string& text) {
+  std::vector<uint32_t> missing;
+  for (size_t at = 0; at < text.size();) {
+    const uint32_t codePoint = qm::decodeUtf8(text, at);
+    if (codePoint >= 0x80 && !keyedLetters_.contains(codePoint)) missing.push_back(codePoint);
+  }
+  if (missing.empty()) return;
+  // "keycode 247 =" with nothing after it is a key that gives nothing.
+  std::istringstream keymap(display_.client("xmodmap", {"-pke"}).out);
+  std::vector<std::string> spare;
+  for (std::string line; std::getline(keymap, line);) {
+    std::istringstream words(line);
+    std::string keycode, number, equals, first;
+    if (words >> keycode >> number >> equals && !(words >> first)) spare.push_back(number);
+  }
+  for (const uint32_t codePoint : missing) {
+    if (spare.empty()) return;
+    char keysym[16];
+    // Latin-1 letters are their own keysyms, as a keyboard's are; the rest
+    // are Unicode keysyms.
+    std::snprintf(keysym, sizeof keysym, "0x%x", codePoint < 0x100 ? codePoint : 0x1000000 + codePoint);
+    display_.client("xmodmap", {"-e", "keycode " + spare.back() + " = " + keysym});
+    spare.pop_back();
+    keyedLetters_.insert(codePoint);
+  }
+}
+
+void XTerminal::type(const std::string& text) {
+  giveKeysTo(text);
+  display_.xdotool({"type", "--delay", "20", text});
+}
 
 void XTerminal::keys(const std::vector<std::string>& names) {
   std::vector<std::string> args = {"key", "--delay", "20"};

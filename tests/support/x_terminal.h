@@ -5,7 +5,9 @@
 // for. xterm can also write what its screen shows to a file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,11 @@ class XTerminal {
   std::string screen();
 
  private:
+  /// Gives each letter of `text` beyond ASCII a key of the keymap.
+  void giveKeysTo(const std::string& text);
+
   XvfbDisplay display_;
+  std::set<uint32_t> keyedLetters_;
   TempDir dumps_;
   std::string missing_;
   std::unique_ptr<PtyProcess> terminal_;

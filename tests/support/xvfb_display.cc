@@ -145,8 +145,8 @@ void XvfbDisplay::useForSdl() {
   sdlEnvironment_.unset("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
-RunResult XvfbDisplay::xdotool(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
+RunResult XvfbDisplay::client(const std::string& program, const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"/usr/bin/env", program};
   argv.insert(argv.end(), args.begin(), args.end());
   RunOptions options;
   options.environment["DISPLAY"] = name_;

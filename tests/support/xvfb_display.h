@@ -48,7 +48,10 @@ class XvfbDisplay {
   void useForSdl();
 
   /// Runs xdotool with `args` on this display (10 s limit).
-  RunResult xdotool(const std::vector<std::string>& args) const;
+  RunResult xdotool(const std::vector<std::string>& args) const { return client("xdotool", args); }
+  /// Runs the X client `program` (found on PATH) with `args` on this display
+  /// (10 s limit).
+  RunResult client(const std::string& program, const std::vector<std::string>& args) const;
   /// Gives the server's keyboard the layout setxkbmap makes of `layout`,
   /// `variant` and `option` (empty: none); whether it did. Set before the
   /// program starts, as a student's desktop has it.
