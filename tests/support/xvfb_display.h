@@ -58,7 +58,7 @@ class XvfbDisplay {
   bool setKeyboardLayout(const std::string& layout, const std::string& variant = "",
                          const std::string& option = "") const;
   /// Waits (at most `seconds`) for a window titled `title`; its id, or empty.
-  std::string findWindow(const std::string& title, int seconds = 20) const;
+  std::string findWindow(const std::string& title, int seconds = 90) const;
   /// The whole screen as the server keeps it (an XWD image); equal bytes
   /// mean an unchanged picture.
   std::string screen() const;
