@@ -6,6 +6,7 @@
 #include "config/options_file.h"
 #include "config/report_place.h"
 #include "util/process_exit.h"
+#include "util/terminal_charset.h"
 
 namespace qm {
 
@@ -47,6 +48,7 @@ void initGlobalState() {
   reportPlace() = ReportPlace{};
   clearOptionsFileNote();
   clearRunFailure();
+  forgetTheKeysSet();
 
   installationProblem().clear();
   const InstallationSettings installation =

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "session/console_keys.h"
+#include "util/terminal_charset.h"
 
 namespace qm {
 namespace {
@@ -20,6 +21,8 @@ KeySequence codes(const std::string& text) {
 
 class AnswerLineEditorTest : public ::testing::Test {
  protected:
+  // The echo in the locale's set, whatever keys an earlier test decoded.
+  void SetUp() override { forgetTheKeysSet(); }
   void TearDown() override { setConsoleKeySourceForTests(nullptr); }
 
   // Feeds the sequences until the answer is complete; the lines and the echo.

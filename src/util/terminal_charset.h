@@ -76,6 +76,10 @@ class KeyDecoder {
   std::string held_;
 };
 
+/// Forgets the set the keys came in, as at start-up: the echo follows the
+/// locale again until keys come in Latin-1.
+void forgetTheKeysSet();
+
 /// `utf8` as the terminal shows it: converted to the locale's set, or to
 /// Latin-1 once the keys came in Latin-1; a letter the set lacks shows as
 /// "?". Main thread only.

@@ -8,6 +8,13 @@
 namespace qm {
 namespace {
 
+// Decoding Latin-1 keys switches the echo to Latin-1 for the rest of the
+// process; each test here leaves it as it found it.
+class KeyDecoderTest : public testing::Test {
+ protected:
+  void TearDown() override { forgetTheKeysSet(); }
+};
+
 KeySequence codesOf(const std::string& bytes) {
   KeySequence codes;
   for (char byte : bytes) codes.push_back(static_cast<unsigned char>(byte));
@@ -21,7 +28,7 @@ struct Decoded {
   std::vector<KeySequence> letters;
 };
 
-TEST(KeyDecoder, ReadsLettersInTheTerminalsSet) {
+TEST_F(KeyDecoderTest, ReadsLettersInTheTerminalsSet) {
   const KeySequence replacement = codesOf("\ufffd");
   const Decoded cases[] = {
       {"UTF-8 letters", "UTF-8", {codesOf("\u00e3"), {'o'}}, {codesOf("\u00e3"), {'o'}}},
@@ -52,7 +59,7 @@ TEST(KeyDecoder, ReadsLettersInTheTerminalsSet) {
   }
 }
 
-TEST(KeyDecoder, ALetterOfSeveralBytesWaitsForTheRest) {
+TEST_F(KeyDecoderTest, ALetterOfSeveralBytesWaitsForTheRest) {
   const TerminalCharset charset("EUC-JP");
   KeyDecoder decoder(charset);
   std::vector<KeySequence> letters;
