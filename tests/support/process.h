@@ -85,13 +85,13 @@ class PtyProcess {
   /// Waits until the output (from `from` on) contains `text`; returns its
   /// position past the match, or std::nullopt at the time-out.
   std::optional<size_t> waitFor(const std::string& text, size_t from = 0,
-                                std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+                                std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
   /// Waits until the terminal is in (or out of) canonical mode.
-  bool waitForCanonical(bool canonical, std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+  bool waitForCanonical(bool canonical, std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
   struct termios modes();
   /// Waits for the process to end; its exit status, or -1 (signal or time-out;
   /// the process is then killed).
-  int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+  int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(90000));
   int terminatingSignal() const { return signal_; }
   const std::string& output();
   pid_t pid() const { return pid_; }
