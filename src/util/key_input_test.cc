@@ -184,6 +184,8 @@ std::string readFromPipe(const char* input) {
   int out[2], in[2];
   EXPECT_EQ(pipe(out), 0);
   EXPECT_EQ(pipe(in), 0);
+  // What an earlier test left in stdout's buffer must not reach the child's.
+  std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     qmtest::startWithDefaultSignals();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <cstring>
@@ -225,6 +226,9 @@ PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& o
 
 PtyProcess::PtyProcess(const std::function<int()>& body) {
   struct winsize size = {40, 120, 0, 0};
+  // The child prints through the test's own stdio: what an earlier test left
+  // in its buffers must not come out in the child's output.
+  std::fflush(nullptr);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
