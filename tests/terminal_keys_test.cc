@@ -216,8 +216,9 @@ TEST(TerminalModes, ARunStartedInTheBackgroundWaitsForTheForeground) {
   qmtest::PtyProcess pty({"/usr/bin/env", "bash", "--norc", "--noprofile", "-i"}, options);
   ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
   // Job changes are told at once, not at the next prompt.
+  const size_t beforeSetB = pty.output().size();
   pty.send("set -b\r");
-  ASSERT_TRUE(pty.waitFor("$ ", pty.output().size())) << pty.output();
+  ASSERT_TRUE(pty.waitFor("$ ", beforeSetB)) << pty.output();
   pty.send("'" + qmtest::quizmillBinary() + "' exam.txt --terminal --retryOff &\r");
   std::optional<size_t> at = pty.waitFor("Stopped", 0);
   ASSERT_TRUE(at) << qmtest::screenText(pty.output());
