@@ -3,19 +3,21 @@
 # (`--exportToCSV`), against `wc -l` of the same file, in one hyperfine run;
 # then the peak resident size of each (/usr/bin/time).
 #
-# Two generated banks, choice and written questions in turn, with accented
-# letters:
+# Three generated banks, with accented letters (the first two choice and written
+# questions in turn):
 #   long   (default) every question with an [I] text and [P] points, about 440
 #          bytes a question: a 40 MB bank holds about 95,000 questions, and a
 #          run loads every one of them (the default range stops at 99,999);
 #   short  the question file of question_parse_bench (CRLF line ends, [P] on
 #          the choice questions, [I] on the written ones), about 185 bytes a
-#          question: a run loads the first 99,999 of about 227,000.
+#          question: a run loads the first 99,999 of about 227,000;
+#   oneline 700,000 choice questions of one line each, about 85 bytes a
+#          question (59 MB, whatever -s says), all loaded (--stopAt 700000).
 #
 # With several binaries, each is measured in the same run, so that a before
 # and an after meet the same load.
 #
-#   bench/question_bank_load.sh [-s MB] [-b long|short] [Quizmill binary...]
+#   bench/question_bank_load.sh [-s MB] [-b long|short|oneline] [Quizmill binary...]
 #   (defaults: 40 MB, long, build/bin/Quizmill)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +42,11 @@ LC_ALL=C awk -v mb="$megabytes" -v bank="$bank" '
 BEGIN {
   target = mb * 1048576
   end = bank == "short" ? "\r\n" : "\n"
+  if (bank == "oneline") {
+    for (n = 1; n <= 700000; n++)
+      printf "[Q]Questão %d: que comando mostra os ficheiros escondidos?[1]ls -a[0]ls -l[0]ls\n", n
+    exit
+  }
   t = "[S]Redes e Sistemas Operativos" end "[A]Professora Ana Conceição" end
   printf "%s", t
   size = length(t)
@@ -76,12 +83,14 @@ BEGIN {
 echo "bank.txt ($bank): $(stat -c %s bank.txt) bytes, $(grep -c '\[Q\]' bank.txt) questions, $(wc -l <bank.txt) lines"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+range=()
+if [ "$bank" = oneline ]; then range=(--stopAt 700000); fi
 commands=("wc -l bank.txt")
-for binary in "${binaries[@]}"; do commands+=("$binary bank.txt --exportToCSV bank.csv"); done
+for binary in "${binaries[@]}"; do commands+=("$binary bank.txt ${range[*]} --exportToCSV bank.csv"); done
 hyperfine -N --warmup 2 --runs 10 "${commands[@]}"
 
 for i in "${!binaries[@]}"; do
-  "${binaries[$i]}" bank.txt --exportToCSV bank.csv >/dev/null
+  "${binaries[$i]}" bank.txt "${range[@]}" --exportToCSV bank.csv >/dev/null
   echo "${labels[$i]}: CSV of $(stat -c %s bank.csv) bytes, $(wc -l <bank.csv) lines"
 done
 size=$(stat -c %s bank.txt)

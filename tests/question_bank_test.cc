@@ -2,7 +2,9 @@
 // order, the loading trace and the CSV bytes are pinned by digests taken from
 // the program as it was before loading was made cheaper, so that any change to
 // how a bank is read shows here. (The CSV digests were taken again once the
-// model answers were drawn with a seed finer than the second.)
+// model answers were drawn with a seed finer than the second; the questions'
+// digests were taken again, from the program before the change, once the
+// records stopped keeping the [S], [T] and [D] texts that nothing read.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,7 +50,7 @@ std::string describeQuestions() {
     char points[64];
     std::snprintf(points, sizeof points, "%a", static_cast<double>(q->points));
     out += ")" + std::to_string(q->kind) + (q->checkWritten ? "c" : "-") + (q->hasWritten ? "h" : "-") + points + "|";
-    for (const std::string* field : {&q->image, &q->info, &q->link, &q->section, &q->tagT, &q->tagD}) text(*field);
+    for (const std::string* field : {&q->image, &q->info, &q->link}) text(*field);
     out += "\n";
   }
   return out;
@@ -120,22 +122,22 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
   } cases[] = {
       {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
        "6b8c2e7d215ec10596a2844494a235389a46486679316d7bf5af04b4d1840940",
-       "697cb013ea9c95d68d6d51721913292ab8619cc8c64fd457656a4b76802cb428",
+       "efee2c74af7c98a091328144a9a41fd41e468b8b7f0e6b3e9e7bb2d3fc253615",
        "33c03dc70a8f692aa6b5fbb4aa63a3cfe48ced54d2225bc524d90011c752dd1a"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
        {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
        "dc3a1a458ffe1c94fe2aabd5f5a23667d597b9f0f4f4a17bf437da15b9866238",
-       "bfe45a7ce69727fbd2f4c48f74dadd6d08d544fd8acea4760560ebd1f9fd7115",
+       "c4936b0c5ed176423fb9aabffe4dd9368aca5c04fb9d8f36562a263673549ad8",
        "492d61bbba2d3ecf7bb6d3f87b382477ad694991be55525c93d7b0fd172e84ef"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
        .csvOptions = {{"-q", "2"}}}, 1392,
        "9abd7d92425631f6b1717a331cf02b316abbe8afa3e285004c07f5a0a4245d43",
-       "3172d73555ed65a4885d0fe3dbd22c7d311cd0837752bf095a2545f099a65cd9",
+       "c356415dcfd6002a46872ea89826ea85dafde03a45484dd77e128fca902fc88e",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
       // Larger than the parts a run reads its text in, and stopped in the middle.
       {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
        "f532cd57685055e1f0272a96895ed4508639ccd7038532610b6665db1f2c3b27",
-       "08da22b4c0e0e3a732a3e75eb496cea281ba7214f5f2149ab643a2dc198d5661",
+       "f9b334ed0a1c45efa317d9495c706f856adb4b1638e84c3c46f2b61d4b7f7324",
        "7d10f5b27292b001f3de4a8ca43c2dbe3f76052c03e9b7aa5761ff0829542eec"},
   };
   for (const auto& c : cases) {

@@ -88,7 +88,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
 // Every field of a question, to compare two loads.
 std::string describe(const Obj_Block& q) {
   std::string text = q.text + "|" + std::to_string(q.points) + "|" + q.image + "|" + q.info + "|" + q.link + "|" +
-                     q.section + "|" + q.tagT + "|" + q.tagD + "|" + std::to_string(q.checkWritten);
+                     std::to_string(q.checkWritten);
   for (const auto* list : {&q.rightOptions, &q.wrongOptions})
     for (const std::string& option : *list) text += "|o:" + option;
   for (const auto& line : q.writtenAnswers) {

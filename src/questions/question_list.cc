@@ -15,8 +15,10 @@ std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vect
     options.push_back(isRight ? question.rightOptions[right++] : question.wrongOptions[wrong++]);
     flags.push_back(isRight);
   };
-  for (const bool isRight : question.rightInFileOrder)
+  for (size_t i = 0; i < question.rightInFileOrder.size(); ++i) {
+    const bool isRight = question.rightInFileOrder[i];
     if (isRight ? right < question.rightOptions.size() : wrong < question.wrongOptions.size()) take(isRight);
+  }
   while (right < question.rightOptions.size()) take(true);
   while (wrong < question.wrongOptions.size()) take(false);
   if (rightFlags != nullptr) *rightFlags = std::move(flags);

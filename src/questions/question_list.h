@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "questions/right_flags.h"
+
 namespace qm {
 
 /// The tags of the question-file language, numbered as the files count them;
@@ -44,7 +46,7 @@ struct Obj_Block {
   std::vector<std::string> wrongOptions;
   /// One flag per option in the order of the file, true for a right one: how
   /// the two lists above interleave there.
-  std::vector<bool> rightInFileOrder;
+  RightFlags rightInFileOrder;
   int32_t kind = kQuestionTag;
   bool checkWritten = false;
   bool hasWritten = false;
@@ -53,9 +55,6 @@ struct Obj_Block {
   std::string image;
   std::string info;
   std::string link;
-  std::string section;
-  std::string tagT;
-  std::string tagD;
 };
 
 /// The question's options in the order of the file, and in `rightFlags`, when

@@ -220,10 +220,8 @@ class TagScanner {
     return text;
   }
 
-  // The lines of an option or of a [D] text are joined with nothing between.
-  bool dropsLineBreaks() const {
-    return previous_ == kRightTag || previous_ == kWrongTag || previous_ == kTextDTag;
-  }
+  // The lines of an option are joined with nothing between.
+  bool dropsLineBreaks() const { return previous_ == kRightTag || previous_ == kWrongTag; }
 
   // A question beyond stopAt ends the scan.
   void handleTag(TagKind kind) {
@@ -269,6 +267,8 @@ class TagScanner {
 
   // Stores the collected text of the previous tag in the current question.
   void commit(TagKind incoming) {
+    // [T] and [D] hold the teacher's own notes: nothing keeps them.
+    if (previous_ == kTextTTag || previous_ == kTextDTag) return;
     std::string& text = collected_;
     // Line ends of either style, so that a file saved with CRLF line ends reads
     // as the same questions (a written answer gains no empty last line).
@@ -295,7 +295,6 @@ class TagScanner {
     const std::string_view value = trimmed(text);
     switch (previous_) {
       case kSectionTag:
-        question.section = value;
         keepExamText(value);
         break;
       case kQuestionTag: question.text = value; break;
@@ -309,8 +308,6 @@ class TagScanner {
         break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
-      case kTextTTag: question.tagT = value; break;
-      case kTextDTag: question.tagD = value; break;
       case kImageTag: question.image = value; break;
       case kPointsTag: question.points = readPointsText(value); break;
       case kAuthorTag: keepExamText(value); break;
@@ -331,8 +328,7 @@ class TagScanner {
     moveInto(current_->rightOptions, rightOptions_);
     moveInto(current_->wrongOptions, wrongOptions_);
     if (rightInFileOrder_.empty()) return;
-    current_->rightInFileOrder.insert(current_->rightInFileOrder.end(), rightInFileOrder_.begin(),
-                                      rightInFileOrder_.end());
+    current_->rightInFileOrder = RightFlags(rightInFileOrder_);
     rightInFileOrder_.clear();
   }
 

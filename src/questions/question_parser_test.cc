@@ -26,9 +26,6 @@ struct ExpectedQuestion {
   std::string image = "";
   std::string info = "";
   std::string link = "";
-  std::string section = "";
-  std::string tagT = "";
-  std::string tagD = "";
   Texts inFileOrder = {};  // when the options do not come right ones first
 };
 
@@ -75,9 +72,6 @@ void expectQuestion(const Obj_Block& actual, const ExpectedQuestion& expected) {
   EXPECT_EQ(actual.image, expected.image);
   EXPECT_EQ(actual.info, expected.info);
   EXPECT_EQ(actual.link, expected.link);
-  EXPECT_EQ(actual.section, expected.section);
-  EXPECT_EQ(actual.tagT, expected.tagT);
-  EXPECT_EQ(actual.tagD, expected.tagD);
   Texts inFileOrder = expected.inFileOrder;
   if (inFileOrder.empty()) {
     inFileOrder = expected.right;
@@ -131,16 +125,16 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
        "[Q][0][E]"},
       {"a section before the first question is lost", "[S]Title\n[Q]q[1]a",
        {{.text = "q", .right = {"a"}}}, "[S][Q][0][E]"},
-      {"a section belongs to the question before it", "[Q]one[S]Part B[Q]two",
-       {{.text = "one", .points = 50, .section = "Part B"}, {.text = "two", .points = 50}}, "[Q][S][Q][E]",
+      {"a section between questions names the exam, in neither question", "[Q]one[S]Part B[Q]two",
+       {{.text = "one", .points = 50}, {.text = "two", .points = 50}}, "[Q][S][Q][E]",
        {.sectionTitle = "Part B"}},
       {"the author needs a question first", "[A]Ana[S]Intro[Q]q[A] Bob ", {{.text = "q"}},
        "[A][S][Q][A][E]", {.examAuthor = "Bob"}},
       {"text before the first tag and after [E] mid-file", "junk ]\n[Q]a[E]ignored[Q]b",
        {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][E][Q][E]"},
-      {"further tags", "[Q]q[I]info\nmore\n[L] http://x/ [T]tee\nline[D]d\ne\n[F]img.png\n",
-       {{.text = "q", .image = "img.png", .info = "info\nmore", .link = "http://x/", .tagT = "tee\nline",
-         .tagD = "de"}},
+      {"further tags, [T] and [D] read and left out",
+       "[Q]q[I]info\nmore\n[L] http://x/ [T]tee\nline[D]d\ne\n[F]img.png\n",
+       {{.text = "q", .image = "img.png", .info = "info\nmore", .link = "http://x/"}},
        "[Q][I][L][T][D][F][E]"},
       {"[F] without a text names no image", "[Q]q[I]shown[F][1]a",
        {{.text = "q", .right = {"a"}, .info = "shown"}}, "[Q][I][F][0][E]"},
@@ -187,7 +181,7 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
        {{.text = "q2", .right = {"b"}, .points = 50}, {.text = "q3", .right = {"c"}, .points = 50}},
        "[Q][S][A][0][Q][0][Q][0][E]", {.sectionTitle = "Networks", .examAuthor = "Ana", .startAt = 2}},
       {"a later section still wins", "[Q]q1[S]Part A[Q]q2[S]Part B[1]b",
-       {{.text = "q2", .right = {"b"}, .section = "Part B"}}, "[Q][S][Q][S][0][E]",
+       {{.text = "q2", .right = {"b"}}}, "[Q][S][Q][S][0][E]",
        {.sectionTitle = "Part B", .startAt = 2}},
       {"a section before the first question is lost, the range starting later too", "[S]Title[Q]q1[Q]q2",
        {{.text = "q2"}}, "[S][Q][Q][E]", {.startAt = 2}},
@@ -291,6 +285,41 @@ TEST(QuestionParser, ManyWrittenTagsGrowTheLinesGeometrically) {
   ASSERT_EQ(read.size(), 2u * kTags - 1);
   for (size_t i = 0; i < read.size(); ++i)
     if (read[i] != (i % 2 ? Texts{} : Texts{"b"})) FAIL() << "line " << i;
+}
+
+// Questions of many options, right and wrong ones mixed in no repeating
+// pattern, each followed by a short one: the file's order of every option and
+// whether it is right come back, however many options a question has.
+TEST(QuestionParser, OptionsKeepTheFileOrderHoweverMany) {
+  for (const size_t many : {63, 64, 65, 129, 300}) {
+    SCOPED_TRACE(many);
+    startClean();
+    std::string text;
+    Texts options;
+    std::vector<bool> flags;
+    for (const std::string question : {"long", "short"}) {
+      text += "[Q]" + question + "\n";
+      const size_t count = question == "long" ? many : 3;
+      for (size_t i = 0; i < count; ++i) {
+        const bool right = (i * i + 3 * i + count) % 7 < 3;
+        options.push_back(question + " option " + std::to_string(i));
+        flags.push_back(right);
+        text += (right ? "[1]" : "[0]") + options.back() + "\n";
+      }
+    }
+    parse(text);
+    ASSERT_EQ(questionList().size(), 2u);
+    size_t first = 0;
+    for (const auto& question : questionList()) {
+      const size_t count = question->rightOptions.size() + question->wrongOptions.size();
+      std::vector<bool> rightFlags;
+      EXPECT_EQ(optionsInFileOrder(*question, &rightFlags),
+                Texts(options.begin() + first, options.begin() + first + count));
+      EXPECT_EQ(rightFlags, std::vector<bool>(flags.begin() + first, flags.begin() + first + count));
+      first += count;
+    }
+    EXPECT_EQ(first, options.size());
+  }
 }
 
 TEST(QuestionParser, PointsTextsReadTheLeadingNumber) {

@@ -47,9 +47,6 @@ void loadGuiQuestions(GuiQuestionMap& map, GuiQuestionSources* sources) {
     record.writtenAnswers = block->writtenAnswers;
     record.info = block->info;
     record.link = block->link;
-    record.section = block->section;
-    record.tagT = block->tagT;
-    record.tagD = block->tagD;
     record.points = block->points;
     record.checkWritten = block->checkWritten;
     record.hasWritten = block->hasWritten;

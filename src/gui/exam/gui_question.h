@@ -49,9 +49,6 @@ struct GuiQuestion {
   bool checkWritten = false;
   /// Carries a [W] block (also in mental mode, where checkWritten stays off).
   bool hasWritten = false;
-  std::string section;
-  std::string tagT;
-  std::string tagD;
 };
 
 using GuiQuestionMap = std::unordered_map<int32_t, GuiQuestion>;

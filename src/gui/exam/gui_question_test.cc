@@ -121,9 +121,6 @@ TEST_F(GuiQuestionTest, EveryFieldIsCopiedAndTheLayoutSlotsStayEmpty) {
   question->image = "pic.png";
   question->info = "info";
   question->link = "link";
-  question->section = "section";
-  question->tagT = "t";
-  question->tagD = "d";
   questionList() = {question};
   GuiQuestionMap map;
   loadGuiQuestions(map);
@@ -135,9 +132,6 @@ TEST_F(GuiQuestionTest, EveryFieldIsCopiedAndTheLayoutSlotsStayEmpty) {
   EXPECT_EQ(record.imagePath, "pic.png");
   EXPECT_EQ(record.info, "info");
   EXPECT_EQ(record.link, "link");
-  EXPECT_EQ(record.section, "section");
-  EXPECT_EQ(record.tagT, "t");
-  EXPECT_EQ(record.tagD, "d");
   EXPECT_EQ(record.feedback, "");
   EXPECT_EQ(record.textLines + record.textWidth + record.infoLines + record.infoWidth + record.feedbackLines +
                 record.feedbackWidth,
