@@ -370,8 +370,7 @@ void QuestionFrame::runCaptures() {
   std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
   if (capture == nullptr) {
     capture = std::make_unique<ScreenCapture>(window.renderer, window.window, 1000, window.width, window.height,
-                                              window.width, window.height, 1000,
-                                              captureVerbose || captureMessages);
+                                              window.width, window.height, 1000, true);
   }
   // An exam's stills show its questions: readable by the student only.
   capture->ownerOnly = runSettings().examMode;
@@ -382,7 +381,7 @@ void QuestionFrame::runCaptures() {
     const auto found = capture->hotKeys.find(still);
     if (found != capture->hotKeys.end()) capture->exportScreenshot(still, found->second);
   }
-  if (captureVerbose || captureMessages) capture->flushMessages(messages);
+  capture->flushMessages(messages);
   for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
   messages.clear();
 }

@@ -83,8 +83,6 @@ class QuestionFrame {
   GuiWindow window;
   /// Capture messages on their way to the toasts.
   std::vector<std::string> messages;
-  bool captureVerbose = true;
-  bool captureMessages = true;
   /// Where the last frame put the question text, and the first of its
   /// wrapped lines it showed (0 unless the question scrolls).
   SDL_Rect questionArea{0, 0, 0, 0};
