@@ -266,11 +266,10 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
                            0, 0);
     qm::TextArea area(&window);
-    Fn::Text::TextJustifier justifier;
     std::string text =
         "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
         "find . -name '*.c' -newer Makefile";
-    int fontSize = 27, charWidth = 16, lineHeight = 35;
+    qm::TextAreaZoom zoom{27, 16, 35};
     const qm::Rgba frame{255, 255, 255, 132}, grid{255, 255, 255, 64}, accent{160, 160, 255, 255};
     const std::string questionText = "Which commands do what the five lines of the exercise ask for? ";
     qm::StaticLayer layer;
@@ -288,8 +287,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     while (!qm::shortcutStates()[3]) {
       window.updateSize();
       qm::getMouseState()->update();
-      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, box.w,
-                         box.h, true, frame, grid, accent);
+      area.step(boxFont, text, box, zoom, qm::TextAreaLook{true, frame, grid, accent});
       if (cached) {
         key.clear();
         key.add(questionText).add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
