@@ -257,14 +257,13 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
                   [&](qm::GuiWindow& window) {
     SDL_Renderer* renderer = window.renderer;
     const SDL_Rect box{10, 62, 1004, 696};
-    qm::FontHolder question(renderer, 10, 10, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
-                            0x801a1918, 0);
-    qm::FontHolder status(renderer, 10, 31, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
-                          0x801a1918, 0);
-    qm::FontHolder button(renderer, 864, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0, 0xd0bb331b,
+    qm::FontHolder question(renderer, {10, 10, 1004, 21}, {"SourceCodePro-Regular.ttf", 16},
+                            {0xc0ffffff, 0, 0x801a1918}, 0);
+    qm::FontHolder status(renderer, {10, 31, 1004, 21}, {"SourceCodePro-Regular.ttf", 16}, {0xc0ffffff, 0, 0x801a1918},
                           0);
-    qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
-                           0, 0);
+    qm::FontHolder button(renderer, {864, 10, 150, 40}, {"SourceCodePro-Regular.ttf", 32}, {0xffec9f7f, 0, 0xd0bb331b},
+                          1);
+    qm::FontHolder boxFont(renderer, box, {"SourceCodePro-Regular.ttf", 27}, {0xc0ffffff, 0, 0}, 0);
     qm::TextArea area(&window);
     std::string text =
         "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"

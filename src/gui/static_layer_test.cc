@@ -62,12 +62,11 @@ class LayerScene : public testing::Test {
 
   GuiHarness gui{640, 480};
   SDL_Rect box{10, 97, 620, 373};
-  FontHolder questionLabel{gui.renderer(), 10, 10, 620, 42, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0,
-                           0xc0ffffff, 0x801a1918, 0};
-  FontHolder buttonLabel{gui.renderer(), 480, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0,
-                         0xd0bb331b, 0};
-  FontHolder boxLabel{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0,
-                      0xc0ffffff, 0, 0};
+  FontHolder questionLabel{
+      gui.renderer(), {10, 10, 620, 42}, {"SourceCodePro-Regular.ttf", 16}, {0xc0ffffff, 0xc0ffffff, 0x801a1918}, 0};
+  FontHolder buttonLabel{
+      gui.renderer(), {480, 10, 150, 40}, {"SourceCodePro-Regular.ttf", 32}, {0xffec9f7f, 0, 0xd0bb331b}, 1};
+  FontHolder boxLabel{gui.renderer(), box, {"SourceCodePro-Regular.ttf", 27}, {0xc0ffffff, 0xc0ffffff, 0}, 0};
   TextArea area{&gui.window()};
   std::string question = "Which command lists the files of the working folder, one per line, with their "
                          "permissions and owners?";

@@ -63,8 +63,7 @@ class TextAreaTest : public testing::Test {
 
   GuiHarness gui{800, 600};
   SDL_Rect box{100, 200, 500, 300};
-  FontHolder label{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 16, 0xffffffff, 0, 0, 0,
-                   0};
+  FontHolder label{gui.renderer(), box, {"SourceCodePro-Regular.ttf", 16}, {0xffffffff, 0, 0}, 0};
   TextArea area{&gui.window()};
   std::string text = "xy";
   TextAreaZoom zoom{16, 10, 21};

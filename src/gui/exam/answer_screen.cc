@@ -70,8 +70,8 @@ void AnswerScreen::run(std::string& windowLog) {
   zoom.charWidth = answerFontMetrics(zoom.fontSize).charWidth;
   zoom.lineHeight = answerFontMetrics(zoom.fontSize).lineHeight;
   const uint32_t textColour = packRgba(currentTheme().textColor);
-  FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, zoom.fontSize, textColour, kAlignLeft, textColour,
-                     0, 0);
+  FontHolder boxFont(window.renderer, {200, 200, 200, 200}, {kScreenFont, zoom.fontSize}, {textColour, textColour, 0},
+                     kAlignLeft);
   std::optional<TextArea> area(std::in_place, &window);
   boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
 

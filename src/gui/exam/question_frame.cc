@@ -62,10 +62,10 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
     : helpText(foldedHelpText()),
       window(window),
       kind(kind),
-      helpLabel(window.renderer, helpBox(window.width, window.height).x, helpBox(window.width, window.height).y,
-                helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
-                kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
-                packRgba(currentTheme().helpSpareColor), packRgba(kHelpLabelBackground), 0) {
+      helpLabel(window.renderer, helpBox(window.width, window.height), {kScreenFont, kScreenFontSize},
+                {packRgba(currentTheme().helpTextColor), packRgba(currentTheme().helpSpareColor),
+                 packRgba(kHelpLabelBackground)},
+                kAlignLeft) {
   SDL_RendererInfo info{};
   rendererKeepsFrames = window.renderer != nullptr && SDL_GetRendererInfo(window.renderer, &info) == 0 &&
                         info.name != nullptr && SDL_strcmp(info.name, "software") == 0;
