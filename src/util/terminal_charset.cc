@@ -228,6 +228,8 @@ void KeyDecoder::take(KeySequence key, std::vector<KeySequence>& keys) {
   emitLetters(readConverted(bytes), keys);
 }
 
+void resetLatin1KeysForTests() { latin1Keys = false; }
+
 std::string textForTerminal(std::string_view utf8) {
   const TerminalCharset& charset = terminalCharset();
   if (charset.converted()) {

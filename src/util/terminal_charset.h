@@ -81,4 +81,7 @@ class KeyDecoder {
 /// "?". Main thread only.
 std::string textForTerminal(std::string_view utf8);
 
+/// Forgets that keys came in Latin-1 (tests only).
+void resetLatin1KeysForTests();
+
 }  // namespace qm

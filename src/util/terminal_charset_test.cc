@@ -50,6 +50,8 @@ TEST(KeyDecoder, ReadsLettersInTheTerminalsSet) {
     decoder.finish(letters);
     EXPECT_EQ(letters, c.letters) << c.name;
   }
+  // Latin-1 keys make the echo Latin-1 for the rest of the process.
+  resetLatin1KeysForTests();
 }
 
 TEST(KeyDecoder, ALetterOfSeveralBytesWaitsForTheRest) {
