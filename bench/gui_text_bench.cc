@@ -48,18 +48,16 @@ class Window {
 void BM_TextAreaFrame(benchmark::State& state) {
   Window window;
   const SDL_Rect box{20, 60, 1240, 640};
-  int fontSize = 16, charWidth = 10, lineHeight = 21;
-  qm::FontHolder label(window.context.renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", fontSize,
-                       0xffffffff, 0, 0, 0x40000000, 0);
+  qm::TextAreaZoom zoom{16, 10, 21};
+  qm::FontHolder label(window.context.renderer, box, {"SourceCodePro-Regular.ttf", zoom.fontSize},
+                       {0xffffffff, 0, 0x40000000}, 0);
   qm::TextArea area(&window.context);
-  Fn::Text::TextJustifier justifier;
   std::string text = sampleText(4096);
   const qm::Rgba frame{200, 200, 200, 255}, grid{60, 60, 90, 255}, highlight{175, 175, 255, 255};
   const auto draw = [&] {
     SDL_RenderClear(window.context.renderer);
     qm::getMouseState()->update();
-    qm::TextArea::draw(&window.context, area, justifier, label, text, box, fontSize, charWidth, lineHeight, box.w,
-                       box.h, true, frame, grid, highlight);
+    area.draw(label, text, box, zoom, qm::TextAreaLook{true, frame, grid, highlight});
     SDL_RenderPresent(window.context.renderer);
   };
   draw();  // fills the glyph cache
@@ -71,8 +69,8 @@ void BM_TextAreaFrame(benchmark::State& state) {
 
 void BM_LabelFrame(benchmark::State& state) {
   Window window;
-  qm::FontHolder label(window.context.renderer, 20, 20, 1240, 680, "Play-Regular.ttf", 20, 0xffffffff, 0, 0,
-                       0x40000000, 0);
+  qm::FontHolder label(window.context.renderer, {20, 20, 1240, 680}, {"Play-Regular.ttf", 20},
+                       {0xffffffff, 0, 0x40000000}, 0);
   const std::string text = sampleText(1024);
   const auto draw = [&] {
     SDL_RenderClear(window.context.renderer);

@@ -257,20 +257,18 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
                   [&](qm::GuiWindow& window) {
     SDL_Renderer* renderer = window.renderer;
     const SDL_Rect box{10, 62, 1004, 696};
-    qm::FontHolder question(renderer, 10, 10, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
-                            0x801a1918, 0);
-    qm::FontHolder status(renderer, 10, 31, 1004, 21, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0,
-                          0x801a1918, 0);
-    qm::FontHolder button(renderer, 864, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0, 0xd0bb331b,
+    qm::FontHolder question(renderer, {10, 10, 1004, 21}, {"SourceCodePro-Regular.ttf", 16},
+                            {0xc0ffffff, 0, 0x801a1918}, 0);
+    qm::FontHolder status(renderer, {10, 31, 1004, 21}, {"SourceCodePro-Regular.ttf", 16}, {0xc0ffffff, 0, 0x801a1918},
                           0);
-    qm::FontHolder boxFont(renderer, box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0, 0,
-                           0, 0);
+    qm::FontHolder button(renderer, {864, 10, 150, 40}, {"SourceCodePro-Regular.ttf", 32}, {0xffec9f7f, 0, 0xd0bb331b},
+                          1);
+    qm::FontHolder boxFont(renderer, box, {"SourceCodePro-Regular.ttf", 27}, {0xc0ffffff, 0, 0}, 0);
     qm::TextArea area(&window);
-    Fn::Text::TextJustifier justifier;
     std::string text =
         "ls -l /tmp\ncd /var/log && tail -n 20 syslog\ngrep -r \"error\" . | wc -l\nchmod 640 notas.txt\n"
         "find . -name '*.c' -newer Makefile";
-    int fontSize = 27, charWidth = 16, lineHeight = 35;
+    qm::TextAreaZoom zoom{27, 16, 35};
     const qm::Rgba frame{255, 255, 255, 132}, grid{255, 255, 255, 64}, accent{160, 160, 255, 255};
     const std::string questionText = "Which commands do what the five lines of the exercise ask for? ";
     qm::StaticLayer layer;
@@ -288,8 +286,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     while (!qm::shortcutStates()[3]) {
       window.updateSize();
       qm::getMouseState()->update();
-      qm::TextArea::step(&window, area, justifier, boxFont, text, box, fontSize, charWidth, lineHeight, box.w,
-                         box.h, true, frame, grid, accent);
+      area.step(boxFont, text, box, zoom, qm::TextAreaLook{true, frame, grid, accent});
       if (cached) {
         key.clear();
         key.add(questionText).add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));

@@ -18,31 +18,31 @@
 namespace qm {
 
 void runStartupInitialisers() {
-  // Row 1: accent folding.
+  // Accent folding.
   initAccentFoldingMap();
-  // Row 1: the screenshot file types and the empty capture error list.
+  // The screenshot file types and the empty capture error list.
   initCaptureTables();
-  // Row 1: the per-student counts of a class list.
+  // The per-student counts of a class list.
   initStudentCounts();
-  // Row 2: the option chosen by each digit key.
+  // The option chosen by each digit key.
   initDigitKeyValues();
-  // Row 3: the programming exercise tables.
+  // The programming exercise tables.
   initProgrammingExerciseTables();
-  // Row 4: the built-in folder tree of the folder exercises.
+  // The built-in folder tree of the folder exercises.
   initDefaultFolderTree();
-  // Row 5: the terminal key queues.
+  // The terminal key queues.
   initKeyQueues();
-  // Row 5: the Backspace of the written-answer line editor.
+  // The Backspace of the written-answer line editor.
   initEraseKeySequence();
-  // Row 6: the permission tables of the file-permission questions.
+  // The permission tables of the file-permission questions.
   initPermissionTriplets();
-  // Row 7: the networking laboratory that "--cisco" prints.
+  // The networking laboratory that "--cisco" prints.
   initNetworkLab();
-  // Row 8: settings and built-in texts.
+  // Settings and built-in texts.
   initGlobalState();
-  // Row 9: the embedded font table.
+  // The embedded font table.
   initEmbeddedFonts();
-  // Row 10: the input and mouse singletons (no SDL call), the text area's
+  // The input and mouse singletons (no SDL call), the text area's
   // last mouse position, the overlay texture cache.
   initInputSingletons();
   initTextAreaState();

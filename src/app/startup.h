@@ -4,8 +4,8 @@
 
 namespace qm {
 
-/// Builds the start-up tables row by row: accent folding first, the program-
-/// wide settings (row 8) after the exercise and laboratory tables, the
+/// Builds the start-up tables in order: accent folding first, the program-
+/// wide settings after the exercise and laboratory tables, the
 /// graphical singletons last. Called first thing in main (and by the test
 /// runner); every table lives until the process ends.
 void runStartupInitialisers();

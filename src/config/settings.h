@@ -82,7 +82,7 @@ SessionTexts& sessionTexts();
 
 /// Builds every setting, string and built-in table with its start value (the
 /// installation values from the installation settings file), and forgets the
-/// options file's note and a noted run failure. Start-up row 8; tests call it
+/// options file's note and a noted run failure. Called at start-up; tests call it
 /// again to start from a clean state.
 void initGlobalState();
 

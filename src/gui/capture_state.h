@@ -19,7 +19,7 @@ const std::unordered_map<int, std::string>& screenshotExtensions();
 /// Failure and success lines waiting for a verbose capture object.
 std::vector<std::string>& captureErrors();
 
-/// Builds screenshotExtensions and empties captureErrors; start-up row 1.
+/// Builds screenshotExtensions and empties captureErrors; called at start-up.
 void initCaptureTables();
 
 /// The local time as "%Y-%m-%d_%H%M%S", the stamp of every capture file name.

@@ -3,7 +3,7 @@
 // embeddedFonts maps each of the thirteen font file names to the bytes of
 // that file, which live in the program's read-only data (see
 // embedded_fonts.S): the table holds views, never copies, and the bytes stay
-// in place until exit. initEmbeddedFonts builds the table at start-up (row 9).
+// in place until exit. initEmbeddedFonts builds the table at start-up.
 // Main thread only; the table is not locked.
 //
 // The four BankGothic names all hold one freely licensed squared face
@@ -22,7 +22,7 @@ using FontBytes = std::span<const uint8_t>;
 /// Font file name (exact, case-sensitive) -> the file's bytes.
 std::unordered_map<std::string, FontBytes>& embeddedFonts();
 
-/// Fills embeddedFonts with the thirteen names; start-up row 9.
+/// Fills embeddedFonts with the thirteen names; called at start-up.
 void initEmbeddedFonts();
 
 /// The bytes of a name; an empty block for a name the table does not hold,

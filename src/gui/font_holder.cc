@@ -17,19 +17,18 @@ uint32_t packColour(SDL_Color colour) {
          (static_cast<uint32_t>(colour.b) << 16) | (static_cast<uint32_t>(colour.a) << 24);
 }
 
-FontHolder::FontHolder(SDL_Renderer* renderer, int x, int y, int width, int height, const std::string& fontFile,
-                       int pointSize, uint32_t colour, int alignment, uint32_t spareColour, uint32_t background,
-                       int style)
+FontHolder::FontHolder(SDL_Renderer* renderer, const SDL_Rect& box, const LabelFont& face, const LabelColours& colours,
+                       int alignment)
     : renderer(renderer),
       font(std::make_unique<GlyphFont>()),
       alignment(alignment),
-      box{x, y, width, height},
-      spareColour(spareColour),
-      background(unpackColour(background)),
-      colour(colour),
-      style(style),
-      fontFile(fontFile) {
-  font->load(renderer, embeddedFontData(fontFile), pointSize, unpackColour(colour), style);
+      box(box),
+      spareColour(colours.spare),
+      background(unpackColour(colours.background)),
+      colour(colours.text),
+      style(face.style),
+      fontFile(face.file) {
+  font->load(renderer, embeddedFontData(fontFile), face.pointSize, unpackColour(colour), style);
 }
 
 void FontHolder::draw(const std::string& text) {

@@ -23,15 +23,29 @@ namespace qm {
 SDL_Color unpackColour(uint32_t packed);
 uint32_t packColour(SDL_Color colour);
 
+/// The font a label draws in: an embedded font's name, its point size and
+/// its style (SDL2_ttf style bits, plus kOutlineStyle).
+struct LabelFont {
+  std::string file;
+  int pointSize = 16;
+  int style = 0;
+};
+
+/// A label's packed colours: the text's, a spare one (kept, never drawn) and
+/// the background's.
+struct LabelColours {
+  uint32_t text = 0;
+  uint32_t spare = 0;
+  uint32_t background = 0;
+};
+
 class FontHolder {
  public:
-  /// Loads fontFile from the embedded table at pointSize in colour and style
-  /// (SDL2_ttf style bits, plus kOutlineStyle). alignment: 0 left, 1 centre,
-  /// 2 right. spareColour is kept and never drawn. An unknown font name logs
-  /// and leaves a label that draws only its background.
-  FontHolder(SDL_Renderer* renderer, int x, int y, int width, int height, const std::string& fontFile,
-             int pointSize, uint32_t colour, int alignment, uint32_t spareColour, uint32_t background,
-             int style);
+  /// Loads the font from the embedded table in the text's colour, for text
+  /// drawn in `box` with `alignment` (0 left, 1 centre, 2 right). An unknown
+  /// font name logs and leaves a label that draws only its background.
+  FontHolder(SDL_Renderer* renderer, const SDL_Rect& box, const LabelFont& font, const LabelColours& colours,
+             int alignment);
   FontHolder(FontHolder&&) noexcept = default;
   FontHolder& operator=(FontHolder&&) noexcept = default;
   ~FontHolder() = default;

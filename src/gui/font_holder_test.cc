@@ -27,8 +27,7 @@ int inkRight(GuiHarness& gui, const SDL_Rect& area) {
 
 FontHolder whiteLabel(GuiHarness& gui, SDL_Rect box, const std::string& font = "SourceCodePro-Regular.ttf",
                       int size = 16, uint32_t background = 0) {
-  return FontHolder(gui.renderer(), box.x, box.y, box.w, box.h, font, size, 0xffffffff, 0, 0x20ffffff, background,
-                    0);
+  return FontHolder(gui.renderer(), box, {font, size}, {0xffffffff, 0x20ffffff, background}, 0);
 }
 
 TEST(FontHolderTest, ColoursArePackedRedInTheLowestByte) {
@@ -69,7 +68,7 @@ TEST(FontHolderTest, TextAndBackgroundStayInsideTheBox) {
 TEST(FontHolderTest, TheBackgroundIsBlendedOverTheBox) {
   GuiHarness gui;
   gui.clear(200, 0, 0);
-  FontHolder label(gui.renderer(), 0, 0, 50, 50, kDefaultLabelFont, 12, 0xffffffff, 0, 0, 0x80ffffff, 0);
+  FontHolder label(gui.renderer(), {0, 0, 50, 50}, {kDefaultLabelFont, 12}, {0xffffffff, 0, 0x80ffffff}, 0);
   label.draw("");
   const SDL_Color p = gui.pixel(25, 25);
   EXPECT_NEAR(p.r, 227, 2);  // half white over red
@@ -82,7 +81,7 @@ TEST(FontHolderTest, TheBackgroundIsBlendedOverTheBox) {
 // leaves that clip in place.
 TEST(FontHolderTest, ALabelKeepsWithinTheCallersClip) {
   GuiHarness gui(320, 200);
-  FontHolder label(gui.renderer(), 5, 5, 300, 120, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0, 0, 0x80402010, 0);
+  FontHolder label(gui.renderer(), {5, 5, 300, 120}, {"SourceCodePro-Regular.ttf", 16}, {0xc0ffffff, 0, 0x80402010}, 0);
   const std::string text = "A label long enough to wrap over a few lines of its box, 100% of them.";
   gui.clear(30, 40, 50);
   const std::vector<uint32_t> background = qmtest::readFrame(gui.renderer(), 320, 200);
@@ -148,8 +147,8 @@ TEST(FontHolderTest, AnUnknownFontDrawsOnlyTheBackground) {
 
 TEST(FontHolderTest, SetPointSizeKeepsEverythingButTheSize) {
   GuiHarness gui;
-  FontHolder label(gui.renderer(), 1, 2, 300, 40, "NotoSansMono-Bold.ttf", 10, 0xff00ff00, 2, 0x12345678, 0x40302010,
-                   kOutlineStyle);
+  FontHolder label(gui.renderer(), {1, 2, 300, 40}, {"NotoSansMono-Bold.ttf", 10, kOutlineStyle},
+                   {0xff00ff00, 0x12345678, 0x40302010}, 2);
   label.colour = 0xff0000ff;
   label.setPointSize(20);
   EXPECT_EQ(label.font->pointSize(), 20);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 
 #include "gui/frame_pacing.h"
 
@@ -84,7 +83,6 @@ void GuiWindow::updateSize() {
     return;
   }
   resized = true;
-  if (verbose) std::printf("Windows was resized to %dx%d!\n", width, height);
   previousWidth = width;
   previousHeight = height;
 }

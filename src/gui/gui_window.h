@@ -42,8 +42,6 @@ const char* currentGlRenderer();
 bool isCpuRasteriser(const char* glRenderer);
 
 struct GuiWindow {
-  /// Diagnostics switch: resize lines and other toolkit messages.
-  bool verbose = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   /// Not empty when the window or the renderer could not be made; the

@@ -15,7 +15,7 @@ namespace {
 using qmtest::GuiHarness;
 
 TEST(InputStateTest, SingletonsExistBeforeSdlIsInitialised) {
-  // The test runner ran the start-up rows; nothing may have touched SDL.
+  // The test runner ran the start-up initialisers; nothing may have touched SDL.
   EXPECT_EQ(SDL_WasInit(0), 0u);
   ASSERT_NE(getInputState(), nullptr);
   ASSERT_NE(getMouseState(), nullptr);

@@ -95,8 +95,8 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
   }
 
   const uint32_t background = packColour(SDL_Color{colour.r, colour.g, colour.b, 0x80});
-  FontHolder label(window->renderer, 7, 0, window->width - 14, window->height, "SourceCodePro-Regular.ttf", 16,
-                   0xc0ffffff, 0, 0x20ffffff, background, 0);
+  FontHolder label(window->renderer, {7, 0, window->width - 14, window->height}, {"SourceCodePro-Regular.ttf", 16},
+                   {0xc0ffffff, 0x20ffffff, background}, 0);
   SDL_Renderer* renderer = window->renderer;
   // The whole screen is the button.
   MouseClicks clicks;

@@ -41,7 +41,7 @@ class MouseState {
 /// singleton, whose mouse position it shares).
 MouseState* getMouseState();
 
-/// Makes both input singletons; start-up row 10.
+/// Makes both input singletons; called at start-up.
 void initInputSingletons();
 
 /// Puts the mouse singleton back to its start values (tests only).

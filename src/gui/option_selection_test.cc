@@ -15,7 +15,8 @@ using qmtest::GuiHarness;
 std::vector<FontHolder> optionLabels(GuiHarness& gui, int count) {
   std::vector<FontHolder> labels;
   for (int i = 0; i < count; ++i) {
-    labels.emplace_back(gui.renderer(), 10, 10 + i * 30, 100, 20, "Play-Regular.ttf", 12, 0xffffffff, 0, 0, 0, 0);
+    labels.emplace_back(gui.renderer(), SDL_Rect{10, 10 + i * 30, 100, 20}, LabelFont{"Play-Regular.ttf", 12},
+                        LabelColours{0xffffffff, 0, 0}, 0);
   }
   return labels;
 }

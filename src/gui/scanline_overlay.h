@@ -18,7 +18,7 @@ using OverlayTextureCache = std::unordered_map<int, std::unordered_map<int, std:
 
 OverlayTextureCache& overlayTextureCache();
 
-/// Creates the empty cache; start-up row 10.
+/// Creates the empty cache; called at start-up.
 void initOverlayTextureCache();
 
 /// Draws the overlay of width x height at the window's top-left corner:

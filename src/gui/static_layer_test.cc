@@ -32,8 +32,7 @@ class LayerScene : public testing::Test {
   void step(uint32_t ms = 16) {
     gui.advance(ms);
     getMouseState()->update();
-    TextArea::step(&gui.window(), area, justifier, boxLabel, text, box, fontSize, charWidth, lineHeight, box.w,
-                   box.h, showGrid, frameColour, gridColour, highlight);
+    area.step(boxLabel, text, box, zoom, TextAreaLook{showGrid, frameColour, gridColour, highlight});
   }
 
   void drawScene(bool moving) {
@@ -63,18 +62,16 @@ class LayerScene : public testing::Test {
 
   GuiHarness gui{640, 480};
   SDL_Rect box{10, 97, 620, 373};
-  FontHolder questionLabel{gui.renderer(), 10, 10, 620, 42, "SourceCodePro-Regular.ttf", 16, 0xc0ffffff, 0,
-                           0xc0ffffff, 0x801a1918, 0};
-  FontHolder buttonLabel{gui.renderer(), 480, 10, 150, 40, "SourceCodePro-Regular.ttf", 32, 0xffec9f7f, 1, 0,
-                         0xd0bb331b, 0};
-  FontHolder boxLabel{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 27, 0xc0ffffff, 0,
-                      0xc0ffffff, 0, 0};
+  FontHolder questionLabel{
+      gui.renderer(), {10, 10, 620, 42}, {"SourceCodePro-Regular.ttf", 16}, {0xc0ffffff, 0xc0ffffff, 0x801a1918}, 0};
+  FontHolder buttonLabel{
+      gui.renderer(), {480, 10, 150, 40}, {"SourceCodePro-Regular.ttf", 32}, {0xffec9f7f, 0, 0xd0bb331b}, 1};
+  FontHolder boxLabel{gui.renderer(), box, {"SourceCodePro-Regular.ttf", 27}, {0xc0ffffff, 0xc0ffffff, 0}, 0};
   TextArea area{&gui.window()};
-  Fn::Text::TextJustifier justifier;
   std::string question = "Which command lists the files of the working folder, one per line, with their "
                          "permissions and owners?";
   std::string text = "ls -l\nls -la /tmp";
-  int fontSize = 27, charWidth = 16, lineHeight = 35;
+  TextAreaZoom zoom{27, 16, 35};
   bool showGrid = true;
   bool scanlines = true;
   int intensity = 64;

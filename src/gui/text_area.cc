@@ -69,27 +69,52 @@ TextArea::~TextArea() {
   }
 }
 
-void TextArea::draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
-                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                    int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
-                    const Rgba& highlightColour) {
-  step(window, area, justifier, label, text, box, fontSize, charWidth, lineHeight, labelWidth, labelHeight, showGrid,
-       frameColour, gridColour, highlightColour);
-  area.paint(label, true);
+void TextArea::draw(FontHolder& label, std::string& text, const SDL_Rect& box, TextAreaZoom& zoom,
+                    const TextAreaLook& look) {
+  step(label, text, box, zoom, look);
+  paint(label, true);
 }
 
-void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
-                    std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                    int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
-                    const Rgba& highlightColour) {
+void TextArea::step(FontHolder& label, std::string& text, const SDL_Rect& box, TextAreaZoom& zoom,
+                    const TextAreaLook& look) {
   // Laid out and edited with its caret cell; the caller never sees it.
   text += kCaretCell;
-  if (window != nullptr) area.window = area.grid.window = window;
-  CellGrid& grid = area.grid;
-  label.box.w = labelWidth;
-  label.box.h = labelHeight;
+  label.box.w = box.w;
+  label.box.h = box.h;
+  applyZoomKeys(label, zoom);
+  sizeCells(box, zoom, look.highlightColour);
+  const int columns = (box.w - 20) / std::max(1, charWidth) - 1;
 
-  // Zoom keys: each press of Ctrl with the keypad's plus or minus is one step.
+  layOut(text, columns);
+  selectedCells.clear();
+  const std::string before = text;
+  update(text);
+  layOut(text, columns);
+  // Before the caret is placed, so the caret follows a click in the same frame.
+  takeMouseSelection(text);
+  selectCells();
+
+  const auto [caretColumn, caretLine] = cellOf(grid.cursor);
+  grid.caretColumn = caretColumn;
+  grid.caretLine = caretLine;
+  scroll(box, layout_.lineCount, text != before || caretLine != lastCaretLine_);
+  lastCaretLine_ = caretLine;
+  pulseCaret();
+
+  frame_.box = box;
+  frame_.caretShown = !isPointOutside(box, grid.caretColumn * charWidth, (grid.caretLine - firstLine) * lineHeight);
+  frame_.caretAlpha = static_cast<int>(grid.caretAlpha);
+  fadeHover(box);
+  frame_.labelBox = label.box;
+  frame_.showGrid = look.showGrid;
+  frame_.frameColour = look.frameColour;
+  frame_.gridColour = look.gridColour;
+  takeShownLines(label, box);
+  if (!text.empty() && text.back() == kCaretCell) text.pop_back();
+}
+
+void TextArea::applyZoomKeys(FontHolder& label, TextAreaZoom& zoom) {
+  int& fontSize = zoom.fontSize;
   for (const KeyPress& press : getInputState()->keyPresses) {
     if (press.repeat || !withCtrl(press)) continue;
     int newSize = fontSize;
@@ -102,57 +127,43 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     } else {
       continue;
     }
-    charWidth = static_cast<int>(std::lround(newSize * 0.6));
-    lineHeight = lineStepFor(newSize);
+    zoom.charWidth = static_cast<int>(std::lround(newSize * 0.6));
+    zoom.lineHeight = lineStepFor(newSize);
     // A font size that stays is not reloaded (that would empty the glyph cache).
     if (newSize != fontSize) label.setPointSize(newSize);
     fontSize = newSize;
   }
   textAreaFontSize() = fontSize;
-  area.lineHeight = lineHeight;
-  area.charWidth = charWidth;
+}
 
-  const int columns = (box.w - 20) / std::max(1, charWidth) - 1;
+void TextArea::sizeCells(const SDL_Rect& box, const TextAreaZoom& zoom, const Rgba& highlightColour) {
+  lineHeight = zoom.lineHeight;
+  charWidth = zoom.charWidth;
   grid.originX = box.x;
   grid.originY = box.y;
-
-  const int size = fontSize;
+  const int size = zoom.fontSize;
   grid.fontSize = size;
   grid.cellWidth = grid.fillWidth = static_cast<int>(std::lround(size * 0.6));
   grid.fillHeight = grid.caretHeight = lineStepFor(size);
   grid.caretWidth = std::max(3, static_cast<int>(std::lround(grid.cellWidth * 0.25)));
   grid.lineGap = lineStepFor(size) - size;
   grid.highlightColour = highlightColour;
+}
 
-  area.layOut(justifier, text, columns);
-  area.selectedCells.clear();
+void TextArea::takeMouseSelection(const std::string& text) {
+  const MouseState* mouse = getMouseState();
+  if (!mouse->leftHeld) return;
+  const int cell = cellUnderMouse();
+  if (cell == -1) return;
+  selectedCells.clear();
+  const int index = layout_.textIndexOf(cell);
+  if (mouse->leftPressed) selectionStart = index;
+  selectionEnd = index;
+  grid.cursor = index;
+  clampToText(text);
+}
 
-  const std::string before = text;
-  area.update(text, justifier);
-  area.layOut(justifier, text, columns);
-
-  // Mouse selection (before the caret is placed, so the caret follows a click
-  // in the same frame).
-  MouseState* mouse = getMouseState();
-  if (mouse->leftHeld) {
-    const int cell = area.cellUnderMouse();
-    if (cell != -1) {
-      area.selectedCells.clear();
-      const int index = justifier.textIndexOf(cell);
-      if (mouse->leftPressed) area.selectionStart = index;
-      area.selectionEnd = index;
-      grid.cursor = index;
-      area.clampToText(text);
-    }
-  }
-  area.selectCells(justifier);
-
-  const auto [caretColumn, caretLine] = area.cellOf(justifier, grid.cursor);
-  grid.caretColumn = caretColumn;
-  grid.caretLine = caretLine;
-  area.scroll(box, justifier.lineCount, text != before || caretLine != area.lastCaretLine_);
-  area.lastCaretLine_ = caretLine;
-
+void TextArea::pulseCaret() {
   grid.caretAlpha += static_cast<float>(grid.caretAlphaDirection) * grid.caretAlphaStep;
   if (grid.caretAlphaDirection == 1 && grid.caretAlpha > static_cast<float>(grid.caretAlphaMax)) {
     grid.caretAlphaDirection = -1;
@@ -162,76 +173,66 @@ void TextArea::step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& 
     grid.caretAlpha = static_cast<float>(grid.caretAlphaMin);
     grid.caretAlphaDirection = -grid.caretAlphaDirection;
   }
+}
 
-  TextAreaFrame& frame = area.frame_;
-  frame.box = box;
-  frame.caretShown =
-      !area.isPointOutside(box, grid.caretColumn * area.charWidth, (grid.caretLine - area.firstLine) * area.lineHeight);
-  frame.caretAlpha = static_cast<int>(grid.caretAlpha);
-
-  // Hover highlight: restarts when the mouse moves, then fades.
-  Vector2D* pointer = mouse->position;
+void TextArea::fadeHover(const SDL_Rect& box) {
+  const Vector2D* pointer = getMouseState()->position;
   Vector2D& lastMouse = textAreaLastMouse();
   if (pointer->getX() != lastMouse.getX() || pointer->getY() != lastMouse.getY()) {
-    hoverHighlightAlpha() = static_cast<float>(area.hoverAlphaStart);
+    hoverHighlightAlpha() = static_cast<float>(hoverAlphaStart);
     lastMouse.setX(pointer->getX());
     lastMouse.setY(pointer->getY());
   } else if (hoverHighlightAlpha() > 0.0f) {
-    hoverHighlightAlpha() -= area.hoverAlphaStep;
+    hoverHighlightAlpha() -= hoverAlphaStep;
   }
-  frame.hoverShown = false;
-  if (!area.isPointOutside(box, static_cast<int>(pointer->getX()) - box.x, static_cast<int>(pointer->getY()) - box.y)) {
-    const int cell = area.cellUnderMouse();
-    if (cell != -1) {
-      frame.hoverShown = true;
-      frame.hoverCell = area.positions[cell];
-      frame.hoverAlpha = static_cast<int>(std::lround(hoverHighlightAlpha()));
-    }
+  frame_.hoverShown = false;
+  if (isPointOutside(box, static_cast<int>(pointer->getX()) - box.x, static_cast<int>(pointer->getY()) - box.y)) {
+    return;
   }
+  const int cell = cellUnderMouse();
+  if (cell == -1) return;
+  frame_.hoverShown = true;
+  frame_.hoverCell = positions[cell];
+  frame_.hoverAlpha = static_cast<int>(std::lround(hoverHighlightAlpha()));
+}
 
-  frame.labelBox = label.box;
-  frame.showGrid = showGrid;
-  frame.frameColour = frameColour;
-  frame.gridColour = gridColour;
-  // The lines shown, taken again only when they can have changed.
-  const int visible = area.visibleLines();
-  if (area.shownFirstLine_ != area.firstLine || area.shownCount_ != visible) {
+void TextArea::takeShownLines(const FontHolder& label, const SDL_Rect& box) {
+  const int visible = visibleLines();
+  if (shownFirstLine_ != firstLine || shownCount_ != visible) {
     // One line more than fit whole: the box cuts the last one at its edge.
-    area.shownText_ = wrappedLines(area.displayText, area.firstLine, visible + 1);
-    area.shownFirstLine_ = area.firstLine;
-    area.shownCount_ = visible;
-    area.rowsWidth_ = -1;  // the rows are taken again
+    shownText_ = wrappedLines(displayText, firstLine, visible + 1);
+    shownFirstLine_ = firstLine;
+    shownCount_ = visible;
+    rowsWidth_ = -1;  // the rows are taken again
   }
   // The rows the label draws those lines in, as it breaks them.
   const int rowsFontSize = label.font ? label.font->pointSize() : 0;
-  if (area.rowsWidth_ != label.box.w || area.rowsFontSize_ != rowsFontSize) {
-    area.shownRows_.clear();
+  if (rowsWidth_ != label.box.w || rowsFontSize_ != rowsFontSize) {
+    shownRows_.clear();
     if (label.font) {
-      for (const std::string_view row : label.font->wrapLines(area.shownText_, label.box.w))
-        area.shownRows_.emplace_back(row);
+      for (const std::string_view row : label.font->wrapLines(shownText_, label.box.w)) shownRows_.emplace_back(row);
     }
-    area.rowsWidth_ = label.box.w;
-    area.rowsFontSize_ = rowsFontSize;
+    rowsWidth_ = label.box.w;
+    rowsFontSize_ = rowsFontSize;
   }
-  frame.rowStep = label.font ? std::max(1, label.font->lineStep()) : std::max(1, area.lineHeight);
-  frame.thumbShown = area.lineCount_ > visible;
-  if (frame.thumbShown) {
+  frame_.rowStep = label.font ? std::max(1, label.font->lineStep()) : std::max(1, lineHeight);
+  frame_.thumbShown = lineCount_ > visible;
+  if (frame_.thumbShown) {
     const int travel = box.h - 4;
-    const int height = std::max(10, travel * visible / area.lineCount_);
-    const int top = (travel - height) * area.firstLine / std::max(1, area.lineCount_ - visible);
-    frame.thumb = SDL_Rect{box.x + box.w - 8, box.y + 2 + top, 4, height};
+    const int height = std::max(10, travel * visible / lineCount_);
+    const int top = (travel - height) * firstLine / std::max(1, lineCount_ - visible);
+    frame_.thumb = SDL_Rect{box.x + box.w - 8, box.y + 2 + top, 4, height};
   }
-  if (!text.empty() && text.back() == kCaretCell) text.pop_back();
 }
 
-void TextArea::layOut(Fn::Text::TextJustifier& justifier, const std::string& text, int columns) {
-  if (laidOutBy_ == &justifier && columns == laidOutColumns_ && text == laidOutText_) return;
-  displayText = justifier.justifyMarkingBreaks(text, columns);
-  positions = justifier.positionOf;
-  laidOutBy_ = &justifier;
+void TextArea::layOut(const std::string& text, int columns) {
+  if (laidOut_ && columns == laidOutColumns_ && text == laidOutText_) return;
+  displayText = layout_.justifyMarkingBreaks(text, columns);
+  positions = layout_.positionOf;
+  laidOut_ = true;
   laidOutText_ = text;
   laidOutColumns_ = columns;
-  lineCount_ = justifier.lineCount;
+  lineCount_ = layout_.lineCount;
   shownFirstLine_ = -1;  // the lines shown are taken again
 }
 
@@ -435,7 +436,7 @@ bool TextArea::isPointOutside(const SDL_Rect& box, int dx, int dy) const {
 }
 
 int TextArea::cellUnderMouse() const {
-  if (laidOutBy_ == nullptr || charWidth <= 0 || lineHeight <= 0) return -1;
+  if (!laidOut_ || charWidth <= 0 || lineHeight <= 0) return -1;
   const Vector2D* pointer = getMouseState()->position;
   // From the box origin, where the cells are drawn, and the first line shown.
   const float dx = pointer->getX() - static_cast<float>(grid.originX);
@@ -443,14 +444,14 @@ int TextArea::cellUnderMouse() const {
   if (dx < 0.0f || dy < 0.0f) return -1;
   const int column = static_cast<int>(dx) / charWidth;
   const int line = static_cast<int>(dy) / lineHeight + firstLine;
-  const auto byColumn = laidOutBy_->indexAt.find(column);
-  if (byColumn == laidOutBy_->indexAt.end()) return -1;
+  const auto byColumn = layout_.indexAt.find(column);
+  if (byColumn == layout_.indexAt.end()) return -1;
   const auto byLine = byColumn->second.find(line);
   if (byLine == byColumn->second.end()) return -1;
   // The cell after a line's last character leads to the next line's first
   // character, which is drawn elsewhere.
-  const auto position = laidOutBy_->positionOf.find(byLine->second);
-  if (position == laidOutBy_->positionOf.end() || position->second != std::make_pair(column, line)) return -1;
+  const auto position = layout_.positionOf.find(byLine->second);
+  if (position == layout_.positionOf.end() || position->second != std::make_pair(column, line)) return -1;
   return byLine->second;
 }
 
@@ -461,21 +462,21 @@ void TextArea::drawSelection(const SDL_Rect& box) {
   }
 }
 
-std::pair<int, int> TextArea::cellOf(const Fn::Text::TextJustifier& justifier, int textIndex) const {
-  const int display = justifier.displayIndexOf(textIndex);
-  const auto found = justifier.positionOf.find(display);
-  if (found != justifier.positionOf.end()) return found->second;
+std::pair<int, int> TextArea::cellOf(int textIndex) const {
+  const int display = layout_.displayIndexOf(textIndex);
+  const auto found = layout_.positionOf.find(display);
+  if (found != layout_.positionOf.end()) return found->second;
   // Past the last character: the cell after it.
-  const auto previous = justifier.positionOf.find(display - 1);
-  if (previous != justifier.positionOf.end()) return {previous->second.first + 1, previous->second.second};
+  const auto previous = layout_.positionOf.find(display - 1);
+  if (previous != layout_.positionOf.end()) return {previous->second.first + 1, previous->second.second};
   return {0, 0};
 }
 
-void TextArea::selectCells(const Fn::Text::TextJustifier& justifier) {
+void TextArea::selectCells() {
   selectedCells.clear();
   const int lower = std::min(selectionStart, selectionEnd);
   const int upper = std::max(selectionStart, selectionEnd);
-  for (int index = lower; index < upper; ++index) selectedCells.push_back(cellOf(justifier, index));
+  for (int index = lower; index < upper; ++index) selectedCells.push_back(cellOf(index));
 }
 
 }  // namespace qm

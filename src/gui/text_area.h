@@ -25,8 +25,8 @@
 // or the box's size changes, and moves by the wheel and Page Up / Page Down
 // while the pointer is over it. The layout is made again only when the text
 // or the box's columns change, and only the lines shown are drawn, so an idle
-// frame costs the same however long the text is. The justifier handed to
-// step holds the text area's layout between frames: give it to nothing else.
+// frame costs the same however long the text is. The text area keeps its
+// layout between frames in a justifier of its own (layout()).
 //
 // TextArea::draw is TextArea::step (this frame's state: keys, layout,
 // editing, caret pulse, hover fade) followed by TextArea::paint (the
@@ -63,14 +63,14 @@ namespace qm {
 /// The font size of the last TextArea::draw (16 at start); the written-answer
 /// screen starts its later questions at it.
 int& textAreaFontSize();
-/// The mouse position the hover highlight last saw; made at start-up (row 10).
+/// The mouse position the hover highlight last saw; made at start-up.
 Vector2D& textAreaLastMouse();
 /// The hover highlight's alpha, shared by all text areas (96 at start).
 float& hoverHighlightAlpha();
 /// The selection bounds seen by the last history pass of any text area.
 int& lastRecordedSelectionStart();
 int& lastRecordedSelectionEnd();
-/// Makes textAreaLastMouse at (0, 0); start-up row 10.
+/// Makes textAreaLastMouse at (0, 0); called at start-up.
 void initTextAreaState();
 /// Puts every value above back to its start value (tests only).
 void resetTextAreaStateForTests();
@@ -128,6 +128,25 @@ struct TextAreaFrame {
   Rgba gridColour{0, 0, 0, 0};
 };
 
+/// The text's font size and the cell it gives, kept by the screen across
+/// text areas: the zoom keys change all three.
+struct TextAreaZoom {
+  int fontSize = 16;
+  /// Width of a cell and pitch of the display lines, in pixels.
+  int charWidth = 10;
+  int lineHeight = 21;
+};
+
+/// How one frame draws the box: the grid's switch and the three colours.
+struct TextAreaLook {
+  /// Draw the box's frame and its character grid.
+  bool showGrid = false;
+  Rgba frameColour{0, 0, 0, 0};
+  Rgba gridColour{0, 0, 0, 0};
+  /// Caret, selection, hover highlight and scroll bar.
+  Rgba highlightColour{175, 175, 255, 255};
+};
+
 /// What a text area keeps from its maker; the cells' sizes follow the font
 /// size every frame.
 struct TextAreaStyle {
@@ -145,18 +164,11 @@ class TextArea {
   TextArea& operator=(const TextArea&) = delete;
 
   /// One frame of the text area (see the header comment): step, then paint
-  /// with the moving parts. fontSize, charWidth and lineHeight are read and
-  /// updated (zoom keys); the label draws the text in a box of labelWidth x
-  /// labelHeight at its own x, y.
-  static void draw(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
-                   std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                   int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
-                   const Rgba& highlightColour);
+  /// with the moving parts. `zoom` is read and updated (zoom keys); the label
+  /// draws the text in a box of the box's size at its own x, y.
+  void draw(FontHolder& label, std::string& text, const SDL_Rect& box, TextAreaZoom& zoom, const TextAreaLook& look);
   /// The state of one frame, as draw changes it, without drawing anything.
-  static void step(GuiWindow* window, TextArea& area, Fn::Text::TextJustifier& justifier, FontHolder& label,
-                   std::string& text, const SDL_Rect& box, int& fontSize, int& charWidth, int& lineHeight,
-                   int labelWidth, int labelHeight, bool showGrid, const Rgba& frameColour, const Rgba& gridColour,
-                   const Rgba& highlightColour);
+  void step(FontHolder& label, std::string& text, const SDL_Rect& box, TextAreaZoom& zoom, const TextAreaLook& look);
   /// Draws what the last step prepared, in draw's order: with `moving`, the
   /// caret and the hover highlight first, then the selection, the text
   /// (through `label`, the label step was given) and the grid. Paint may
@@ -188,6 +200,8 @@ class TextArea {
   int visibleLines() const;
   /// Fills the cells of selectedCells.
   void drawSelection(const SDL_Rect& box);
+  /// The layout of the text (with its caret cell) the last step made.
+  const Fn::Text::TextJustifier& layout() const { return layout_; }
 
   /// The wrapped text drawn in the last frame.
   std::string displayText;
@@ -212,9 +226,9 @@ class TextArea {
   // The editing works on the text with its caret cell after it.
 
   /// This frame's presses, in order, each followed by a history pass.
-  void update(std::string& text, Fn::Text::TextJustifier& justifier);
+  void update(std::string& text);
   /// One press: its text, or a shortcut, an editing key or a caret move.
-  void takePress(const KeyPress& press, std::string& text, Fn::Text::TextJustifier& justifier);
+  void takePress(const KeyPress& press, std::string& text);
   /// Ctrl with V, X, C, A, Z or Y; false for any other press.
   bool takeShortcut(const KeyPress& press, std::string& text);
   /// Puts `piece` at the cursor in place of the selection (in overwrite
@@ -237,24 +251,42 @@ class TextArea {
   void restoreSnapshot(const TextAreaSnapshot& snapshot);
   void recordHistory(const std::string& text);
   /// Text index of the start or the last cell of the cursor's display line.
-  int lineStartIndex(const Fn::Text::TextJustifier& justifier) const;
-  int lineEndIndex(const Fn::Text::TextJustifier& justifier) const;
-  int verticalTarget(const Fn::Text::TextJustifier& justifier, int direction) const;
+  int lineStartIndex() const;
+  int lineEndIndex() const;
+  int verticalTarget(int direction) const;
   /// Cell of a text index in the current layout.
-  std::pair<int, int> cellOf(const Fn::Text::TextJustifier& justifier, int textIndex) const;
-  void selectCells(const Fn::Text::TextJustifier& justifier);
+  std::pair<int, int> cellOf(int textIndex) const;
+  void selectCells();
+
+  // The parts of a step, in its order.
+
+  /// The zoom keys of this frame: each press of Ctrl with the keypad's plus
+  /// or minus is one step of `zoom` (and of the label's point size).
+  void applyZoomKeys(FontHolder& label, TextAreaZoom& zoom);
+  /// The cells' sizes and origin for this frame's font size and box.
+  void sizeCells(const SDL_Rect& box, const TextAreaZoom& zoom, const Rgba& highlightColour);
+  /// A held left button selects from where it was pressed and moves the caret.
+  void takeMouseSelection(const std::string& text);
+  /// One step of the caret's pulse between its two alphas.
+  void pulseCaret();
+  /// The hover highlight: restarts when the mouse moves, then fades.
+  void fadeHover(const SDL_Rect& box);
+  /// The lines the box shows and the rows the label draws them in, taken
+  /// again only when they can have changed; the scroll bar's thumb.
+  void takeShownLines(const FontHolder& label, const SDL_Rect& box);
 
   /// Lays the text out again when it or the columns changed since the
-  /// layout in `justifier` was made.
-  void layOut(Fn::Text::TextJustifier& justifier, const std::string& text, int columns);
+  /// layout was made.
+  void layOut(const std::string& text, int columns);
   /// Moves firstLine by the wheel and the page keys over the box, and to the
   /// caret's line when `followCaret`.
   void scroll(const SDL_Rect& box, int lineCount, bool followCaret);
 
   uint32_t now_ = 0;
   TextAreaFrame frame_;
-  /// What the layout in the justifier was made from.
-  const Fn::Text::TextJustifier* laidOutBy_ = nullptr;
+  Fn::Text::TextJustifier layout_;
+  /// What the layout was made from; nothing before the first layOut.
+  bool laidOut_ = false;
   std::string laidOutText_;
   int laidOutColumns_ = -1;
   /// The lines shown of displayText, and what the box showed last frame.

@@ -79,35 +79,35 @@ void TextArea::moveCaret(int to, bool select, const std::string& text) {
   }
 }
 
-int TextArea::lineStartIndex(const Fn::Text::TextJustifier& justifier) const {
-  const int display = justifier.displayIndexOf(grid.cursor);
-  return justifier.textIndexOf(display - cellOf(justifier, grid.cursor).first);
+int TextArea::lineStartIndex() const {
+  const int display = layout_.displayIndexOf(grid.cursor);
+  return layout_.textIndexOf(display - cellOf(grid.cursor).first);
 }
 
-int TextArea::lineEndIndex(const Fn::Text::TextJustifier& justifier) const {
-  const auto [column, line] = cellOf(justifier, grid.cursor);
-  const int cells = justifier.cellsOnLine(line);
+int TextArea::lineEndIndex() const {
+  const auto [column, line] = cellOf(grid.cursor);
+  const int cells = layout_.cellsOnLine(line);
   if (column >= cells) return grid.cursor;
-  return justifier.textIndexOf(justifier.displayIndexOf(grid.cursor) + cells - column - 1);
+  return layout_.textIndexOf(layout_.displayIndexOf(grid.cursor) + cells - column - 1);
 }
 
-int TextArea::verticalTarget(const Fn::Text::TextJustifier& justifier, int direction) const {
-  const auto [column, line] = cellOf(justifier, grid.cursor);
+int TextArea::verticalTarget(int direction) const {
+  const auto [column, line] = cellOf(grid.cursor);
   const int target = line + direction;
-  if (target < 0 || target >= justifier.lineCount) return grid.cursor;
+  if (target < 0 || target >= layout_.lineCount) return grid.cursor;
   int c = column;
   const auto cellEmpty = [&](int col) {
-    const auto row = justifier.charAt.find(target);
-    if (row == justifier.charAt.end()) return true;
+    const auto row = layout_.charAt.find(target);
+    if (row == layout_.charAt.end()) return true;
     const auto cell = row->second.find(col);
     return cell == row->second.end() || cell->second == '\0';
   };
   while (c > 0 && cellEmpty(c)) --c;
-  const auto byColumn = justifier.indexAt.find(c);
-  if (byColumn == justifier.indexAt.end()) return grid.cursor;
+  const auto byColumn = layout_.indexAt.find(c);
+  if (byColumn == layout_.indexAt.end()) return grid.cursor;
   const auto byLine = byColumn->second.find(target);
   if (byLine == byColumn->second.end()) return grid.cursor;
-  return justifier.textIndexOf(byLine->second);
+  return layout_.textIndexOf(byLine->second);
 }
 
 void TextArea::restoreSnapshot(const TextAreaSnapshot& snapshot) {
@@ -178,7 +178,7 @@ bool TextArea::takeShortcut(const KeyPress& press, std::string& text) {
   return true;
 }
 
-void TextArea::takePress(const KeyPress& press, std::string& text, Fn::Text::TextJustifier& justifier) {
+void TextArea::takePress(const KeyPress& press, std::string& text) {
   clampToText(text);
   if (!press.text.empty()) {
     insertText(press.text, text);
@@ -192,7 +192,7 @@ void TextArea::takePress(const KeyPress& press, std::string& text, Fn::Text::Tex
     return;
   }
   // Home, End, Up and Down go by the display lines of the text as it is now.
-  layOut(justifier, text, laidOutColumns_);
+  layOut(text, laidOutColumns_);
   switch (press.scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
@@ -216,16 +216,16 @@ void TextArea::takePress(const KeyPress& press, std::string& text, Fn::Text::Tex
       moveCaret(static_cast<int>(utf8PreviousStart(text, static_cast<size_t>(grid.cursor))), shift, text);
       break;
     case SDL_SCANCODE_UP:
-      moveCaret(verticalTarget(justifier, -1), shift, text);
+      moveCaret(verticalTarget(-1), shift, text);
       break;
     case SDL_SCANCODE_DOWN:
-      moveCaret(verticalTarget(justifier, 1), shift, text);
+      moveCaret(verticalTarget(1), shift, text);
       break;
     case SDL_SCANCODE_HOME:
-      moveCaret(ctrl ? 0 : lineStartIndex(justifier), shift, text);
+      moveCaret(ctrl ? 0 : lineStartIndex(), shift, text);
       break;
     case SDL_SCANCODE_END:
-      moveCaret(ctrl ? lastIndex(text) : lineEndIndex(justifier), shift, text);
+      moveCaret(ctrl ? lastIndex(text) : lineEndIndex(), shift, text);
       break;
     case SDL_SCANCODE_INSERT:
       if (!press.repeat) grid.insertMode = !grid.insertMode;
@@ -236,13 +236,13 @@ void TextArea::takePress(const KeyPress& press, std::string& text, Fn::Text::Tex
   recordHistory(text);
 }
 
-void TextArea::update(std::string& text, Fn::Text::TextJustifier& justifier) {
+void TextArea::update(std::string& text) {
   now_ = guiTicks();
   clampToText(text);
   // What changed since the last frame (the first text, a selection made
   // with the mouse) is a state of its own for undo.
   recordHistory(text);
-  for (const KeyPress& press : getInputState()->keyPresses) takePress(press, text, justifier);
+  for (const KeyPress& press : getInputState()->keyPresses) takePress(press, text);
   clampToText(text);
 }
 

@@ -37,8 +37,7 @@ class TextAreaTest : public testing::Test {
   void frame(uint32_t ms = 60) {
     gui.advance(ms);
     getMouseState()->update();
-    TextArea::draw(&gui.window(), area, justifier, label, text, box, fontSize, charWidth, lineHeight, box.w, box.h,
-                   true, frameColour, gridColour, highlight);
+    area.draw(label, text, box, zoom, TextAreaLook{true, frameColour, gridColour, highlight});
   }
   void setCursor(int index) { area.grid.cursor = area.selectionStart = area.selectionEnd = index; }
   void type(const std::string& piece) {
@@ -55,7 +54,7 @@ class TextAreaTest : public testing::Test {
   }
   void pointAt(int index, bool press) {
     // The middle of the character's cell, from the box origin.
-    const auto [column, line] = justifier.positionOf[justifier.displayIndexOf(index)];
+    const auto [column, line] = area.layout().positionOf.at(area.layout().displayIndexOf(index));
     const int x = box.x + column * charWidth + charWidth / 2;
     const int y = box.y + line * lineHeight + lineHeight / 2;
     gui.pushMotion(x, y);
@@ -64,12 +63,13 @@ class TextAreaTest : public testing::Test {
 
   GuiHarness gui{800, 600};
   SDL_Rect box{100, 200, 500, 300};
-  FontHolder label{gui.renderer(), box.x, box.y, box.w, box.h, "SourceCodePro-Regular.ttf", 16, 0xffffffff, 0, 0, 0,
-                   0};
-  Fn::Text::TextJustifier justifier;
+  FontHolder label{gui.renderer(), box, {"SourceCodePro-Regular.ttf", 16}, {0xffffffff, 0, 0}, 0};
   TextArea area{&gui.window()};
   std::string text = "xy";
-  int fontSize = 16, charWidth = 10, lineHeight = 21;
+  TextAreaZoom zoom{16, 10, 21};
+  int& fontSize = zoom.fontSize;
+  int& charWidth = zoom.charWidth;
+  int& lineHeight = zoom.lineHeight;
   Rgba frameColour{255, 255, 255, 255}, gridColour{60, 60, 60, 255}, highlight{175, 175, 255, 255};
 };
 
@@ -565,9 +565,10 @@ TEST_F(TextAreaTest, ClicksAfterForcedBreaksStayInsideTheText) {
   text = std::string(40, 'a');
   frame();
   // Every cell of the display, the added break bytes included.
-  const int cells = static_cast<int>(justifier.positionOf.size());
+  auto positions = area.layout().positionOf;
+  const int cells = static_cast<int>(positions.size());
   for (int d = 0; d < cells; ++d) {
-    const auto [column, line] = justifier.positionOf[d];
+    const auto [column, line] = positions[d];
     const int x = box.x + column * charWidth + 2;
     const int y = box.y + line * lineHeight + 2;
     gui.pushMotion(x, y);

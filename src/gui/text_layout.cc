@@ -9,156 +9,192 @@ namespace {
 
 bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-/// The wrap, optionally noting where it ends lines, and for every byte it
-/// writes (newlines aside) which source byte it stands for (-1 for a byte it
-/// added). Widths count
-/// characters: the bytes after the first of a UTF-8 character take no cell
-/// of their own, and a word is never broken inside a character.
-void wrap(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
-          const std::string& suffix, LineBreaks* breaks, std::vector<int>* origins) {
-  // The width is an unsigned count: a negative one never wraps.
-  const size_t columns = static_cast<uint32_t>(width);
-  std::string word, line;
-  std::vector<int> wordOrigins, lineOrigins;
-  size_t wordCells = 0, lineCells = 0;
-  lines.clear();
-
-  const auto emitLine = [&] {
-    output += line;
-    if (origins != nullptr) origins->insert(origins->end(), lineOrigins.begin(), lineOrigins.end());
-  };
-  const auto emitSuffix = [&](int origin) {
-    output += suffix;
-    if (origins == nullptr) return;
-    for (size_t j = 0; j < suffix.size(); ++j) origins->push_back(j == 0 ? origin : -1);
-  };
-  const auto clearWord = [&] {
-    word.clear();
-    wordOrigins.clear();
-    wordCells = 0;
-  };
-  const auto wordOntoLine = [&] {
-    line += word;
-    lineOrigins.insert(lineOrigins.end(), wordOrigins.begin(), wordOrigins.end());
-    lineCells += wordCells;
-    clearWord();
-  };
-  const auto clearLine = [&] {
-    line.clear();
-    lineOrigins.clear();
-    lineCells = 0;
-  };
-  const auto wordStartsLine = [&] {
-    line = std::move(word);
-    lineOrigins = std::move(wordOrigins);
-    lineCells = wordCells;
-    clearWord();
-  };
-  const auto noteBreak = [&](size_t at) {
-    if (breaks != nullptr) breaks->push_back(static_cast<int>(at));
-  };
-
-  for (size_t i = 0; i < source.size(); ++i) {
-    const char c = source[i];
-    const int origin = static_cast<int>(i);
-    const bool last = i + 1 == source.size();
-    if (continuationByte(c) && !last) {
-      // The rest of a character whose first byte already took its cell.
-      word += c;
-      wordOrigins.push_back(origin);
-      continue;
-    }
-    if (c == '\n') {
-      if (wordCells + lineCells < columns) {
-        wordOntoLine();
-        lines.push_back(line);
-        emitLine();
-        emitSuffix(origin);
-        output += '\n';
-        clearLine();
-      } else if (!line.empty()) {
-        // The word fills the rest of the line, leaving no cell for the blank
-        // that stands for the newline: the line breaks before the word, and
-        // the newline still ends the word's line.
-        lines.push_back(line);
-        emitLine();
-        output += '\n';
-        wordStartsLine();
-        lines.push_back(line);
-        emitLine();
-        emitSuffix(origin);
-        output += '\n';
-        clearLine();
-      } else {
-        // A word as wide as the line: the blank goes on a line before it.
-        emitLine();
-        emitSuffix(origin);
-        output += '\n';
-        lines.push_back(line);
-        wordStartsLine();
-      }
-      noteBreak(i);
-    } else if (c == ' ' || last) {
-      if (continuationByte(c)) {
-        // The blank stands for the whole last character, not for its last byte.
-        while (!word.empty() && continuationByte(word.back())) {
-          word.pop_back();
-          wordOrigins.pop_back();
-        }
-        if (!word.empty()) {
-          word.pop_back();
-          wordOrigins.pop_back();
-          --wordCells;
-        }
-      }
-      if (wordCells + lineCells < columns) {
-        wordOntoLine();
-      } else {
-        if (!line.empty()) {
-          lines.push_back(line);
-          emitLine();
-          output += '\n';
-        }
-        wordStartsLine();
-      }
-      if (lineCells >= columns) {
-        lines.push_back(line);
-        emitLine();
-        output += '\n';
-        clearLine();
-      }
-      // The blank stands for this byte, a space or the text's last byte.
-      line += ' ';
-      lineOrigins.push_back(origin);
-      ++lineCells;
-    } else {
-      if (wordCells < columns) {
-        if (wordCells + lineCells >= columns) {
-          lines.push_back(line);
-          emitLine();
-          output += '\n';
-          clearLine();
-        }
-      } else {
-        // A word as wide as the line is broken by force before this character.
-        wordOntoLine();
-        lines.push_back(line);
-        emitLine();
-        emitSuffix(-1);
-        output += '\n';
-        clearLine();
-        noteBreak(i);
-      }
-      word += c;
-      wordOrigins.push_back(origin);
-      ++wordCells;
-    }
+/// One wrap in progress: the word being read, the line being filled, and
+/// where finished lines go. Optionally notes where it ends lines, and for
+/// every byte it writes (newlines aside) which source byte it stands for (-1
+/// for a byte it added). Widths count characters: the bytes after the first
+/// of a UTF-8 character take no cell of their own, and a word is never
+/// broken inside a character.
+class LineWrap {
+ public:
+  LineWrap(std::string& output, std::vector<std::string>& lines, int width, const std::string& suffix,
+           LineBreaks* breaks, std::vector<int>* origins)
+      // The width is an unsigned count: a negative one never wraps.
+      : columns_(static_cast<uint32_t>(width)),
+        output_(output),
+        lines_(lines),
+        suffix_(suffix),
+        breaks_(breaks),
+        origins_(origins) {
+    lines_.clear();
   }
-  if (!line.empty() || !word.empty()) {
+
+  /// The rest of a character whose first byte already took its cell.
+  void continueCharacter(char c, int origin) {
+    word_ += c;
+    wordOrigins_.push_back(origin);
+  }
+
+  /// A newline of the source, at `i`: ends the line with the suffix.
+  void takeNewline(size_t i) {
+    const int origin = static_cast<int>(i);
+    if (wordCells_ + lineCells_ < columns_) {
+      wordOntoLine();
+      endLineWithSuffix(origin);
+      clearLine();
+    } else if (!line_.empty()) {
+      // The word fills the rest of the line, leaving no cell for the blank
+      // that stands for the newline: the line breaks before the word, and
+      // the newline still ends the word's line.
+      endLine();
+      wordStartsLine();
+      endLineWithSuffix(origin);
+      clearLine();
+    } else {
+      // A word as wide as the line: the blank goes on a line before it.
+      endLineWithSuffix(origin);
+      wordStartsLine();
+    }
+    noteBreak(i);
+  }
+
+  /// A blank, or the text's last byte `c` at `origin`: the word goes onto
+  /// the line (or starts the next), and a blank stands for the byte.
+  void endWord(char c, int origin) {
+    if (continuationByte(c)) {
+      // The blank stands for the whole last character, not for its last byte.
+      while (!word_.empty() && continuationByte(word_.back())) {
+        word_.pop_back();
+        wordOrigins_.pop_back();
+      }
+      if (!word_.empty()) {
+        word_.pop_back();
+        wordOrigins_.pop_back();
+        --wordCells_;
+      }
+    }
+    if (wordCells_ + lineCells_ < columns_) {
+      wordOntoLine();
+    } else {
+      if (!line_.empty()) endLine();
+      wordStartsLine();
+    }
+    if (lineCells_ >= columns_) {
+      endLine();
+      clearLine();
+    }
+    // The blank stands for this byte, a space or the text's last byte.
+    line_ += ' ';
+    lineOrigins_.push_back(origin);
+    ++lineCells_;
+  }
+
+  /// The first byte `c` of a character of a word, at `i`.
+  void takeLetter(char c, size_t i) {
+    if (wordCells_ < columns_) {
+      if (wordCells_ + lineCells_ >= columns_) {
+        endLine();
+        clearLine();
+      }
+    } else {
+      // A word as wide as the line is broken by force before this character.
+      wordOntoLine();
+      endLineWithSuffix(-1);
+      clearLine();
+      noteBreak(i);
+    }
+    word_ += c;
+    wordOrigins_.push_back(static_cast<int>(i));
+    ++wordCells_;
+  }
+
+  /// The end of the source: what is left is the last line, without newline.
+  void finish() {
+    if (line_.empty() && word_.empty()) return;
     wordOntoLine();
-    lines.push_back(line);
+    lines_.push_back(line_);
     emitLine();
   }
+
+ private:
+  void emitLine() {
+    output_ += line_;
+    if (origins_ != nullptr) origins_->insert(origins_->end(), lineOrigins_.begin(), lineOrigins_.end());
+  }
+  void emitSuffix(int origin) {
+    output_ += suffix_;
+    if (origins_ == nullptr) return;
+    for (size_t j = 0; j < suffix_.size(); ++j) origins_->push_back(j == 0 ? origin : -1);
+  }
+  /// The line is done: kept, written out and ended by a newline.
+  void endLine() {
+    lines_.push_back(line_);
+    emitLine();
+    output_ += '\n';
+  }
+  /// The same with the suffix, standing for source byte `origin`, before
+  /// the newline.
+  void endLineWithSuffix(int origin) {
+    lines_.push_back(line_);
+    emitLine();
+    emitSuffix(origin);
+    output_ += '\n';
+  }
+  void clearWord() {
+    word_.clear();
+    wordOrigins_.clear();
+    wordCells_ = 0;
+  }
+  void wordOntoLine() {
+    line_ += word_;
+    lineOrigins_.insert(lineOrigins_.end(), wordOrigins_.begin(), wordOrigins_.end());
+    lineCells_ += wordCells_;
+    clearWord();
+  }
+  void clearLine() {
+    line_.clear();
+    lineOrigins_.clear();
+    lineCells_ = 0;
+  }
+  void wordStartsLine() {
+    line_ = std::move(word_);
+    lineOrigins_ = std::move(wordOrigins_);
+    lineCells_ = wordCells_;
+    clearWord();
+  }
+  void noteBreak(size_t at) {
+    if (breaks_ != nullptr) breaks_->push_back(static_cast<int>(at));
+  }
+
+  const size_t columns_;
+  std::string& output_;
+  std::vector<std::string>& lines_;
+  const std::string& suffix_;
+  LineBreaks* breaks_;
+  std::vector<int>* origins_;
+  std::string word_, line_;
+  std::vector<int> wordOrigins_, lineOrigins_;
+  size_t wordCells_ = 0, lineCells_ = 0;
+};
+
+/// The wrap of `source` (see LineWrap), byte by byte.
+void wrap(const std::string& source, std::string& output, std::vector<std::string>& lines, int width,
+          const std::string& suffix, LineBreaks* breaks, std::vector<int>* origins) {
+  LineWrap lineWrap(output, lines, width, suffix, breaks, origins);
+  for (size_t i = 0; i < source.size(); ++i) {
+    const char c = source[i];
+    const bool last = i + 1 == source.size();
+    if (continuationByte(c) && !last) {
+      lineWrap.continueCharacter(c, static_cast<int>(i));
+    } else if (c == '\n') {
+      lineWrap.takeNewline(i);
+    } else if (c == ' ' || last) {
+      lineWrap.endWord(c, static_cast<int>(i));
+    } else {
+      lineWrap.takeLetter(c, i);
+    }
+  }
+  lineWrap.finish();
 }
 
 /// Cells of a line: its characters.

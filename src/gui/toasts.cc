@@ -36,8 +36,7 @@ void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
     const SDL_Rect box{window->width - width, y, width, lineHeight};
     // A label loads its font: not for a toast that cannot show.
     if (SDL_HasIntersection(&box, &clip) == SDL_FALSE) continue;
-    FontHolder label(window->renderer, box.x, box.y, box.w, box.h, kDefaultLabelFont, 12, 0xc0ffffff, 2, 0x40000000,
-                     0x60000000, 0);
+    FontHolder label(window->renderer, box, {kDefaultLabelFont, 12}, {0xc0ffffff, 0x40000000, 0x60000000}, 2);
     label.draw(text);
   }
 }

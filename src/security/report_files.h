@@ -1,10 +1,11 @@
 // Report files of an exam run: a plain copy and an enciphered twin (".qm"
 // appended, under reportPassword, always written).
 //
-// Called by the session driver for the final report, by the terminal question
-// loop for the temporary report after every question, and by the graphical
-// runner for both. Main thread only (reads the settings, HOME, TMPDIR and the
-// clock; prints on standard output).
+// Called by the exam engine for the temporary report after every question and
+// for the final report, in both front ends, and at the end of the uploads for
+// a report the server did not confirm when the run keeps none of its own.
+// Main thread only (reads the settings, HOME, TMPDIR and the clock; prints on
+// standard output).
 //
 // A report never replaces a file it did not write: each file is written in
 // full under a temporary name and only then takes its real name, and only

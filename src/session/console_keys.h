@@ -19,12 +19,12 @@ const std::unordered_map<int, int>& digitKeyValues();
 /// The option number of a one-code key: its digitKeyValues entry, 0 for any
 /// other code.
 int digitKeyValue(int code);
-/// Builds digitKeyValues; start-up row 2.
+/// Builds digitKeyValues; called at start-up.
 void initDigitKeyValues();
 
 /// The Backspace of the line editor: {127}.
 const KeySequence& eraseKeySequence();
-/// Builds eraseKeySequence; start-up row 5.
+/// Builds eraseKeySequence; called at start-up.
 void initEraseKeySequence();
 /// Whether the one-code key `code` erases a letter in the line editor: the
 /// code of eraseKeySequence, Ctrl+H (8), which Backspace sends on some

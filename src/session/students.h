@@ -4,7 +4,7 @@
 // order that is shuffled anew after every round of the class, and the counts
 // below feed the hi-score table at the end of the run. There is one list per
 // process, created empty on first use; the counts start empty at start-up
-// (row 1) and only grow. A count looked up for a missing name is 0. All of it
+// and only grow. A count looked up for a missing name is 0. All of it
 // belongs to the main thread.
 #pragma once
 
@@ -37,7 +37,7 @@ StudentCounts& studentDone();
 StudentCounts& studentSkipped();
 StudentCounts& studentRight();
 
-/// Creates the empty counts; start-up row 1.
+/// Creates the empty counts; called at start-up.
 void initStudentCounts();
 
 /// Appends the students of the file that "--students" names (one per line,

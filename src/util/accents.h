@@ -13,7 +13,7 @@ namespace qm {
 
 const std::unordered_map<std::string, std::string>& accentFoldingMap();
 
-/// Builds accentFoldingMap; start-up row 1. Calling it again changes nothing.
+/// Builds accentFoldingMap; called at start-up. Calling it again changes nothing.
 void initAccentFoldingMap();
 
 /// Replaces every letter of accentFoldingMap in `text` by its ASCII letter, in

@@ -298,12 +298,6 @@ int terminalEraseKey() {
   return erase == _POSIX_VDISABLE ? -1 : erase;
 }
 
-bool keyInputEnded() {
-  KeyQueue& q = queue();
-  std::lock_guard<std::mutex> lock(q.lock);
-  return q.inputEnded && q.keys.empty();
-}
-
 KeySequence readKeySequence(bool hideEcho) {
   KeyQueue& q = queue();
   saveModesOnce();

@@ -39,11 +39,8 @@ namespace qm {
 /// key has been taken.
 KeySequence readKeySequence(bool hideEcho);
 
-/// Creates the (empty) key queue; start-up row 5.
+/// Creates the (empty) key queue; called at start-up.
 void initKeyQueues();
-
-/// True once standard input has ended and no key is left to take.
-bool keyInputEnded();
 
 /// The terminal's own erase key (its VERASE setting, as it was before the
 /// first call changed the modes); -1 before that call, when standard input is

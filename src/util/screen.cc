@@ -1,13 +1,9 @@
 #include "util/screen.h"
 
 #include <sys/ioctl.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-
-#include "util/process_exit.h"
 
 namespace qm {
 
@@ -22,11 +18,6 @@ void clearScreen() { std::fputs("\033[2J\033[H", stdout); }
 void clearScrollback() {
   std::fputs("\033[3J", stdout);
   std::fflush(stdout);
-  struct utsname identity {};
-  if (uname(&identity) != 0) {
-    std::perror("uname");
-    endProgram(1);
-  }
 }
 
 }  // namespace qm

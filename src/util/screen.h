@@ -10,9 +10,7 @@ int terminalColumns();
 /// Writes "\033[2J\033[H" (clear the screen, cursor home) without flushing.
 void clearScreen();
 
-/// Writes "\033[3J" (erase the scroll-back) and flushes. It also asks the
-/// system for its identity; when that fails it prints the system's error for
-/// "uname" and ends the program with status 1.
+/// Writes "\033[3J" (erase the scroll-back) and flushes.
 void clearScrollback();
 
 }  // namespace qm

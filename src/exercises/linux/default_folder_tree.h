@@ -14,7 +14,7 @@ namespace qm {
 /// a name written "\ ". The last line (Ark) has no line break after it.
 const std::string& defaultFolderTree();
 
-/// Builds defaultFolderTree; start-up row 4. Calling it again changes nothing.
+/// Builds defaultFolderTree; called at start-up. Calling it again changes nothing.
 void initDefaultFolderTree();
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // permission value between its octal digits (754) and its symbolic form
 // (rwxr-xr--), plain or dressed as a chmod command and a directory listing.
 //
-// Reads the permission tables (start-up row 6) and draws through
+// Reads the permission tables (built at start-up) and draws through
 // linuxExerciseDraw, which it seeds itself. Main thread only.
 #pragma once
 

@@ -15,7 +15,7 @@ const std::unordered_map<int, std::string>& permissionTriplets();
 /// The reverse of permissionTriplets.
 const std::unordered_map<std::string, int>& permissionDigits();
 
-/// Builds both tables; start-up row 6. Calling it again changes nothing.
+/// Builds both tables; called at start-up. Calling it again changes nothing.
 void initPermissionTriplets();
 
 }  // namespace qm

@@ -69,7 +69,7 @@ inline constexpr const char* kLabDomainName = "labredes.example";
 /// A fresh copy of the built-in laboratory.
 NetworkLab builtInNetworkLab();
 
-/// Builds the process-wide laboratory (start-up row 7).
+/// Builds the process-wide laboratory; runStartupInitialisers calls it.
 void initNetworkLab();
 
 /// The process-wide laboratory built by initNetworkLab.

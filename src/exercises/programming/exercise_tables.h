@@ -35,7 +35,7 @@ const std::unordered_map<std::string, std::unordered_map<int, ProgrammingExercis
 const std::map<std::string, ExerciseOutputFunction>& programmingScriptsOutputFunctions();
 
 /// Builds the three tables (names, output functions, records, in that order);
-/// start-up row 3. Calling it again changes nothing.
+/// called at start-up. Calling it again changes nothing.
 void initProgrammingExerciseTables();
 
 /// The record of `exerciseId` in `languageId`, or the empty record (empty

@@ -58,8 +58,6 @@ AnswerScreen::~AnswerScreen() {
 void AnswerScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::WrapCache wraps;
-  // The answer box keeps its layout between frames in a justifier of its own.
-  Fn::Text::TextJustifier boxLayout;
   std::string errorText;
   getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText + "\n";
@@ -67,12 +65,13 @@ void AnswerScreen::run(std::string& windowLog) {
   SDL_RenderClear(window.renderer);
   editText = answerText;
 
-  int fontSize = answerFontSize();
-  int charWidth = answerFontMetrics(fontSize).charWidth;
-  int lineHeight = answerFontMetrics(fontSize).lineHeight;
+  TextAreaZoom zoom;
+  zoom.fontSize = answerFontSize();
+  zoom.charWidth = answerFontMetrics(zoom.fontSize).charWidth;
+  zoom.lineHeight = answerFontMetrics(zoom.fontSize).lineHeight;
   const uint32_t textColour = packRgba(currentTheme().textColor);
-  FontHolder boxFont(window.renderer, 200, 200, 200, 200, kScreenFont, fontSize, textColour, kAlignLeft, textColour,
-                     0, 0);
+  FontHolder boxFont(window.renderer, {200, 200, 200, 200}, {kScreenFont, zoom.fontSize}, {textColour, textColour, 0},
+                     kAlignLeft);
   std::optional<TextArea> area(std::in_place, &window);
   boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
 
@@ -84,12 +83,11 @@ void AnswerScreen::run(std::string& windowLog) {
     ltrim(carried);
     answerText = carriedStartText(carried);
     editText = answerText;
-    fontSize = answerFontSize();
-    charWidth = answerFontMetrics(fontSize).charWidth;
-    lineHeight = answerFontMetrics(fontSize).lineHeight;
+    zoom.fontSize = answerFontSize();
+    zoom.charWidth = answerFontMetrics(zoom.fontSize).charWidth;
+    zoom.lineHeight = answerFontMetrics(zoom.fontSize).lineHeight;
     area.reset();
     area.emplace(&window);
-    boxLayout = Fn::Text::TextJustifier();
   };
 
   // The screen's part of a frame, drawn from the state its frame left.
@@ -148,9 +146,9 @@ void AnswerScreen::run(std::string& windowLog) {
     const bool handInChord = chord != presses.end();
     presses.erase(chord, presses.end());
     const ColorTheme& theme = currentTheme();
-    TextArea::step(&window, *area, boxLayout, boxFont, editText, textBox, fontSize, charWidth, lineHeight, textBox.w,
-                   textBox.h, shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
-                   theme.editorAccentColor);
+    area->step(boxFont, editText, textBox, zoom,
+               TextAreaLook{shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
+                            theme.editorAccentColor});
     answerFontSize() = textAreaFontSize();
 
     const SDL_Rect button = buttonBox(width);

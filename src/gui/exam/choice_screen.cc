@@ -18,11 +18,6 @@ namespace qm {
 
 namespace {
 
-// A label's text, spare and background colours.
-struct LabelColours {
-  uint32_t text, spare, background;
-};
-
 LabelColours screenLabelColours() {
   const ColorTheme& theme = currentTheme();
   return {packRgba(theme.textColor), packRgba(theme.textColor), packRgba(withAlpha(theme.backgroundColor, 128))};
@@ -36,15 +31,12 @@ LabelColours buttonLabelColours() {
 }  // namespace
 
 FontHolder makeScreenLabel(SDL_Renderer* renderer) {
-  const LabelColours colours = screenLabelColours();
-  return FontHolder(renderer, 10, 10, 780, 80, kScreenFont, kScreenFontSize, colours.text, kAlignLeft, colours.spare,
-                    colours.background, 0);
+  return FontHolder(renderer, {10, 10, 780, 80}, {kScreenFont, kScreenFontSize}, screenLabelColours(), kAlignLeft);
 }
 
 FontHolder makeButtonLabel(SDL_Renderer* renderer) {
-  const LabelColours colours = buttonLabelColours();
-  return FontHolder(renderer, 640, 10, kButtonWidth, kButtonHeight, kScreenFont, 32, colours.text, kAlignCentre,
-                    colours.spare, colours.background, 0);
+  return FontHolder(renderer, {640, 10, kButtonWidth, kButtonHeight}, {kScreenFont, 32}, buttonLabelColours(),
+                    kAlignCentre);
 }
 
 void recolourScreenLabel(FontHolder& label) {

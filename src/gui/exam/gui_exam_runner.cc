@@ -75,7 +75,6 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
 
 bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
   GuiWindow& window = exam.context;
-  window.verbose = false;
   window.scanlinesOn = true;
   window.scanlineIntensity = scanlineIntensity();
   window.errorText = makeWindow(setup, window, probe);

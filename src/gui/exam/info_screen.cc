@@ -18,8 +18,8 @@ namespace qm {
 namespace {
 
 FontHolder makeBlockLabel(SDL_Renderer* renderer, const Rgba& text, const Rgba& background) {
-  return FontHolder(renderer, 10, 10, 780, 80, kScreenFont, kScreenFontSize, packRgba(text), kAlignLeft,
-                    packRgba(text), packRgba(background), 0);
+  return FontHolder(renderer, {10, 10, 780, 80}, {kScreenFont, kScreenFontSize},
+                    {packRgba(text), packRgba(text), packRgba(background)}, kAlignLeft);
 }
 
 void recolourBlockLabel(FontHolder& label, const Rgba& text, const Rgba& background) {

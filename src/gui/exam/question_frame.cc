@@ -59,13 +59,13 @@ std::string foldedHelpText() {
 uint32_t packRgba(const Rgba& colour) { return packColour(SDL_Color{colour.r, colour.g, colour.b, colour.a}); }
 
 QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
-    : helpText(foldedHelpText()),
-      window(window),
+    : window(window),
       kind(kind),
-      helpLabel(window.renderer, helpBox(window.width, window.height).x, helpBox(window.width, window.height).y,
-                helpBox(window.width, window.height).w, helpBox(window.width, window.height).h, kScreenFont,
-                kScreenFontSize, packRgba(currentTheme().helpTextColor), kAlignLeft,
-                packRgba(currentTheme().helpSpareColor), packRgba(kHelpLabelBackground), 0) {
+      helpLabel(window.renderer, helpBox(window.width, window.height), {kScreenFont, kScreenFontSize},
+                {packRgba(currentTheme().helpTextColor), packRgba(currentTheme().helpSpareColor),
+                 packRgba(kHelpLabelBackground)},
+                kAlignLeft),
+      helpText(foldedHelpText()) {
   SDL_RendererInfo info{};
   rendererKeepsFrames = window.renderer != nullptr && SDL_GetRendererInfo(window.renderer, &info) == 0 &&
                         info.name != nullptr && SDL_strcmp(info.name, "software") == 0;
@@ -370,8 +370,7 @@ void QuestionFrame::runCaptures() {
   std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
   if (capture == nullptr) {
     capture = std::make_unique<ScreenCapture>(window.renderer, window.window, 1000, window.width, window.height,
-                                              window.width, window.height, 1000,
-                                              captureVerbose || captureMessages);
+                                              window.width, window.height, 1000, true);
   }
   // An exam's stills show its questions: readable by the student only.
   capture->ownerOnly = runSettings().examMode;
@@ -382,9 +381,10 @@ void QuestionFrame::runCaptures() {
     const auto found = capture->hotKeys.find(still);
     if (found != capture->hotKeys.end()) capture->exportScreenshot(still, found->second);
   }
-  if (captureVerbose || captureMessages) capture->flushMessages(messages);
+  // Capture messages on their way to the toasts.
+  std::vector<std::string> messages;
+  capture->flushMessages(messages);
   for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
-  messages.clear();
 }
 
 uint64_t questionFramesPresented() { return presentedFrames(); }

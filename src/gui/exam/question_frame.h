@@ -11,14 +11,18 @@
 // still), with a scroll bar at the box's right edge.
 //
 // Each screen derives from QuestionFrame (no virtual functions). Its frame
-// loop first changes the frame's state, then draws it: beginFrame (steps
-// 1-3), the screen's layout (each screen starts it with layOutQuestion,
-// which scrolls a question too long for the room left)
-// and its mouse rules, runShortcuts (5-7), the screen's button and keys,
-// stepFrameEnd (9, 11); then showFrame, which draws the frame in the usual
-// order (the clear of step 4, the screen's own drawing through its paint
-// function, the help overlay, the canvas, the toasts and the scanlines) and
-// presents it (15).
+// loop first changes the frame's state, then draws it, in this order:
+//   beginFrame     the window's size, this frame's input, the theme keys;
+//   the screen's layout, which starts with layOutQuestion (it scrolls a
+//                  question too long for the room left), and its mouse
+//                  rules;
+//   runShortcuts   the shortcuts, the quit rule, the scanlines' switch;
+//   the screen's button and keys (returnSubmits for Return);
+//   stepFrameEnd   the window-leave watch, the canvas, the toasts' expiry;
+//   showFrame      the drawing: the clear, the screen's own part through its
+//                  paint function, the help overlay, the canvas, the
+//                  captures, the toasts and the scanlines; then the present
+//                  and the pacing.
 //
 // showFrame keeps the still part of the frame in a StaticLayer: the screen
 // puts into stillKey everything its paint draws without the moving parts
@@ -70,28 +74,32 @@ class QuestionFrame {
   QuestionFrame(const QuestionFrame&) = delete;
   QuestionFrame& operator=(const QuestionFrame&) = delete;
 
-  /// The key help, accents folded.
-  std::string helpText;
-  /// Set by the caller before run: watch for the student leaving the window.
+  /// The runner's window context, copied.
+  GuiWindow window;
+
+  // Set by the caller before run.
+
+  /// Watch for the student leaving the window.
   bool leaveCheck = false;
+
+  // What the frames decided, for the caller and the screen to read; only
+  // the frame writes them.
+
   /// A quit shortcut was honoured; run returned at once.
   bool quitRequested = false;
-  WindowLeaveWatch leaveWatch;
   /// A theme key switched the theme in this frame: the frame draws in the
   /// new colours from now on, and the screen gives them to its labels.
   bool themeSwitched = false;
-  GuiWindow window;
-  /// Capture messages on their way to the toasts.
-  std::vector<std::string> messages;
-  bool captureVerbose = true;
-  bool captureMessages = true;
   /// Where the last frame put the question text, and the first of its
   /// wrapped lines it showed (0 unless the question scrolls).
   SDL_Rect questionArea{0, 0, 0, 0};
   int questionFirstLine = 0;
+
+  // Set by the screen each frame before layOutQuestion.
+
   /// What stays under the question does not fit beside enough of it: the
-  /// whole page scrolls, pageOffset pixels of it off the window's top (set
-  /// by the screen each frame before layOutQuestion).
+  /// whole page scrolls, pageOffset pixels of it off the window's top
+  /// (scrollPage moves it).
   bool pageScrolls = false;
   int pageOffset = 0;
 
@@ -104,18 +112,18 @@ class QuestionFrame {
   const StaticLayer& frameLayer() const { return layer; }
 
  protected:
-  /// Steps 1-3: size, input, theme keys (each press of F11 or F12 steps the
-  /// theme once and is taken out of the frame's presses); empties the
-  /// frame's keys.
+  /// The frame's start: size, input, theme keys (each press of F11 or F12
+  /// steps the theme once and is taken out of the frame's presses); empties
+  /// the frame's keys.
   void beginFrame();
-  /// Steps 5-7: shortcuts, quit (a close request from the window manager
-  /// counts as the quit shortcut), scanlines. The shortcuts' presses are
+  /// Shortcuts, quit (a close request from the window manager counts as the
+  /// quit shortcut), scanlines. The shortcuts' presses are
   /// taken out of the frame's presses, and so is every press while the help
   /// covers the screen: what is left is the screen's. False when a quit was
   /// honoured (quitRequested is set; the caller returns at once).
   bool runShortcuts();
-  /// Step 8 for one of the frame's presses: a fresh Return (or keypad
-  /// Enter) whose timer allows it.
+  /// The submit key, for one of the frame's presses: a fresh Return (or
+  /// keypad Enter) whose timer allows it.
   bool returnSubmits(const KeyPress& press);
   /// The left button released this frame inside `box`, the screen's
   /// button, ending a click the page takes (see ButtonClick: pressed on
@@ -132,17 +140,17 @@ class QuestionFrame {
   /// pointer takes it.
   bool leftClicked() const { return leftClickTaken; }
   bool rightClicked() const { return rightClickTaken; }
-  /// Steps 9 and 11 without drawing: the window-leave watch (which decides
+  /// The frame's end without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
   /// the toasts that have expired. `windowLog` receives the window-leave
   /// lines; null for a screen that only covers itself and writes none.
   void stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog);
-  /// Steps 4 and 10-15 with the screen's own drawing: draws the frame (the
-  /// clear, `paintScreen`, the help overlay, the canvas, the toasts, the
-  /// scanlines), presents it and paces. `paintScreen(moving)` draws the
-  /// screen's part from the state its frame left, the moving parts only
-  /// with `moving`, inside the renderer's clip rectangle. stillKey,
-  /// movingRects and movingKey must be complete (see the header comment).
+  /// Draws the frame (the clear, `paintScreen`, the help overlay, the
+  /// canvas, the captures, the toasts, the scanlines), presents it and
+  /// paces. `paintScreen(moving)` draws the screen's part from the state its
+  /// frame left, the moving parts only with `moving`, inside the renderer's
+  /// clip rectangle. stillKey, movingRects and movingKey must be complete
+  /// (see the header comment).
   void showFrame(const FreeHandCanvas& canvas, const std::function<void(bool moving)>& paintScreen);
   /// Lays the wrapped question (layout.text, layout.textLines) out at the
   /// top of the window and returns the bottom of its area: the whole text
@@ -208,6 +216,9 @@ class QuestionFrame {
   /// The window already shows exactly this frame.
   bool windowShowsFrame() const;
 
+  /// The key help, accents folded.
+  const std::string helpText;
+  WindowLeaveWatch leaveWatch;
   bool appeared = false;
   bool pointerAsked = false;
   /// Each mouse button's clicks, and whether this frame's release ends one
