@@ -30,7 +30,9 @@ inline constexpr ExamRules kTerminalRules{
     .skippedCount = ExamRules::SkippedCount::kEachPass,
     .gainRounding = ExamRules::GainRounding::kHalfAwayFromZero,
     .emptyOptionsCanBeRight = false,
-    .withoutOptionsPromisesRetry = false,
+    .infoBesideClassList = false,
+    .linkShown = true,
+    .cardsKeepReport = true,
     .closingAlwaysInReport = true,
 };
 

@@ -66,12 +66,12 @@ TEST_F(ExamEngineTest, WhatComesBack) {
 
 // What a skipped answer's verdict promises: that the question comes back
 // when it does, save an empty written answer outside exams, which comes back
-// unannounced, and a question without options, which never does and which
-// only the window's verdict still announces while retries are on.
+// unannounced, and a question without options, which never does and whose
+// verdict says so in neither front end.
 TEST_F(ExamEngineTest, WhatASkipPromises) {
   enum Kind { kChoice, kNothingTyped, kWithoutOptions };
   ExamRules window;
-  window.withoutOptionsPromisesRetry = true;
+  window.flashCardsComeBack = true;
   const struct {
     Kind kind;
     bool retries, exam;
@@ -80,7 +80,8 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
       {kChoice, true, false, true, true},          {kChoice, false, false, false, false},
       {kChoice, true, true, true, true},           {kNothingTyped, true, false, false, false},
       {kNothingTyped, true, true, true, true},     {kNothingTyped, false, true, false, false},
-      {kWithoutOptions, true, false, false, true}, {kWithoutOptions, false, false, false, false},
+      {kWithoutOptions, true, false, false, false}, {kWithoutOptions, false, false, false, false},
+      {kWithoutOptions, true, true, false, false},
   };
   for (const auto& c : cases) {
     RunSettings& run = runSettings();
@@ -93,16 +94,16 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
     const std::string what =
         std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
     outcome.askedAgain = comesBack(outcome, kTerminalRules);
-    EXPECT_EQ(promisesRetry(outcome, kTerminalRules), c.promised) << what;
+    EXPECT_EQ(promisesRetry(outcome), c.promised) << what;
     outcome.askedAgain = comesBack(outcome, window);
-    EXPECT_EQ(promisesRetry(outcome, window), c.promisedInWindow) << what;
+    EXPECT_EQ(promisesRetry(outcome), c.promisedInWindow) << what;
   }
   AnswerOutcome wrong;
   runSettings().retryMode = true;
   runSettings().examMode = false;
   wrong.askedAgain = comesBack(wrong, kTerminalRules);
   EXPECT_TRUE(wrong.askedAgain);
-  EXPECT_FALSE(promisesRetry(wrong, kTerminalRules));
+  EXPECT_FALSE(promisesRetry(wrong));
 }
 
 // A verdict promises that the question comes back exactly when it does, and
@@ -182,6 +183,62 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
     ExamEngine engine(rules, {}, "intro\n", 1, timing);
     EXPECT_FALSE(engine.finish("Finito\n"));
     EXPECT_EQ(engine.report(), always ? "intro\nFinito\n" : "intro\n");
+  }
+}
+
+// The engine resolves how each question is asked, and whether its
+// information and link may show, once for both front ends.
+TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
+  auto written = choice({}, {});
+  written->checkWritten = true;
+  auto untitled = choice({"a"}, {"b"});
+  untitled->text.clear();
+  ExamRules window = kTerminalRules;
+  window.infoBesideClassList = true;
+  const struct {
+    const char* what;
+    std::shared_ptr<Obj_Block> question;
+    bool exam, mental, classList;
+    const ExamRules& rules;
+    QuestionKind kind;
+    bool info, link;
+  } cases[] = {
+      {"a choice", choice({"a"}, {"b"}), false, false, false, kTerminalRules, QuestionKind::kChoice, true, true},
+      {"a written answer", written, false, false, false, kTerminalRules, QuestionKind::kWritten, true, true},
+      {"a card", choice({"a"}, {"b"}), false, true, false, kTerminalRules, QuestionKind::kCard, true, true},
+      {"no text", untitled, false, false, false, kTerminalRules, QuestionKind::kNoText, false, false},
+      {"an exam", choice({"a"}, {"b"}), true, false, false, kTerminalRules, QuestionKind::kChoice, false, false},
+      {"a class list", choice({"a"}, {"b"}), false, false, true, kTerminalRules, QuestionKind::kChoice, false, false},
+      {"a class list, info beside it", choice({"a"}, {"b"}), false, false, true, window, QuestionKind::kChoice, true,
+       true},
+  };
+  for (const auto& c : cases) {
+    initGlobalState();
+    runSettings().shuffleOptions = false;
+    runSettings().examMode = c.exam;
+    runSettings().mentalMode = c.mental;
+    loadedConfig().clear();
+    if (c.classList) loadedConfig()["--students"] = "class.txt";
+    ExamEngine engine(c.rules, {c.question}, "", 1, timing);
+    const std::optional<ExamTurn> turn = engine.next();
+    ASSERT_TRUE(turn) << c.what;
+    EXPECT_EQ(turn->kind, c.kind) << c.what;
+    EXPECT_EQ(turn->infoShown, c.info) << c.what;
+    EXPECT_EQ(turn->linkShown, c.link) << c.what;
+  }
+}
+
+// A run of flash cards keeps its report, and sends it, only where the front
+// end's rules say so.
+TEST_F(ExamEngineTest, CardsKeepAReportAsTheRulesSay) {
+  runSettings().writeReport = false;
+  runSettings().mentalMode = true;
+  for (const bool keep : {true, false}) {
+    ExamRules rules = kTerminalRules;
+    rules.cardsKeepReport = keep;
+    ExamEngine engine(rules, {}, "intro\n", 1, timing);
+    EXPECT_FALSE(engine.finish("Finito\n"));
+    EXPECT_EQ(engine.report(), keep ? "intro\nFinito\n" : "intro\n");
   }
 }
 

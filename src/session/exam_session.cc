@@ -223,7 +223,8 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
       std::fflush(stdout);
-      if (windowRun(args, intro, questionCount, timing)) {
+      const WindowRunEnd end = windowRun(args, intro, questionCount, timing);
+      if (end == WindowRunEnd::kFinished) {
         // The window run wrote its report and started its uploads.
         endUploads();
         return;

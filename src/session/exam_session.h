@@ -34,12 +34,19 @@ using WindowCheck = std::function<bool()>;
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
                  const WindowCheck& windowCanOpen = {});
 
+/// How a run in the window went.
+enum class WindowRunEnd {
+  /// No window could be made and nothing was asked: the session runs the
+  /// exam in the terminal.
+  kNoWindow,
+  /// The run took place, to its end or to the student's quit.
+  kFinished,
+};
+
 /// Runs the prepared exam in a window: the introduction `introText` (which
 /// begins the report), the questions, the final report and the uploads.
-/// True when it took place; false, having asked nothing, when no window
-/// could be made, and the session then runs the exam in the terminal.
-using WindowRun =
-    std::function<bool(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing)>;
+using WindowRun = std::function<WindowRunEnd(const ArgumentMap& args, const std::string& introText,
+                                             int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical.

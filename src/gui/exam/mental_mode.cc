@@ -11,19 +11,12 @@
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "session/answer_key.h"
-#include "util/accents.h"
-#include "util/process_exit.h"
 
 namespace qm {
 
 namespace {
 
 constexpr uint32_t kEnterReleaseWaitMs = 750;
-
-[[noreturn]] void sayGoodbye() {
-  std::fputs("Goodbye!!!\n", stdout);
-  endProgram(0);
-}
 
 // The options, one a line, the one at `bracketed` (-1 for none) in brackets
 // unless in exam mode.
@@ -67,23 +60,29 @@ void waitForEnterRelease() {
   input->startNewScreen();
 }
 
-void runMentalModeGui(const GuiQuestionMap& questions, const GuiQuestionKeys& keys, ExamEngine& engine,
-                      GuiWindow& window) {
+WindowRunEnd runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
-    GuiQuestion copy = questions.at(keys.at(turn->question.get()));
-    std::string student = turn->student;
-    stripAccents(student);
-    copy.text = questionTextFor(copy.text, student);
-    const MentalCards cards = mentalModeCards(copy);
-
+    if (turn->kind == QuestionKind::kNoText) continue;
+    const GuiQuestion question = guiQuestionFor(*turn);
+    const MentalCards cards = mentalModeCards(question);
     bool quit = false;
-    askQuestionPopup(window, cards.question, copy.imagePath, quit);
+    askQuestionPopup(window, cards.question, question.imagePath, quit);
     waitForEnterRelease();
-    if (quit) sayGoodbye();
-    askQuestionPopup(window, cards.answer, copy.imagePath, quit);
-    if (quit) sayGoodbye();
-    waitForEnterRelease();
+    if (!quit) {
+      askQuestionPopup(window, cards.answer, question.imagePath, quit);
+      if (!quit) waitForEnterRelease();
+    }
+    if (quit) {
+      std::fputs("Goodbye!!!\n", stdout);
+      engine.stop();
+      return WindowRunEnd::kFinished;
+    }
+    // A card asks for nothing: it is recorded as shown, with no answer.
+    engine.record(turn->question, AnswerOutcome{.skipped = true});
   }
+  engine.finish(kMentalModeClosing);
+  std::fputs(kMentalModeClosing, stdout);
+  return WindowRunEnd::kFinished;
 }
 
 }  // namespace qm

@@ -38,9 +38,9 @@ VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict) {
   return texts;
 }
 
-std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool examMode) {
+std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool infoShown) {
   std::string block;
-  if (!examMode) block += "Info:\n" + info + "\n";
+  if (infoShown) block += "Info:\n" + info + "\n";
   block += "\nTotal Points: " + pointsText + "\n\n\n";
   return block;
 }
