@@ -114,13 +114,11 @@ struct AskedQuestion {
 
 AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn, const GuiQuestion& question) {
   AskedQuestion asked;
-  std::unique_ptr<AnswerScreen> slot;
-  std::string typed;
-  bool quit = false, done = false;
-  promptWrittenAnswerGui(window, slot, question, typed, asked.windowLog, quit, done);
-  collapseBlanks(typed);
-  const WrittenVerdict verdict = engine.judgeWritten(*turn.question, splitByString(typed, "\n"));
-  asked.quit = quit || verdict.quit;
+  TypedAnswer typed = promptWrittenAnswerGui(window, question);
+  asked.windowLog = std::move(typed.windowLog);
+  collapseBlanks(typed.text);
+  const WrittenVerdict verdict = engine.judgeWritten(*turn.question, splitByString(typed.text, "\n"));
+  asked.quit = typed.quit || verdict.quit;
   if (asked.quit) return asked;
   const VerdictTexts texts = writtenVerdictTexts(verdict, kWindowWrittenLayout);
   asked.resultText = texts.screen;
