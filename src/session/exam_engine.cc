@@ -63,10 +63,7 @@ std::optional<ExamTurn> ExamEngine::next() {
   return turn;
 }
 
-void ExamEngine::stop() {
-  queue_.stop();
-  runSettings().retryMode = false;
-}
+void ExamEngine::stop() { queue_.stop(); }
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
   outcome.askedAgain = comesBack(outcome, rules_);

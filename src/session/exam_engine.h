@@ -87,7 +87,7 @@ class ExamEngine {
   std::optional<ExamTurn> next();
 
   /// Ends the run early (":q!", the end of input, a quit): no further
-  /// question, and retries are switched off.
+  /// question, not even one that was to come back.
   void stop();
 
   /// Judges option `chosen` (from 0; out of range for none) of `options` as

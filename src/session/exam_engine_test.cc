@@ -148,12 +148,17 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   EXPECT_EQ(engine.tally().right, 2);
 }
 
-TEST_F(ExamEngineTest, StoppingEndsTheRunAndSwitchesRetriesOff) {
-  ExamEngine engine(kTerminalRules, {choice({"a"}, {"b"}), choice({"a"}, {"b"})}, "", 2, timing);
+// Stopping ends the run, with questions that were to come back too; the
+// run's settings, which the engine only reads, stay as they were.
+TEST_F(ExamEngineTest, StoppingEndsTheRun) {
+  runSettings().retryMode = true;
+  const auto skipped = choice({"a"}, {"b"});
+  ExamEngine engine(kTerminalRules, {skipped, choice({"a"}, {"b"})}, "", 2, timing);
   ASSERT_TRUE(engine.next());
+  engine.record(skipped, engine.judgeChoice(*skipped, {"a", "b"}, -1).outcome);
   engine.stop();
   EXPECT_FALSE(engine.next());
-  EXPECT_FALSE(runSettings().retryMode);
+  EXPECT_TRUE(runSettings().retryMode);
 }
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
