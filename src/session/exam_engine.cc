@@ -127,10 +127,9 @@ std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
     final.emplace();
     final->saved = saveFinalReport(report_, &final->said);
   }
-  examGrade() = clampToFloat(tally_.totalPoints);
   std::fflush(stdout);
   // A run without points has no grade to give.
-  if (!runSettings().mentalMode) startGradeUpload();
+  if (!runSettings().mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
   startReportUpload(report_);
   return final;
 }

@@ -124,8 +124,8 @@ class ExamEngine {
   void saveTemporaryReport();
 
   /// The end of the run: the closing text joins the report (as the rules
-  /// say), the final report is written when reports are on, the grade is set
-  /// and the uploads start (no grade in mental mode, which counts no
+  /// say), the final report is written when reports are on, the uploads
+  /// start with the grade (no grade in mental mode, which counts no
   /// points); a run of cards that `rules` keep no report of ends with
   /// nothing. What became of the final report, when one was written.
   std::optional<FinalReport> finish(const std::string& closing);
