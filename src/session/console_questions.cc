@@ -12,6 +12,7 @@
 #include "session/config_entries.h"
 #include "session/console_keys.h"
 #include "session/terminal_texts.h"
+#include "session/verdict_words.h"
 #include "util/screen.h"
 #include "util/time_format.h"
 
@@ -142,7 +143,7 @@ void runConsoleQuestions(ExamEngine& engine) {
 
     engine.record(turn->question, *outcome);
     std::string closing = infoAndLink(*turn);
-    if (!card) closing += "Total Points: " + engine.pointsAndProgress(outcome->earned);
+    if (!card) closing += kTotalPointsLabel + engine.pointsAndProgress(outcome->earned);
     print(closing + "\n");
     std::fflush(stdout);
     report += closing + "\n";
@@ -150,7 +151,7 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
-void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
+std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
   ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   std::string closing;
@@ -158,7 +159,7 @@ void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t ques
   closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   closing += "Bye Bye!!!\nFinito\n";
   std::fwrite(closing.data(), 1, closing.size(), stdout);
-  engine.finish(closing);
+  return engine.finish(closing);
 }
 
 }  // namespace qm

@@ -179,15 +179,25 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
 }
 
 // With reports off, the closing text joins the report (and so the report
-// upload) only where the front end's rules say so.
+// upload) only where the front end's rules say so; a run of flash cards
+// keeps its report, and sends it, only where they say so too.
 TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
   runSettings().writeReport = false;
-  for (const bool always : {true, false}) {
+  const struct {
+    bool mental, always, cardsKeep;
+    const char* report;
+  } cases[] = {
+      {false, true, true, "intro\nFinito\n"}, {false, false, true, "intro\n"},
+      {true, true, true, "intro\nFinito\n"},  {true, true, false, "intro\n"},
+  };
+  for (const auto& c : cases) {
+    runSettings().mentalMode = c.mental;
     ExamRules rules = kTerminalRules;
-    rules.closingAlwaysInReport = always;
+    rules.closingAlwaysInReport = c.always;
+    rules.cardsKeepReport = c.cardsKeep;
     ExamEngine engine(rules, {}, "intro\n", 1, timing);
     EXPECT_FALSE(engine.finish("Finito\n"));
-    EXPECT_EQ(engine.report(), always ? "intro\nFinito\n" : "intro\n");
+    EXPECT_EQ(engine.report(), c.report) << c.mental << c.always << c.cardsKeep;
   }
 }
 
@@ -230,20 +240,6 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
     EXPECT_EQ(turn->kind, c.kind) << c.what;
     EXPECT_EQ(turn->infoShown, c.info) << c.what;
     EXPECT_EQ(turn->linkShown, c.link) << c.what;
-  }
-}
-
-// A run of flash cards keeps its report, and sends it, only where the front
-// end's rules say so.
-TEST_F(ExamEngineTest, CardsKeepAReportAsTheRulesSay) {
-  runSettings().writeReport = false;
-  runSettings().mentalMode = true;
-  for (const bool keep : {true, false}) {
-    ExamRules rules = kTerminalRules;
-    rules.cardsKeepReport = keep;
-    ExamEngine engine(rules, {}, "intro\n", 1, timing);
-    EXPECT_FALSE(engine.finish("Finito\n"));
-    EXPECT_EQ(engine.report(), keep ? "intro\nFinito\n" : "intro\n");
   }
 }
 

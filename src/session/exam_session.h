@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/argument_map.h"
+#include "session/exam_engine.h"
 #include "session/run_timing.h"
 
 namespace qm {
@@ -35,12 +37,12 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
                  const WindowCheck& windowCanOpen = {});
 
 /// How a run in the window went.
-enum class WindowRunEnd {
-  /// No window could be made and nothing was asked: the session runs the
-  /// exam in the terminal.
-  kNoWindow,
-  /// The run took place, to its end or to the student's quit.
-  kFinished,
+struct WindowRunEnd {
+  /// False when no window could be made and nothing was asked: the session
+  /// then runs the exam in the terminal.
+  bool ran = false;
+  /// What became of the final report, when one was written.
+  std::optional<FinalReport> finalReport;
 };
 
 /// Runs the prepared exam in a window: the introduction `introText` (which
@@ -49,7 +51,8 @@ using WindowRun = std::function<WindowRunEnd(const ArgumentMap& args, const std:
                                              int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
-/// when the run is to be graphical.
-void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
+/// when the run is to be graphical. What became of the final report, when
+/// one was written.
+std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
 
 }  // namespace qm

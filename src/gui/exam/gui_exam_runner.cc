@@ -183,7 +183,7 @@ std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
 
 // The end of a run that asked questions: the closing text, the final report
 // and the uploads, and the closing screen.
-void closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, const std::string& pointsText,
+std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, const std::string& pointsText,
               const Rgba& closingColour) {
   std::optional<std::string> hiScores = engine.closingHiScores(args);
   if (hiScores) stripAccents(*hiScores);
@@ -196,7 +196,8 @@ void closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, co
   // examiner): the student at the window sees no standard output.
   std::string closingScreen =
       closingText(endedAt, closingPointsText(engine.tally().totalPoints, pointsText), hiScores);
-  if (const std::optional<FinalReport> final = engine.finish(closing)) {
+  std::optional<FinalReport> final = engine.finish(closing);
+  if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
     if (runSettings().examMode && final->saved) said += "\n" + std::string(kSendBothReports);
@@ -206,6 +207,7 @@ void closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, co
   showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
   std::printf("%s\n", closing.c_str());
   std::fflush(stdout);
+  return final;
 }
 
 }  // namespace
@@ -216,23 +218,28 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, cons
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
   RendererProbe probe;
-  if (!startVideo()) return WindowRunEnd::kNoWindow;
+  if (!startVideo()) return {};
   ExamWindow exam;
-  if (!openWindow(setup, exam, probe)) return WindowRunEnd::kNoWindow;
+  if (!openWindow(setup, exam, probe)) return {};
   GuiWindow& window = exam.context;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
   ExamEngine engine(kWindowRules, questionList(), introText, questionCount, timing);
-  if (runSettings().mentalMode) return runMentalModeGui(engine, window);
+  WindowRunEnd end;
+  end.ran = true;
+  if (runSettings().mentalMode) {
+    runMentalModeGui(engine, window);
+    return end;
+  }
   const std::string pointsText = askQuestions(window, engine);
-  closeRun(window, engine, args, pointsText, setup.closingColour);
-  return WindowRunEnd::kFinished;
+  end.finalReport = closeRun(window, engine, args, pointsText, setup.closingColour);
+  return end;
 }
 
 WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
                              RunTiming& timing) {
   const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), args, introText, questionCount, timing);
-  if (end == WindowRunEnd::kNoWindow) SDL_Quit();
+  if (!end.ran) SDL_Quit();
   return end;
 }
 

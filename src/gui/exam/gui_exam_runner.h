@@ -34,7 +34,7 @@ inline constexpr ExamRules kWindowRules{
     .closingAlwaysInReport = false,
 };
 
-/// How the run in the window went; kNoWindow, having asked nothing, when
+/// How the run in the window went; not run, having asked nothing, when
 /// SDL, the window or the renderer could not be set up (the caller then
 /// shuts SDL down and runs the exam in the terminal). The introduction text
 /// is shown, and begins the report.

@@ -60,7 +60,7 @@ void waitForEnterRelease() {
   input->startNewScreen();
 }
 
-WindowRunEnd runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) continue;
     const GuiQuestion question = guiQuestionFor(*turn);
@@ -75,14 +75,13 @@ WindowRunEnd runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
     if (quit) {
       std::fputs("Goodbye!!!\n", stdout);
       engine.stop();
-      return WindowRunEnd::kFinished;
+      return;
     }
     // A card asks for nothing: it is recorded as shown, with no answer.
     engine.record(turn->question, AnswerOutcome{.skipped = true});
   }
   engine.finish(kMentalModeClosing);
   std::fputs(kMentalModeClosing, stdout);
-  return WindowRunEnd::kFinished;
 }
 
 }  // namespace qm

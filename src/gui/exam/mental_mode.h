@@ -9,7 +9,6 @@
 #include "gui/exam/gui_question.h"
 #include "gui/gui_window.h"
 #include "session/exam_engine.h"
-#include "session/exam_session.h"
 
 namespace qm {
 
@@ -34,6 +33,6 @@ inline constexpr const char* kMentalModeClosing = "\n\nFinito!\nBye Bye!!!\n";
 /// Shows the two cards of every question that `engine` hands out and
 /// records each; a quit on either card says "Goodbye!!!" and ends the run
 /// there, else the run ends as the engine says.
-WindowRunEnd runMentalModeGui(ExamEngine& engine, GuiWindow& window);
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window);
 
 }  // namespace qm
