@@ -18,15 +18,14 @@ namespace {
 
 constexpr uint32_t kEnterReleaseWaitMs = 750;
 
-// The options, one a line, the one at `bracketed` (-1 for none) in brackets
-// unless in exam mode.
+// The options, one a line, the one at `bracketed` (-1 for none) in brackets.
+// Mental mode never runs in an exam: an exam switches it off.
 std::string optionLines(const std::vector<std::string>& options, int32_t bracketed) {
-  const bool examMode = runSettings().examMode;
   std::string text;
   for (size_t i = 0; i < options.size(); ++i) {
     const std::string& option = options[i];
     if (option.empty()) continue;
-    text += static_cast<int32_t>(i) == bracketed && !examMode ? "[" + option + "]" : " " + option;
+    text += static_cast<int32_t>(i) == bracketed ? "[" + option + "]" : " " + option;
     text += '\n';
   }
   return text;

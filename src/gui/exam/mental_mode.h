@@ -16,7 +16,7 @@ struct MentalCards {
   /// The question text, a blank line and the options, none in brackets.
   std::string question;
   /// The question text, a blank line, the answer key and the options, the
-  /// first right one in brackets (outside exam mode).
+  /// first right one in brackets.
   std::string answer;
 };
 
