@@ -31,9 +31,4 @@ QuestionList& questionList() {
   return *list;
 }
 
-QuestionList& retryQuestions() {
-  static QuestionList* list = new QuestionList;
-  return *list;
-}
-
 }  // namespace qm
