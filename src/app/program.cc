@@ -80,7 +80,9 @@ void applyRunOptions(ArgumentMap& args) {
   else if (run.mentalMode)
     run.retryMode = false;
 
-  // A class list always writes reports; later readers of the map see it as on.
+  // A class list marks reports on in the map, which the file commands write
+  // into a [CONFIG] block they force; this run's own setting was read above
+  // and stays as given.
   if (!optionValue(args, "--students").empty()) args["--writeReport"] = std::string(1, '\x01');
 
   auto terminal = args.find("--terminal");
@@ -146,9 +148,9 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  runExamSession(args, windowCanOpen, runExamInWindow);
+  const std::optional<FinalReport> finalReport = runExamSession(args, windowCanOpen, runExamInWindow);
   // Only a report that exists in both forms can be sent.
-  if (runSettings().examMode && reportPlace().finalReportSaved)
+  if (runSettings().examMode && finalReport && finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);
   return runExitStatus();
 }

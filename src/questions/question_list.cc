@@ -33,9 +33,4 @@ QuestionList& questionList() {
   return *list;
 }
 
-QuestionList& retryQuestions() {
-  static QuestionList* list = new QuestionList;
-  return *list;
-}
-
 }  // namespace qm

@@ -1,12 +1,11 @@
-// One question of a question file, and the two process-wide lists that share
+// One question of a question file, and the process-wide list that shares
 // the questions.
 //
 // Obj_Block records are built only by the question-file parser and are shared,
-// never copied: questionList holds the questions loaded for the run,
-// retryQuestions those to ask again in the next terminal pass. A record is
-// freed with its last shared pointer; the two lists themselves live until the
-// process ends and are never destroyed, so the records they still hold then
-// are left to the system. Both lists belong to the main thread.
+// never copied: questionList holds the questions loaded for the run. A record
+// is freed with its last shared pointer; the list itself lives until the
+// process ends and is never destroyed, so the records it still holds then
+// are left to the system. The list belongs to the main thread.
 #pragma once
 
 #include <cstdint>
@@ -65,10 +64,7 @@ std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vect
 using QuestionList = std::vector<std::shared_ptr<Obj_Block>>;
 
 /// The questions of the run: in file order after parsing, shuffled by the
-/// session, replaced by the retry list between terminal passes.
+/// session; the exam engine takes its queue from them.
 QuestionList& questionList();
-
-/// The questions to ask again in the next terminal pass.
-QuestionList& retryQuestions();
 
 }  // namespace qm

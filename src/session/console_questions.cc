@@ -12,6 +12,7 @@
 #include "session/config_entries.h"
 #include "session/console_keys.h"
 #include "session/terminal_texts.h"
+#include "session/verdict_words.h"
 #include "util/screen.h"
 #include "util/time_format.h"
 
@@ -57,16 +58,15 @@ class Screen {
 
 // Asks `question` as a list of options (or a card, in mental mode) once the
 // student pressed a key for it: the outcome, or nothing when input ended.
-std::optional<AnswerOutcome> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn,
-                                       const std::vector<std::string>& options) {
+std::optional<AnswerOutcome> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
-  const bool mental = runSettings().mentalMode;
+  const bool mental = turn.kind == QuestionKind::kCard;
   const KeySequence key = screen.nextKey();
   if (key.empty()) return std::nullopt;
   screen.begin("");
   const auto print = [&screen](const std::string& text) { screen.print(text); };
   const int32_t chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
-  const ChoiceVerdict verdict = engine.judgeChoice(question, options, chosen);
+  const ChoiceVerdict verdict = engine.judgeChoice(question, turn.options.texts, chosen);
 
   const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
   if (terminalEntryIsOne() && mental) print(name);
@@ -111,8 +111,8 @@ void runConsoleQuestions(ExamEngine& engine) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->retryPassBegins) report += "\n\n\n";
     const Obj_Block& question = *turn->question;
-    const RunSettings& run = runSettings();
-    if (question.text.empty()) {
+    const bool card = turn->kind == QuestionKind::kCard;
+    if (turn->kind == QuestionKind::kNoText) {
       print("\n");
       report += "\n";
       engine.saveTemporaryReport();
@@ -121,19 +121,19 @@ void runConsoleQuestions(ExamEngine& engine) {
 
     if (screen.nextKey().empty()) return engine.stop();
     screen.clear();
-    std::vector<std::string> options;
-    const std::string page = (turn->student.empty() ? "" : turn->student + ":\n") + questionPage(options, question);
+    const std::string page =
+        (turn->student.empty() ? "" : turn->student + ":\n") + questionPage(question, turn->options.texts);
     print(page);
     std::fflush(stdout);
     report += page;
 
-    const bool askedAsChoice = !question.checkWritten || run.mentalMode;
-    const std::optional<AnswerOutcome> outcome =
-        askedAsChoice ? askChoice(screen, engine, *turn, options) : askWritten(screen, engine, *turn);
+    const std::optional<AnswerOutcome> outcome = turn->kind == QuestionKind::kWritten
+                                                     ? askWritten(screen, engine, *turn)
+                                                     : askChoice(screen, engine, *turn);
     if (!outcome) return engine.stop();
     if (outcome->withoutOptions) {
       // Nothing was asked: no verdict, only the count.
-      if (!run.mentalMode) {
+      if (!card) {
         engine.passOver();
         print(engine.progressLine() + "\n");
       }
@@ -142,8 +142,8 @@ void runConsoleQuestions(ExamEngine& engine) {
     }
 
     engine.record(turn->question, *outcome);
-    std::string closing = infoAndLink(question);
-    if (!run.mentalMode) closing += "Total Points: " + engine.pointsAndProgress(outcome->earned);
+    std::string closing = infoAndLink(*turn);
+    if (!card) closing += kTotalPointsLabel + engine.pointsAndProgress(outcome->earned);
     print(closing + "\n");
     std::fflush(stdout);
     report += closing + "\n";
@@ -151,7 +151,7 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
-void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
+std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
   ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   std::string closing;
@@ -159,7 +159,7 @@ void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t ques
   closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   closing += "Bye Bye!!!\nFinito\n";
   std::fwrite(closing.data(), 1, closing.size(), stdout);
-  engine.finish(closing);
+  return engine.finish(closing);
 }
 
 }  // namespace qm

@@ -30,7 +30,9 @@ inline constexpr ExamRules kTerminalRules{
     .skippedCount = ExamRules::SkippedCount::kEachPass,
     .gainRounding = ExamRules::GainRounding::kHalfAwayFromZero,
     .emptyOptionsCanBeRight = false,
-    .withoutOptionsPromisesRetry = false,
+    .infoBesideClassList = false,
+    .linkShown = true,
+    .cardsKeepReport = true,
     .closingAlwaysInReport = true,
 };
 
@@ -40,6 +42,6 @@ void runConsoleQuestions(ExamEngine& engine);
 /// The terminal run after its introduction: the questions of questionList,
 /// then the closing lines (the hi-scores first with a class list), the final
 /// report and the uploads. `report` is the report text so far.
-void runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing);
+std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing);
 
 }  // namespace qm

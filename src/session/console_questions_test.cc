@@ -203,7 +203,7 @@ TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
   keys = {{' '}, typed(":q!\n:q!\n\n"), {' '}};
   const std::string before = runText;
   run();
-  EXPECT_FALSE(runSettings().retryMode);
+  EXPECT_TRUE(runSettings().retryMode);  // the engine only reads the settings
   EXPECT_EQ(runText, before + "\n\n\nW\n\n");
   EXPECT_EQ(tally.done, 0);
   EXPECT_EQ(keys.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
     if (script.size() == 3) questionList() = {writtenQuestion("W", {{"x"}}, 50)};
     keys = script;
     run();
-    EXPECT_FALSE(runSettings().retryMode) << script.size();
+    EXPECT_TRUE(runSettings().retryMode) << script.size();
     EXPECT_EQ(tally.done, 0) << script.size();
   }
 }

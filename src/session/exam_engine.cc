@@ -20,10 +20,11 @@ bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules) {
   return !run.examMode || outcome.skipped;
 }
 
-bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules) {
+bool promisesRetry(const AnswerOutcome& outcome) {
   const RunSettings& run = runSettings();
   if (!outcome.skipped) return false;
-  if (outcome.withoutOptions) return rules.withoutOptionsPromisesRetry && run.retryMode;
+  // A question without options never comes back.
+  if (outcome.withoutOptions) return false;
   // An empty answer in practice comes back all the same; only an exam says so.
   if (outcome.nothingTyped) return outcome.askedAgain && run.examMode;
   return outcome.askedAgain;
@@ -37,24 +38,36 @@ ExamEngine::ExamEngine(const ExamRules& rules, QuestionList questions, std::stri
       questionCount_(questionCount),
       timing_(timing) {}
 
+namespace {
+
+QuestionKind questionKind(const Obj_Block& question) {
+  if (question.text.empty()) return QuestionKind::kNoText;
+  if (runSettings().mentalMode) return QuestionKind::kCard;
+  return question.checkWritten ? QuestionKind::kWritten : QuestionKind::kChoice;
+}
+
+}  // namespace
+
 std::optional<ExamTurn> ExamEngine::next() {
   ExamTurn turn;
   turn.question = queue_.next(turn.retryPassBegins);
   if (!turn.question) return std::nullopt;
   if (turn.retryPassBegins) countNewPass(tally_, rules_);
-  if (!turn.question->text.empty() && classListInUse() && !studentsList().names.empty())
-    turn.student = nextStudent(studentsList());
+  const Obj_Block& question = *turn.question;
+  turn.kind = questionKind(question);
+  if (turn.kind == QuestionKind::kNoText) return turn;
+  turn.options = shownOptions(question, runSettings().shuffleOptions);
+  if (classListInUse() && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
+  turn.infoShown = !runSettings().examMode && (rules_.infoBesideClassList || !classListInUse());
+  turn.linkShown = turn.infoShown && rules_.linkShown;
   return turn;
 }
 
-void ExamEngine::stop() {
-  queue_.stop();
-  runSettings().retryMode = false;
-}
+void ExamEngine::stop() { queue_.stop(); }
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
   outcome.askedAgain = comesBack(outcome, rules_);
-  outcome.retryPromised = promisesRetry(outcome, rules_);
+  outcome.retryPromised = promisesRetry(outcome);
   // An answer that comes back earns its points when it is answered again.
   if (outcome.askedAgain) outcome.earned = 0;
 }
@@ -106,6 +119,7 @@ void ExamEngine::saveTemporaryReport() {
 }
 
 std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
+  if (runSettings().mentalMode && !rules_.cardsKeepReport) return std::nullopt;
   const bool writeReport = runSettings().writeReport;
   if (writeReport || rules_.closingAlwaysInReport) report_ += closing;
   std::optional<FinalReport> final;
@@ -113,10 +127,9 @@ std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
     final.emplace();
     final->saved = saveFinalReport(report_, &final->said);
   }
-  examGrade() = clampToFloat(tally_.totalPoints);
   std::fflush(stdout);
   // A run without points has no grade to give.
-  if (!runSettings().mentalMode) startGradeUpload();
+  if (!runSettings().mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
   startReportUpload(report_);
   return final;
 }

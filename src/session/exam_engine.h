@@ -6,10 +6,11 @@
 // progress lines, the report of the run with its temporary copy after every
 // question, and the end of the run: the hi-scores, the final report, the
 // grade and the uploads. It knows nothing of terminals or windows: a front
-// end asks it for the next question, shows it, collects the answer, has it
-// judged, writes the verdict into texts of its own (appending the report's
-// to report()) and records it. Where the front ends count apart on purpose,
-// their ExamRules say how.
+// end asks it for the next question, resolved (how it is asked, its options
+// in the order shown, the student, whether its information may show), shows
+// it, collects the answer, has it judged, writes the verdict into texts of
+// its own (appending the report's to report()) and records it. Where the
+// front ends run apart on purpose, their ExamRules say how.
 //
 // One engine per run, on the main thread. It reads the run settings, the
 // class list and loadedConfig, moves the session's clock record on whenever
@@ -29,16 +30,37 @@
 #include "session/exam_tally.h"
 #include "session/question_queue.h"
 #include "session/run_timing.h"
+#include "session/shown_options.h"
 #include "session/written_verdict.h"
 
 namespace qm {
 
-/// One question to ask.
+/// How a question is asked, the same in both front ends.
+enum class QuestionKind {
+  /// Options to choose one from (a question without options has none).
+  kChoice,
+  /// A typed answer, judged line by line.
+  kWritten,
+  /// Mental mode: the question, then its answer, as flash cards.
+  kCard,
+  /// A question without text: nothing is shown or asked, and nothing
+  /// recorded.
+  kNoText,
+};
+
+/// One question to ask, resolved for the front end that shows it.
 struct ExamTurn {
   std::shared_ptr<Obj_Block> question;
+  QuestionKind kind = QuestionKind::kChoice;
+  /// The options in the order shown, with which are right.
+  ShownOptions options;
   /// The student whose turn it is, with a class list; else empty. A question
-  /// without text, which is not asked, takes no turn.
+  /// without text takes no turn.
   std::string student;
+  /// Whether the question's information and link may show after the
+  /// verdict.
+  bool infoShown = false;
+  bool linkShown = false;
   /// The question opens a pass over questions that came back.
   bool retryPassBegins = false;
 };
@@ -61,11 +83,11 @@ class ExamEngine {
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
-  /// The next question, or nothing when the run is over.
+  /// The next question, resolved, or nothing when the run is over.
   std::optional<ExamTurn> next();
 
   /// Ends the run early (":q!", the end of input, a quit): no further
-  /// question, and retries are switched off.
+  /// question, not even one that was to come back.
   void stop();
 
   /// Judges option `chosen` (from 0; out of range for none) of `options` as
@@ -102,9 +124,10 @@ class ExamEngine {
   void saveTemporaryReport();
 
   /// The end of the run: the closing text joins the report (as the rules
-  /// say), the final report is written when reports are on, the grade is set
-  /// and the uploads start (no grade in mental mode, which counts no
-  /// points). What became of the final report, when one was written.
+  /// say), the final report is written when reports are on, the uploads
+  /// start with the grade (no grade in mental mode, which counts no
+  /// points); a run of cards that `rules` keep no report of ends with
+  /// nothing. What became of the final report, when one was written.
   std::optional<FinalReport> finish(const std::string& closing);
 
  private:
@@ -127,7 +150,7 @@ bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules);
 
 /// Whether the verdict of an answer says that the question comes back: a
 /// skipped answer that does, except that an empty written answer says so
-/// only in an exam, and a question without options as `rules` say.
-bool promisesRetry(const AnswerOutcome& outcome, const ExamRules& rules);
+/// only in an exam.
+bool promisesRetry(const AnswerOutcome& outcome);
 
 }  // namespace qm

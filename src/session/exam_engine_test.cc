@@ -66,12 +66,12 @@ TEST_F(ExamEngineTest, WhatComesBack) {
 
 // What a skipped answer's verdict promises: that the question comes back
 // when it does, save an empty written answer outside exams, which comes back
-// unannounced, and a question without options, which never does and which
-// only the window's verdict still announces while retries are on.
+// unannounced, and a question without options, which never does and whose
+// verdict says so in neither front end.
 TEST_F(ExamEngineTest, WhatASkipPromises) {
   enum Kind { kChoice, kNothingTyped, kWithoutOptions };
   ExamRules window;
-  window.withoutOptionsPromisesRetry = true;
+  window.flashCardsComeBack = true;
   const struct {
     Kind kind;
     bool retries, exam;
@@ -80,7 +80,8 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
       {kChoice, true, false, true, true},          {kChoice, false, false, false, false},
       {kChoice, true, true, true, true},           {kNothingTyped, true, false, false, false},
       {kNothingTyped, true, true, true, true},     {kNothingTyped, false, true, false, false},
-      {kWithoutOptions, true, false, false, true}, {kWithoutOptions, false, false, false, false},
+      {kWithoutOptions, true, false, false, false}, {kWithoutOptions, false, false, false, false},
+      {kWithoutOptions, true, true, false, false},
   };
   for (const auto& c : cases) {
     RunSettings& run = runSettings();
@@ -93,16 +94,16 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
     const std::string what =
         std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
     outcome.askedAgain = comesBack(outcome, kTerminalRules);
-    EXPECT_EQ(promisesRetry(outcome, kTerminalRules), c.promised) << what;
+    EXPECT_EQ(promisesRetry(outcome), c.promised) << what;
     outcome.askedAgain = comesBack(outcome, window);
-    EXPECT_EQ(promisesRetry(outcome, window), c.promisedInWindow) << what;
+    EXPECT_EQ(promisesRetry(outcome), c.promisedInWindow) << what;
   }
   AnswerOutcome wrong;
   runSettings().retryMode = true;
   runSettings().examMode = false;
   wrong.askedAgain = comesBack(wrong, kTerminalRules);
   EXPECT_TRUE(wrong.askedAgain);
-  EXPECT_FALSE(promisesRetry(wrong, kTerminalRules));
+  EXPECT_FALSE(promisesRetry(wrong));
 }
 
 // A verdict promises that the question comes back exactly when it does, and
@@ -147,12 +148,17 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   EXPECT_EQ(engine.tally().right, 2);
 }
 
-TEST_F(ExamEngineTest, StoppingEndsTheRunAndSwitchesRetriesOff) {
-  ExamEngine engine(kTerminalRules, {choice({"a"}, {"b"}), choice({"a"}, {"b"})}, "", 2, timing);
+// Stopping ends the run, with questions that were to come back too; the
+// run's settings, which the engine only reads, stay as they were.
+TEST_F(ExamEngineTest, StoppingEndsTheRun) {
+  runSettings().retryMode = true;
+  const auto skipped = choice({"a"}, {"b"});
+  ExamEngine engine(kTerminalRules, {skipped, choice({"a"}, {"b"})}, "", 2, timing);
   ASSERT_TRUE(engine.next());
+  engine.record(skipped, engine.judgeChoice(*skipped, {"a", "b"}, -1).outcome);
   engine.stop();
   EXPECT_FALSE(engine.next());
-  EXPECT_FALSE(runSettings().retryMode);
+  EXPECT_TRUE(runSettings().retryMode);
 }
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
@@ -173,15 +179,67 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
 }
 
 // With reports off, the closing text joins the report (and so the report
-// upload) only where the front end's rules say so.
+// upload) only where the front end's rules say so; a run of flash cards
+// keeps its report, and sends it, only where they say so too.
 TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
   runSettings().writeReport = false;
-  for (const bool always : {true, false}) {
+  const struct {
+    bool mental, always, cardsKeep;
+    const char* report;
+  } cases[] = {
+      {false, true, true, "intro\nFinito\n"}, {false, false, true, "intro\n"},
+      {true, true, true, "intro\nFinito\n"},  {true, true, false, "intro\n"},
+  };
+  for (const auto& c : cases) {
+    runSettings().mentalMode = c.mental;
     ExamRules rules = kTerminalRules;
-    rules.closingAlwaysInReport = always;
+    rules.closingAlwaysInReport = c.always;
+    rules.cardsKeepReport = c.cardsKeep;
     ExamEngine engine(rules, {}, "intro\n", 1, timing);
     EXPECT_FALSE(engine.finish("Finito\n"));
-    EXPECT_EQ(engine.report(), always ? "intro\nFinito\n" : "intro\n");
+    EXPECT_EQ(engine.report(), c.report) << c.mental << c.always << c.cardsKeep;
+  }
+}
+
+// The engine resolves how each question is asked, and whether its
+// information and link may show, once for both front ends.
+TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
+  auto written = choice({}, {});
+  written->checkWritten = true;
+  auto untitled = choice({"a"}, {"b"});
+  untitled->text.clear();
+  ExamRules window = kTerminalRules;
+  window.infoBesideClassList = true;
+  const struct {
+    const char* what;
+    std::shared_ptr<Obj_Block> question;
+    bool exam, mental, classList;
+    const ExamRules& rules;
+    QuestionKind kind;
+    bool info, link;
+  } cases[] = {
+      {"a choice", choice({"a"}, {"b"}), false, false, false, kTerminalRules, QuestionKind::kChoice, true, true},
+      {"a written answer", written, false, false, false, kTerminalRules, QuestionKind::kWritten, true, true},
+      {"a card", choice({"a"}, {"b"}), false, true, false, kTerminalRules, QuestionKind::kCard, true, true},
+      {"no text", untitled, false, false, false, kTerminalRules, QuestionKind::kNoText, false, false},
+      {"an exam", choice({"a"}, {"b"}), true, false, false, kTerminalRules, QuestionKind::kChoice, false, false},
+      {"a class list", choice({"a"}, {"b"}), false, false, true, kTerminalRules, QuestionKind::kChoice, false, false},
+      {"a class list, info beside it", choice({"a"}, {"b"}), false, false, true, window, QuestionKind::kChoice, true,
+       true},
+  };
+  for (const auto& c : cases) {
+    initGlobalState();
+    runSettings().shuffleOptions = false;
+    runSettings().examMode = c.exam;
+    runSettings().mentalMode = c.mental;
+    loadedConfig().clear();
+    if (c.classList) loadedConfig()["--students"] = "class.txt";
+    ExamEngine engine(c.rules, {c.question}, "", 1, timing);
+    const std::optional<ExamTurn> turn = engine.next();
+    ASSERT_TRUE(turn) << c.what;
+    EXPECT_EQ(turn->kind, c.kind) << c.what;
+    EXPECT_EQ(turn->infoShown, c.info) << c.what;
+    EXPECT_EQ(turn->linkShown, c.link) << c.what;
   }
 }
 

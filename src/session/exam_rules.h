@@ -45,10 +45,21 @@ struct ExamRules {
   /// passes over options without text.
   bool emptyOptionsCanBeRight = false;
 
-  /// Whether the verdict of a question without options, which never comes
-  /// back, still says it does while retries are on. The terminal gives such
-  /// a question no verdict.
-  bool withoutOptionsPromisesRetry = false;
+  /// Whether the question's information shows after the verdict also with a
+  /// class list (outside exams it always does without one). The window's
+  /// page after a verdict is built around that block; the terminal, where
+  /// the class goes on at the same screen, keeps to the verdict and points.
+  bool infoBesideClassList = false;
+
+  /// Whether the question's link shows with its information. The terminal
+  /// prints it for the student to open; a window page has no way to follow
+  /// it.
+  bool linkShown = false;
+
+  /// Whether a run of flash cards (mental mode) keeps a report and sends
+  /// it. The terminal's cards are pages of the run's text like any other;
+  /// the window's are shown to the student alone and leave nothing to keep.
+  bool cardsKeepReport = true;
 
   /// Whether the closing text joins the report also when no report file is
   /// written, and so reaches the report upload.

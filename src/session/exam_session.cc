@@ -195,7 +195,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   handleRunOnlyOnceMarkers(args, intro);
 }
 
-void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun) {
+std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro, windowCanOpen);
@@ -223,10 +223,11 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
       std::fflush(stdout);
-      if (windowRun(args, intro, questionCount, timing)) {
+      WindowRunEnd end = windowRun(args, intro, questionCount, timing);
+      if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
-        return;
+        return std::move(end.finalReport);
       }
     }
     guiFailed = true;
@@ -239,8 +240,9 @@ void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const W
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
   // The report begins with the introduction.
-  runExamInTerminal(args, intro, questionCount, timing);
+  std::optional<FinalReport> finalReport = runExamInTerminal(args, intro, questionCount, timing);
   endUploads();
+  return finalReport;
 }
 
 }  // namespace qm

@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/argument_map.h"
+#include "session/exam_engine.h"
 #include "session/run_timing.h"
 
 namespace qm {
@@ -34,15 +36,23 @@ using WindowCheck = std::function<bool()>;
 void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
                  const WindowCheck& windowCanOpen = {});
 
+/// How a run in the window went.
+struct WindowRunEnd {
+  /// False when no window could be made and nothing was asked: the session
+  /// then runs the exam in the terminal.
+  bool ran = false;
+  /// What became of the final report, when one was written.
+  std::optional<FinalReport> finalReport;
+};
+
 /// Runs the prepared exam in a window: the introduction `introText` (which
 /// begins the report), the questions, the final report and the uploads.
-/// True when it took place; false, having asked nothing, when no window
-/// could be made, and the session then runs the exam in the terminal.
-using WindowRun =
-    std::function<bool(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing)>;
+using WindowRun = std::function<WindowRunEnd(const ArgumentMap& args, const std::string& introText,
+                                             int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
-/// when the run is to be graphical.
-void runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
+/// when the run is to be graphical. What became of the final report, when
+/// one was written.
+std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
 
 }  // namespace qm

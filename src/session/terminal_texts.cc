@@ -1,28 +1,13 @@
 #include "session/terminal_texts.h"
 
-#include <iterator>
-
 #include "config/settings.h"
 #include "session/answer_key.h"
 #include "session/config_entries.h"
-#include "util/clock_seeded_shuffle.h"
 
 namespace qm {
 
-std::string questionPage(std::vector<std::string>& options, const Obj_Block& question) {
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options) {
   const RunSettings& run = runSettings();
-  if (!question.wrongOptions.empty() && run.shuffleOptions) {
-    // Right then wrong before the shuffle, so that a seed gives the order it
-    // always gave.
-    options.insert(options.end(), question.rightOptions.begin(), question.rightOptions.end());
-    options.insert(options.end(), question.wrongOptions.begin(), question.wrongOptions.end());
-    clockSeededShuffle(options);
-  } else {
-    std::vector<std::string> inFileOrder = optionsInFileOrder(question);
-    options.insert(options.end(), std::make_move_iterator(inFileOrder.begin()),
-                   std::make_move_iterator(inFileOrder.end()));
-  }
-
   std::string text = question.text + "\n";
   if (question.checkWritten) text += '\n';
   if (!question.checkWritten && !question.hasWritten) text += '\n';
@@ -97,11 +82,11 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
   return texts;
 }
 
-std::string infoAndLink(const Obj_Block& question) {
-  if (runSettings().examMode || classListInUse()) return {};
+std::string infoAndLink(const ExamTurn& turn) {
+  const Obj_Block& question = *turn.question;
   std::string text;
-  if (!question.info.empty()) text += "Info: \n" + question.info + "\n\n";
-  if (!question.link.empty()) text += "Link: " + question.link + "\n\n";
+  if (turn.infoShown && !question.info.empty()) text += "Info: \n" + question.info + "\n\n";
+  if (turn.linkShown && !question.link.empty()) text += "Link: " + question.link + "\n\n";
   return text;
 }
 

@@ -17,6 +17,7 @@
 
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
+#include "session/exam_engine.h"
 #include "session/verdict_words.h"
 #include "session/written_verdict_texts.h"
 
@@ -26,10 +27,9 @@ namespace qm {
 /// the report.
 inline constexpr WrittenLayout kTerminalWrittenLayout{false, false, true};
 
-/// Appends the question's options to `options`, shuffled when it has a wrong
-/// option and option shuffling is on, else in the order of the file; returns
-/// the question text with its numbered options (a flash card lists none).
-std::string questionPage(std::vector<std::string>& options, const Obj_Block& question);
+/// The question text with its `options`, as shown, numbered (a flash card
+/// lists none).
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options);
 
 /// What a key shows of a question asked as a card: in mental mode a written
 /// question's text, then the answer key of its expected lines; empty for
@@ -40,8 +40,8 @@ std::string cardAnswer(const Obj_Block& question);
 /// line, also for a question without options, whose verdict is nothing else.
 VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question);
 
-/// After a verdict, outside exams and without a class list, the question's
-/// information and link.
-std::string infoAndLink(const Obj_Block& question);
+/// After a verdict, the question's information and link where the turn
+/// shows them.
+std::string infoAndLink(const ExamTurn& turn);
 
 }  // namespace qm

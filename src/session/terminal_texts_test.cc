@@ -39,6 +39,12 @@ class TerminalTextsTest : public ::testing::Test {
             verdict.outcome.right, verdict.outcome.skipped};
   }
 
+  // The page of `q` with the options the engine shows, which go to `options`.
+  static std::string page(std::vector<std::string>& options, const Obj_Block& q) {
+    options = shownOptions(q, runSettings().shuffleOptions).texts;
+    return questionPage(q, options);
+  }
+
   RunTiming timing;
   ExamEngine engine{kTerminalRules, {}, "", 1, timing};
   const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
@@ -48,7 +54,7 @@ class TerminalTextsTest : public ::testing::Test {
 TEST_F(TerminalTextsTest, BuildListsRightThenWrongWithoutShuffle) {
   std::vector<std::string> options;
   std::string text;
-  text += questionPage(options, *choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
+  text += page(options, *choiceQuestion("Capital of France?", {"Paris", "Lyon"}, {"Rome", "Oslo"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Paris", "Lyon", "Rome", "Oslo"}));
   EXPECT_EQ(text, "Capital of France?\n\n1. Paris\n2. Lyon\n3. Rome\n4. Oslo\n");
 }
@@ -65,7 +71,7 @@ TEST_F(TerminalTextsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
     runSettings().mentalMode = mental;
     std::vector<std::string> options;
     std::string text;
-    text += questionPage(options, *portQuestion());
+    text += page(options, *portQuestion());
     EXPECT_EQ(options, (std::vector<std::string>{"21", "22", "23", "twenty-two"}));
     EXPECT_EQ(text, mental ? "Port?\n\n 21\n 22\n 23\n twenty-two\n"
                            : "Port?\n\n1. 21\n2. 22\n3. 23\n4. twenty-two\n");
@@ -82,7 +88,7 @@ TEST_F(TerminalTextsTest, ShufflingStartsFromRightThenWrong) {
     clockSeededShuffle(expected);
     std::vector<std::string> options;
     std::string text;
-    text += questionPage(options, *portQuestion());
+    text += page(options, *portQuestion());
     EXPECT_EQ(options, expected) << clock;
   }
   setShuffleClockForTests(nullptr);
@@ -94,7 +100,7 @@ TEST_F(TerminalTextsTest, BuildShufflesOnlyWithWrongOptions) {
   for (int i = 0; i < 5; ++i) {
     std::vector<std::string> options;
     std::string text;
-    text += questionPage(options, *choiceQuestion("Flash", rights, {}));
+    text += page(options, *choiceQuestion("Flash", rights, {}));
     EXPECT_EQ(options, rights);
     EXPECT_EQ(text, "Flash\n\n");  // a flash card lists no options
   }
@@ -118,7 +124,7 @@ TEST_F(TerminalTextsTest, BuildLineEndsByModeAndKind) {
     q->hasWritten = c.hasWritten;
     std::vector<std::string> options;
     std::string text;
-    text += questionPage(options, *q);
+    text += page(options, *q);
     EXPECT_EQ(text, "Q" + c.after) << c.mental << c.checkWritten << c.hasWritten;
   }
 }
@@ -127,17 +133,17 @@ TEST_F(TerminalTextsTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntr
   runSettings().mentalMode = true;
   std::vector<std::string> options;
   std::string text;
-  text += questionPage(options, *capital);
+  text += page(options, *capital);
   EXPECT_EQ(text, "Capital?\n\n Paris\n Rome\n Oslo\n");
 
   loadedConfig()["--terminal"] = "1";
   text.clear();
   options.clear();
-  text += questionPage(options, *capital);
+  text += page(options, *capital);
   EXPECT_EQ(text, "Capital?\n\n\n Paris\n Rome\n Oslo\n");
   text.clear();
   options.clear();
-  text += questionPage(options, *choiceQuestion("Card", {"x"}, {}));
+  text += page(options, *choiceQuestion("Card", {"x"}, {}));
   EXPECT_EQ(text, "Card\n\n");
 }
 

@@ -45,13 +45,6 @@ RunningUploads& runningUploads() {
   return *uploads;
 }
 
-// Written by the main thread before any upload starts and never afterwards,
-// so the threads read it without a lock; leaked like the counter above.
-float& gradeSlot() {
-  static float* grade = new float(0);
-  return *grade;
-}
-
 // Prints `lines` in one piece (the other upload may print too) and keeps them.
 void say(const std::string& lines) {
   RunningUploads& running = runningUploads();
@@ -97,8 +90,6 @@ void startUpload(Body body) {
 
 }  // namespace
 
-float& examGrade() { return gradeSlot(); }
-
 std::string formatGrade(float grade) {
   char text[64];
   auto result = std::to_chars(text, text + sizeof text, grade, std::chars_format::fixed, 4);
@@ -117,9 +108,8 @@ std::string doubleApostrophes(std::string_view text) {
 
 // A refusal is said too, with its cause: the student is the one who can tell
 // the teacher.
-void sendGrade(const std::string& url, const std::string& user) {
-  const std::string grade = formatGrade(gradeSlot());
-  const FormReply reply = postForm(url, {{"u", user}, {"v", grade}});
+void sendGrade(const std::string& url, const std::string& user, float grade) {
+  const FormReply reply = postForm(url, {{"u", user}, {"v", formatGrade(grade)}});
   say(outcomeLines(reply, "exam grade", "Exam grade submitted successfuly to the server...\n"));
 }
 
@@ -133,11 +123,11 @@ void sendReport(const std::string& url, const std::string& user, const std::stri
   say(outcomeLines(reply, "report", "Report submitted successfuly to the server...\n"));
 }
 
-void startGradeUpload() {
+void startGradeUpload(float grade) {
   const WebState& web = webState();
   if (!mayUpload(web.webGradeUrl)) return;
-  say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(gradeSlot()) + ")"));
-  startUpload([url = web.webGradeUrl, user = web.webAuthUser] { sendGrade(url, user); });
+  say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(grade) + ")"));
+  startUpload([url = web.webGradeUrl, user = web.webAuthUser, grade] { sendGrade(url, user, grade); });
 }
 
 void startReportUpload(const std::string& report) {

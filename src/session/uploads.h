@@ -3,7 +3,7 @@
 // When the exam demanded a web login that succeeded, the run's grade and its
 // report are posted (postForm) to the web addresses of the question file,
 // each on a thread of its own that owns copies of its address, user and
-// text; the grade thread reads examGrade when it runs. Each upload says, as
+// text (the grade among them). Each upload says, as
 // it starts, where it goes and what it sends. The whole reply "1" prints a
 // success line; anything else a line on what became of the grade or the
 // report (not accepted, not confirmed, not sent) and one on why. Nothing is
@@ -26,27 +26,24 @@
 
 namespace qm {
 
-/// The run's total points in percent; set by the runner before the uploads
-/// start (main thread), read by the grade upload.
-float& examGrade();
-
 /// "87.5000": fixed notation with four decimals and a point, in any locale.
 std::string formatGrade(float grade);
 
 /// Every apostrophe written twice, every other byte once.
 std::string doubleApostrophes(std::string_view text);
 
-/// Starts the grade upload when webGradeUrl is set, the web login was required
-/// and succeeded, the user name is not empty and the run does not follow a
-/// removal of the protections (SessionFlags); returns at once.
-void startGradeUpload();
+/// Starts the upload of `grade` (the run's total points in percent) when
+/// webGradeUrl is set, the web login was required and succeeded, the user
+/// name is not empty and the run does not follow a removal of the
+/// protections (SessionFlags); returns at once.
+void startGradeUpload(float grade);
 
 /// Starts the report upload of `report` under the same conditions with
 /// webReportUrl; returns at once.
 void startReportUpload(const std::string& report);
 
 /// The thread bodies: post {"u", "v"} and {"u", "report"}.
-void sendGrade(const std::string& url, const std::string& user);
+void sendGrade(const std::string& url, const std::string& user, float grade);
 void sendReport(const std::string& url, const std::string& user, const std::string& report);
 
 /// Waits until every upload started so far has ended, at most `bound`; true

@@ -27,7 +27,6 @@ class UploadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    examGrade() = 0.0f;
     server.setReply("/grade", {.body = "1"});
     server.setReply("/report", {.body = "1"});
     WebState& web = webState();
@@ -40,7 +39,7 @@ class UploadsTest : public ::testing::Test {
 
   // Starts both uploads as a run ends and waits for them; the paths posted to.
   std::multiset<std::string> uploadPaths() {
-    startGradeUpload();
+    startGradeUpload(0.0f);
     startReportUpload("report text");
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
     std::multiset<std::string> paths;
@@ -98,7 +97,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
     web.webAuthUser = c.user;
     web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
     web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
-    startGradeUpload();
+    startGradeUpload(0.0f);
     startReportUpload("r");
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
     std::multiset<std::string> paths;
@@ -108,9 +107,8 @@ TEST_F(UploadsTest, WhichUploadsStart) {
 }
 
 TEST_F(UploadsTest, FieldsAndSuccessLines) {
-  examGrade() = 87.5f;
   testing::internal::CaptureStdout();
-  startGradeUpload();
+  startGradeUpload(87.5f);
   startReportUpload("Question: it's \"here\" & 100%\n");
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
@@ -178,7 +176,7 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     webState().webGradeUrl = fresh.url("/grade");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    startGradeUpload();
+    startGradeUpload(0.0f);
     ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string out = testing::internal::GetCapturedStdout();
@@ -198,7 +196,7 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
   // A grade that never left.
   webState().webGradeUrl = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/grade";
   testing::internal::CaptureStdout();
-  startGradeUpload();
+  startGradeUpload(0.0f);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(notSent + "The program couldn't connect to the server ("), std::string::npos) << out;
@@ -208,7 +206,7 @@ TEST_F(UploadsTest, SlowServerIsWaitedFor) {
   server.setReply("/grade", {.body = "1", .delay = std::chrono::milliseconds(1000)});
   webState().webReportUrl.clear();
   testing::internal::CaptureStdout();
-  startGradeUpload();
+  startGradeUpload(0.0f);
   EXPECT_FALSE(waitForUploads(std::chrono::milliseconds(1)));
   EXPECT_TRUE(waitForUploads());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -256,7 +254,7 @@ TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
   webState().webReportUrl.clear();
   FILE* const console = stdout;
   stdout = markingStream();  // the grade's success line marks its thread
-  startGradeUpload();
+  startGradeUpload(0.0f);
   const bool waited = waitForUploads(std::chrono::seconds(20));
   bool endedFirst = false;
   {
@@ -281,7 +279,7 @@ TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
   server.setReply("/grade", {.neverAnswer = true});
   webState().webReportUrl.clear();
   testing::internal::CaptureStdout();
-  startGradeUpload();
+  startGradeUpload(0.0f);
   EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
   EXPECT_NE(testing::internal::GetCapturedStdout().find("The server didn't answer within 0.3 seconds"),
             std::string::npos);
@@ -297,7 +295,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
   // of its upload threads are still inside their posts.
   EXPECT_EXIT(
       {
-        startGradeUpload();
+        startGradeUpload(0.0f);
         startReportUpload("r");
         if (!server.waitForRequests(2)) std::_Exit(3);
         std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
@@ -307,7 +305,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
 
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
   webState().webAuthRequired = false;
-  startGradeUpload();
+  startGradeUpload(0.0f);
   startReportUpload("r");
   EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
   EXPECT_EQ(uploadPaths().size(), 0u);

@@ -9,6 +9,9 @@ namespace qm {
 /// Heads the answer key under a verdict.
 inline constexpr const char* kCorrectAnswerWas = "The correct answer was:\n\n";
 
+/// Heads the points line after a verdict and at the end of a run.
+inline constexpr const char* kTotalPointsLabel = "Total Points: ";
+
 /// "Don't you even try?", with the promise that the question comes back
 /// when the verdict makes it (AnswerOutcome::retryPromised).
 std::string skippedVerdict(bool retryPromised);

@@ -173,14 +173,18 @@ void AnswerScreen::run(std::string& windowLog) {
   }
 }
 
-void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
-                            std::string& answer, std::string& windowLog, bool& quit, bool& done) {
-  slot = std::make_unique<AnswerScreen>(window, question);
-  if (runSettings().examMode) slot->leaveCheck = true;
-  slot->run(windowLog);
-  answer = slot->editText;
-  quit = slot->quitRequested;
-  done = true;
+TypedAnswer answerOn(AnswerScreen& screen) {
+  if (runSettings().examMode) screen.leaveCheck = true;
+  TypedAnswer answer;
+  screen.run(answer.windowLog);
+  answer.text = screen.editText;
+  answer.quit = screen.quitRequested;
+  return answer;
+}
+
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question) {
+  AnswerScreen screen(window, question);
+  return answerOn(screen);
 }
 
 std::string carriedStartText(const std::string& carried) {

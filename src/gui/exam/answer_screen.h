@@ -14,7 +14,6 @@
 
 #include <SDL.h>
 
-#include <memory>
 #include <string>
 
 #include "gui/exam/gui_question.h"
@@ -61,12 +60,21 @@ class AnswerScreen : public QuestionFrame {
   std::string buttonText;
 };
 
-/// Asks a written question: runs an answer screen in `slot`. `answer`
-/// receives the typed text, `quit` whether a quit
-/// shortcut ended it; `done` is set. In exam mode the screen watches for the
-/// student leaving the window.
-void promptWrittenAnswerGui(GuiWindow& window, std::unique_ptr<AnswerScreen>& slot, const GuiQuestion& question,
-                            std::string& answer, std::string& windowLog, bool& quit, bool& done);
+/// What the student handed in on an answer screen.
+struct TypedAnswer {
+  std::string text;
+  /// The image loader's message and the window-leave lines.
+  std::string windowLog;
+  /// A quit shortcut ended the screen.
+  bool quit = false;
+};
+
+/// Runs `screen` until the answer is handed in or a quit is honoured; in
+/// exam mode the screen watches for the student leaving the window.
+TypedAnswer answerOn(AnswerScreen& screen);
+
+/// Asks a written question on an answer screen of its own.
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question);
 
 /// The text a box started again after a theme switch holds: line ends
 /// normalised, every line trimmed, leading empty lines dropped (inner ones

@@ -59,9 +59,18 @@ class AnswerScreenTest : public qmtest::GuiExamTest {
 
   GuiHarness gui{640, 480};
   GuiQuestion question;
+  // Asks the question on a screen in `slot`, for the script to watch.
+  void prompt() {
+    slot = std::make_unique<AnswerScreen>(gui.window(), question);
+    const TypedAnswer typed = answerOn(*slot);
+    answer = typed.text;
+    log = typed.windowLog;
+    quit = typed.quit;
+  }
+
   std::unique_ptr<AnswerScreen> slot;
   std::string answer, log;
-  bool quit = false, done = false;
+  bool quit = false;
 };
 
 TEST_F(AnswerScreenTest, TypedTextComesBackWithoutTheBarAndTheButtonFollowsIt) {
@@ -70,10 +79,9 @@ TEST_F(AnswerScreenTest, TypedTextComesBackWithoutTheBarAndTheButtonFollowsIt) {
   script.at(2, [&] { gui.pushText("ls"); });
   for (int frame = 2; frame <= 5; ++frame) script.at(frame, [&] { labels.push_back(slot->answerText); });
   script.at(6, [&] { handIn(); });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(answer, "ls");
-  EXPECT_TRUE(done);
   EXPECT_FALSE(quit);
   ASSERT_NE(slot, nullptr);
   // The label follows the text the box showed the frame before.
@@ -96,8 +104,7 @@ TEST_F(AnswerScreenTest, ItsCaretKeepsItDrawingSixtyFramesASecondWhenIdle) {
       handIn();
     }
   };
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
-  EXPECT_TRUE(done);
+  prompt();
 }
 
 TEST_F(AnswerScreenTest, CtrlReturnHandsInWithoutALineBreakAtTheCaret) {
@@ -112,7 +119,7 @@ TEST_F(AnswerScreenTest, CtrlReturnHandsInWithoutALineBreakAtTheCaret) {
     handIn();
     gui.pushText("\n");
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(beforeHandIn, "ls -l");
   EXPECT_EQ(answer, "ls -l");
@@ -127,7 +134,7 @@ TEST_F(AnswerScreenTest, ReturnAloneStartsANewLine) {
   script.at(6, [&] {
     script.clickButton(buttonBox(gui.window().width));
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(answer, "a\nb");
 }
@@ -147,7 +154,7 @@ TEST_F(AnswerScreenTest, AThemeSwitchStartsTheBoxAgainOnTheTypedTextTrimmed) {
     startText = slot->editText;
     handIn();
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(currentThemeId(), 1);
   EXPECT_EQ(startText, "a\nb");
@@ -161,10 +168,9 @@ TEST_F(AnswerScreenTest, CtrlWOutsideExamModeEndsTheQuestionWithTheTypedText) {
     gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_TRUE(quit);
-  EXPECT_TRUE(done);
   EXPECT_EQ(answer, "half");
 }
 
@@ -178,14 +184,13 @@ TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
     gui.release(SDL_SCANCODE_KP_PLUS);
     gui.press(SDL_SCANCODE_RETURN);
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   gui.releaseAll();
   EXPECT_EQ(answerFontSize(), 28);  // one point for the press, held three frames
   slot.reset();
 
-  done = false;
   script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 28); handIn(); });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
 }
 
@@ -197,7 +202,7 @@ TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
     gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_TRUE(script.timedOut());  // only the test's own limit ended it
 }
 
@@ -219,7 +224,7 @@ TEST_F(AnswerScreenTest, ALongQuestionScrollsAboveABoxThatStaysOnScreen) {
     gui.pushText("ok");
   });
   script.at(4, [&] { handIn(); });
-  promptWrittenAnswerGui(gui.window(), slot, question, answer, log, quit, done);
+  prompt();
   EXPECT_FALSE(script.timedOut());
   EXPECT_EQ(answer, "ok");
   EXPECT_EQ(firstLine, 3);

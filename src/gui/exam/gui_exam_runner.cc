@@ -30,7 +30,6 @@
 #include "security/report_files.h"
 #include "session/exam_engine.h"
 #include "util/accents.h"
-#include "util/clock_seeded_shuffle.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -93,12 +92,6 @@ void settleInput() {
   getInputState()->startNewScreen();
 }
 
-// A student's name as the window shows it.
-std::string withoutAccents(std::string name) {
-  stripAccents(name);
-  return name;
-}
-
 // A question screen that watches for the student leaving the window (in exam
 // mode; the screen knows when).
 template <typename Screen>
@@ -108,89 +101,74 @@ std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& questio
   return screen;
 }
 
-}  // namespace
+// What the window made of one question asked: the outcome, the verdict as
+// the page after it shows it, and what the window noted meanwhile.
+struct AskedQuestion {
+  AnswerOutcome outcome;
+  std::string resultText;
+  std::string windowLog;
+  /// The student quit before the answer was recorded.
+  bool quit = false;
+};
 
-bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& introText, int32_t questionCount,
-                RunTiming& timing) {
-  // Asked before SDL is initialised here, so that a renderer this process
-  // would only drop is never loaded; the answer is taken when the renderer
-  // is made.
-  RendererProbe probe;
-  if (!startVideo()) return false;
-  ExamWindow exam;
-  if (!openWindow(setup, exam, probe)) return false;
-  GuiWindow& window = exam.context;
+AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn, const GuiQuestion& question) {
+  AskedQuestion asked;
+  TypedAnswer typed = promptWrittenAnswerGui(window, question);
+  asked.windowLog = std::move(typed.windowLog);
+  collapseBlanks(typed.text);
+  const WrittenVerdict verdict = engine.judgeWritten(*turn.question, splitByString(typed.text, "\n"));
+  asked.quit = typed.quit || verdict.quit;
+  if (asked.quit) return asked;
+  const VerdictTexts texts = writtenVerdictTexts(verdict, kWindowWrittenLayout);
+  asked.resultText = texts.screen;
+  engine.report() += texts.report;
+  asked.outcome = verdict.outcome;
+  return asked;
+}
 
-  showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  GuiQuestionSources sources;
-  loadGuiQuestions(setup.questions, &sources);
-  GuiQuestionKeys keys;
-  QuestionList asked = questionsInKeyOrder(sources, keys);
-  ExamEngine engine(kWindowRules, std::move(asked), introText, questionCount, timing);
+AskedQuestion askChoice(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn, const GuiQuestion& question) {
+  AskedQuestion asked;
+  auto screen = makeScreen<ChoiceScreen>(window, question);
+  screen->run(asked.windowLog);
+  asked.quit = screen->quitRequested;
+  if (asked.quit) return asked;
+  const ChoiceVerdict verdict = engine.judgeChoice(*turn.question, turn.options.texts, chosenOption(screen->selection));
+  const VerdictTexts texts = windowChoiceTexts(verdict);
+  asked.resultText = "\n" + texts.screen;
+  engine.report() += texts.report;
+  asked.outcome = verdict.outcome;
+  return asked;
+}
 
-  const RunSettings& settings = runSettings();
-  if (settings.mentalMode) {
-    runMentalModeGui(setup.questions, keys, engine, window);
-    std::fputs("\n\nFinito!\nBye Bye!!!\n", stdout);
-    return true;
-  }
-
+// Asks the engine's questions until none is left or the student quits; the
+// points text of the last question recorded.
+std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
   std::string pointsText;
-  std::unique_ptr<InfoScreen> info;
-  std::optional<ExamTurn> turn = engine.next();
-  while (turn) {
-    GuiQuestion& record = setup.questions.at(keys.at(turn->question.get()));
-    const std::vector<std::string> rightTexts = rightOptionTexts(record);
-    if (settings.shuffleOptions) clockSeededShuffle(record.options);
-    reflagRightOptions(record, rightTexts);
-
-    GuiQuestion question = record;
-    question.text = questionTextFor(question.text, withoutAccents(turn->student));
+  bool first = true;
+  while (const std::optional<ExamTurn> turn = engine.next()) {
+    if (turn->kind == QuestionKind::kNoText) continue;
+    if (!first) settleInput();
+    first = false;
+    const GuiQuestion question = guiQuestionFor(*turn);
     engine.report() += question.text + "\n";
-
-    std::string windowLog, resultText;
-    AnswerOutcome outcome;
-    if (question.checkWritten) {
-      std::unique_ptr<AnswerScreen> slot;
-      std::string typed;
-      bool quit = false, done = false;
-      promptWrittenAnswerGui(window, slot, question, typed, windowLog, quit, done);
-      collapseBlanks(typed);
-      const WrittenVerdict verdict = engine.judgeWritten(*turn->question, splitByString(typed, "\n"));
-      const VerdictTexts texts = writtenVerdictTexts(verdict, kWindowWrittenLayout);
-      resultText += texts.screen;
-      engine.report() += texts.report;
-      if (quit || verdict.quit) {
-        engine.stop();
-        break;
-      }
-      outcome = verdict.outcome;
-    } else {
-      auto screen = makeScreen<ChoiceScreen>(window, question);
-      screen->run(windowLog);
-      // Judged against this question's own record, whatever other question
-      // shares its text.
-      const ChoiceVerdict verdict =
-          engine.judgeChoice(*turn->question, question.options, chosenOption(screen->selection));
-      const VerdictTexts texts = windowChoiceTexts(verdict);
-      resultText += "\n" + texts.screen;
-      engine.report() += texts.report;
-      if (screen->quitRequested) break;
-      outcome = verdict.outcome;
+    AskedQuestion asked = turn->kind == QuestionKind::kWritten ? askWritten(window, engine, *turn, question)
+                                                               : askChoice(window, engine, *turn, question);
+    if (asked.quit) {
+      engine.stop();
+      break;
     }
-
-    engine.record(turn->question, outcome);
-    pointsText = engine.pointsAndProgress(outcome.earned);
-    engine.report() += reportPointsBlock(question.info, pointsText, settings.examMode);
+    engine.record(turn->question, asked.outcome);
+    pointsText = engine.pointsAndProgress(asked.outcome.earned);
+    engine.report() += reportPointsBlock(question.info, pointsText, turn->infoShown);
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
-    engine.report() += windowInfoBlock(windowLog);
+    engine.report() += windowInfoBlock(asked.windowLog);
     const std::string reportFolder = reportPlace().folder;
     engine.saveTemporaryReport();
 
     settleInput();
-    info = makeScreen<InfoScreen>(window, question);
-    info->run(resultText, "NEXT!", pointsText, false);
+    auto info = makeScreen<InfoScreen>(window, question);
+    info->run(asked.resultText, "NEXT!", pointsText, false);
     if (info->quitRequested) break;
 
     // The student at the window has to see it, not only the terminal behind.
@@ -198,14 +176,14 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
       settleInput();
       showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
     }
-
-    turn = engine.next();
-    if (!turn) break;
-    settleInput();
-    info.reset();
   }
+  return pointsText;
+}
 
-  info.reset();
+// The end of a run that asked questions: the closing text, the final report
+// and the uploads, and the closing screen.
+std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, const std::string& pointsText,
+              const Rgba& closingColour) {
   std::optional<std::string> hiScores = engine.closingHiScores(args);
   if (hiScores) stripAccents(*hiScores);
   const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
@@ -217,24 +195,51 @@ bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& intro
   // examiner): the student at the window sees no standard output.
   std::string closingScreen =
       closingText(endedAt, closingPointsText(engine.tally().totalPoints, pointsText), hiScores);
-  if (const std::optional<FinalReport> final = engine.finish(closing)) {
+  std::optional<FinalReport> final = engine.finish(closing);
+  if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
-    if (settings.examMode && final->saved) said += "\n" + std::string(kSendBothReports);
+    if (runSettings().examMode && final->saved) said += "\n" + std::string(kSendBothReports);
     closingScreen = said + "\n\n" + closingScreen;
   }
   closingScreen = waitForUploadsInWindow(window) + closingScreen;
-  showMessageScreen(nullptr, closingScreen, &window, setup.closingColour, "");
+  showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
   std::printf("%s\n", closing.c_str());
   std::fflush(stdout);
-  return true;
+  return final;
 }
 
-bool runExamInWindow(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing) {
-  GuiExamSetup setup = makeGuiExamSetup();
-  if (runGuiExam(setup, args, introText, questionCount, timing)) return true;
-  SDL_Quit();
-  return false;
+}  // namespace
+
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, const std::string& introText,
+                        int32_t questionCount, RunTiming& timing) {
+  // Asked before SDL is initialised here, so that a renderer this process
+  // would only drop is never loaded; the answer is taken when the renderer
+  // is made.
+  RendererProbe probe;
+  if (!startVideo()) return {};
+  ExamWindow exam;
+  if (!openWindow(setup, exam, probe)) return {};
+  GuiWindow& window = exam.context;
+
+  showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
+  ExamEngine engine(kWindowRules, questionList(), introText, questionCount, timing);
+  WindowRunEnd end;
+  end.ran = true;
+  if (runSettings().mentalMode) {
+    runMentalModeGui(engine, window);
+    return end;
+  }
+  const std::string pointsText = askQuestions(window, engine);
+  end.finalReport = closeRun(window, engine, args, pointsText, setup.closingColour);
+  return end;
+}
+
+WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
+                             RunTiming& timing) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), args, introText, questionCount, timing);
+  if (!end.ran) SDL_Quit();
+  return end;
 }
 
 }  // namespace qm

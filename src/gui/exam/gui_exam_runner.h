@@ -16,6 +16,7 @@
 #include "config/argument_map.h"
 #include "gui/exam/gui_exam_setup.h"
 #include "session/exam_rules.h"
+#include "session/exam_session.h"
 #include "session/run_timing.h"
 
 namespace qm {
@@ -27,19 +28,22 @@ inline constexpr ExamRules kWindowRules{
     .skippedCount = ExamRules::SkippedCount::kAskedAgain,
     .gainRounding = ExamRules::GainRounding::kAsPrinted,
     .emptyOptionsCanBeRight = true,
-    .withoutOptionsPromisesRetry = true,
+    .infoBesideClassList = true,
+    .linkShown = false,
+    .cardsKeepReport = false,
     .closingAlwaysInReport = false,
 };
 
-/// True when the graphical run took place; false, having asked nothing, when
-/// SDL, the window or the renderer could not be set up (the caller then shuts
-/// SDL down and runs the exam in the terminal). The introduction text is
-/// shown, and begins the report.
-bool runGuiExam(GuiExamSetup& setup, ArgumentMap& args, const std::string& introText, int32_t questionCount,
-                RunTiming& timing);
+/// How the run in the window went; not run, having asked nothing, when
+/// SDL, the window or the renderer could not be set up (the caller then
+/// shuts SDL down and runs the exam in the terminal). The introduction text
+/// is shown, and begins the report.
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, const std::string& introText,
+                        int32_t questionCount, RunTiming& timing);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
-/// window could be made it shuts SDL down again and answers false.
-bool runExamInWindow(ArgumentMap& args, const std::string& introText, int32_t questionCount, RunTiming& timing);
+/// window could be made it shuts SDL down again.
+WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
+                             RunTiming& timing);
 
 }  // namespace qm

@@ -1,21 +1,17 @@
 // The window set-up of a graphical run: where and how large the window is,
 // its limits and flags, and the colour of the screen that ends the run.
 //
-// The record is local to one session and destroyed, with its question map,
-// as soon as the runner returns. Main thread only.
+// A plain value, made for one session. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "config/color_themes.h"
-#include "gui/exam/gui_question.h"
 
 namespace qm {
 
 struct GuiExamSetup {
-  /// Empty; the runner fills it from questionList.
-  GuiQuestionMap questions;
   std::string title = "Quizmill GUI";
   int32_t x = 100;
   int32_t y = 100;

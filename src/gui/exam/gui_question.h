@@ -1,23 +1,15 @@
-// The graphical runner's own copy of one question, and the map that keys
-// those copies by their position among the loaded questions (from 0, no
-// gaps).
-//
-// loadGuiQuestions refills the map from questionList before every graphical
-// run; from then on the runner and the screens work on copies of the records
-// and never write into the Obj_Block they came from. A record is a plain
-// value: copying it copies every field. The layout slots (feedback and the
-// line and width counts) are scratch space of a screen's layout copy; in the
-// map they are empty. The session driver only creates the map, empty, inside
-// GuiExamSetup. Main thread only.
+// The graphical runner's copy of one question as the screens show it, made
+// from the turn the exam engine resolved: the screens lay it out and never
+// write into the Obj_Block it came from. A record is a plain value. The
+// layout slots (feedback and the line and width counts) are scratch space of
+// a screen's layout copy. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "questions/question_list.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
@@ -51,33 +43,9 @@ struct GuiQuestion {
   bool hasWritten = false;
 };
 
-using GuiQuestionMap = std::unordered_map<int32_t, GuiQuestion>;
-
-/// The question record each map key was copied from, by the same key, so a
-/// verdict is always built against the question that was asked.
-using GuiQuestionSources = std::unordered_map<int32_t, std::shared_ptr<Obj_Block>>;
-
-/// The key of each question record in a GuiQuestionMap, by the question it
-/// was copied from.
-using GuiQuestionKeys = std::unordered_map<const Obj_Block*, int32_t>;
-
-/// The record of `key`, created empty when the map lacks it.
-GuiQuestion& guiQuestionAt(GuiQuestionMap& map, int32_t key);
-
-/// The right flag of every option anew: set exactly when its text is one of
-/// rightTexts.
-void reflagRightOptions(GuiQuestion& question, const std::vector<std::string>& rightTexts);
-
-/// The texts of the options whose right flag is set.
-std::vector<std::string> rightOptionTexts(const GuiQuestion& question);
-
-/// The questions of `sources` in the order of their keys (the order of the
-/// question list), with the key of each in `keys`.
-QuestionList questionsInKeyOrder(const GuiQuestionSources& sources, GuiQuestionKeys& keys);
-
-/// Empties `map` (and `sources`, when given) and refills it from
-/// questionList in its current order: one record per question with a
-/// non-empty text, keyed 0, 1, 2, ...
-void loadGuiQuestions(GuiQuestionMap& map, GuiQuestionSources* sources = nullptr);
+/// The screens' copy of the question `turn` resolved: its options as the
+/// turn shows them, and its text with the student's name as questionTextFor
+/// writes it.
+GuiQuestion guiQuestionFor(const ExamTurn& turn);
 
 }  // namespace qm

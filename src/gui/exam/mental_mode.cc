@@ -11,8 +11,6 @@
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "session/answer_key.h"
-#include "util/accents.h"
-#include "util/process_exit.h"
 
 namespace qm {
 
@@ -20,20 +18,14 @@ namespace {
 
 constexpr uint32_t kEnterReleaseWaitMs = 750;
 
-[[noreturn]] void sayGoodbye() {
-  std::fputs("Goodbye!!!\n", stdout);
-  endProgram(0);
-}
-
-// The options, one a line, the one at `bracketed` (-1 for none) in brackets
-// unless in exam mode.
+// The options, one a line, the one at `bracketed` (-1 for none) in brackets.
+// Mental mode never runs in an exam: an exam switches it off.
 std::string optionLines(const std::vector<std::string>& options, int32_t bracketed) {
-  const bool examMode = runSettings().examMode;
   std::string text;
   for (size_t i = 0; i < options.size(); ++i) {
     const std::string& option = options[i];
     if (option.empty()) continue;
-    text += static_cast<int32_t>(i) == bracketed && !examMode ? "[" + option + "]" : " " + option;
+    text += static_cast<int32_t>(i) == bracketed ? "[" + option + "]" : " " + option;
     text += '\n';
   }
   return text;
@@ -67,23 +59,28 @@ void waitForEnterRelease() {
   input->startNewScreen();
 }
 
-void runMentalModeGui(const GuiQuestionMap& questions, const GuiQuestionKeys& keys, ExamEngine& engine,
-                      GuiWindow& window) {
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
-    GuiQuestion copy = questions.at(keys.at(turn->question.get()));
-    std::string student = turn->student;
-    stripAccents(student);
-    copy.text = questionTextFor(copy.text, student);
-    const MentalCards cards = mentalModeCards(copy);
-
+    if (turn->kind == QuestionKind::kNoText) continue;
+    const GuiQuestion question = guiQuestionFor(*turn);
+    const MentalCards cards = mentalModeCards(question);
     bool quit = false;
-    askQuestionPopup(window, cards.question, copy.imagePath, quit);
+    askQuestionPopup(window, cards.question, question.imagePath, quit);
     waitForEnterRelease();
-    if (quit) sayGoodbye();
-    askQuestionPopup(window, cards.answer, copy.imagePath, quit);
-    if (quit) sayGoodbye();
-    waitForEnterRelease();
+    if (!quit) {
+      askQuestionPopup(window, cards.answer, question.imagePath, quit);
+      if (!quit) waitForEnterRelease();
+    }
+    if (quit) {
+      std::fputs("Goodbye!!!\n", stdout);
+      engine.stop();
+      return;
+    }
+    // A card asks for nothing: it is recorded as shown, with no answer.
+    engine.record(turn->question, AnswerOutcome{.skipped = true});
   }
+  engine.finish(kMentalModeClosing);
+  std::fputs(kMentalModeClosing, stdout);
 }
 
 }  // namespace qm

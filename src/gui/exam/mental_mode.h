@@ -1,7 +1,7 @@
 // The mental-mode run of the graphical exam: every question as two flash
 // cards, the question (with its options) and then the answer. Nothing is
-// chosen, typed, scored, counted or saved. A quit on either card ends the
-// program. Main thread only.
+// chosen, typed or scored, and the window keeps no report of the cards. A
+// quit on either card ends the run. Main thread only.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ struct MentalCards {
   /// The question text, a blank line and the options, none in brackets.
   std::string question;
   /// The question text, a blank line, the answer key and the options, the
-  /// first right one in brackets (outside exam mode).
+  /// first right one in brackets.
   std::string answer;
 };
 
@@ -27,9 +27,12 @@ MentalCards mentalModeCards(const GuiQuestion& question);
 /// drops whatever the held key typed, so the next card is not closed unseen.
 void waitForEnterRelease();
 
-/// Shows the two cards of every question that `engine` hands out, each the
-/// record of `questions` under its key in `keys`.
-void runMentalModeGui(const GuiQuestionMap& questions, const GuiQuestionKeys& keys, ExamEngine& engine,
-                      GuiWindow& window);
+/// What the run prints when the last card was shown.
+inline constexpr const char* kMentalModeClosing = "\n\nFinito!\nBye Bye!!!\n";
+
+/// Shows the two cards of every question that `engine` hands out and
+/// records each; a quit on either card says "Goodbye!!!" and ends the run
+/// there, else the run ends as the engine says.
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window);
 
 }  // namespace qm

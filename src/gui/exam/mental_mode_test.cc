@@ -44,16 +44,12 @@ TEST(MentalModeCardsTest, TheQuestionCardListsTheOptionsAndTheAnswerCardBrackets
   }
 }
 
-// Options without text are left out; an exam forced on by the file puts no
-// option in brackets.
-TEST(MentalModeCardsTest, EmptyOptionsAndExamMode) {
+// Options without text are left out.
+TEST(MentalModeCardsTest, EmptyOptions) {
   initGlobalState();
   const GuiQuestion question = card("Pick ", {"x", "", "y"}, {false, false, true});
   EXPECT_EQ(mentalModeCards(question).question, "Pick \n\n x\n y\n");
   EXPECT_EQ(mentalModeCards(question).answer, "Pick \n\n x\n[y]\n");
-  runSettings().examMode = true;
-  EXPECT_EQ(mentalModeCards(question).answer, "Pick \n\n x\n y\n");
-  initGlobalState();
 }
 
 class EnterReleaseTest : public ::testing::Test {

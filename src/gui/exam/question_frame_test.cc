@@ -58,12 +58,8 @@ WrittenAnswer askWrittenQuestion(GuiWindow& window) {
   GuiQuestion question;
   question.text = "Type it ";
   question.checkWritten = true;
-  std::unique_ptr<AnswerScreen> slot;
-  WrittenAnswer answer;
-  std::string log;
-  bool done = false;
-  promptWrittenAnswerGui(window, slot, question, answer.text, log, answer.quit, done);
-  return answer;
+  const TypedAnswer typed = promptWrittenAnswerGui(window, question);
+  return {typed.text, typed.quit};
 }
 
 class QuestionFrameCaptureTest : public qmtest::CaptureTest {

@@ -38,10 +38,10 @@ VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict) {
   return texts;
 }
 
-std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool examMode) {
+std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool infoShown) {
   std::string block;
-  if (!examMode) block += "Info:\n" + info + "\n";
-  block += "\nTotal Points: " + pointsText + "\n\n\n";
+  if (infoShown) block += "Info:\n" + info + "\n";
+  block += "\n" + std::string(kTotalPointsLabel) + pointsText + "\n\n\n";
   return block;
 }
 
@@ -60,7 +60,7 @@ std::string closingPointsText(double totalPoints, const std::string& pointsText)
 std::string closingText(const std::string& endedAt, const std::string& pointsText,
                         const std::optional<std::string>& hiScores) {
   std::string text = "Ended at: " + endedAt + "\n\n";
-  text += "Total Points: " + (pointsText.empty() ? std::string("0%") : pointsText) + "\n";
+  text += kTotalPointsLabel + (pointsText.empty() ? std::string("0%") : pointsText) + "\n";
   if (hiScores) text += "\n" + *hiScores + "\n";
   text += "Finito\n";
   text += "Bye Bye!!!\n\n";

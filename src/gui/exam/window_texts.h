@@ -31,9 +31,9 @@ std::string questionTextFor(const std::string& text, const std::string& student)
 /// brackets.
 VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict);
 
-/// The report block after a question's verdict: "Info:\n<info>\n" outside
-/// exam mode, then "\nTotal Points: <points text>\n\n\n".
-std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool examMode);
+/// The report block after a question's verdict: "Info:\n<info>\n" where
+/// the information shows, then "\nTotal Points: <points text>\n\n\n".
+std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool infoShown);
 
 /// "Window Info:\n<log>\n", or nothing for an empty log.
 std::string windowInfoBlock(const std::string& windowLog);

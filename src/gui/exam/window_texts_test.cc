@@ -41,8 +41,7 @@ TEST_F(WindowTextsTest, ChoiceVerdicts) {
 }
 
 // A skipped flash card comes back here, and says so. A question without
-// options never comes back, yet its verdict has always said so while retries
-// are on.
+// options never comes back, and its verdict says nothing of it.
 TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   Obj_Block card;
   card.rightOptions = {"hi"};
@@ -55,7 +54,7 @@ TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   } cases[] = {
       {card, {"hi"}, true, "1.[hi]\n\nDon't you even try? Question moved to the end of the queue...\n\n"},
       {card, {"hi"}, false, "1.[hi]\n\nDon't you even try?\n\n"},
-      {noOptions, {}, true, "\nDon't you even try? Question moved to the end of the queue...\n\n"},
+      {noOptions, {}, true, "\nDon't you even try?\n\n"},
       {noOptions, {}, false, "\nDon't you even try?\n\n"},
   };
   for (const auto& c : cases) {
@@ -126,10 +125,10 @@ TEST_F(WindowTextsTest, QuestionTextGetsABlankAndTheStudentsName) {
 }
 
 TEST_F(WindowTextsTest, ReportBlocksOfAQuestion) {
-  EXPECT_EQ(reportPointsBlock("Arithmetic", "80.0%\n4/5 done", false),
+  EXPECT_EQ(reportPointsBlock("Arithmetic", "80.0%\n4/5 done", true),
             "Info:\nArithmetic\n\nTotal Points: 80.0%\n4/5 done\n\n\n");
-  EXPECT_EQ(reportPointsBlock("", "1.0%", false), "Info:\n\n\nTotal Points: 1.0%\n\n\n");
-  EXPECT_EQ(reportPointsBlock("Arithmetic", "1.0%", true), "\nTotal Points: 1.0%\n\n\n");
+  EXPECT_EQ(reportPointsBlock("", "1.0%", true), "Info:\n\n\nTotal Points: 1.0%\n\n\n");
+  EXPECT_EQ(reportPointsBlock("Arithmetic", "1.0%", false), "\nTotal Points: 1.0%\n\n\n");
   EXPECT_EQ(windowInfoBlock(""), "");
   EXPECT_EQ(windowInfoBlock("stamp - Exited the Window.\n"), "Window Info:\nstamp - Exited the Window.\n\n");
 }
