@@ -46,7 +46,6 @@ struct Obj_Block {
   /// One flag per option in the order of the file, true for a right one: how
   /// the two lists above interleave there.
   RightFlags rightInFileOrder;
-  int32_t kind = kQuestionTag;
   bool checkWritten = false;
   bool hasWritten = false;
   /// Percent of the whole exam; 0 or less until the points are shared out.

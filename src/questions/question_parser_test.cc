@@ -61,7 +61,6 @@ std::string parse(const std::string& text, int32_t* count = nullptr) {
 }
 
 void expectQuestion(const Obj_Block& actual, const ExpectedQuestion& expected) {
-  EXPECT_EQ(actual.kind, 1);
   EXPECT_EQ(actual.text, expected.text);
   EXPECT_EQ(actual.rightOptions, expected.right);
   EXPECT_EQ(actual.wrongOptions, expected.wrong);

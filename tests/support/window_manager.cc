@@ -15,11 +15,14 @@ WindowManager::WindowManager(const XvfbDisplay& display) {
   options.environment["DISPLAY"] = display.name();
   options.environment["HOME"] = home_.path();
   options.environment["XDG_CONFIG_HOME"] = home_.file(".config");
-  process_ = std::make_unique<PtyProcess>(std::vector<std::string>{"/usr/bin/env", "openbox"}, options);
-  // A window manager names itself on the root window once it manages it.
   RunOptions probe;
   probe.environment["DISPLAY"] = display.name();
   probe.timeout = std::chrono::milliseconds(10000);
+  // A window manager names itself on the root window once it manages it. One
+  // that was killed before this one leaves its name there: it goes first, so
+  // that the wait below is for this one.
+  runCommand({"/usr/bin/env", "xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK"}, probe);
+  process_ = std::make_unique<PtyProcess>(std::vector<std::string>{"/usr/bin/env", "openbox"}, options);
   const auto managing = [&] {
     const RunResult check = runCommand({"/usr/bin/env", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, probe);
     return check.exitStatus == 0 && check.out.find("window id") != std::string::npos;
