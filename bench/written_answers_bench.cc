@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "session/terminal_texts.h"
+#include "terminal/terminal_texts.h"
 #include "session/written_verdict.h"
 #include "session/written_verdict_texts.h"
 

@@ -18,15 +18,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From the ground up.
-const std::vector<std::string> kLayers = {"util",      "config",   "security", "questions", "exercises",
-                                          "commands",  "session",  "gui",      "app"};
+// From the ground up. The two front ends, the terminal's and the window's,
+// stand side by side on the exam engine: neither includes the other.
+const std::vector<std::vector<std::string>> kLayers = {
+    {"util"}, {"config"}, {"security"}, {"questions"}, {"exercises"}, {"commands"}, {"session"},
+    {"terminal", "gui"}, {"app"}};
 
-// The layer of a path relative to src/ (its first folder), or -1.
-int layerOf(const std::string& relative) {
+struct Layer {
+  int rank = -1;  // -1: no layer
+  std::string folder;
+};
+
+// The layer of a path relative to src/ (its first folder).
+Layer layerOf(const std::string& relative) {
   const std::string top = relative.substr(0, relative.find('/'));
-  const auto it = std::find(kLayers.begin(), kLayers.end(), top);
-  return it == kLayers.end() ? -1 : static_cast<int>(it - kLayers.begin());
+  for (size_t rank = 0; rank < kLayers.size(); ++rank)
+    if (std::find(kLayers[rank].begin(), kLayers[rank].end(), top) != kLayers[rank].end())
+      return {static_cast<int>(rank), top};
+  return {};
 }
 
 bool isTestSource(const fs::path& path) { return path.stem().string().ends_with("_test"); }
@@ -48,8 +57,8 @@ std::vector<Finding> layeringFaults(const fs::path& root) {
     const std::string extension = path.extension().string();
     if (extension != ".h" && extension != ".cc") continue;
     const std::string relative = fs::relative(path, root).generic_string();
-    const int layer = layerOf(relative);
-    if (layer < 0) {
+    const Layer layer = layerOf(relative);
+    if (layer.rank < 0) {
       faults.push_back({relative, "", "lies in no layer"});
       continue;
     }
@@ -59,9 +68,9 @@ std::vector<Finding> layeringFaults(const fs::path& root) {
       if (!std::regex_search(line, match, kInclude)) continue;
       const std::string include = match[1];
       if (!fs::exists(root / include)) continue;  // not one of ours
-      const int target = layerOf(include);
-      if (target > layer)
-        faults.push_back({relative, include, kLayers[layer] + " may not include " + kLayers[target]});
+      const Layer target = layerOf(include);
+      if (target.rank > layer.rank || (target.rank == layer.rank && target.folder != layer.folder))
+        faults.push_back({relative, include, layer.folder + " may not include " + target.folder});
     }
   }
   return faults;
@@ -85,7 +94,8 @@ TEST(Layering, NoIncludeOfTheProgramPointsUp) {
 TEST(Layering, TheCheckFindsAnIncludeThatPointsUpAndAFolderOutsideTheLayers) {
   qmtest::TempDir dir;
   const fs::path root = dir.path();
-  for (const char* folder : {"util", "config", "session", "gui/exam", "extras"}) fs::create_directories(root / folder);
+  for (const char* folder : {"util", "config", "session", "gui/exam", "terminal", "extras"})
+    fs::create_directories(root / folder);
   dir.write("util/text.h", "#pragma once\n");
   dir.write("config/settings.h", "#include \"util/text.h\"\n#include <string>\n");
   dir.write("gui/exam/screen.h", "#include \"session/driver.h\"\n");
@@ -93,12 +103,13 @@ TEST(Layering, TheCheckFindsAnIncludeThatPointsUpAndAFolderOutsideTheLayers) {
   dir.write("session/driver_test.cc", "#include \"gui/exam/screen.h\"\n");  // tests may reach anywhere
   dir.write("util/text.cc", "  #  include \"config/settings.h\"\n#include \"missing/elsewhere.h\"\n");
   dir.write("extras/tool.cc", "\n");
+  dir.write("terminal/pages.cc", "#include \"session/driver.h\"\n#include \"gui/exam/screen.h\"\n");  // a peer
 
   std::vector<std::string> found;
   for (const Finding& f : layeringFaults(root)) found.push_back(f.file + " " + f.include);
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"extras/tool.cc ", "session/driver.h gui/exam/screen.h",
-                                             "util/text.cc config/settings.h"}));
+                                             "terminal/pages.cc gui/exam/screen.h", "util/text.cc config/settings.h"}));
 }
 
 }  // namespace

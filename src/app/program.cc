@@ -18,6 +18,7 @@
 #include "security/report_files.h"
 #include "session/exam_session.h"
 #include "session/students.h"
+#include "terminal/console_questions.h"
 #include "util/control_characters.h"
 #include "util/files.h"
 #include "util/interrupt.h"
@@ -148,7 +149,7 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const std::optional<FinalReport> finalReport = runExamSession(args, windowCanOpen, runExamInWindow);
+  const std::optional<FinalReport> finalReport = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && finalReport && finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

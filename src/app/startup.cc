@@ -10,7 +10,7 @@
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
-#include "session/console_keys.h"
+#include "terminal/console_keys.h"
 #include "session/students.h"
 #include "util/accents.h"
 #include "util/key_input.h"

@@ -20,7 +20,6 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/run_once_markers.h"
-#include "session/console_questions.h"
 #include "session/run_timing.h"
 #include "session/session_flags.h"
 #include "session/students.h"
@@ -195,7 +194,8 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   handleRunOnlyOnceMarkers(args, intro);
 }
 
-std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun) {
+std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                                          const TerminalRun& terminalRun) {
   std::string intro;
   int32_t questionCount = 0;
   prepareExam(args, questionCount, intro, windowCanOpen);
@@ -240,7 +240,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
   // The report begins with the introduction.
-  std::optional<FinalReport> finalReport = runExamInTerminal(args, intro, questionCount, timing);
+  std::optional<FinalReport> finalReport = terminalRun(args, intro, questionCount, timing);
   endUploads();
   return finalReport;
 }

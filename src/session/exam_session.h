@@ -50,9 +50,16 @@ struct WindowRunEnd {
 using WindowRun = std::function<WindowRunEnd(const ArgumentMap& args, const std::string& introText,
                                              int32_t questionCount, RunTiming& timing)>;
 
+/// Runs the prepared exam in the terminal: the report begins with `report`
+/// (the introduction). What became of the final report, when one was written.
+using TerminalRun = std::function<std::optional<FinalReport>(const ArgumentMap& args, std::string report,
+                                                             int32_t questionCount, RunTiming& timing)>;
+
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
-/// when the run is to be graphical. What became of the final report, when
-/// one was written.
-std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun);
+/// when the run is to be graphical; `terminalRun` runs it otherwise, or when
+/// no window could be made. What became of the final report, when one was
+/// written.
+std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                                          const TerminalRun& terminalRun);
 
 }  // namespace qm

@@ -5,9 +5,9 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_parser.h"
-#include "session/console_questions.h"
+#include "terminal/console_questions.h"
 #include "session/exam_engine.h"
-#include "session/terminal_texts.h"
+#include "terminal/terminal_texts.h"
 
 namespace qm {
 namespace {

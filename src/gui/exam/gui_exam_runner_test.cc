@@ -4,7 +4,7 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "session/console_questions.h"
+#include "terminal/console_questions.h"
 #include "session/exam_engine.h"
 
 namespace qm {

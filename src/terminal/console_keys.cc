@@ -1,4 +1,4 @@
-#include "session/console_keys.h"
+#include "terminal/console_keys.h"
 
 #include <cstdio>
 

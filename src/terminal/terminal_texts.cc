@@ -1,4 +1,4 @@
-#include "session/terminal_texts.h"
+#include "terminal/terminal_texts.h"
 
 #include "config/settings.h"
 #include "session/answer_key.h"

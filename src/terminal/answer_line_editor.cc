@@ -1,4 +1,4 @@
-#include "session/answer_line_editor.h"
+#include "terminal/answer_line_editor.h"
 
 #include <locale.h>
 #include <wchar.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "session/console_keys.h"
+#include "terminal/console_keys.h"
 #include "util/screen.h"
 #include "util/terminal_charset.h"
 #include "util/utf8.h"

@@ -1,4 +1,4 @@
-#include "session/console_questions.h"
+#include "terminal/console_questions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
-#include "session/console_keys.h"
+#include "terminal/console_keys.h"
 #include "session/exam_engine.h"
 #include "session/students.h"
 #include "support/temp_dir.h"

@@ -1,10 +1,10 @@
-#include "session/terminal_texts.h"
+#include "terminal/terminal_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "session/console_questions.h"
+#include "terminal/console_questions.h"
 #include "session/exam_engine.h"
 #include "support/test_questions.h"
 #include "util/clock_seeded_shuffle.h"

@@ -1,4 +1,4 @@
-#include "session/console_questions.h"
+#include "terminal/console_questions.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,10 +8,10 @@
 
 #include "config/settings.h"
 #include "questions/question_list.h"
-#include "session/answer_line_editor.h"
+#include "terminal/answer_line_editor.h"
 #include "session/config_entries.h"
-#include "session/console_keys.h"
-#include "session/terminal_texts.h"
+#include "terminal/console_keys.h"
+#include "terminal/terminal_texts.h"
 #include "session/verdict_words.h"
 #include "util/screen.h"
 #include "util/time_format.h"

@@ -1,10 +1,10 @@
-#include "session/answer_line_editor.h"
+#include "terminal/answer_line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "session/console_keys.h"
+#include "terminal/console_keys.h"
 #include "util/terminal_charset.h"
 
 namespace qm {
