@@ -10,6 +10,7 @@
 #include "app/help_text.h"
 #include "commands/file_commands.h"
 #include "config/options_file.h"
+#include "config/run_modes.h"
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "gui/exam/gui_exam_runner.h"
@@ -76,10 +77,9 @@ void applyRunOptions(ArgumentMap& args) {
   if (isOptionOn(args, "--runOnlyOnce")) run.runOnlyOnce = true;
   if (auto it = args.find("--removeRunOnlyOnceProtections"); it != args.end()) files.currentFile = it->second;
 
-  if (run.examMode)
-    run.mentalMode = false;
-  else if (run.mentalMode)
-    run.retryMode = false;
+  settleRunModes(run);
+  // "--mentalMode" implies "--retryOff" where the run stays in mental mode.
+  if (run.mentalMode) run.retryMode = false;
 
   // A class list marks reports on in the map, which the file commands write
   // into a [CONFIG] block they force; this run's own setting was read above

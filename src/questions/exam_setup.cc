@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "config/run_modes.h"
 #include "config/settings.h"
 #include "questions/form_post.h"
 #include "questions/form_reply_texts.h"
@@ -71,11 +72,12 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
                           : "Exam Mode: Off (use CTRL+C to exit);",
              d.forced());
 
-  // An exam is never run in mental mode; the file's word on it still counts as
-  // forced, as for every other setting it names.
+  // The file's word on mental mode counts as forced even where exam mode
+  // overrules it, as for every other setting it names.
   d = decide(config, "mentalMode");
-  if (d.on && !run.examMode) run.mentalMode = true;
+  if (d.on) run.mentalMode = true;
   if (d.off) run.mentalMode = false;
+  settleRunModes(run);
   appendLine(intro, run.mentalMode ? "Mental Mode: On (no points);" : "Mental Mode: Off (with points);", d.forced());
 
   // Exams always write reports, unless the file itself switches them off below.
@@ -193,7 +195,10 @@ void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run) {
 
 void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run) {
   if (!decide(config, "examMode").on || !run.mentalMode) return;
-  run.mentalMode = false;
+  // The block's exam ends the command line's mental mode, and with it the
+  // "--retryOff" that mental mode implied.
+  run.examMode = true;
+  settleRunModes(run);
   run.retryMode = !isOptionOn(args, "--retryOff");
 }
 

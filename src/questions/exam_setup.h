@@ -39,8 +39,9 @@ enum class ExamSetupOutcome {
 /// to the block's; with both from the block, the start comes down to the stop.
 void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run);
 
-/// A block that switches exam mode on does, before the questions are read,
-/// what exam mode on the command line does to mental mode: it is off, so
+/// A block that switches exam mode on in a mental-mode run does, before the
+/// questions are read, what exam mode on the command line does: exam mode is
+/// on and mental mode off (run_modes.h), so
 /// written answers are checked and no answer is shown, and the retries that
 /// only mental mode had switched off are back unless `args` has "--retryOff".
 void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run);

@@ -156,8 +156,6 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
     endProgram(0);
   }
   RunSettings& run = runSettings();
-  if (run.examMode) run.mentalMode = false;
-  if (run.retryMode) run.mentalMode = false;
 
   std::string& notes = sessionFlags().fileNotes;
   notes = studentsList().note;
