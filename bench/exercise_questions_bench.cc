@@ -2,10 +2,10 @@
 // programming exercise, drawing from the C library generator.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 #include "exercises/programming/exercise_questions.h"
 #include "exercises/programming/exercise_tables.h"
+#include "util/run_random.h"
 
 namespace {
 
@@ -15,10 +15,9 @@ const char* const kExercises[] = {"for-loops-simple", "for-loops-odds", "precede
 void BM_GenerateTwoHundredQuestions(benchmark::State& state) {
   const char* exercise = kExercises[state.range(0)];
   state.SetLabel(exercise);
-  std::srand(1);
+  qm::seedRunRandom(1);
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        qm::generateExerciseQuestions(exercise, qm::kLanguageJava, 200, [] { return std::rand(); }));
+    benchmark::DoNotOptimize(qm::generateExerciseQuestions(exercise, qm::kLanguageJava, 200, qm::runRandomDraw));
   state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_GenerateTwoHundredQuestions)->DenseRange(0, 4);

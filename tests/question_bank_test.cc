@@ -2,7 +2,8 @@
 // order, the loading trace and the CSV bytes are pinned by digests taken from
 // the program as it was before loading was made cheaper, so that any change to
 // how a bank is read shows here. (The CSV digests were taken again once the
-// model answers were drawn with a seed finer than the second; the questions'
+// model answers were drawn with a seed finer than the second, and again once
+// they came from the run's one random source, seeded here; the questions'
 // digests were taken again, from the program before the change, once the
 // records stopped keeping the [S], [T] and [D] texts that nothing read.)
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "util/accents.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
+#include "util/run_random.h"
 #include "util/files.h"
 
 namespace {
@@ -102,7 +104,7 @@ Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
   loaded.trace = intro.substr(0, intro.find("\nStarted at: "));
   loaded.questions = describeQuestions();
 
-  std::srand(static_cast<unsigned>(qm::wallClockSeconds()));
+  qm::seedRunRandom(1700000000);
   qm::clockSeededShuffle(qm::questionList());
   qm::questionFileLoaded() = true;
   loaded.csv = qm::buildQuestionsCsv(run.csvOptions);
@@ -125,12 +127,12 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
       {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
        "6b8c2e7d215ec10596a2844494a235389a46486679316d7bf5af04b4d1840940",
        "efee2c74af7c98a091328144a9a41fd41e468b8b7f0e6b3e9e7bb2d3fc253615",
-       "33c03dc70a8f692aa6b5fbb4aa63a3cfe48ced54d2225bc524d90011c752dd1a"},
+       "f752f140c429caa871abc836f3f17f8df95a25b2decab0514bcd3dc339e8e557"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
        {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
        "dc3a1a458ffe1c94fe2aabd5f5a23667d597b9f0f4f4a17bf437da15b9866238",
        "c4936b0c5ed176423fb9aabffe4dd9368aca5c04fb9d8f36562a263673549ad8",
-       "492d61bbba2d3ecf7bb6d3f87b382477ad694991be55525c93d7b0fd172e84ef"},
+       "3e4d649258431518f296770b4fa58c9002ff3611b2cc36a7d617b3a011e49c4d"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
        .csvOptions = {{"-q", "2"}}}, 1392,
        "9abd7d92425631f6b1717a331cf02b316abbe8afa3e285004c07f5a0a4245d43",
@@ -140,7 +142,7 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
       {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
        "f532cd57685055e1f0272a96895ed4508639ccd7038532610b6665db1f2c3b27",
        "f9b334ed0a1c45efa317d9495c706f856adb4b1638e84c3c46f2b61d4b7f7324",
-       "7d10f5b27292b001f3de4a8ca43c2dbe3f76052c03e9b7aa5761ff0829542eec"},
+       "f8cced230452e2ba5189c051f4fe60c74bea598cb10c3f3e4cb8ac70446a54cc"},
   };
   for (const auto& c : cases) {
     for (const bool keepText : {true, false}) {

@@ -58,7 +58,6 @@ bool nameTakenBySibling(const FolderTree& tree, int folder, const std::string& n
 }  // namespace
 
 void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
-  seedLinuxExerciseDraws();
   const int folderCount = static_cast<int>(tree.names.size());
   std::vector<bool> done(tree.names.size(), false);
   for (int renamed = 0; renamed < count; ++renamed) {

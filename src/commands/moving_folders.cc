@@ -42,7 +42,6 @@ std::string shown(std::string text) {
 }  // namespace
 
 std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count) {
-  seedLinuxExerciseDraws();
   std::vector<FolderMove> moves;
   const int folderCount = static_cast<int>(tree.names.size());
   if (folderCount < 2 || count <= 0) return moves;

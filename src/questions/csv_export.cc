@@ -16,6 +16,7 @@
 #include "util/control_characters.h"
 #include "util/file_replacement.h"
 #include "util/files.h"
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -67,12 +68,12 @@ void appendQuotedCell(std::string& out, std::string_view text, bool lineEnds = f
   out += '"';
 }
 
-// One accepted alternative per expected line, drawn with rand.
+// One accepted alternative per expected line, drawn from the run's source.
 void appendModelAnswer(std::string& out, const Obj_Block& question) {
   const size_t begin = out.size();
   for (const auto& line : question.writtenAnswers) {
     if (out.size() > begin) out += '\n';
-    if (!line.empty()) out += line[static_cast<size_t>(std::rand()) % line.size()];
+    if (!line.empty()) out += line[static_cast<size_t>(runRandomDraw()) % line.size()];
   }
 }
 

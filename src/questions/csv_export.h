@@ -20,7 +20,8 @@
 
 namespace qm {
 
-/// One accepted alternative per expected line, drawn with rand, the lines
+/// One accepted alternative per expected line, drawn from the run's random
+/// source (util/run_random.h), the lines
 /// joined by "\n" (a line without alternatives adds nothing of its own).
 std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
 

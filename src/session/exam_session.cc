@@ -206,7 +206,6 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   // An exam forced by the file's block is known only now; from here on
   // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
   if (run.examMode) ignoreInterruptsDuringExam();
-  seedRandFromClock();
   if (run.shuffleQuestions && !questionList().empty()) clockSeededShuffle(questionList());
   RunTiming timing;
   timing.start = steadyNanoseconds();

@@ -1,8 +1,6 @@
 #include "util/clock_seeded_shuffle.h"
 
 #include <chrono>
-#include <cstdlib>
-
 
 namespace qm {
 
@@ -22,12 +20,8 @@ uint32_t nextShuffleSeed() {
                                             std::chrono::system_clock::now().time_since_epoch())
                                             .count());
   }
-  const auto seed = static_cast<uint32_t>(nanoseconds);
-  std::srand(seed);
-  return seed;
+  return static_cast<uint32_t>(nanoseconds);
 }
-
-void seedRandFromClock() { nextShuffleSeed(); }
 
 void setShuffleClockForTests(std::function<uint64_t()> nanoseconds) { clockOverride() = std::move(nanoseconds); }
 

@@ -3,12 +3,11 @@
 //
 // Each call draws a fresh seed from the system clock (nanoseconds since the
 // epoch, low 32 bits) for the minimal standard generator (x := 16807 x mod
-// 2147483647, a seed of 0 becoming 1) and shuffles uniformly (Fisher-Yates);
-// it also reseeds the C library's rand with that seed. The program's other
-// draws (exercise values, model answers) seed rand the same way, so that two
-// runs started within one second, one after the other or in a whole lab at
-// once, draw apart. Tests fix the seed through the seam below. Main thread
-// only.
+// 2147483647, a seed of 0 becoming 1) and shuffles uniformly (Fisher-Yates),
+// so that two runs started within one second, one after the other or in a
+// whole lab at once, shuffle apart. The program's other draws come from the
+// run's random source (run_random.h). Tests fix the seed through the seam
+// below. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +19,8 @@
 namespace qm {
 
 /// The seed of the next shuffle: the clock's nanoseconds since the epoch, cut
-/// to their low 32 bits; it also reseeds rand with it.
+/// to their low 32 bits.
 uint32_t nextShuffleSeed();
-
-/// Reseeds rand as nextShuffleSeed does, for the draws that use rand.
-void seedRandFromClock();
 
 /// Replaces the nanosecond clock of nextShuffleSeed (an empty function restores
 /// the system clock).

@@ -1,8 +1,6 @@
 #include "exercises/linux/exercise_draws.h"
 
-#include <cstdlib>
-
-#include "util/clock_seeded_shuffle.h"
+#include "util/run_random.h"
 
 namespace qm {
 
@@ -13,11 +11,7 @@ std::function<int()>& testSource() {
 }
 }  // namespace
 
-void seedLinuxExerciseDraws() {
-  if (!testSource()) seedRandFromClock();
-}
-
-int linuxExerciseDraw() { return testSource() ? testSource()() : std::rand(); }
+int linuxExerciseDraw() { return testSource() ? testSource()() : runRandomDraw(); }
 
 void setLinuxExerciseDrawsForTests(std::function<int()> source) { testSource() = std::move(source); }
 

@@ -66,7 +66,6 @@ void walkOneStep(int digits[3]) {
 
 std::string createFilePermissions(int questionCount, int optionsPerQuestion, bool hardQuestions, bool askMasks) {
   const Templates templates = templatesFor(hardQuestions, askMasks);
-  seedLinuxExerciseDraws();
   std::string text = "[S]Permissions...";
   const int cap = std::clamp(optionsPerQuestion, 1, kPermissionValues);
 

@@ -3,7 +3,7 @@
 // (rwxr-xr--), plain or dressed as a chmod command and a directory listing.
 //
 // Reads the permission tables (built at start-up) and draws through
-// linuxExerciseDraw, which it seeds itself. Main thread only.
+// linuxExerciseDraw. Main thread only.
 #pragma once
 
 #include <string>

@@ -8,7 +8,7 @@
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
 #include "support/linux_exercises.h"
-#include "util/clock_seeded_shuffle.h"
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -205,16 +205,15 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
   }
 }
 
-TEST(FilePermissions, TheGeneratorIsSeededAgainAtEveryCallFromTheClock) {
-  uint64_t tick = 1700000000123456789ull;
-  setShuffleClockForTests([&] { return tick; });
+TEST(FilePermissions, DrawsFromTheRunSourceWithoutSeedingItAgain) {
+  // The same seed gives the same sheet; a second sheet in the same run
+  // carries the draws on and differs.
+  seedRunRandom(1700000000);
   const std::string first = createFilePermissions(3, 5, true, false);
-  const std::string second = createFilePermissions(3, 5, true, false);
-  ++tick;  // a nanosecond later
-  const std::string third = createFilePermissions(3, 5, true, false);
-  setShuffleClockForTests(nullptr);
-  EXPECT_EQ(first, second);
-  EXPECT_NE(first, third);
+  const std::string next = createFilePermissions(3, 5, true, false);
+  seedRunRandom(1700000000);
+  EXPECT_EQ(createFilePermissions(3, 5, true, false), first);
+  EXPECT_NE(next, first);
 }
 
 }  // namespace

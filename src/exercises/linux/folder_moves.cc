@@ -52,7 +52,6 @@ void reparentSubtree(int folder, int newParent, FolderTree& tree) {
 }
 
 void applyRandomFolderMoves(int count, std::string& text, FolderTree& tree) {
-  seedLinuxExerciseDraws();
   const int folderCount = static_cast<int>(tree.parents.size());
   std::vector<bool> moved(tree.parents.size(), false);
   for (int made = 0; made < count; ++made) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "exercises/programming/exercise_tables.h"
-#include "util/clock_seeded_shuffle.h"
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -77,8 +77,7 @@ GeneratedExercises generateRequestedExercises(const ArgumentMap& args) {
     if (!programmingExercises().contains(exerciseId)) {
       print("That exercise doesn't exist...\n");
     } else if (!findProgrammingExercise(exerciseId, languageId).codeTemplate.empty()) {
-      seedRandFromClock();
-      generated.text = generateExerciseQuestions(exerciseId, languageId, count, [] { return std::rand(); });
+      generated.text = generateExerciseQuestions(exerciseId, languageId, count, runRandomDraw);
       if (!generated.text.empty()) generated.exerciseId = exerciseId;
     }
     if (key == "--print") {

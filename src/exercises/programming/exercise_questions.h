@@ -5,7 +5,7 @@
 // with its prompt, "[W]", what the program prints, and a blank line. The
 // session driver calls generateRequestedExercises once, while it prepares the
 // exam; everything here runs on the main thread, and the only state it touches
-// is the C library generator, which it seeds.
+// is the run's random source (util/run_random.h).
 #pragma once
 
 #include <string>
@@ -47,8 +47,7 @@ struct GeneratedExercises {
 
 /// Visits the "--run" and "--print" keys of `args` in the map's order; each
 /// rebuilds the text for the exercise its value names, with the count and the
-/// language above, after seeding the C library generator from the clock
-/// (seedRandFromClock). An unknown exercise prints "That exercise doesn't
+/// language above, drawn from the run's random source. An unknown exercise prints "That exercise doesn't
 /// exist...". The walk stops at "--print", so "--print" wins over "--run".
 GeneratedExercises generateRequestedExercises(const ArgumentMap& args);
 

@@ -4,7 +4,7 @@
 
 #include "exercises/programming/exercise_tables.h"
 #include "util/clock.h"
-#include "util/clock_seeded_shuffle.h"
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -136,16 +136,14 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
       EXPECT_EQ(printed, c.printed) << name;
     }
   }
-  // The generator is seeded from the clock in nanoseconds: the same tick
-  // gives the same questions, the next one others.
+  // The questions come from the run's random source, seeded once: the same
+  // seed gives the same questions, a second generation in the run others.
   const ArgumentMap args = mapOf({"--run", "precedence-medium", "--progLang", "java"});
-  uint64_t tick = 1700000000123456789ull;
-  setShuffleClockForTests([&] { return tick; });
+  seedRunRandom(1700000000);
   const std::string first = generateRequestedExercises(args).text;
-  EXPECT_EQ(generateRequestedExercises(args).text, first);
-  ++tick;
   EXPECT_NE(generateRequestedExercises(args).text, first);
-  setShuffleClockForTests(nullptr);
+  seedRunRandom(1700000000);
+  EXPECT_EQ(generateRequestedExercises(args).text, first);
   setWallClockForTests(nullptr);
 }
 

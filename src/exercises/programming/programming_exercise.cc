@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -51,7 +52,7 @@ void ProgrammingExercise::fillExerciseData(ProgrammingExerciseData* data, const 
 }
 
 void ProgrammingExercise::fillExerciseData(ProgrammingExerciseData* data) const {
-  fillExerciseData(data, [] { return std::rand(); });
+  fillExerciseData(data, runRandomDraw);
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exercises/programming/exercise_tables.h"
+#include "util/run_random.h"
 
 namespace qm {
 namespace {
@@ -137,12 +138,12 @@ TEST(FillExerciseData, RulesWithoutCandidatesAndOddNumbers) {
   EXPECT_EQ(data.strValues.at("%u%"), "");
 }
 
-TEST(FillExerciseData, CLibraryGeneratorRepeatsForTheSameSeed) {
+TEST(FillExerciseData, RunRandomSourceRepeatsForTheSameSeed) {
   const ProgrammingExercise& record = findProgrammingExercise("precedence-medium", kLanguageCSharp);
   ProgrammingExerciseData first, second;
-  std::srand(1234);
+  seedRunRandom(1234);
   record.fillExerciseData(&first);
-  std::srand(1234);
+  seedRunRandom(1234);
   record.fillExerciseData(&second);
   EXPECT_EQ(first.text, second.text);
   EXPECT_EQ(first.strValues, second.strValues);
