@@ -212,9 +212,7 @@ TEST_P(StudentKeysUnderAShell, CtrlZGivesTheTerminalBackAndFgTakesKeysOneByOneAg
   if (!qmtest::programOnPath(GetParam().name)) GTEST_SKIP() << GetParam().name << " is not installed";
   TempDir dir;
   dir.write("exam.txt", "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n\n[Q]Say hi\n[1]hi\n");
-  RunOptions options = StudentAtTerminal::optionsFor(dir);
-  options.environment["PS1"] = "$ ";
-  options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
+  const RunOptions options = StudentAtTerminal::shellOptionsFor(dir);
   std::vector<std::string> argv = {"/usr/bin/env", GetParam().name};
   argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
   PtyProcess pty(argv, options);

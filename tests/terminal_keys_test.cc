@@ -209,10 +209,8 @@ TEST(TerminalModes, ARunStartedInTheBackgroundWaitsForTheForeground) {
   if (!qmtest::programOnPath("bash")) GTEST_SKIP() << "bash is not installed";
   TempDir dir;
   dir.write("exam.txt", "[Q]Type pwd\n[W]pwd\n");
-  RunOptions options = StudentAtTerminal::optionsFor(dir);
-  options.environment["PS1"] = "$ ";
+  RunOptions options = StudentAtTerminal::shellOptionsFor(dir);
   options.environment["INPUTRC"] = "/dev/null";
-  options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
   qmtest::PtyProcess pty({"/usr/bin/env", "bash", "--norc", "--noprofile", "-i"}, options);
   ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
   // Job changes are told at once, not at the next prompt.

@@ -101,10 +101,8 @@ TEST(AnswerAfterCtrlZ, FgDrawsThePageAgain) {
   if (!qmtest::programOnPath("bash")) GTEST_SKIP() << "bash is not installed";
   TempDir dir;
   dir.write("exam.txt", "[Q]Type pwd please\n[W]pwd\n");
-  qmtest::RunOptions options = StudentAtTerminal::optionsFor(dir);
-  options.environment["PS1"] = "$ ";
-  options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
-  qmtest::PtyProcess pty({"/usr/bin/env", "bash", "--norc", "--noprofile", "--noediting", "-i"}, options);
+  qmtest::PtyProcess pty({"/usr/bin/env", "bash", "--norc", "--noprofile", "--noediting", "-i"},
+                         StudentAtTerminal::shellOptionsFor(dir));
   ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
   pty.send("'" + qmtest::quizmillBinary() + "' exam.txt --terminal --retryOff\r");
   std::optional<size_t> at = pty.waitFor("Ready!");

@@ -26,6 +26,13 @@ RunOptions StudentAtTerminal::optionsFor(const TempDir& dir) {
   return options;
 }
 
+RunOptions StudentAtTerminal::shellOptionsFor(const TempDir& dir) {
+  RunOptions options = optionsFor(dir);
+  options.environment["PS1"] = "$ ";
+  options.unsetEnvironment.insert(options.unsetEnvironment.end(), {"ENV", "BASH_ENV"});
+  return options;
+}
+
 void StudentAtTerminal::expect(const std::string& text) {
   ASSERT_TRUE(pty_.waitFor(text, mark_).has_value()) << "waiting for: " << text << "\nscreen:\n" << screen();
 }

@@ -24,6 +24,9 @@ class StudentAtTerminal {
 
   /// Runs in `dir` as its home folder, with no display.
   static RunOptions optionsFor(const TempDir& dir);
+  /// The same for an interactive shell that starts the program itself: its
+  /// prompt is a plain "$ " and no start-up file of the machine changes it.
+  static RunOptions shellOptionsFor(const TempDir& dir);
 
   /// Waits for `text` anywhere after the last key.
   void expect(const std::string& text);
