@@ -217,19 +217,11 @@ TEST_P(StudentKeysUnderAShell, CtrlZGivesTheTerminalBackAndFgTakesKeysOneByOneAg
   argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
   PtyProcess pty(argv, options);
 
-  ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
-  pty.send("'" + qmtest::quizmillBinary() + "' exam.txt --terminal --shuffleQuestionsOff --shuffleOptionsOff\r");
-  std::optional<size_t> at = pty.waitFor("Ready!");
-  ASSERT_TRUE(at) << pty.output();
-  ASSERT_TRUE(pty.waitForCanonical(false));
-  pty.send(" ");
-  at = pty.waitFor("3. Oslo", *at);
+  std::optional<size_t> at =
+      qmtest::startFromShell(pty, "exam.txt --terminal --shuffleQuestionsOff --shuffleOptionsOff", "3. Oslo");
   ASSERT_TRUE(at) << pty.output();
 
-  pty.send("\x1a");  // Ctrl+Z
-  at = pty.waitFor("Stopped", *at);
-  ASSERT_TRUE(at) << pty.output();
-  at = pty.waitFor("$ ", *at);
+  at = qmtest::suspendToShell(pty, *at);
   ASSERT_TRUE(at) << pty.output();
   EXPECT_NE(pty.modes().c_lflag & ICANON, 0u) << "the shell got the terminal out of line mode";
   EXPECT_NE(pty.modes().c_lflag & ECHO, 0u) << "the shell got the terminal without echo";

@@ -103,21 +103,12 @@ TEST(AnswerAfterCtrlZ, FgDrawsThePageAgain) {
   dir.write("exam.txt", "[Q]Type pwd please\n[W]pwd\n");
   qmtest::PtyProcess pty({"/usr/bin/env", "bash", "--norc", "--noprofile", "--noediting", "-i"},
                          StudentAtTerminal::shellOptionsFor(dir));
-  ASSERT_TRUE(pty.waitFor("$ ")) << pty.output();
-  pty.send("'" + qmtest::quizmillBinary() + "' exam.txt --terminal --retryOff\r");
-  std::optional<size_t> at = pty.waitFor("Ready!");
-  ASSERT_TRUE(at) << pty.output();
-  ASSERT_TRUE(pty.waitForCanonical(false));
-  pty.send(" ");
-  at = pty.waitFor("Type pwd please", *at);
+  std::optional<size_t> at = qmtest::startFromShell(pty, "exam.txt --terminal --retryOff", "Type pwd please");
   ASSERT_TRUE(at) << pty.output();
   pty.send("pw");
   at = pty.waitFor("pw", *at);
   ASSERT_TRUE(at) << pty.output();
-  pty.send("\x1a");  // Ctrl+Z
-  at = pty.waitFor("Stopped", *at);
-  ASSERT_TRUE(at) << pty.output();
-  at = pty.waitFor("$ ", *at);
+  at = qmtest::suspendToShell(pty, *at);
   ASSERT_TRUE(at) << pty.output();
   pty.send("fg\r");
   at = pty.waitFor("\033[2J\033[HType pwd please\r\n\r\npw", *at);

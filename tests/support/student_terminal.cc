@@ -48,4 +48,20 @@ std::string StudentAtTerminal::sinceLastKey() { return screenText(pty_.output().
 
 std::string StudentAtTerminal::screen() { return screenText(pty_.output()); }
 
+std::optional<size_t> startFromShell(PtyProcess& pty, const std::string& arguments, const std::string& firstPage) {
+  if (!pty.waitFor("$ ")) return std::nullopt;
+  pty.send("'" + quizmillBinary() + "' " + arguments + "\r");
+  const std::optional<size_t> ready = pty.waitFor("Ready!");
+  if (!ready || !pty.waitForCanonical(false)) return std::nullopt;
+  pty.send(" ");
+  return pty.waitFor(firstPage, *ready);
+}
+
+std::optional<size_t> suspendToShell(PtyProcess& pty, size_t from) {
+  pty.send("\x1a");  // Ctrl+Z
+  const std::optional<size_t> stopped = pty.waitFor("Stopped", from);
+  if (!stopped) return std::nullopt;
+  return pty.waitFor("$ ", *stopped);
+}
+
 }  // namespace qmtest

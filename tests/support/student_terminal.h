@@ -3,6 +3,8 @@
 // canonical mode), and the test then waits for the key's visible effect.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +45,16 @@ class StudentAtTerminal {
   PtyProcess pty_;
   size_t mark_ = 0;
 };
+
+/// In the interactive shell of `pty`: once its prompt shows, starts the
+/// program with `arguments` (written after its quoted path), leaves its
+/// opening page with a blank and waits for `firstPage`. The output position
+/// past it, or std::nullopt when a step never came.
+std::optional<size_t> startFromShell(PtyProcess& pty, const std::string& arguments, const std::string& firstPage);
+
+/// Ctrl+Z to the program of `pty`, and waits from `from` for the shell to
+/// say it stopped and to show its prompt again: the position past it, or
+/// std::nullopt.
+std::optional<size_t> suspendToShell(PtyProcess& pty, size_t from);
 
 }  // namespace qmtest
