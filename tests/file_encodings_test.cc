@@ -313,16 +313,19 @@ TEST_F(FileEncodingsTest, Latin1ClassListsAreNamedAndUsed) {
       "Line 2 of the file provided (class.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
   const std::string examLine =
       "Line 1 of the file provided (latin1.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
+  // The end of each question as asked (a bare "?" would match the terminal
+  // modes the program sets before it).
   const struct {
     const char* exam;
     std::string lines;
-  } cases[] = {{"exam.txt", classLine}, {"latin1.txt", classLine + examLine}};
+    const char* asked;
+  } cases[] = {{"exam.txt", classLine, "France?"}, {"latin1.txt", classLine + examLine, "Paulo?"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.exam);
     StudentAtTerminal student(dir, {c.exam, "--students", "class.txt", "--terminal", "--retryOff"});
     student.expect("Ready!");
     EXPECT_NE(student.screen().find("\033[3J" + c.lines + "Loading...\n"), std::string::npos) << student.screen();
-    student.press(" ", "?");
+    student.press(" ", c.asked);
     EXPECT_TRUE(student.sinceLastKey().find("Ana:\n") != std::string::npos ||
                 student.sinceLastKey().find("Jo\xE3o:\n") != std::string::npos)
         << student.sinceLastKey();
@@ -337,7 +340,7 @@ TEST_F(FileEncodingsTest, Latin1ClassListsAreNamedAndUsed) {
   StudentAtTerminal student(dir, {"exam.txt", "--students", "class.txt", "--terminal", "--retryOff"});
   student.expect("Ready!");
   EXPECT_EQ(student.screen().find("UTF-8"), std::string::npos) << student.screen();
-  student.press(" ", "?");
+  student.press(" ", "France?");
   student.press("1", "Finito");
 }
 

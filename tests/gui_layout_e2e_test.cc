@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -228,6 +229,12 @@ struct LabScreen {
   int width = 0, height = 0;
   bool windowManager = false;
 };
+
+// Named by what it is, not by its bytes (its padding would make the name of
+// the test differ from build to build).
+void PrintTo(const LabScreen& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height << (screen.windowManager ? " with a window manager" : " bare");
+}
 
 class WindowOnTheScreen : public GuiLayoutEndToEnd, public ::testing::WithParamInterface<LabScreen> {
  protected:

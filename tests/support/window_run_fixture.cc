@@ -87,7 +87,7 @@ bool WindowRunTest::waitForScreenChange(const std::string& before, std::chrono::
 }
 
 std::string WindowRunTest::windowArea(const SDL_Rect& area) const {
-  return XvfbDisplay::areaIn(display.screen(), origin.x + area.x, origin.y + area.y, area.w, area.h);
+  return display.area(origin.x + area.x, origin.y + area.y, area.w, area.h);
 }
 
 bool WindowRunTest::waitForAreaChange(const SDL_Rect& area, const std::string& before) const {
@@ -127,8 +127,12 @@ void WindowRunTest::clickButton(const std::string& what) {
 
 std::string WindowRunTest::settledButton() {
   // The page appeared no later than the last change the test saw; its
-  // button's guard has run out once that is longer ago than the guard.
+  // button's guard has run out once that is longer ago than the guard. A page
+  // that keys brought may not be up yet, or may have come unseen with a
+  // button like the one before: so the button is also watched from now on
+  // for longer than the guard.
   const auto guard = milliseconds(qm::kButtonGuardMs + 100);
+  changeSeen();
   waitUntil([&] {
     button();
     return std::chrono::steady_clock::now() - changeSeenAt_ >= guard;

@@ -1,7 +1,9 @@
 #include "support/xvfb_display.h"
 
 #include <X11/Xauth.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,10 +185,22 @@ std::string XvfbDisplay::screen() const { return qm::readFileToString(framebuffe
 
 namespace {
 
-// An XWD file: a header of big-endian 32-bit fields, the colour map, then the
-// pixels, 32 bits each in the server's byte order on a 24-bit screen.
-struct XwdPicture {
-  explicit XwdPicture(const std::string& image) : image(image) {
+uint32_t wordAt(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
+                   : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+// Where an XWD file keeps its pixels: a header of big-endian 32-bit fields,
+// the colour map, then the pixels, 32 bits each in the server's byte order on
+// a 24-bit screen. Read from the header's first 80 bytes.
+struct XwdLayout {
+  static constexpr size_t kHeaderBytes = 80;
+
+  explicit XwdLayout(const std::string& image) {
+    if (image.size() < kHeaderBytes) return;
+    const auto field = [&](size_t index) {
+      return wordAt(reinterpret_cast<const unsigned char*>(image.data()) + index * 4, true);
+    };
     headerSize = field(0);
     width = field(4);
     height = field(5);
@@ -196,42 +210,76 @@ struct XwdPicture {
     colours = field(19);
   }
 
-  uint32_t word(size_t at, bool bigEndian) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(image.data()) + at;
-    return bigEndian ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
-                     : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-  }
-  uint32_t field(size_t index) const { return image.size() < (index + 1) * 4 ? 0 : word(index * 4, true); }
-
-  /// Whether the rectangle lies on the screen, whole and within the file.
-  bool holds(int x, int y, int w, int h) const {
+  /// Whether the rectangle lies on the screen, whole, in a file of `size`
+  /// bytes.
+  bool holds(int x, int y, int w, int h, size_t size) const {
     if (bitsPerPixel != 32 || x < 0 || y < 0 || w < 1 || h < 1 || uint32_t(x) + uint32_t(w) > width ||
         uint32_t(y) + uint32_t(h) > height)
       return false;
-    return image.size() >= offset(x + w - 1, y + h - 1) + 4;
+    return size >= offset(x + w - 1, y + h - 1) + 4;
   }
   size_t offset(int x, int y) const {
     return size_t{headerSize} + size_t{colours} * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
   }
+  /// The colour of the 4 pixel bytes at `p`.
+  long colour(const char* p) const {
+    return long{wordAt(reinterpret_cast<const unsigned char*>(p), byteOrder != 0) & 0xFFFFFF};
+  }
 
-  const std::string& image;
-  uint32_t headerSize, width, height, byteOrder, bitsPerPixel, bytesPerLine, colours;
+  uint32_t headerSize = 0, width = 0, height = 0, byteOrder = 0, bitsPerPixel = 0, bytesPerLine = 0, colours = 0;
 };
 
 }  // namespace
 
+long XvfbDisplay::pixel(int x, int y) const {
+  const std::string bytes = area(x, y, 1, 1);
+  if (bytes.empty()) return -1;
+  const int fd = open(framebuffer_.file("Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+  std::string header(XwdLayout::kHeaderBytes, '\0');
+  const bool read = fd >= 0 && pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
+  if (fd >= 0) close(fd);
+  return read ? XwdLayout(header).colour(bytes.data()) : -1;
+}
+
+std::string XvfbDisplay::area(int x, int y, int width, int height) const {
+  // Only the header and the rows asked for: a test looks at a button every
+  // few milliseconds, and copying the whole screen for each look spaces the
+  // looks out on a busy machine.
+  const int fd = open(framebuffer_.file("Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string area;
+  std::string header(XwdLayout::kHeaderBytes, '\0');
+  struct stat file {};
+  if (pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) && fstat(fd, &file) == 0) {
+    const XwdLayout layout(header);
+    if (layout.holds(x, y, width, height, static_cast<size_t>(file.st_size))) {
+      const size_t rowBytes = size_t(width) * 4;
+      area.resize(rowBytes * size_t(height));
+      for (int row = 0; row < height; ++row) {
+        const auto at = static_cast<off_t>(layout.offset(x, y + row));
+        if (pread(fd, area.data() + size_t(row) * rowBytes, rowBytes, at) != static_cast<ssize_t>(rowBytes)) {
+          area.clear();
+          break;
+        }
+      }
+    }
+  }
+  close(fd);
+  return area;
+}
+
 long XvfbDisplay::pixelIn(const std::string& image, int x, int y) {
-  const XwdPicture picture(image);
-  if (!picture.holds(x, y, 1, 1)) return -1;
-  return long{picture.word(picture.offset(x, y), picture.byteOrder != 0) & 0xFFFFFF};
+  const XwdLayout layout(image);
+  if (!layout.holds(x, y, 1, 1, image.size())) return -1;
+  return layout.colour(image.data() + layout.offset(x, y));
 }
 
 std::string XvfbDisplay::areaIn(const std::string& image, int x, int y, int width, int height) {
-  const XwdPicture picture(image);
-  if (!picture.holds(x, y, width, height)) return {};
+  const XwdLayout layout(image);
+  if (!layout.holds(x, y, width, height, image.size())) return {};
   std::string area;
   area.reserve(size_t(width) * size_t(height) * 4);
-  for (int row = y; row < y + height; ++row) area.append(image, picture.offset(x, row), size_t(width) * 4);
+  for (int row = y; row < y + height; ++row) area.append(image, layout.offset(x, row), size_t(width) * 4);
   return area;
 }
 

@@ -64,7 +64,11 @@ class XvfbDisplay {
   std::string screen() const;
   /// The colour (0xRRGGBB) at `x`, `y` of the screen as the server keeps it;
   /// -1 when the screen cannot be read there.
-  long pixel(int x, int y) const { return pixelIn(screen(), x, y); }
+  long pixel(int x, int y) const;
+  /// The pixels of a rectangle of the screen, row by row, read without the
+  /// rest of it; equal bytes mean that part is unchanged. Empty when the
+  /// rectangle does not lie on the screen.
+  std::string area(int x, int y, int width, int height) const;
   /// The same in a picture that screen() returned (to read many pixels of
   /// one picture).
   static long pixelIn(const std::string& image, int x, int y);
