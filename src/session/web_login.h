@@ -13,7 +13,7 @@ namespace qm {
 /// wait, then "Web authentication successful for user ..." and true on the
 /// server's whole reply "1"; else the failure line, its cause, and, where a
 /// server that answered said no, the advice to check the user name, and
-/// false. An empty `url` fails without a request. Of the kind WebLogin.
+/// false. An empty `url` fails without a request. The set-up's WebLogin.
 bool logInToWeb(const std::string& url, const std::string& user);
 
 }  // namespace qm
