@@ -62,7 +62,9 @@ void foldAndParse(benchmark::State& state, bool cold) {
     qm::ArgumentMap args;
     std::string intro = "Loading...\n";
     questions = 0;
-    qm::parseQuestionFile(record, args, text, intro, questions);
+    // The banks demand no web login.
+    qm::parseQuestionFile(record, args, text, intro, questions,
+                          [](const std::string&, const std::string&) { return false; });
     benchmark::DoNotOptimize(intro.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "config/option_tables.h"
-#include "questions/form_post.h"
+#include "session/form_post.h"
 #include "support/http_server.h"
 #include "support/image_files.h"
 #include "support/process.h"

@@ -8,6 +8,7 @@
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "support/process.h"
+#include "support/setup_runs.h"
 #include "support/temp_dir.h"
 #include "util/accents.h"
 #include "util/text.h"
@@ -160,7 +161,8 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     qm::ArgumentMap parserArgs;
     std::string intro = "Loading...\n";
     int32_t count = 0;
-    EXPECT_EQ(qm::parseQuestionFile(record, parserArgs, text, intro, count), qm::ExamSetupOutcome::kReady);
+    EXPECT_EQ(qm::parseQuestionFile(record, parserArgs, text, intro, count, qmtest::unexpectedWebLogin()),
+              qm::ExamSetupOutcome::kReady);
     ASSERT_EQ(count, kQuestions) << name;
     ASSERT_EQ(qm::questionList().size(), shown.size()) << name;
 

@@ -20,6 +20,7 @@
 #include "security/sha256.h"
 #include "support/process.h"
 #include "support/question_bank.h"
+#include "support/setup_runs.h"
 #include "support/temp_dir.h"
 #include "util/accents.h"
 #include "util/clock.h"
@@ -95,10 +96,11 @@ Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
   qm::ParseRecord record;
   qm::ArgumentMap args;
   std::string intro = "Loading...\n";
+  const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
   testing::internal::CaptureStdout();
   const qm::ExamSetupOutcome outcome =
-      keepText ? qm::parseQuestionFile(record, args, bank + "[E]", intro, loaded.count)
-               : qm::loadQuestionText(record, args, std::move(bank), intro, loaded.count);
+      keepText ? qm::parseQuestionFile(record, args, bank + "[E]", intro, loaded.count, noLogin)
+               : qm::loadQuestionText(record, args, std::move(bank), intro, loaded.count, noLogin);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(outcome, qm::ExamSetupOutcome::kReady);
   loaded.trace = intro.substr(0, intro.find("\nStarted at: "));

@@ -7,8 +7,6 @@
 
 #include "config/run_modes.h"
 #include "config/settings.h"
-#include "questions/form_post.h"
-#include "questions/form_reply_texts.h"
 #include "util/control_characters.h"
 #include "util/text.h"
 #include "util/time_format.h"
@@ -108,9 +106,10 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
   appendLine(intro, run.shuffleOptions ? "Shuffle Options: On;" : "Shuffle Options: Off;", d.forced());
 }
 
-// The web login the block asks for; appends the web line when it goes on.
-ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                       std::string& intro) {
+// The web login the block asks for, by `logIn`; appends the web line when it
+// goes on.
+ExamSetupOutcome applyWebLogin(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+                               std::string& intro, const WebLogin& logIn) {
   WebState& web = webState();
   if (!config.settings.contains("webAuthUrl")) {
     intro += "Web Authentication: Off;\n";
@@ -139,27 +138,11 @@ ExamSetupOutcome logIn(const ParseRecord& record, ArgumentMap& args, const Confi
   if (record.skipWebLogin) {
     web.webAuthRequired = false;
   } else {
-    web.webAuthSucceeded = false;
-    std::string problem = "The exam gives no address to log in at (its webAuthUrl is empty)...\n";
-    bool refused = false;
-    if (!web.webAuthUrl.empty()) {
-      // The login may wait for a minute: the student sees what for.
-      writeOut(contactingLine(web.webAuthUrl, "the user name"));
-      std::fflush(stdout);
-      const FormReply reply = postForm(web.webAuthUrl, {{"u", web.webAuthUser}});
-      web.webAuthSucceeded = reply.isOne();
-      if (!web.webAuthSucceeded) problem = postProblemLine(reply);
-      refused = refusedByServer(reply);
-    }
+    web.webAuthSucceeded = logIn(web.webAuthUrl, web.webAuthUser);
     if (!web.webAuthSucceeded) {
-      writeOut("Web authentication failed for user \"" + web.webAuthUser + "\"...\n");
-      writeOut(problem);
-      // Only a server that answered and said no may mean a wrong name.
-      if (refused) writeOut("Check if the provided username is correct...\n");
       web.webAuthUser.clear();
       return ExamSetupOutcome::kWebLoginFailed;
     }
-    writeOut("Web authentication successful for user \"" + web.webAuthUser + "\"...\n");
   }
   // The login is always the file's demand, like the required version.
   appendLine(intro, "Web Authentication: User " + web.webAuthUser + ";", true);
@@ -214,7 +197,7 @@ std::string formatRequiredVersion(int32_t version) {
 }
 
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                                int64_t questionTags, std::string& intro, int32_t count) {
+                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn) {
   RunSettings& run = runSettings();
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
@@ -248,7 +231,8 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
 
   applyBooleanSettings(config, run, intro);
 
-  if (const ExamSetupOutcome outcome = logIn(record, args, config, intro); outcome != ExamSetupOutcome::kReady)
+  if (const ExamSetupOutcome outcome = applyWebLogin(record, args, config, intro, logIn);
+      outcome != ExamSetupOutcome::kReady)
     return outcome;
 
   const BlockDecision once = decide(config, "runOnlyOnce");

@@ -1,7 +1,7 @@
 // The exam set-up that follows the tag scan: the question file's [CONFIG]
 // settings applied over the command line, the minimum-version check, the web
-// login, the start stamp, and the option banner appended to the introduction
-// text.
+// login (through the step the caller hands in: this layer does no network),
+// the start stamp, and the option banner appended to the introduction text.
 //
 // It never ends the process: the orderly stops (a start number past the
 // file's questions, a program too old for the file, no web user name, a
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run);
 /// only mental mode had switched off are back unless `args` has "--retryOff".
 void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run);
 
+/// The web login a block with a "webAuthUrl" demands: logs `user` (its
+/// control characters escaped) in at `url` (empty when the block gives no
+/// address), says on standard output what it does and how it went, and
+/// returns whether the server said yes. The session hands in the one that
+/// posts over the network.
+using WebLogin = std::function<bool(const std::string& url, const std::string& user)>;
+
 /// Whether a non-empty class list was named; only the banner reads it.
 bool& studentsListOn();
 
@@ -55,9 +63,11 @@ bool& studentsListOn();
 /// (countQuestionTags) and `count` the number of questions kept. Reads
 /// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
 /// and "--webReportUrl" entries; reads "--students" from `record.arguments`.
-/// The login posts synchronously.
+/// `logIn` runs once, when the block demands a login that a user name was
+/// given for and `record` does not skip, after the block's switches and before
+/// its run-only-once line; the set-up waits for it.
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
-                                int64_t questionTags, std::string& intro, int32_t count);
+                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

@@ -40,15 +40,15 @@ ConfigSection applyLeadingBlock(std::string_view text, const ArgumentMap& args) 
 }  // namespace
 
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
-                                   std::string& intro, int32_t& count) {
+                                   std::string& intro, int32_t& count, const WebLogin& logIn) {
   const ConfigSection config = applyLeadingBlock(text, args);
   readQuestions(record, text, intro, count);
   questionsInFile() = countQuestionTags(text);
-  return applyExamSetup(record, args, config, questionsInFile(), intro, count);
+  return applyExamSetup(record, args, config, questionsInFile(), intro, count, logIn);
 }
 
 ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                                  int32_t& count) {
+                                  int32_t& count, const WebLogin& logIn) {
   const ConfigSection config = applyLeadingBlock(text, args);
   const int64_t questionTags = countQuestionTags(text);
   questionsInFile() = questionTags;
@@ -57,7 +57,7 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::s
   const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
   if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
   readQuestionsOnce(record, std::move(text), intro, count);
-  return applyExamSetup(record, args, config, questionTags, intro, count);
+  return applyExamSetup(record, args, config, questionTags, intro, count, logIn);
 }
 
 void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args) {
@@ -65,8 +65,8 @@ void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args) 
 }
 
 void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                           int32_t& count) {
-  endProgramOnOrderlyStop(loadQuestionText(record, args, std::move(text), intro, count), args);
+                           int32_t& count, const WebLogin& logIn) {
+  endProgramOnOrderlyStop(loadQuestionText(record, args, std::move(text), intro, count, logIn), args);
 }
 
 }  // namespace qm

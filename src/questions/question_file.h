@@ -4,8 +4,9 @@
 // The session driver hands loadQuestionTextOrEnd the text of the current file
 // as it was read (the scan folds its accents where the record asks it to), an
 // introduction text that already holds "Loading...\n" and a question count of
-// 0; it returns only when the exam may go on. The text is
-// read once and dropped as it is read (readQuestionsOnce).
+// 0, and the web login to run (exam_setup.h); it returns only when the exam
+// may go on. The text is read once and dropped as it is read
+// (readQuestionsOnce).
 // parseQuestionFile is the same load of a text that the caller keeps, "[E]"
 // appended, without ending the process, for callers (and tests) that handle
 // the outcome themselves; the orderly stops end the program in
@@ -25,16 +26,16 @@ namespace qm {
 /// and question range rule the scan (applyBlockExamMode,
 /// applyBlockQuestionRange), reads the questions
 /// into questionList() (question_parser.h) and applies the exam set-up
-/// (exam_setup.h). `intro` receives the loading trace and the banner; `count`
+/// (exam_setup.h), with `logIn` as its web login. `intro` receives the loading trace and the banner; `count`
 /// grows by the number of questions kept, and questionsInFile() is set to the
 /// number of "[Q]" tags in the whole text.
 ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
-                                   std::string& intro, int32_t& count);
+                                   std::string& intro, int32_t& count, const WebLogin& logIn);
 
 /// parseQuestionFile of a text without "[E]" that the load takes over and
 /// leaves empty.
 ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                                  int32_t& count);
+                                  int32_t& count, const WebLogin& logIn);
 
 /// Ends the program unless the set-up is ready, with orderlyStopStatus (0, or
 /// 1 for a CSV export or a removal of the protections, which the stop kept
@@ -43,6 +44,6 @@ void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args);
 
 /// loadQuestionText, then endProgramOnOrderlyStop: the session driver's entry.
 void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                           int32_t& count);
+                           int32_t& count, const WebLogin& logIn);
 
 }  // namespace qm

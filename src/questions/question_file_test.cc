@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "support/process.h"
+#include "support/setup_runs.h"
 
 namespace qm {
 namespace {
@@ -52,7 +53,7 @@ TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
       ArgumentMap args;
       std::string intro = "Loading...\n";
       int32_t count = 0;
-      loadQuestionTextOrEnd(record, args, std::string(c.text), intro, count);
+      loadQuestionTextOrEnd(record, args, std::string(c.text), intro, count, qmtest::unexpectedWebLogin());
       std::printf("returned with %d question\n", count);
       return kReturned;
     });
@@ -74,7 +75,8 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   int32_t count = 0;
   testing::internal::CaptureStdout();
   const ExamSetupOutcome outcome =
-      parseQuestionFile(record, args, "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", intro, count);
+      parseQuestionFile(record, args, "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", intro, count,
+                        qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
   EXPECT_EQ(loadedConfig(), (std::unordered_map<std::string, std::string>{
@@ -109,7 +111,7 @@ std::string load(const std::string& text) {
   std::string intro = "Loading...\n";
   int32_t count = 0;
   testing::internal::CaptureStdout();
-  parseQuestionFile(record, args, text + "[E]", intro, count);
+  parseQuestionFile(record, args, text + "[E]", intro, count, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   std::string loaded = std::to_string(count) + "\n";
   for (const auto& question : questionList()) loaded += describe(*question) + "\n";

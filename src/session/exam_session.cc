@@ -24,6 +24,7 @@
 #include "session/session_flags.h"
 #include "session/students.h"
 #include "session/uploads.h"
+#include "session/web_login.h"
 #include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
@@ -185,7 +186,7 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   record.arguments = args;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
-  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount);
+  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount, logInToWeb);
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();

@@ -1,7 +1,8 @@
 // The session driver: one exam from the command line to its final report.
 //
 // prepareExam loads the current question file (plain, enciphered or
-// password-independent), folds its accents, parses it with the exam set-up,
+// password-independent), folds its accents, parses it with the exam set-up
+// (logging in over the network where the file demands it: web_login.h),
 // sets the report password and looks after the run-only-once markers.
 // runExamSession then shuffles the questions, exports them to CSV when asked,
 // runs the exam in the window (through the window check and run it is

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "config/settings.h"
-#include "questions/form_post.h"
-#include "questions/form_reply_texts.h"
 #include "security/report_files.h"
+#include "session/form_post.h"
+#include "session/form_reply_texts.h"
 #include "session/session_flags.h"
 
 namespace qm {

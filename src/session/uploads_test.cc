@@ -12,7 +12,7 @@
 #include <set>
 
 #include "config/settings.h"
-#include "questions/form_post.h"
+#include "session/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
 #include "support/post_time_limits.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "questions/form_post.h"
+#include "session/form_post.h"
 
 namespace qmtest {
 

@@ -1,4 +1,4 @@
-#include "questions/form_reply_texts.h"
+#include "session/form_reply_texts.h"
 
 #include <cstdio>
 

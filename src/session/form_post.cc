@@ -1,4 +1,4 @@
-#include "questions/form_post.h"
+#include "session/form_post.h"
 
 #include <curl/curl.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "questions/form_post.h"
+#include "session/form_post.h"
 
 namespace qm {
 

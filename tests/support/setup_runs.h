@@ -1,0 +1,33 @@
+// A question text loaded with its exam set-up as the session loads it, and
+// what the load printed: for the tests of the set-up and of the web login
+// that the session hands it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/argument_map.h"
+#include "questions/exam_setup.h"
+#include "questions/question_parser.h"
+
+namespace qmtest {
+
+struct SetupRun {
+  qm::ExamSetupOutcome outcome = qm::ExamSetupOutcome::kReady;
+  std::string intro;
+  std::string out;
+  std::string err;
+  int32_t count = 0;
+};
+
+/// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
+/// introduction so far, with `logIn` as the web login; standard output and
+/// error are captured. `record` takes `args` as its arguments unless it has
+/// its own.
+SetupRun loadWithSetup(const std::string& text, qm::ArgumentMap args, qm::ParseRecord record,
+                       const qm::WebLogin& logIn);
+
+/// The web login for texts that demand none: a call fails the test.
+qm::WebLogin unexpectedWebLogin();
+
+}  // namespace qmtest
