@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
@@ -40,10 +41,10 @@ int& answerFontSize() {
   return size;
 }
 
-AnswerScreen::AnswerScreen(const GuiWindow& window, const GuiQuestion& question)
+AnswerScreen::AnswerScreen(const GuiWindow& window, const ExamTurn& turn)
     : QuestionFrame(window, ScreenKind::kAnswer),
-      question(question),
-      layoutQuestion(question),
+      turn(turn),
+      questionText(shownQuestionText(turn)),
       questionLabel(makeScreenLabel(window.renderer)),
       statusLabel(makeScreenLabel(window.renderer)),
       buttonLabel(makeButtonLabel(window.renderer)) {
@@ -59,7 +60,7 @@ void AnswerScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::WrapCache wraps;
   std::string errorText;
-  getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
+  getImageManager()->load(&window, turn.question->image, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText + "\n";
   windowLog += errorText;
   SDL_RenderClear(window.renderer);
@@ -93,7 +94,7 @@ void AnswerScreen::run(std::string& windowLog) {
   // The screen's part of a frame, drawn from the state its frame left.
   const std::function<void(bool)> paintScreen = [&](bool moving) {
     paintQuestion(questionLabel);
-    statusLabel.draw(layoutQuestion.feedback);
+    statusLabel.draw(layout.feedback);
     paintImage(imageTexture, imageSource, imageBox);
     area->paint(boxFont, moving);
     buttonLabel.draw(buttonText);
@@ -110,19 +111,19 @@ void AnswerScreen::run(std::string& windowLog) {
     }
     const int width = window.width;
 
-    wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width);
+    wrapQuestionAndStatus(wraps, layout, questionText, statusText, width);
 
     const float imageHeight =
-        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
+        questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
     // The answer box stays on screen; a question too long for the rest
     // scrolls. The page keys scroll the box instead while the pointer is on it.
     const Vector2D* pointer = getMouseState()->position;
     const bool pageKeysForBox = pointInBox(pointer->getX(), pointer->getY(), textBox);
     const int questionBottom = layOutQuestion(
-        layoutQuestion, answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)),
+        layout, answerHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight)),
         !pageKeysForBox);
     statusLabel.box =
-        SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
+        SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layout.feedbackLines};
     int y = statusLabel.box.y + statusLabel.box.h + 5;
     imageBox = SDL_Rect{0, 0, 0, 0};
     if (imageTexture != nullptr) {
@@ -163,7 +164,7 @@ void AnswerScreen::run(std::string& windowLog) {
     }
     stepFrameEnd(canvas, &windowLog);
 
-    stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
+    stillKey.add(layout.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
     area->addStillKey(stillKey);
     // The caret and the hover highlight are drawn over their cells apart.
     area->appendMovingRects(movingRects);
@@ -182,8 +183,8 @@ TypedAnswer answerOn(AnswerScreen& screen) {
   return answer;
 }
 
-TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question) {
-  AnswerScreen screen(window, question);
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const ExamTurn& turn) {
+  AnswerScreen screen(window, turn);
   return answerOn(screen);
 }
 

@@ -16,10 +16,11 @@
 
 #include <string>
 
-#include "gui/exam/gui_question.h"
 #include "gui/exam/question_frame.h"
+#include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
@@ -29,7 +30,8 @@ int& answerFontSize();
 
 class AnswerScreen : public QuestionFrame {
  public:
-  AnswerScreen(const GuiWindow& window, const GuiQuestion& question);
+  /// Asks the question of `turn` for a typed answer.
+  AnswerScreen(const GuiWindow& window, const ExamTurn& turn);
   ~AnswerScreen();
 
   /// The frame loop, until the answer is handed in or a quit is honoured.
@@ -42,12 +44,15 @@ class AnswerScreen : public QuestionFrame {
   std::string answerText;
   /// The text being edited.
   std::string editText;
-  GuiQuestion question;
-  GuiQuestion layoutQuestion;
+  /// The wrapped texts and their sizes of the last frame.
+  QuestionLayout layout;
   /// Where the last frame put the answer box.
   SDL_Rect textBox{0, 0, 0, 0};
 
  private:
+  const ExamTurn turn;
+  /// The question text as the window shows it.
+  const std::string questionText;
   FontHolder questionLabel;
   FontHolder statusLabel;
   FontHolder buttonLabel;
@@ -74,7 +79,7 @@ struct TypedAnswer {
 TypedAnswer answerOn(AnswerScreen& screen);
 
 /// Asks a written question on an answer screen of its own.
-TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question);
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const ExamTurn& turn);
 
 /// The text a box started again after a theme switch holds: line ends
 /// normalised, every line trimmed, leading empty lines dropped (inner ones
