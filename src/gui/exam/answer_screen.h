@@ -20,6 +20,7 @@
 #include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/text_layout.h"
 #include "session/exam_engine.h"
 
 namespace qm {
@@ -50,6 +51,25 @@ class AnswerScreen : public QuestionFrame {
   SDL_Rect textBox{0, 0, 0, 0};
 
  private:
+  struct AnswerBox;
+
+  // One frame's steps, in their order.
+
+  /// A theme switch: the labels in its colours, and the box started again
+  /// on the typed text.
+  void switchTheme(AnswerBox& box);
+  /// Lays the question, the status line, the image and the answer box out
+  /// in the window as it is now.
+  void layOut(Fn::Text::WrapCache& wraps, AnswerBox& box);
+  /// The screen's keys and its button: the box takes the presses before a
+  /// Ctrl+Return, and the button's text follows what the box showed last
+  /// frame. Whether the answer is handed in.
+  bool takeInput(AnswerBox& box);
+  /// What the frame shows, in the layer's keys.
+  void noteFrame(const AnswerBox& box);
+  /// Draws the frame's part of the screen (the caret only when `moving`).
+  void paint(AnswerBox& box, bool moving);
+
   const ExamTurn turn;
   /// The question text as the window shows it.
   const std::string questionText;
