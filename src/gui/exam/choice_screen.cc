@@ -81,73 +81,83 @@ void ChoiceScreen::run(std::string& windowLog) {
   for (;;) {
     beginFrame();
     if (themeSwitched) recolour();
-    const int width = window.width;
-
-    // The options stay on screen; a question too long for the rest scrolls.
-    // When they leave it too few lines, the whole page scrolls instead, its
-    // texts wrapped beside the button.
-    wrapTexts(wraps, width, false);
-    float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
-    int heightBelow = choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight),
-                                                layout.optionLines);
-    pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
-    if (pageScrolls) {
-      wrapTexts(wraps, width, true);
-      imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
-      heightBelow = choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight),
-                                              layout.optionLines);
-    }
-    int y = layOutQuestion(layout, heightBelow);
-    statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layout.feedbackLines};
-    y = statusLabel.box.y + statusLabel.box.h + 5;
-    imageBox = SDL_Rect{0, 0, 0, 0};
-    if (imageTexture != nullptr) {
-      imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
-                          static_cast<int>(imageHeight)};
-      y = static_cast<int>(static_cast<float>(y) + imageHeight) + kImageGap;
-    }
-    layOutOptions(y + 5);
-
-    // Only a click of this page, once it could be seen: not the later
-    // clicks of a double click that closed the page before.
-    if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
-    unselectStruck(selection, strikes);
-    shownStrikes = strikes;
-    if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
-    unstrikeSelected(selection, strikes);
-    shownSelection = selection;
-
+    layOut(wraps);
+    takeClicks();
     if (!runShortcuts()) return;
-
-    const SDL_Rect button = buttonBox(width);
-    buttonLabel.box = button;
-    buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
-    // The screen's presses in the order they were made: digits choose, and
-    // Return hands in what they chose before it.
-    bool submitted = false;
-    for (const KeyPress& press : getInputState()->keyPresses) {
-      if (returnSubmits(press)) {
-        submitted = true;
-        break;
-      }
-      applyDigitPress(press, selection, strikes);
-    }
-    const bool clicked = buttonClicked(button);
-    submitted = submitted || clicked;
+    const bool submitted = takeKeysAndButton();
     stepFrameEnd(canvas, &windowLog);
-
     markOptions();
-    stillKey.add(layout.feedback).add(statusLabel.box).add(imageBox);
-    for (size_t i = 0; i < optionLabels.size(); ++i) {
-      stillKey.add(layout.options[i]).add(optionLabels[i].box);
-      stillKey.add(static_cast<int64_t>(shownStrikes[i])).add(static_cast<int64_t>(shownSelection[i]));
-      // A hover fill is drawn over its cell apart.
-      if (hovered[i]) movingRects.push_back(optionCells[i]);
-    }
-    stillKey.add(buttonText).add(button);
+    noteFrame();
     showFrame(canvas, paintScreen);
     if (submitted) return;
   }
+}
+
+void ChoiceScreen::layOut(Fn::Text::WrapCache& wraps) {
+  const int width = window.width;
+  // The options stay on screen; a question too long for the rest scrolls.
+  // When they leave it too few lines, the whole page scrolls instead, its
+  // texts wrapped beside the button.
+  wrapTexts(wraps, width, false);
+  float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
+  int heightBelow =
+      choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight), layout.optionLines);
+  pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
+  if (pageScrolls) {
+    wrapTexts(wraps, width, true);
+    imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
+    heightBelow = choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight), layout.optionLines);
+  }
+  int y = layOutQuestion(layout, heightBelow);
+  statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layout.feedbackLines};
+  y = statusLabel.box.y + statusLabel.box.h + 5;
+  imageBox = SDL_Rect{0, 0, 0, 0};
+  if (imageTexture != nullptr) {
+    imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                        static_cast<int>(imageHeight)};
+    y = static_cast<int>(static_cast<float>(y) + imageHeight) + kImageGap;
+  }
+  layOutOptions(y + 5);
+}
+
+void ChoiceScreen::takeClicks() {
+  // Only a click of this page, once it could be seen: not the later clicks
+  // of a double click that closed the page before.
+  if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
+  unselectStruck(selection, strikes);
+  shownStrikes = strikes;
+  if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
+  unstrikeSelected(selection, strikes);
+  shownSelection = selection;
+}
+
+bool ChoiceScreen::takeKeysAndButton() {
+  const SDL_Rect button = buttonBox(window.width);
+  buttonLabel.box = button;
+  buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
+  // The screen's presses in the order they were made: digits choose, and
+  // Return hands in what they chose before it.
+  bool submitted = false;
+  for (const KeyPress& press : getInputState()->keyPresses) {
+    if (returnSubmits(press)) {
+      submitted = true;
+      break;
+    }
+    applyDigitPress(press, selection, strikes);
+  }
+  const bool clicked = buttonClicked(button);
+  return submitted || clicked;
+}
+
+void ChoiceScreen::noteFrame() {
+  stillKey.add(layout.feedback).add(statusLabel.box).add(imageBox);
+  for (size_t i = 0; i < optionLabels.size(); ++i) {
+    stillKey.add(layout.options[i]).add(optionLabels[i].box);
+    stillKey.add(static_cast<int64_t>(shownStrikes[i])).add(static_cast<int64_t>(shownSelection[i]));
+    // A hover fill is drawn over its cell apart.
+    if (hovered[i]) movingRects.push_back(optionCells[i]);
+  }
+  stillKey.add(buttonText).add(buttonLabel.box);
 }
 
 void ChoiceScreen::recolour() {

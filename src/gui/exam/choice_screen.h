@@ -49,6 +49,20 @@ class ChoiceScreen : public QuestionFrame {
   std::vector<SDL_Rect> optionCells;
 
  private:
+  // One frame's steps, in their order.
+
+  /// Lays the question, the status line, the image and the options out in
+  /// the window as it is now; a page that scrolls moves with the wheel and
+  /// the page keys.
+  void layOut(Fn::Text::WrapCache& wraps);
+  /// The mouse's clicks: the right button strikes, the left one chooses.
+  void takeClicks();
+  /// The screen's keys and its button: digits choose, Return or the button
+  /// hands the answer in. Whether it was handed in.
+  bool takeKeysAndButton();
+  /// What the frame shows, in the layer's keys.
+  void noteFrame();
+
   /// Wraps the question, the status line and the options into layout: the options across the window, or all of them beside
   /// the button on a page that scrolls.
   void wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton);

@@ -87,51 +87,56 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   for (;;) {
     beginFrame();
     if (themeSwitched) recolour();
-    const int width = window.width;
-
-    // What goes under the question stays on screen (the verdict above all),
-    // and a question too long for the rest scrolls. When the rest leaves it
-    // too few lines, the whole page scrolls instead, its texts wrapped beside
-    // the button.
-    int heightBelow = layOutBelowQuestion(wraps, resultText, footerText, false);
-    pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
-    if (pageScrolls) heightBelow = layOutBelowQuestion(wraps, resultText, footerText, true);
-
-    const int questionBottom = layOutQuestion(layout, heightBelow);
-    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
-    const int offset = scrollPage(footerBox.y + footerBox.h);
-    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y -= offset;
-    resultLabel.box = resultBox;
-    if (infoShown) infoLabel.box = infoBox;
-    footerLabel.box = footerBox;
-
+    layOut(wraps, resultText, footerText);
     if (!runShortcuts()) return;
-
-    const SDL_Rect button = buttonBox(width);
-    buttonLabel.box = button;
-
-    bool leave = false;
-    const std::vector<KeyPress>& presses = getInputState()->keyPresses;
-    if (anyKeyMode) {
-      // A click leaves at its release, so that its button is up before the
-      // next card; a double click's second one lands there within the guard.
-      if (anyKeyPressed(presses) || pageClicked()) {
-        guiDelay(1);
-        leave = true;
-      }
-    }
-    if (!leave) leave = std::any_of(presses.begin(), presses.end(), [&](const KeyPress& press) { return returnSubmits(press); });
-    if (!leave && !anyKeyMode) leave = buttonClicked(button);
+    buttonLabel.box = buttonBox(window.width);
+    const bool leave = leaves(anyKeyMode);
     stepFrameEnd(canvas, nullptr);
-
-    stillKey.add(static_cast<int64_t>(resultShown));
-    if (resultShown) stillKey.add(layout.feedback).add(resultLabel.box);
-    stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
-    if (infoShown) stillKey.add(layout.info).add(infoBox);
-    stillKey.add(wrappedFooter).add(footerBox).add(buttonText).add(button);
+    noteFrame(buttonText);
     showFrame(canvas, paintScreen);
     if (leave) return;
   }
+}
+
+void InfoScreen::layOut(Fn::Text::WrapCache& wraps, const std::string& resultText, const std::string& footerText) {
+  // What goes under the question stays on screen (the verdict above all),
+  // and a question too long for the rest scrolls. When the rest leaves it
+  // too few lines, the whole page scrolls instead, its texts wrapped beside
+  // the button.
+  int heightBelow = layOutBelowQuestion(wraps, resultText, footerText, false);
+  pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
+  if (pageScrolls) heightBelow = layOutBelowQuestion(wraps, resultText, footerText, true);
+
+  const int questionBottom = layOutQuestion(layout, heightBelow);
+  for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
+  const int offset = scrollPage(footerBox.y + footerBox.h);
+  for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y -= offset;
+  resultLabel.box = resultBox;
+  if (infoShown) infoLabel.box = infoBox;
+  footerLabel.box = footerBox;
+}
+
+bool InfoScreen::leaves(bool anyKeyMode) {
+  const std::vector<KeyPress>& presses = getInputState()->keyPresses;
+  if (anyKeyMode) {
+    // A click leaves at its release, so that its button is up before the
+    // next card; a double click's second one lands there within the guard.
+    if (anyKeyPressed(presses) || pageClicked()) {
+      guiDelay(1);
+      return true;
+    }
+  }
+  if (std::any_of(presses.begin(), presses.end(), [&](const KeyPress& press) { return returnSubmits(press); }))
+    return true;
+  return !anyKeyMode && buttonClicked(buttonLabel.box);
+}
+
+void InfoScreen::noteFrame(const std::string& buttonText) {
+  stillKey.add(static_cast<int64_t>(resultShown));
+  if (resultShown) stillKey.add(layout.feedback).add(resultLabel.box);
+  stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
+  if (infoShown) stillKey.add(layout.info).add(infoBox);
+  stillKey.add(wrappedFooter).add(footerBox).add(buttonText).add(buttonLabel.box);
 }
 
 void InfoScreen::recolour() {

@@ -58,6 +58,17 @@ class InfoScreen : public QuestionFrame {
  private:
   InfoScreen(const GuiWindow& window, std::string text, std::string imagePath, std::string info);
 
+  // One frame's steps, in their order.
+
+  /// Lays the page out in the window as it is now: the question, and under
+  /// it the result, the image, the info block and the footer; a page that
+  /// scrolls moves with the wheel and the page keys.
+  void layOut(Fn::Text::WrapCache& wraps, const std::string& resultText, const std::string& footerText);
+  /// Whether this frame leaves the page (see run).
+  bool leaves(bool anyKeyMode);
+  /// What the frame shows, in the layer's keys.
+  void noteFrame(const std::string& buttonText);
+
   /// Wraps the question and what goes under it into layout (across
   /// the window, or beside the button) and lays the boxes under it out from
   /// 0; returns the height they take.
