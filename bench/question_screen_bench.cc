@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,21 +70,20 @@ double processCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-qm::GuiQuestion sampleQuestion(bool written) {
-  qm::GuiQuestion question;
-  question.text =
-      "Which system call creates a new process whose memory is a copy of the caller's, and returns twice? ";
+qm::ExamTurn sampleTurn(bool written) {
+  qm::ExamTurn turn;
+  turn.question = std::make_shared<qm::Obj_Block>();
+  turn.question->text =
+      "Which system call creates a new process whose memory is a copy of the caller's, and returns twice?";
   if (written) {
-    question.checkWritten = true;
-    return question;
+    turn.kind = qm::QuestionKind::kWritten;
+    return turn;
   }
   for (const char* option : {"fork()", "exec()", "wait()", "clone() with CLONE_VM", "spawn()"}) {
-    question.options.push_back(option);
-    question.rightFlags.push_back(question.options.size() == 1);
-    question.optionLines.push_back(0);
-    question.optionWidths.push_back(0);
+    turn.options.texts.push_back(option);
+    turn.options.right.push_back(turn.options.texts.size() == 1);
   }
-  return question;
+  return turn;
 }
 
 // What the student does while a screen is measured.
@@ -193,7 +193,7 @@ bool framebufferAccelerated(const benchmark::State& state) { return state.range(
 void BM_ChoiceScreen(benchmark::State& state) {
   runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
                   static_cast<Input>(state.range(2)), [](qm::GuiWindow& window) {
-                    qm::ChoiceScreen screen(window, sampleQuestion(false));
+                    qm::ChoiceScreen screen(window, sampleTurn(false));
                     std::string log;
                     screen.run(log);
                   });
@@ -217,7 +217,7 @@ void BM_WrittenAnswerScreen(benchmark::State& state) {
   constexpr int kLongAnswer = 4;
   runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state),
                   input == kLongAnswer ? kIdle : static_cast<Input>(input), [&](qm::GuiWindow& window) {
-                    qm::AnswerScreen screen(window, sampleQuestion(true));
+                    qm::AnswerScreen screen(window, sampleTurn(true));
                     if (input == kLongAnswer) screen.answerText = longAnswer();
                     std::string log;
                     screen.run(log);

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
@@ -40,10 +41,10 @@ int& answerFontSize() {
   return size;
 }
 
-AnswerScreen::AnswerScreen(const GuiWindow& window, const GuiQuestion& question)
+AnswerScreen::AnswerScreen(const GuiWindow& window, const ExamTurn& turn)
     : QuestionFrame(window, ScreenKind::kAnswer),
-      question(question),
-      layoutQuestion(question),
+      turn(turn),
+      questionText(shownQuestionText(turn)),
       questionLabel(makeScreenLabel(window.renderer)),
       statusLabel(makeScreenLabel(window.renderer)),
       buttonLabel(makeButtonLabel(window.renderer)) {
@@ -55,122 +56,133 @@ AnswerScreen::~AnswerScreen() {
   imageTexture = nullptr;
 }
 
+// The answer box of one run: its zoom, its label and the text area, which a
+// theme switch starts again.
+struct AnswerScreen::AnswerBox {
+  explicit AnswerBox(GuiWindow* window)
+      : zoom(zoomAt(answerFontSize())),
+        font(window->renderer, {200, 200, 200, 200}, {kScreenFont, zoom.fontSize},
+             {packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0}, kAlignLeft),
+        area(std::in_place, window) {
+    font.box = SDL_Rect{10, 200, std::max(200, window->width - 20), 200};
+  }
+
+  static TextAreaZoom zoomAt(int fontSize) {
+    return TextAreaZoom{fontSize, answerFontMetrics(fontSize).charWidth, answerFontMetrics(fontSize).lineHeight};
+  }
+
+  TextAreaZoom zoom;
+  FontHolder font;
+  std::optional<TextArea> area;
+};
+
 void AnswerScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::WrapCache wraps;
   std::string errorText;
-  getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
+  getImageManager()->load(&window, turn.question->image, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText + "\n";
   windowLog += errorText;
   SDL_RenderClear(window.renderer);
   editText = answerText;
-
-  TextAreaZoom zoom;
-  zoom.fontSize = answerFontSize();
-  zoom.charWidth = answerFontMetrics(zoom.fontSize).charWidth;
-  zoom.lineHeight = answerFontMetrics(zoom.fontSize).lineHeight;
-  const uint32_t textColour = packRgba(currentTheme().textColor);
-  FontHolder boxFont(window.renderer, {200, 200, 200, 200}, {kScreenFont, zoom.fontSize}, {textColour, textColour, 0},
-                     kAlignLeft);
-  std::optional<TextArea> area(std::in_place, &window);
-  boxFont.box = SDL_Rect{10, 200, std::max(200, window.width - 20), 200};
-
-  // A theme switch starts the box again, on the typed text trimmed, in the
-  // size the student chose.
-  const auto startBoxAgain = [&] {
-    // Trailing blanks and line breaks stay for carriedStartText to trim.
-    std::string carried = editText;
-    ltrim(carried);
-    answerText = carriedStartText(carried);
-    editText = answerText;
-    zoom.fontSize = answerFontSize();
-    zoom.charWidth = answerFontMetrics(zoom.fontSize).charWidth;
-    zoom.lineHeight = answerFontMetrics(zoom.fontSize).lineHeight;
-    area.reset();
-    area.emplace(&window);
-  };
-
-  // The screen's part of a frame, drawn from the state its frame left.
-  const std::function<void(bool)> paintScreen = [&](bool moving) {
-    paintQuestion(questionLabel);
-    statusLabel.draw(layoutQuestion.feedback);
-    paintImage(imageTexture, imageSource, imageBox);
-    area->paint(boxFont, moving);
-    buttonLabel.draw(buttonText);
-  };
+  AnswerBox box(&window);
+  const std::function<void(bool)> paintScreen = [&](bool moving) { paint(box, moving); };
 
   for (;;) {
     beginFrame();
-    if (themeSwitched) {
-      recolourScreenLabel(questionLabel);
-      recolourScreenLabel(statusLabel);
-      recolourButtonLabel(buttonLabel);
-      boxFont.recolour(packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0);
-      startBoxAgain();
-    }
-    const int width = window.width;
-
-    wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width);
-
-    const float imageHeight =
-        questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
-    // The answer box stays on screen; a question too long for the rest
-    // scrolls. The page keys scroll the box instead while the pointer is on it.
-    const Vector2D* pointer = getMouseState()->position;
-    const bool pageKeysForBox = pointInBox(pointer->getX(), pointer->getY(), textBox);
-    const int questionBottom = layOutQuestion(
-        layoutQuestion, answerHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight)),
-        !pageKeysForBox);
-    statusLabel.box =
-        SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-    int y = statusLabel.box.y + statusLabel.box.h + 5;
-    imageBox = SDL_Rect{0, 0, 0, 0};
-    if (imageTexture != nullptr) {
-      imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
-                          static_cast<int>(imageHeight)};
-      y = static_cast<int>(static_cast<float>(y) + imageHeight) + 10;
-    }
-
-    textBox = answerBox(width, window.height, y + 5);
-    boxFont.box.x = textBox.x;
-    boxFont.box.y = textBox.y;
-
+    if (themeSwitched) switchTheme(box);
+    layOut(wraps, box);
     if (!runShortcuts()) return;
-
-    const FrameKeys keys = getInputState()->frameKeys();
-    if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*area);
-    // Ctrl+Return hands in the answer as typed up to it; the presses after
-    // it belong to the page that follows.
-    std::vector<KeyPress>& presses = getInputState()->keyPresses;
-    const auto chord = std::find_if(presses.begin(), presses.end(), isHandInChord);
-    const bool handInChord = chord != presses.end();
-    presses.erase(chord, presses.end());
-    const ColorTheme& theme = currentTheme();
-    area->step(boxFont, editText, textBox, zoom,
-               TextAreaLook{shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
-                            theme.editorAccentColor});
-    answerFontSize() = textAreaFontSize();
-
-    const SDL_Rect button = buttonBox(width);
-    buttonLabel.box = button;
-    buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
-    answerText = area->displayText;
-
-    bool handedIn = buttonClicked(button);
-    if (!handedIn && handInChord) {
-      guiDelay(1);
-      handedIn = true;
-    }
+    const bool handedIn = takeInput(box);
     stepFrameEnd(canvas, &windowLog);
-
-    stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(button);
-    area->addStillKey(stillKey);
-    // The caret and the hover highlight are drawn over their cells apart.
-    area->appendMovingRects(movingRects);
-    area->addMovingKey(movingKey);
+    noteFrame(box);
     showFrame(canvas, paintScreen);
     if (handedIn) return;
   }
+}
+
+void AnswerScreen::switchTheme(AnswerBox& box) {
+  recolourScreenLabel(questionLabel);
+  recolourScreenLabel(statusLabel);
+  recolourButtonLabel(buttonLabel);
+  box.font.recolour(packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0);
+  // The box starts again on the typed text, trimmed (trailing blanks and
+  // line breaks stay for carriedStartText to trim), in the size the student
+  // chose.
+  std::string carried = editText;
+  ltrim(carried);
+  answerText = carriedStartText(carried);
+  editText = answerText;
+  box.zoom = AnswerBox::zoomAt(answerFontSize());
+  box.area.reset();
+  box.area.emplace(&window);
+}
+
+void AnswerScreen::layOut(Fn::Text::WrapCache& wraps, AnswerBox& box) {
+  const int width = window.width;
+  wrapQuestionAndStatus(wraps, layout, questionText, statusText, width);
+
+  const float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
+  // The answer box stays on screen; a question too long for the rest
+  // scrolls. The page keys scroll the box instead while the pointer is on it.
+  const Vector2D* pointer = getMouseState()->position;
+  const bool pageKeysForBox = pointInBox(pointer->getX(), pointer->getY(), textBox);
+  const int questionBottom = layOutQuestion(
+      layout, answerHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight)), !pageKeysForBox);
+  statusLabel.box = SDL_Rect{10, questionBottom, width - 20, kScreenLineHeight * layout.feedbackLines};
+  int y = statusLabel.box.y + statusLabel.box.h + 5;
+  imageBox = SDL_Rect{0, 0, 0, 0};
+  if (imageTexture != nullptr) {
+    imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                        static_cast<int>(imageHeight)};
+    y = static_cast<int>(static_cast<float>(y) + imageHeight) + 10;
+  }
+
+  textBox = answerBox(width, window.height, y + 5);
+  box.font.box.x = textBox.x;
+  box.font.box.y = textBox.y;
+}
+
+bool AnswerScreen::takeInput(AnswerBox& box) {
+  const FrameKeys keys = getInputState()->frameKeys();
+  if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*box.area);
+  // Ctrl+Return hands in the answer as typed up to it; the presses after
+  // it belong to the page that follows.
+  std::vector<KeyPress>& presses = getInputState()->keyPresses;
+  const auto chord = std::find_if(presses.begin(), presses.end(), isHandInChord);
+  const bool handInChord = chord != presses.end();
+  presses.erase(chord, presses.end());
+  const ColorTheme& theme = currentTheme();
+  box.area->step(box.font, editText, textBox, box.zoom,
+                 TextAreaLook{shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
+                              theme.editorAccentColor});
+  answerFontSize() = textAreaFontSize();
+
+  const SDL_Rect button = buttonBox(window.width);
+  buttonLabel.box = button;
+  buttonText = answerHasContent(answerText) ? "SUBMIT!" : "SKIP!";
+  answerText = box.area->displayText;
+
+  if (buttonClicked(button)) return true;
+  if (!handInChord) return false;
+  guiDelay(1);
+  return true;
+}
+
+void AnswerScreen::noteFrame(const AnswerBox& box) {
+  stillKey.add(layout.feedback).add(statusLabel.box).add(imageBox).add(buttonText).add(buttonLabel.box);
+  box.area->addStillKey(stillKey);
+  // The caret and the hover highlight are drawn over their cells apart.
+  box.area->appendMovingRects(movingRects);
+  box.area->addMovingKey(movingKey);
+}
+
+void AnswerScreen::paint(AnswerBox& box, bool moving) {
+  paintQuestion(questionLabel);
+  statusLabel.draw(layout.feedback);
+  paintImage(imageTexture, imageSource, imageBox);
+  box.area->paint(box.font, moving);
+  buttonLabel.draw(buttonText);
 }
 
 TypedAnswer answerOn(AnswerScreen& screen) {
@@ -182,8 +194,8 @@ TypedAnswer answerOn(AnswerScreen& screen) {
   return answer;
 }
 
-TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question) {
-  AnswerScreen screen(window, question);
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const ExamTurn& turn) {
+  AnswerScreen screen(window, turn);
   return answerOn(screen);
 }
 

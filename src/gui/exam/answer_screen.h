@@ -16,10 +16,12 @@
 
 #include <string>
 
-#include "gui/exam/gui_question.h"
 #include "gui/exam/question_frame.h"
+#include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/text_layout.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
@@ -29,7 +31,8 @@ int& answerFontSize();
 
 class AnswerScreen : public QuestionFrame {
  public:
-  AnswerScreen(const GuiWindow& window, const GuiQuestion& question);
+  /// Asks the question of `turn` for a typed answer.
+  AnswerScreen(const GuiWindow& window, const ExamTurn& turn);
   ~AnswerScreen();
 
   /// The frame loop, until the answer is handed in or a quit is honoured.
@@ -42,12 +45,34 @@ class AnswerScreen : public QuestionFrame {
   std::string answerText;
   /// The text being edited.
   std::string editText;
-  GuiQuestion question;
-  GuiQuestion layoutQuestion;
+  /// The wrapped texts and their sizes of the last frame.
+  QuestionLayout layout;
   /// Where the last frame put the answer box.
   SDL_Rect textBox{0, 0, 0, 0};
 
  private:
+  struct AnswerBox;
+
+  // One frame's steps, in their order.
+
+  /// A theme switch: the labels in its colours, and the box started again
+  /// on the typed text.
+  void switchTheme(AnswerBox& box);
+  /// Lays the question, the status line, the image and the answer box out
+  /// in the window as it is now.
+  void layOut(Fn::Text::WrapCache& wraps, AnswerBox& box);
+  /// The screen's keys and its button: the box takes the presses before a
+  /// Ctrl+Return, and the button's text follows what the box showed last
+  /// frame. Whether the answer is handed in.
+  bool takeInput(AnswerBox& box);
+  /// What the frame shows, in the layer's keys.
+  void noteFrame(const AnswerBox& box);
+  /// Draws the frame's part of the screen (the caret only when `moving`).
+  void paint(AnswerBox& box, bool moving);
+
+  const ExamTurn turn;
+  /// The question text as the window shows it.
+  const std::string questionText;
   FontHolder questionLabel;
   FontHolder statusLabel;
   FontHolder buttonLabel;
@@ -74,7 +99,7 @@ struct TypedAnswer {
 TypedAnswer answerOn(AnswerScreen& screen);
 
 /// Asks a written question on an answer screen of its own.
-TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const GuiQuestion& question);
+TypedAnswer promptWrittenAnswerGui(GuiWindow& window, const ExamTurn& turn);
 
 /// The text a box started again after a theme switch holds: line ends
 /// normalised, every line trimmed, leading empty lines dropped (inner ones

@@ -48,8 +48,7 @@ class AnswerScreenTest : public qmtest::GuiExamTest {
  protected:
   void SetUp() override {
     GuiExamTest::SetUp();
-    question.text = "Type it ";
-    question.checkWritten = true;
+    turn.kind = QuestionKind::kWritten;
   }
 
   void handIn() {
@@ -58,10 +57,10 @@ class AnswerScreenTest : public qmtest::GuiExamTest {
   }
 
   GuiHarness gui{640, 480};
-  GuiQuestion question;
+  ExamTurn turn = qmtest::shownTurn("Type it ");
   // Asks the question on a screen in `slot`, for the script to watch.
   void prompt() {
-    slot = std::make_unique<AnswerScreen>(gui.window(), question);
+    slot = std::make_unique<AnswerScreen>(gui.window(), turn);
     const TypedAnswer typed = answerOn(*slot);
     answer = typed.text;
     log = typed.windowLog;
@@ -207,9 +206,9 @@ TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
 }
 
 TEST_F(AnswerScreenTest, ALongQuestionScrollsAboveABoxThatStaysOnScreen) {
-  question.text.clear();
-  while (question.text.size() < 5000) question.text += "A rather long written question. ";
-  question.text += " ";
+  std::string text;
+  while (text.size() < 5000) text += "A rather long written question. ";
+  qmtest::showText(turn, text + " ");
   ScreenScript script(gui, 10);
   SDL_Rect box{}, area{};
   int firstLine = -1;

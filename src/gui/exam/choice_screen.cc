@@ -5,6 +5,7 @@
 
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/screen_layout.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
@@ -49,17 +50,17 @@ void recolourButtonLabel(FontHolder& label) {
   label.recolour(colours.text, colours.spare, colours.background);
 }
 
-ChoiceScreen::ChoiceScreen(const GuiWindow& window, const GuiQuestion& question)
+ChoiceScreen::ChoiceScreen(const GuiWindow& window, const ExamTurn& turn)
     : QuestionFrame(window, ScreenKind::kChoice),
-      question(question),
-      layoutQuestion(question),
-      strikes(question.options.size(), false),
-      selection(question.options.size(), false),
+      strikes(turn.options.texts.size(), false),
+      selection(turn.options.texts.size(), false),
+      turn(turn),
+      questionText(shownQuestionText(turn)),
       questionLabel(makeScreenLabel(window.renderer)),
       statusLabel(makeScreenLabel(window.renderer)),
       buttonLabel(makeButtonLabel(window.renderer)) {
-  optionLabels.reserve(question.options.size());
-  for (size_t i = 0; i < question.options.size(); ++i) optionLabels.push_back(makeScreenLabel(window.renderer));
+  optionLabels.reserve(turn.options.texts.size());
+  for (size_t i = 0; i < turn.options.texts.size(); ++i) optionLabels.push_back(makeScreenLabel(window.renderer));
 }
 
 ChoiceScreen::~ChoiceScreen() {
@@ -71,7 +72,7 @@ void ChoiceScreen::run(std::string& windowLog) {
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::WrapCache wraps;
   std::string errorText;
-  getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
+  getImageManager()->load(&window, turn.question->image, &imageTexture, &imageSource, errorText);
   statusText = "\n" + errorText;
   windowLog += errorText;
   SDL_RenderClear(window.renderer);
@@ -80,73 +81,83 @@ void ChoiceScreen::run(std::string& windowLog) {
   for (;;) {
     beginFrame();
     if (themeSwitched) recolour();
-    const int width = window.width;
-
-    // The options stay on screen; a question too long for the rest scrolls.
-    // When they leave it too few lines, the whole page scrolls instead, its
-    // texts wrapped beside the button.
-    wrapTexts(wraps, width, false);
-    float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
-    int heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
-                                                layoutQuestion.optionLines);
-    pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
-    if (pageScrolls) {
-      wrapTexts(wraps, width, true);
-      imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layoutQuestion.feedbackWidth);
-      heightBelow = choiceHeightBelowQuestion(layoutQuestion.feedbackLines, static_cast<int>(imageHeight),
-                                              layoutQuestion.optionLines);
-    }
-    int y = layOutQuestion(layoutQuestion, heightBelow);
-    statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.feedbackLines};
-    y = statusLabel.box.y + statusLabel.box.h + 5;
-    imageBox = SDL_Rect{0, 0, 0, 0};
-    if (imageTexture != nullptr) {
-      imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
-                          static_cast<int>(imageHeight)};
-      y = static_cast<int>(static_cast<float>(y) + imageHeight) + kImageGap;
-    }
-    layOutOptions(y + 5);
-
-    // Only a click of this page, once it could be seen: not the later
-    // clicks of a double click that closed the page before.
-    if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
-    unselectStruck(selection, strikes);
-    shownStrikes = strikes;
-    if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
-    unstrikeSelected(selection, strikes);
-    shownSelection = selection;
-
+    layOut(wraps);
+    takeClicks();
     if (!runShortcuts()) return;
-
-    const SDL_Rect button = buttonBox(width);
-    buttonLabel.box = button;
-    buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
-    // The screen's presses in the order they were made: digits choose, and
-    // Return hands in what they chose before it.
-    bool submitted = false;
-    for (const KeyPress& press : getInputState()->keyPresses) {
-      if (returnSubmits(press)) {
-        submitted = true;
-        break;
-      }
-      applyDigitPress(press, selection, strikes);
-    }
-    const bool clicked = buttonClicked(button);
-    submitted = submitted || clicked;
+    const bool submitted = takeKeysAndButton();
     stepFrameEnd(canvas, &windowLog);
-
     markOptions();
-    stillKey.add(layoutQuestion.feedback).add(statusLabel.box).add(imageBox);
-    for (size_t i = 0; i < optionLabels.size(); ++i) {
-      stillKey.add(layoutQuestion.options[i]).add(optionLabels[i].box);
-      stillKey.add(static_cast<int64_t>(shownStrikes[i])).add(static_cast<int64_t>(shownSelection[i]));
-      // A hover fill is drawn over its cell apart.
-      if (hovered[i]) movingRects.push_back(optionCells[i]);
-    }
-    stillKey.add(buttonText).add(button);
+    noteFrame();
     showFrame(canvas, paintScreen);
     if (submitted) return;
   }
+}
+
+void ChoiceScreen::layOut(Fn::Text::WrapCache& wraps) {
+  const int width = window.width;
+  // The options stay on screen; a question too long for the rest scrolls.
+  // When they leave it too few lines, the whole page scrolls instead, its
+  // texts wrapped beside the button.
+  wrapTexts(wraps, width, false);
+  float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
+  int heightBelow =
+      choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight), layout.optionLines);
+  pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
+  if (pageScrolls) {
+    wrapTexts(wraps, width, true);
+    imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
+    heightBelow = choiceHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight), layout.optionLines);
+  }
+  int y = layOutQuestion(layout, heightBelow);
+  statusLabel.box = SDL_Rect{10, y, width - 20, kScreenLineHeight * layout.feedbackLines};
+  y = statusLabel.box.y + statusLabel.box.h + 5;
+  imageBox = SDL_Rect{0, 0, 0, 0};
+  if (imageTexture != nullptr) {
+    imageBox = SDL_Rect{10, y, static_cast<int>(scaledImageWidth(imageSource.w, imageSource.h, imageHeight)),
+                        static_cast<int>(imageHeight)};
+    y = static_cast<int>(static_cast<float>(y) + imageHeight) + kImageGap;
+  }
+  layOutOptions(y + 5);
+}
+
+void ChoiceScreen::takeClicks() {
+  // Only a click of this page, once it could be seen: not the later clicks
+  // of a double click that closed the page before.
+  if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
+  unselectStruck(selection, strikes);
+  shownStrikes = strikes;
+  if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
+  unstrikeSelected(selection, strikes);
+  shownSelection = selection;
+}
+
+bool ChoiceScreen::takeKeysAndButton() {
+  const SDL_Rect button = buttonBox(window.width);
+  buttonLabel.box = button;
+  buttonText = chosenOption(selection) >= 0 ? "SUBMIT!" : "SKIP!";
+  // The screen's presses in the order they were made: digits choose, and
+  // Return hands in what they chose before it.
+  bool submitted = false;
+  for (const KeyPress& press : getInputState()->keyPresses) {
+    if (returnSubmits(press)) {
+      submitted = true;
+      break;
+    }
+    applyDigitPress(press, selection, strikes);
+  }
+  const bool clicked = buttonClicked(button);
+  return submitted || clicked;
+}
+
+void ChoiceScreen::noteFrame() {
+  stillKey.add(layout.feedback).add(statusLabel.box).add(imageBox);
+  for (size_t i = 0; i < optionLabels.size(); ++i) {
+    stillKey.add(layout.options[i]).add(optionLabels[i].box);
+    stillKey.add(static_cast<int64_t>(shownStrikes[i])).add(static_cast<int64_t>(shownSelection[i]));
+    // A hover fill is drawn over its cell apart.
+    if (hovered[i]) movingRects.push_back(optionCells[i]);
+  }
+  stillKey.add(buttonText).add(buttonLabel.box);
 }
 
 void ChoiceScreen::recolour() {
@@ -165,28 +176,29 @@ void ChoiceScreen::markOptions() {
 }
 
 void ChoiceScreen::wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton) {
-  wrapQuestionAndStatus(wraps, layoutQuestion, question.text, statusText, width, besideButton);
+  wrapQuestionAndStatus(wraps, layout, questionText, statusText, width, besideButton);
+  const std::vector<std::string>& options = turn.options.texts;
   const int columns = besideButton ? questionColumns(width) : fullColumns(width);
-  layoutQuestion.options.resize(question.options.size());
-  layoutQuestion.optionLines.resize(question.options.size());
-  layoutQuestion.optionWidths.resize(question.options.size());
-  for (size_t i = 0; i < question.options.size(); ++i) {
+  layout.options.resize(options.size());
+  layout.optionLines.resize(options.size());
+  layout.optionWidths.resize(options.size());
+  for (size_t i = 0; i < options.size(); ++i) {
     // A long option goes on under its text, not under its number.
     const std::string number = std::to_string(i + 1) + ". ";
     const Fn::Text::WrappedText& option =
-        wraps.justifyUnder(number + question.options[i] + "|", number.size(), columns);
-    layoutQuestion.options[i] = option.text;
-    layoutQuestion.optionLines[i] = option.lineCount;
-    layoutQuestion.optionWidths[i] = option.longestLine;
+        wraps.justifyUnder(number + options[i] + "|", number.size(), columns);
+    layout.options[i] = option.text;
+    layout.optionLines[i] = option.lineCount;
+    layout.optionWidths[i] = option.longestLine;
   }
 }
 
 void ChoiceScreen::layOutOptions(int y0) {
   // Every option's box is as wide as the widest line of any of them.
   int widest = 0;
-  for (const int cells : layoutQuestion.optionWidths) widest = std::max(widest, cells);
+  for (const int cells : layout.optionWidths) widest = std::max(widest, cells);
   std::vector<SDL_Rect> boxes =
-      optionBoxes(y0, layoutQuestion.optionLines, widest, optionBoxLimit(window.width, pageScrolls));
+      optionBoxes(y0, layout.optionLines, widest, optionBoxLimit(window.width, pageScrolls));
   // The page's content ends under the last option (or the status line and
   // the image when there is none); a page that scrolls moves all of it.
   const int contentBottom = boxes.empty() ? y0 : boxes.back().y + boxes.back().h;
@@ -206,7 +218,7 @@ void ChoiceScreen::layOutOptions(int y0) {
 
 void ChoiceScreen::paint(bool moving) {
   paintQuestion(questionLabel);
-  statusLabel.draw(layoutQuestion.feedback);
+  statusLabel.draw(layout.feedback);
   paintImage(imageTexture, imageSource, imageBox);
   paintOptions(moving);
   paintStrikeLines();
@@ -215,7 +227,7 @@ void ChoiceScreen::paint(bool moving) {
 
 void ChoiceScreen::paintOptions(bool moving) {
   for (size_t i = 0; i < optionCells.size(); ++i) {
-    optionLabels[i].draw(layoutQuestion.options[i]);
+    optionLabels[i].draw(layout.options[i]);
     const Rgba& fill = moving && hovered[i] ? currentTheme().cellHoverColor : currentTheme().cellNormalColor;
     SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(window.renderer, fill.r, fill.g, fill.b, fill.a);
@@ -231,7 +243,7 @@ void ChoiceScreen::paintStrikeLines() {
     if (!shownStrikes[i] || shownSelection[i]) continue;
     const SDL_Rect& box = optionLabels[i].box;
     // Two pixels through the middle of each line of text, in its colour.
-    for (int line = 0; line < layoutQuestion.optionLines[i]; ++line) {
+    for (int line = 0; line < layout.optionLines[i]; ++line) {
       const SDL_Rect stroke{box.x, box.y + 11 + kScreenLineHeight * line, box.w, 2};
       SDL_RenderFillRect(window.renderer, &stroke);
     }

@@ -20,17 +20,19 @@
 #include <string>
 #include <vector>
 
-#include "gui/exam/gui_question.h"
 #include "gui/exam/question_frame.h"
+#include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 #include "gui/text_layout.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
 class ChoiceScreen : public QuestionFrame {
  public:
-  ChoiceScreen(const GuiWindow& window, const GuiQuestion& question);
+  /// Asks the question of `turn`, its options in the turn's order.
+  ChoiceScreen(const GuiWindow& window, const ExamTurn& turn);
   ~ChoiceScreen();
 
   /// The frame loop, until the answer is handed in or a quit is honoured.
@@ -38,9 +40,8 @@ class ChoiceScreen : public QuestionFrame {
   /// window-leave lines to windowLog. The answer is chosenOption(selection).
   void run(std::string& windowLog);
 
-  GuiQuestion question;
-  /// Layout scratch: the wrapped texts and their sizes of the last frame.
-  GuiQuestion layoutQuestion;
+  /// The wrapped texts and their sizes of the last frame.
+  QuestionLayout layout;
   /// One flag per option.
   std::vector<bool> strikes;
   std::vector<bool> selection;
@@ -48,8 +49,21 @@ class ChoiceScreen : public QuestionFrame {
   std::vector<SDL_Rect> optionCells;
 
  private:
-  /// Wraps the question, the status line and the options into
-  /// layoutQuestion: the options across the window, or all of them beside
+  // One frame's steps, in their order.
+
+  /// Lays the question, the status line, the image and the options out in
+  /// the window as it is now; a page that scrolls moves with the wheel and
+  /// the page keys.
+  void layOut(Fn::Text::WrapCache& wraps);
+  /// The mouse's clicks: the right button strikes, the left one chooses.
+  void takeClicks();
+  /// The screen's keys and its button: digits choose, Return or the button
+  /// hands the answer in. Whether it was handed in.
+  bool takeKeysAndButton();
+  /// What the frame shows, in the layer's keys.
+  void noteFrame();
+
+  /// Wraps the question, the status line and the options into layout: the options across the window, or all of them beside
   /// the button on a page that scrolls.
   void wrapTexts(Fn::Text::WrapCache& wraps, int width, bool besideButton);
   /// Places the option labels and their cells from y0 (page coordinates),
@@ -68,6 +82,9 @@ class ChoiceScreen : public QuestionFrame {
   /// The labels in the current theme's colours.
   void recolour();
 
+  const ExamTurn turn;
+  /// The question text as the window shows it.
+  const std::string questionText;
   FontHolder questionLabel;
   FontHolder statusLabel;
   std::vector<FontHolder> optionLabels;

@@ -28,16 +28,10 @@ using qmtest::centreOf;
 using qmtest::GuiHarness;
 using qmtest::ScreenScript;
 
-GuiQuestion choiceQuestion(int options) {
-  GuiQuestion question;
-  question.text = "Which one? ";
-  for (int i = 0; i < options; ++i) {
-    question.options.push_back("option " + std::to_string(i + 1));
-    question.rightFlags.push_back(i == 0);
-    question.optionLines.push_back(0);
-    question.optionWidths.push_back(0);
-  }
-  return question;
+ExamTurn choiceTurn(int options) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < options; ++i) texts.push_back("option " + std::to_string(i + 1));
+  return qmtest::shownTurn("Which one? ", texts);
 }
 
 std::string longText(size_t size) {
@@ -52,7 +46,7 @@ class ChoiceScreenTest : public qmtest::GuiExamTest {
 };
 
 TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
-  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui);
   const auto clickOption = [&](int option) {
     script.clickIn(screen.optionCells.at(static_cast<size_t>(option)));
@@ -80,7 +74,7 @@ TEST_F(ChoiceScreenTest, ClicksMoveTheSelectionAndTheButtonHandsTheAnswerIn) {
 }
 
 TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstrikes) {
-  ChoiceScreen screen(gui.window(), choiceQuestion(2));
+  ChoiceScreen screen(gui.window(), choiceTurn(2));
   ScreenScript script(gui);
   std::vector<std::vector<bool>> selections, strikes;
   const auto note = [&] {
@@ -106,7 +100,7 @@ TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstr
 }
 
 TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndReturnSubmits) {
-  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui, 10);
   script.at(1, [&] { gui.press(SDL_SCANCODE_2); });
   script.at(2, [&] {
@@ -127,7 +121,7 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
   gui.press(SDL_SCANCODE_2);
   getInputState()->update();
   getInputState()->startNewScreen();
-  ChoiceScreen screen(gui.window(), choiceQuestion(3));
+  ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui, 10, 400);
   for (int frame = 2; frame < 60; frame += 5) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_2); });
   std::vector<bool> whileHeld, pressedAgain;
@@ -148,7 +142,7 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
 }
 
 TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
-  ChoiceScreen screen(gui.window(), choiceQuestion(0));
+  ChoiceScreen screen(gui.window(), choiceTurn(0));
   ScreenScript script(gui);
   script.at(1, [&] {
     script.clickButton(buttonBox(gui.window().width));
@@ -165,7 +159,7 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
     resetGuiExamStateForTests();
     runSettings().examMode = exam;
     gui.delayCount = 0;
-    ChoiceScreen screen(gui.window(), choiceQuestion(2));
+    ChoiceScreen screen(gui.window(), choiceTurn(2));
     ScreenScript script(gui, 10, 120);
     script.at(1, [&] {
       gui.press(SDL_SCANCODE_LCTRL);
@@ -185,7 +179,7 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
 TEST_F(ChoiceScreenTest, AThemeKeyRecoloursTheScreenWhichRunsOn) {
   // Scanlines off, so every pixel row shows the clear colour.
   shortcutStates()[2] = false;
-  ChoiceScreen screen(gui.window(), choiceQuestion(2));
+  ChoiceScreen screen(gui.window(), choiceTurn(2));
   ScreenScript script(gui, 10);
   script.at(1, [&] { script.clickIn(screen.optionCells[0]); });
   // The theme keys act 250 ms after the last switch (here: the start).
@@ -203,9 +197,9 @@ TEST_F(ChoiceScreenTest, AThemeKeyRecoloursTheScreenWhichRunsOn) {
 
 TEST_F(ChoiceScreenTest, AThemeSwitchKeepsTheSelectionTheStrikesAndTheScroll) {
   // Fourteen long options: a page that scrolls.
-  GuiQuestion question = choiceQuestion(14);
-  for (std::string& option : question.options) option += " " + longText(240);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(14);
+  for (std::string& option : turn.options.texts) option += " " + longText(240);
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
   script.at(1, [&] {
     gui.pushMotion(300, 300);
@@ -254,9 +248,9 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   SDL_FreeSurface(picture);
   shortcutStates()[2] = false;
 
-  GuiQuestion question = choiceQuestion(1);
-  question.imagePath = path;
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(1);
+  turn.question->image = path;
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   int optionTop = 0;
   script.at(1, [&] {
@@ -278,8 +272,8 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   EXPECT_NE((std::vector<int>{right.r, right.g, right.b}), (std::vector<int>{0, 255, 0}));
 
   shortcutStates()[3] = false;
-  question.imagePath = dir.file("missing.png");
-  ChoiceScreen missing(gui.window(), question);
+  turn.question->image = dir.file("missing.png");
+  ChoiceScreen missing(gui.window(), turn);
   int missingOptionTop = 0;
   script.at(script.frames() + 1, [&] {
     missingOptionTop = missing.optionCells[0].y;
@@ -294,9 +288,9 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
 }
 
 TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
-  GuiQuestion question = choiceQuestion(3);
-  question.text = longText(5000);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(3);
+  qmtest::showText(turn, longText(5000));
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
   std::vector<int> firstLines;
   SDL_Rect area{}, lastOption{};
@@ -335,7 +329,7 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
   EXPECT_EQ(chosenOption(screen.selection), 1);
   // 480 - 10 leaves 376 pixels over the status line, the gaps and three
   // options: 17 lines of the question's many.
-  ASSERT_GT(screen.layoutQuestion.textLines, 17);
+  ASSERT_GT(screen.layout.textLines, 17);
   EXPECT_EQ(area.h, 17 * 21);
   EXPECT_EQ(lastOption.y + lastOption.h, 10 + 17 * 21 + 21 + 5 + 5 + 3 * 21);
   EXPECT_LE(lastOption.y + lastOption.h, 480);
@@ -345,9 +339,9 @@ TEST_F(ChoiceScreenTest, ALongQuestionScrollsAboveOptionsThatStayOnScreen) {
 TEST_F(ChoiceScreenTest, OptionsPastTheBottomMakeThePageScrollUnderAButtonThatStays) {
   // Fourteen options of about 250 characters: the page scrolls and the last
   // one, once scrolled to, is chosen by a click.
-  GuiQuestion question = choiceQuestion(14);
-  for (std::string& option : question.options) option += " " + longText(240);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(14);
+  for (std::string& option : turn.options.texts) option += " " + longText(240);
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
   SDL_Rect lastAtTop{}, lastAtBottom{};
   int offsetAfterWheel = -1;
@@ -376,7 +370,7 @@ TEST_F(ChoiceScreenTest, OptionsPastTheBottomMakeThePageScrollUnderAButtonThatSt
   EXPECT_EQ(lastAtBottom.y + lastAtBottom.h, 480 - 10);
   EXPECT_EQ(chosenOption(screen.selection), 13);
   // Every text is wrapped beside the button, so no option runs under it.
-  for (const std::string& option : screen.layoutQuestion.options) {
+  for (const std::string& option : screen.layout.options) {
     std::vector<std::string> lines;
     splitByChar(lines, option, '\n');
     for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<size_t>(questionColumns(640)) + 1) << line;
@@ -384,9 +378,9 @@ TEST_F(ChoiceScreenTest, OptionsPastTheBottomMakeThePageScrollUnderAButtonThatSt
 }
 
 TEST_F(ChoiceScreenTest, AWrappedOptionsBoxIsAsWideAsItsWidestLine) {
-  GuiQuestion question = choiceQuestion(2);
-  question.options[1] = longText(300);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(2);
+  turn.options.texts[1] = longText(300);
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
   script.at(2, [&] { shortcutStates()[3] = true; });
   std::string log;
@@ -395,7 +389,7 @@ TEST_F(ChoiceScreenTest, AWrappedOptionsBoxIsAsWideAsItsWidestLine) {
   // character, inside the window; before, 11 pixels per byte of the whole
   // option.
   EXPECT_FALSE(screen.pageScrolls);
-  const int widest = screen.layoutQuestion.optionWidths[1];
+  const int widest = screen.layout.optionWidths[1];
   EXPECT_GT(widest, 55);
   EXPECT_LE(widest, 62);
   EXPECT_EQ(screen.optionCells[0].w, std::min(11 * widest, 620) + 10);
@@ -410,11 +404,12 @@ TEST_F(ChoiceScreenTest, AQuestionThatFitsKeepsItsLayoutAndNeverScrolls) {
     justifier.justify(text, questionColumns(640));
     return justifier.lineCount;
   };
-  GuiQuestion question = choiceQuestion(3);
-  question.text = " ";
-  while (linesOf("More words here. " + question.text) <= 17) question.text = "More words here. " + question.text;
-  ASSERT_EQ(linesOf(question.text), 17);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(3);
+  std::string text = " ";
+  while (linesOf("More words here. " + text) <= 17) text = "More words here. " + text;
+  ASSERT_EQ(linesOf(text), 17);
+  qmtest::showText(turn, text);
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(1, [&] {
     gui.pushMotion(300, 100);
@@ -451,7 +446,7 @@ TEST_F(ChoiceScreenTest, OnlyAClickOfThisPageOnceItCouldBeSeenChoosesOrStrikes) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ChoiceScreen screen(gui.window(), choiceQuestion(2));
+    ChoiceScreen screen(gui.window(), choiceTurn(2));
     ScreenScript script(gui);
     script.at(1, [&] {
       gui.advance(c.after);
@@ -480,10 +475,10 @@ TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme
     SCOPED_TRACE("theme " + std::to_string(id));
     currentThemeId() = id;
     const ColorTheme& theme = currentTheme();
-    GuiQuestion question = choiceQuestion(3);
-    question.options[0] = "chosen option text";
-    question.options[1] = "struck option text";
-    ChoiceScreen screen(gui.window(), question);
+    ExamTurn turn = choiceTurn(3);
+    turn.options.texts[0] = "chosen option text";
+    turn.options.texts[1] = "struck option text";
+    ChoiceScreen screen(gui.window(), turn);
     ScreenScript script(gui);
     SDL_Rect chosen{}, struck{}, plain{};
     script.at(1, [&] { script.clickIn(screen.optionCells.at(0)); });
@@ -531,16 +526,16 @@ TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme
 // A long option goes on under its text, not under its number.
 TEST_F(ChoiceScreenTest, AWrappedOptionGoesOnUnderItsText) {
   shortcutStates()[2] = false;
-  GuiQuestion question = choiceQuestion(2);
-  question.options[0] = longText(200);
-  ChoiceScreen screen(gui.window(), question);
+  ExamTurn turn = choiceTurn(2);
+  turn.options.texts[0] = longText(200);
+  ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(1, [&] { gui.pushMotion(600, 400); });
   script.at(3, [&] { shortcutStates()[3] = true; });
   std::string log;
   screen.run(log);
-  const std::string& wrapped = screen.layoutQuestion.options[0];
-  ASSERT_GT(screen.layoutQuestion.optionLines[0], 2);
+  const std::string& wrapped = screen.layout.options[0];
+  ASSERT_GT(screen.layout.optionLines[0], 2);
   EXPECT_TRUE(wrapped.starts_with("1. A rather")) << wrapped;
   // Each line the wrap goes on to starts three blanks in, at a word.
   for (size_t at = wrapped.find('\n'); at != std::string::npos; at = wrapped.find('\n', at + 1)) {

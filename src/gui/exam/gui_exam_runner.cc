@@ -14,9 +14,9 @@
 #include "gui/exam/choice_rules.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/frame_rules.h"
-#include "gui/exam/gui_question.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/exam/upload_wait.h"
 #include "gui/exam/window_texts.h"
@@ -95,8 +95,8 @@ void settleInput() {
 // A question screen that watches for the student leaving the window (in exam
 // mode; the screen knows when).
 template <typename Screen>
-std::unique_ptr<Screen> makeScreen(GuiWindow& window, const GuiQuestion& question) {
-  auto screen = std::make_unique<Screen>(window, question);
+std::unique_ptr<Screen> makeScreen(GuiWindow& window, const ExamTurn& turn) {
+  auto screen = std::make_unique<Screen>(window, turn);
   screen->leaveCheck = true;
   return screen;
 }
@@ -111,9 +111,9 @@ struct AskedQuestion {
   bool quit = false;
 };
 
-AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn, const GuiQuestion& question) {
+AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn) {
   AskedQuestion asked;
-  TypedAnswer typed = promptWrittenAnswerGui(window, question);
+  TypedAnswer typed = promptWrittenAnswerGui(window, turn);
   asked.windowLog = std::move(typed.windowLog);
   collapseBlanks(typed.text);
   const WrittenVerdict verdict = engine.judgeWritten(*turn.question, splitByString(typed.text, "\n"));
@@ -126,9 +126,9 @@ AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& 
   return asked;
 }
 
-AskedQuestion askChoice(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn, const GuiQuestion& question) {
+AskedQuestion askChoice(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn) {
   AskedQuestion asked;
-  auto screen = makeScreen<ChoiceScreen>(window, question);
+  auto screen = makeScreen<ChoiceScreen>(window, turn);
   screen->run(asked.windowLog);
   asked.quit = screen->quitRequested;
   if (asked.quit) return asked;
@@ -149,17 +149,16 @@ std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
     if (turn->kind == QuestionKind::kNoText) continue;
     if (!first) settleInput();
     first = false;
-    const GuiQuestion question = guiQuestionFor(*turn);
-    engine.report() += question.text + "\n";
-    AskedQuestion asked = turn->kind == QuestionKind::kWritten ? askWritten(window, engine, *turn, question)
-                                                               : askChoice(window, engine, *turn, question);
+    engine.report() += shownQuestionText(*turn) + "\n";
+    AskedQuestion asked =
+        turn->kind == QuestionKind::kWritten ? askWritten(window, engine, *turn) : askChoice(window, engine, *turn);
     if (asked.quit) {
       engine.stop();
       break;
     }
     engine.record(turn->question, asked.outcome);
     pointsText = engine.pointsAndProgress(asked.outcome.earned);
-    engine.report() += reportPointsBlock(question.info, pointsText, turn->infoShown);
+    engine.report() += reportPointsBlock(turn->question->info, pointsText, turn->infoShown);
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
     engine.report() += windowInfoBlock(asked.windowLog);
@@ -167,7 +166,7 @@ std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
     engine.saveTemporaryReport();
 
     settleInput();
-    auto info = makeScreen<InfoScreen>(window, question);
+    auto info = makeScreen<InfoScreen>(window, *turn);
     info->run(asked.resultText, "NEXT!", pointsText, false);
     if (info->quitRequested) break;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/gui_clock.h"
 #include "gui/image_manager.h"
@@ -39,10 +41,18 @@ bool anyKeyPressed(const std::vector<KeyPress>& presses) {
   });
 }
 
-InfoScreen::InfoScreen(const GuiWindow& window, const GuiQuestion& question)
+InfoScreen::InfoScreen(const GuiWindow& window, const ExamTurn& turn)
+    : InfoScreen(window, shownQuestionText(turn), turn.question->image,
+                 turn.infoShown ? turn.question->info : std::string()) {}
+
+InfoScreen::InfoScreen(const GuiWindow& window, std::string text, std::string imagePath)
+    : InfoScreen(window, std::move(text), std::move(imagePath), std::string()) {}
+
+InfoScreen::InfoScreen(const GuiWindow& window, std::string text, std::string imagePath, std::string info)
     : QuestionFrame(window, ScreenKind::kInfo),
-      question(question),
-      layoutQuestion(question),
+      questionText(std::move(text)),
+      imagePath(std::move(imagePath)),
+      info(std::move(info)),
       questionLabel(makeScreenLabel(window.renderer)),
       resultLabel(makeScreenLabel(window.renderer)),
       footerLabel(makeBlockLabel(window.renderer, currentTheme().footerTextColor,
@@ -60,16 +70,16 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   FreeHandCanvas canvas = makeCanvas();
   Fn::Text::WrapCache wraps;
   std::string errorText;
-  getImageManager()->load(&window, question.imagePath, &imageTexture, &imageSource, errorText);
+  getImageManager()->load(&window, imagePath, &imageTexture, &imageSource, errorText);
   resultText += errorText;
   SDL_RenderClear(window.renderer);
 
   // The screen's part of a frame, drawn from the state its frame left.
   const std::function<void(bool)> paintScreen = [&](bool /*moving: nothing moves here*/) {
     paintQuestion(questionLabel);
-    if (resultShown) resultLabel.draw(layoutQuestion.feedback);
+    if (resultShown) resultLabel.draw(layout.feedback);
     paintImage(imageTexture, imageSource, imageBox);
-    if (infoShown) infoLabel.draw(layoutQuestion.info);
+    if (infoShown) infoLabel.draw(layout.info);
     footerLabel.draw(wrappedFooter);
     buttonLabel.draw(buttonText);
   };
@@ -77,51 +87,56 @@ void InfoScreen::run(std::string& resultText, const std::string& buttonText, con
   for (;;) {
     beginFrame();
     if (themeSwitched) recolour();
-    const int width = window.width;
-
-    // What goes under the question stays on screen (the verdict above all),
-    // and a question too long for the rest scrolls. When the rest leaves it
-    // too few lines, the whole page scrolls instead, its texts wrapped beside
-    // the button.
-    int heightBelow = layOutBelowQuestion(wraps, resultText, footerText, false);
-    pageScrolls = qm::pageScrolls(layoutQuestion.textLines, window.height, heightBelow);
-    if (pageScrolls) heightBelow = layOutBelowQuestion(wraps, resultText, footerText, true);
-
-    const int questionBottom = layOutQuestion(layoutQuestion, heightBelow);
-    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
-    const int offset = scrollPage(footerBox.y + footerBox.h);
-    for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y -= offset;
-    resultLabel.box = resultBox;
-    if (infoShown) infoLabel.box = infoBox;
-    footerLabel.box = footerBox;
-
+    layOut(wraps, resultText, footerText);
     if (!runShortcuts()) return;
-
-    const SDL_Rect button = buttonBox(width);
-    buttonLabel.box = button;
-
-    bool leave = false;
-    const std::vector<KeyPress>& presses = getInputState()->keyPresses;
-    if (anyKeyMode) {
-      // A click leaves at its release, so that its button is up before the
-      // next card; a double click's second one lands there within the guard.
-      if (anyKeyPressed(presses) || pageClicked()) {
-        guiDelay(1);
-        leave = true;
-      }
-    }
-    if (!leave) leave = std::any_of(presses.begin(), presses.end(), [&](const KeyPress& press) { return returnSubmits(press); });
-    if (!leave && !anyKeyMode) leave = buttonClicked(button);
+    buttonLabel.box = buttonBox(window.width);
+    const bool leave = leaves(anyKeyMode);
     stepFrameEnd(canvas, nullptr);
-
-    stillKey.add(static_cast<int64_t>(resultShown));
-    if (resultShown) stillKey.add(layoutQuestion.feedback).add(resultLabel.box);
-    stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
-    if (infoShown) stillKey.add(layoutQuestion.info).add(infoBox);
-    stillKey.add(wrappedFooter).add(footerBox).add(buttonText).add(button);
+    noteFrame(buttonText);
     showFrame(canvas, paintScreen);
     if (leave) return;
   }
+}
+
+void InfoScreen::layOut(Fn::Text::WrapCache& wraps, const std::string& resultText, const std::string& footerText) {
+  // What goes under the question stays on screen (the verdict above all),
+  // and a question too long for the rest scrolls. When the rest leaves it
+  // too few lines, the whole page scrolls instead, its texts wrapped beside
+  // the button.
+  int heightBelow = layOutBelowQuestion(wraps, resultText, footerText, false);
+  pageScrolls = qm::pageScrolls(layout.textLines, window.height, heightBelow);
+  if (pageScrolls) heightBelow = layOutBelowQuestion(wraps, resultText, footerText, true);
+
+  const int questionBottom = layOutQuestion(layout, heightBelow);
+  for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y += questionBottom;
+  const int offset = scrollPage(footerBox.y + footerBox.h);
+  for (SDL_Rect* box : {&resultBox, &imageBox, &infoBox, &footerBox}) box->y -= offset;
+  resultLabel.box = resultBox;
+  if (infoShown) infoLabel.box = infoBox;
+  footerLabel.box = footerBox;
+}
+
+bool InfoScreen::leaves(bool anyKeyMode) {
+  const std::vector<KeyPress>& presses = getInputState()->keyPresses;
+  if (anyKeyMode) {
+    // A click leaves at its release, so that its button is up before the
+    // next card; a double click's second one lands there within the guard.
+    if (anyKeyPressed(presses) || pageClicked()) {
+      guiDelay(1);
+      return true;
+    }
+  }
+  if (std::any_of(presses.begin(), presses.end(), [&](const KeyPress& press) { return returnSubmits(press); }))
+    return true;
+  return !anyKeyMode && buttonClicked(buttonLabel.box);
+}
+
+void InfoScreen::noteFrame(const std::string& buttonText) {
+  stillKey.add(static_cast<int64_t>(resultShown));
+  if (resultShown) stillKey.add(layout.feedback).add(resultLabel.box);
+  stillKey.add(imageBox).add(static_cast<int64_t>(infoShown));
+  if (infoShown) stillKey.add(layout.info).add(infoBox);
+  stillKey.add(wrappedFooter).add(footerBox).add(buttonText).add(buttonLabel.box);
 }
 
 void InfoScreen::recolour() {
@@ -137,12 +152,12 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::strin
                                     const std::string& footerText, bool besideButton) {
   const int width = window.width;
   const int narrow = besideButton ? std::min(narrowColumns(width), questionColumns(width)) : narrowColumns(width);
-  wrapQuestionAndStatus(wraps, layoutQuestion, question.text, wholeText(resultText), width, besideButton);
+  wrapQuestionAndStatus(wraps, layout, questionText, wholeText(resultText), width, besideButton);
 
   // Laid out from 0 first; the caller moves it under the question.
   int y = 5;
   resultShown = !resultText.empty();
-  resultBox = SDL_Rect{10, 0, width - 20, resultShown ? kScreenLineHeight * layoutQuestion.feedbackLines : 0};
+  resultBox = SDL_Rect{10, 0, width - 20, resultShown ? kScreenLineHeight * layout.feedbackLines : 0};
   if (resultShown) y = resultBox.h + 5;
 
   const SDL_Point imageSize = infoImageSize(imageTexture != nullptr, imageSource.w, imageSource.h);
@@ -150,18 +165,17 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::strin
   if (imageTexture != nullptr) y += imageSize.y + 10;
 
   // The block is as high as the wrap it shows, so a long text is not cut.
-  layoutQuestion.info.clear();
-  layoutQuestion.infoLines = layoutQuestion.infoWidth = 0;
-  if (!question.info.empty()) {
-    const Fn::Text::WrappedText& info = wraps.justify("Info:\n" + question.info + " ", narrow);
-    layoutQuestion.info = info.text;
-    layoutQuestion.infoLines = info.lineCount;
-    layoutQuestion.infoWidth = info.longestLine;
+  layout.info.clear();
+  layout.infoLines = 0;
+  if (!info.empty()) {
+    const Fn::Text::WrappedText& block = wraps.justify("Info:\n" + info + " ", narrow);
+    layout.info = block.text;
+    layout.infoLines = block.lineCount;
   }
-  infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layoutQuestion.infoLines};
+  infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layout.infoLines};
   infoShown = false;
   if (!runSettings().examMode) {
-    infoShown = !layoutQuestion.info.empty();
+    infoShown = !layout.info.empty();
     y = infoBox.y + infoBox.h + 5;
   }
 
@@ -172,11 +186,8 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::strin
 }
 
 void askQuestionPopup(GuiWindow& window, const std::string& text, const std::string& imagePath, bool& quit) {
-  GuiQuestion card;
-  card.text = text;
-  card.imagePath = imagePath;
   std::string resultText;
-  InfoScreen screen(window, card);
+  InfoScreen screen(window, text, imagePath);
   screen.leaveCheck = true;
   screen.run(resultText, "Any Key", "", true);
   quit = screen.quitRequested;

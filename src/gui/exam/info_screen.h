@@ -20,17 +20,22 @@
 #include <string>
 #include <vector>
 
-#include "gui/exam/gui_question.h"
 #include "gui/exam/question_frame.h"
+#include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
 #include "gui/text_layout.h"
+#include "session/exam_engine.h"
 
 namespace qm {
 
 class InfoScreen : public QuestionFrame {
  public:
-  InfoScreen(const GuiWindow& window, const GuiQuestion& question);
+  /// The page after the question of `turn`: its text, its image and, where
+  /// the turn shows it, its information.
+  InfoScreen(const GuiWindow& window, const ExamTurn& turn);
+  /// A card: `text` and the picture of `imagePath`.
+  InfoScreen(const GuiWindow& window, std::string text, std::string imagePath);
   ~InfoScreen();
 
   /// The frame loop, until the page is left or a quit is honoured. The image
@@ -41,8 +46,8 @@ class InfoScreen : public QuestionFrame {
   /// otherwise only the button or Return does. A Return still held from before the page opened does neither.
   void run(std::string& resultText, const std::string& buttonText, const std::string& footerText, bool anyKeyMode);
 
-  GuiQuestion question;
-  GuiQuestion layoutQuestion;
+  /// The wrapped texts and their sizes of the last frame.
+  QuestionLayout layout;
   /// Where the last frame put the result, the image, the info block and
   /// the footer.
   SDL_Rect resultBox{0, 0, 0, 0};
@@ -51,7 +56,20 @@ class InfoScreen : public QuestionFrame {
   SDL_Rect footerBox{0, 0, 0, 0};
 
  private:
-  /// Wraps the question and what goes under it into layoutQuestion (across
+  InfoScreen(const GuiWindow& window, std::string text, std::string imagePath, std::string info);
+
+  // One frame's steps, in their order.
+
+  /// Lays the page out in the window as it is now: the question, and under
+  /// it the result, the image, the info block and the footer; a page that
+  /// scrolls moves with the wheel and the page keys.
+  void layOut(Fn::Text::WrapCache& wraps, const std::string& resultText, const std::string& footerText);
+  /// Whether this frame leaves the page (see run).
+  bool leaves(bool anyKeyMode);
+  /// What the frame shows, in the layer's keys.
+  void noteFrame(const std::string& buttonText);
+
+  /// Wraps the question and what goes under it into layout (across
   /// the window, or beside the button) and lays the boxes under it out from
   /// 0; returns the height they take.
   int layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,
@@ -59,6 +77,11 @@ class InfoScreen : public QuestionFrame {
   /// The labels in the current theme's colours.
   void recolour();
 
+  /// What the page shows of its question: the text as the window shows it,
+  /// the image and the information (empty where it does not show).
+  const std::string questionText;
+  const std::string imagePath;
+  const std::string info;
   FontHolder questionLabel;
   FontHolder resultLabel;
   FontHolder footerLabel;

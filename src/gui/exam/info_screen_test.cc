@@ -49,11 +49,6 @@ TEST(AnyKeyTest, APressThatTypesOrAReturnCounts) {
 
 class InfoScreenTest : public qmtest::GuiExamTest {
  protected:
-  void SetUp() override {
-    GuiExamTest::SetUp();
-    question.text = "2+2? ";
-  }
-
   std::string makePicture(int width, int height) {
     return qmtest::writePicture(dir.file("pic" + std::to_string(height) + ".png"), width, height,
                                 SDL_Color{0, 255, 0, 255});
@@ -63,7 +58,7 @@ class InfoScreenTest : public qmtest::GuiExamTest {
 
   GuiHarness gui{640, 480};
   qmtest::TempDir dir;
-  GuiQuestion question;
+  ExamTurn turn = qmtest::shownTurn("2+2? ");
 };
 
 TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
@@ -105,7 +100,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
     gui.releaseAll();
     getInputState()->keyPresses.clear();
     resetMouseStateForTests();  // the right button of its case is never let go
-    InfoScreen screen(gui.window(), question);
+    InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 60);
     script.at(2, [&] { c.act(gui); });
     std::string result;
@@ -115,7 +110,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
 }
 
 TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(2, [&] {
     gui.advance(kButtonGuardMs);
@@ -131,7 +126,7 @@ TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
 TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
   gui.press(SDL_SCANCODE_RETURN);
   getInputState()->update();  // the card before took the press
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10, 400);
   // The system's key repeat and mouse motion while the key is held.
   for (int frame = 2; frame < 150; frame += 10) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_RETURN); gui.pushMotion(5, 5); });
@@ -144,7 +139,7 @@ TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
 }
 
 TEST_F(InfoScreenTest, ANextPageIgnoresLettersAndGoesOnItsButton) {
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(2, [&] { gui.pushText("abc"); });
   script.at(10, [&] {
@@ -160,7 +155,7 @@ TEST_F(InfoScreenTest, AfterAThemeSwitchTheButtonIsAsReadyAsItWas) {
   // The page has been up a second when F12 recolours it: it takes a click on
   // its button at once, as before.
   ScreenScript script(gui, 10);
-  InfoScreen page(gui.window(), question);
+  InfoScreen page(gui.window(), turn);
   script.at(100, [&] { gui.press(SDL_SCANCODE_F12); });
   script.at(101, [&] { gui.release(SDL_SCANCODE_F12); });
   script.at(102, [&] { script.clickIn(buttonBox(gui.window().width)); });
@@ -183,8 +178,8 @@ TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
       {100, "Right Answer!!!\n", SDL_Rect{10, 36 + 21, 64, 100}},
   };
   for (const auto& c : cases) {
-    question.imagePath = makePicture(64, c.height);
-    InfoScreen screen(gui.window(), question);
+    turn.question->image = makePicture(64, c.height);
+    InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
     script.at(gui.delayCount + 1, [&] { shortcutStates()[3] = true; });
     std::string result = c.result;
@@ -198,8 +193,8 @@ TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
 }
 
 TEST_F(InfoScreenTest, AMissingImageIsReportedInTheResultAndTakesNoRoom) {
-  question.imagePath = dir.file("gone.png");
-  InfoScreen screen(gui.window(), question);
+  turn.question->image = dir.file("gone.png");
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(1, [&] { shortcutStates()[3] = true; });
   std::string result;
@@ -212,7 +207,7 @@ TEST_F(InfoScreenTest, AMissingImageIsReportedInTheResultAndTakesNoRoom) {
 TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
   std::string info;
   for (int word = 0; word < 40; ++word) info += "information ";
-  question.info = info;
+  turn.question->info = info;
   Fn::Text::TextJustifier justifier;
   justifier.justify("Info:\n" + info + " ", narrowColumns(640));
   const int drawnLines = justifier.lineCount;
@@ -221,7 +216,7 @@ TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
 
   for (const bool exam : {false, true}) {
     runSettings().examMode = exam;
-    InfoScreen screen(gui.window(), question);
+    InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
     script.at(gui.delayCount + 1, [&] { clickNext(script); });
     std::string result;
@@ -236,7 +231,7 @@ TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
 TEST_F(InfoScreenTest, WithoutInfoTheFooterSitsTenPixelsUnderTheBlockAboveIt) {
   for (const bool exam : {false, true}) {
     runSettings().examMode = exam;
-    InfoScreen screen(gui.window(), question);
+    InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
     script.at(gui.delayCount + 1, [&] { clickNext(script); });
     std::string result;
@@ -248,11 +243,11 @@ TEST_F(InfoScreenTest, WithoutInfoTheFooterSitsTenPixelsUnderTheBlockAboveIt) {
 }
 
 TEST_F(InfoScreenTest, UnderALongQuestionTheVerdictInfoAndPointsStayOnScreen) {
-  question.text.clear();
-  while (question.text.size() < 5000) question.text += "A rather long question. ";
-  question.text += " ";
-  question.info = "Because four.";
-  InfoScreen screen(gui.window(), question);
+  std::string text;
+  while (text.size() < 5000) text += "A rather long question. ";
+  qmtest::showText(turn, text + " ");
+  turn.question->info = "Because four.";
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
   std::vector<int> firstLines;
   script.at(1, [&] {
@@ -273,7 +268,7 @@ TEST_F(InfoScreenTest, UnderALongQuestionTheVerdictInfoAndPointsStayOnScreen) {
   EXPECT_FALSE(script.timedOut());
   // The result's two lines, the info block's two and the footer's two keep
   // 480 - 10 - 2 x 21 - 5 - 2 x 21 - 5 - 5 - 2 x 21 = 329 pixels: 15 lines.
-  ASSERT_GT(screen.layoutQuestion.textLines, 15);
+  ASSERT_GT(screen.layout.textLines, 15);
   EXPECT_EQ(screen.questionArea.h, 15 * 21);
   EXPECT_EQ(screen.infoBox.y, 10 + 15 * 21 + 2 * 21 + 5);
   EXPECT_EQ(screen.footerBox.y + screen.footerBox.h, 10 + 15 * 21 + 2 * 21 + 5 + 2 * 21 + 5 + 5 + 2 * 21);
@@ -285,16 +280,18 @@ TEST_F(InfoScreenTest, AVerdictTallerThanTheWindowScrollsWithTheWholePageUnderNe
   // A 60-line question, a verdict listing two long options, a long
   // information text and the points: the page scrolls as a whole and its end
   // (the points) comes into view; the question keeps all its lines.
-  question.text.clear();
-  for (int line = 1; line <= 60; ++line) question.text += "Question line " + std::to_string(line) + ".\n";
-  question.info.clear();
-  while (question.info.size() < 1900) question.info += "Information text about the question. ";
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "Question line " + std::to_string(line) + ".\n";
+  text.back() = ' ';
+  qmtest::showText(turn, text);
+  std::string& info = turn.question->info;
+  while (info.size() < 1900) info += "Information text about the question. ";
   std::string result = "\n1.[";
   while (result.size() < 750) result += "right option words ";
   result += "]\n2. ";
   while (result.size() < 1500) result += "wrong option words ";
   result += " Wrong!\n\nWrong Answer!!!\n\n";
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui, 30);
   SDL_Rect footerAtTop{};
   script.at(1, [&] {
@@ -314,7 +311,7 @@ TEST_F(InfoScreenTest, AVerdictTallerThanTheWindowScrollsWithTheWholePageUnderNe
   EXPECT_EQ(screen.footerBox.h, 2 * 21);
   // The verdict's lines, the information's and the footer's: all drawn
   // beside the button.
-  for (const std::string* text : {&screen.layoutQuestion.feedback, &screen.layoutQuestion.info}) {
+  for (const std::string* text : {&screen.layout.feedback, &screen.layout.info}) {
     size_t start = 0;
     while (start < text->size()) {
       const size_t end = std::min(text->find('\n', start), text->size());
@@ -341,15 +338,13 @@ TEST_F(VerdictPageTest, EveryLineOfTheVerdictStartsALineOfThePageWhereverOptions
     result += std::to_string(number) + (number == 1 ? ".[" + option + "]" : ". " + option) + "\n";
   }
   result += "Don't you even try?\n";
-  GuiQuestion question;
-  question.text = "Fourteen options of about ninety-five characters ";
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), qmtest::shownTurn("Fourteen options of about ninety-five characters "));
   ScreenScript script(gui, 10);
   script.at(1, [&] { shortcutStates()[3] = true; });
   screen.run(result, "NEXT!", "0.0%\n1/1 done (0/1 right) in 6.10 secs...", false);
 
   // The first word of every line of the verdict starts a line of the page.
-  const std::string& shown = screen.layoutQuestion.feedback;
+  const std::string& shown = screen.layout.feedback;
   std::istringstream lines(result);
   int checked = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -359,7 +354,7 @@ TEST_F(VerdictPageTest, EveryLineOfTheVerdictStartsALineOfThePageWhereverOptions
     ++checked;
   }
   EXPECT_EQ(checked, 15);
-  EXPECT_EQ(screen.resultBox.h, 21 * screen.layoutQuestion.feedbackLines);
+  EXPECT_EQ(screen.resultBox.h, 21 * screen.layout.feedbackLines);
 }
 
 TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {

@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "gui/exam/info_screen.h"
+#include "gui/exam/shown_question.h"
 #include "gui/exam/window_texts.h"
 #include "gui/gui_clock.h"
 #include "gui/input_state.h"
@@ -33,16 +34,18 @@ std::string optionLines(const std::vector<std::string>& options, int32_t bracket
 
 }  // namespace
 
-MentalCards mentalModeCards(const GuiQuestion& question) {
+MentalCards mentalModeCards(const ExamTurn& turn) {
   MentalCards cards;
-  cards.question = question.text + "\n\n";
-  cards.answer = question.text + "\n\n" + formatAnswerKey(question.writtenAnswers, kCardKeyIndents);
-  if (!question.checkWritten) {
-    cards.question += optionLines(question.options, -1);
-    const auto right = std::find(question.rightFlags.begin(), question.rightFlags.end(), true);
-    cards.answer += optionLines(question.options, right == question.rightFlags.end()
-                                                      ? -1
-                                                      : static_cast<int32_t>(right - question.rightFlags.begin()));
+  const std::string text = shownQuestionText(turn);
+  cards.question = text + "\n\n";
+  cards.answer = text + "\n\n" + formatAnswerKey(turn.question->writtenAnswers, kCardKeyIndents);
+  if (turn.kind != QuestionKind::kWritten) {
+    const std::vector<std::string>& options = turn.options.texts;
+    const std::vector<bool>& right = turn.options.right;
+    cards.question += optionLines(options, -1);
+    const auto firstRight = std::find(right.begin(), right.end(), true);
+    cards.answer +=
+        optionLines(options, firstRight == right.end() ? -1 : static_cast<int32_t>(firstRight - right.begin()));
   }
   return cards;
 }
@@ -62,13 +65,12 @@ void waitForEnterRelease() {
 void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) continue;
-    const GuiQuestion question = guiQuestionFor(*turn);
-    const MentalCards cards = mentalModeCards(question);
+    const MentalCards cards = mentalModeCards(*turn);
     bool quit = false;
-    askQuestionPopup(window, cards.question, question.imagePath, quit);
+    askQuestionPopup(window, cards.question, turn->question->image, quit);
     waitForEnterRelease();
     if (!quit) {
-      askQuestionPopup(window, cards.answer, question.imagePath, quit);
+      askQuestionPopup(window, cards.answer, turn->question->image, quit);
       if (!quit) waitForEnterRelease();
     }
     if (quit) {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "gui/exam/gui_question.h"
 #include "gui/gui_window.h"
 #include "session/exam_engine.h"
 
@@ -20,8 +19,8 @@ struct MentalCards {
   std::string answer;
 };
 
-/// The two cards of a question whose text already carries the student's name.
-MentalCards mentalModeCards(const GuiQuestion& question);
+/// The two cards of `turn`'s question, its text with the student's name.
+MentalCards mentalModeCards(const ExamTurn& turn);
 
 /// Waits at most 750 ms while Return or the second Return key is held, then
 /// drops whatever the held key typed, so the next card is not closed unseen.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "config/settings.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/input_state.h"
@@ -10,31 +12,34 @@
 namespace qm {
 namespace {
 
-GuiQuestion card(const std::string& text, std::vector<std::string> options, std::vector<bool> right,
-                 std::vector<std::vector<std::string>> written = {}) {
-  GuiQuestion question;
-  question.text = text;
-  question.options = std::move(options);
-  question.rightFlags = std::move(right);
-  question.writtenAnswers = std::move(written);
-  question.hasWritten = !question.writtenAnswers.empty();
-  return question;
+// A card of `text` as its question's file holds it, for `student`.
+ExamTurn card(const std::string& text, std::vector<std::string> options, std::vector<bool> right,
+              std::vector<std::vector<std::string>> written = {}, const std::string& student = "") {
+  ExamTurn turn;
+  turn.kind = QuestionKind::kCard;
+  turn.question = std::make_shared<Obj_Block>();
+  turn.question->text = text;
+  turn.question->writtenAnswers = std::move(written);
+  turn.question->hasWritten = !turn.question->writtenAnswers.empty();
+  turn.options = {std::move(options), std::move(right)};
+  turn.student = student;
+  return turn;
 }
 
 TEST(MentalModeCardsTest, TheQuestionCardListsTheOptionsAndTheAnswerCardBracketsTheFirstRightOne) {
   initGlobalState();
   const struct {
     const char* what;
-    GuiQuestion question;
+    ExamTurn question;
     const char* first;
     const char* second;
   } cases[] = {
-      {"two right, one wrong", card("Pick ", {"P", "Q", "R"}, {true, true, false}), "Pick \n\n P\n Q\n R\n",
+      {"two right, one wrong", card("Pick", {"P", "Q", "R"}, {true, true, false}), "Pick \n\n P\n Q\n R\n",
        "Pick \n\n[P]\n Q\n R\n"},
-      {"only wrong options", card("Pick ", {"R", "S"}, {false, false}), "Pick \n\n R\n S\n", "Pick \n\n R\n S\n"},
-      {"a written question", card("Type ", {}, {}, {{"x", "y"}, {"z"}}), "Type \n\n",
+      {"only wrong options", card("Pick", {"R", "S"}, {false, false}), "Pick \n\n R\n S\n", "Pick \n\n R\n S\n"},
+      {"a written question", card("Type", {}, {}, {{"x", "y"}, {"z"}}), "Type \n\n",
        "Type \n\n-> x\n   y\n-> z\n"},
-      {"a student's question", card("ANA:\nPick ", {"P", "R"}, {true, false}), "ANA:\nPick \n\n P\n R\n",
+      {"a student's question", card("Pick", {"P", "R"}, {true, false}, {}, "Ana"), "ANA:\nPick \n\n P\n R\n",
        "ANA:\nPick \n\n[P]\n R\n"},
   };
   for (const auto& c : cases) {
@@ -47,7 +52,7 @@ TEST(MentalModeCardsTest, TheQuestionCardListsTheOptionsAndTheAnswerCardBrackets
 // Options without text are left out.
 TEST(MentalModeCardsTest, EmptyOptions) {
   initGlobalState();
-  const GuiQuestion question = card("Pick ", {"x", "", "y"}, {false, false, true});
+  const ExamTurn question = card("Pick", {"x", "", "y"}, {false, false, true});
   EXPECT_EQ(mentalModeCards(question).question, "Pick \n\n x\n y\n");
   EXPECT_EQ(mentalModeCards(question).answer, "Pick \n\n x\n[y]\n");
 }

@@ -121,7 +121,7 @@ bool QuestionFrame::runShortcuts() {
 
 bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(press, guiTicks()); }
 
-int QuestionFrame::layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys) {
+int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
   if (pageScrolls) {
     // The whole question; the page around it scrolls.
@@ -394,13 +394,12 @@ void resetQuestionFramesForTests() {
   for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
 }
 
-void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, GuiQuestion& layout,
+void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, QuestionLayout& layout,
                                           const std::string& questionText, const std::string& status, int width,
                                           bool besideButton) {
   const Fn::Text::WrappedText& question = wraps.justify(questionText, questionColumns(width));
   layout.text = question.text;
   layout.textLines = question.lineCount;
-  layout.textWidth = question.longestLine;
   const Fn::Text::WrappedText& wrapped =
       wraps.justify(status, besideButton ? questionColumns(width) : fullColumns(width));
   layout.feedback = wrapped.text;

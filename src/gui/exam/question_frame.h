@@ -47,7 +47,7 @@
 #include "config/color_themes.h"
 #include "gui/button_click.h"
 #include "gui/exam/frame_rules.h"
-#include "gui/exam/gui_question.h"
+#include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/free_hand_canvas.h"
 #include "gui/gui_window.h"
@@ -160,7 +160,7 @@ class QuestionFrame {
   /// bar beside them. On a page that scrolls as a whole (pageScrolls): the
   /// whole question, in page coordinates, for scrollPage to move. Notes
   /// what it shows in stillKey.
-  int layOutQuestion(const GuiQuestion& layout, int heightBelow, bool pageKeys = true);
+  int layOutQuestion(const QuestionLayout& layout, int heightBelow, bool pageKeys = true);
   /// On a page that scrolls as a whole: moves pageOffset by the wheel
   /// anywhere on the window and the page keys, within what a content ending
   /// at `contentBottom` (page coordinates) leaves, moves the question's area
@@ -179,7 +179,7 @@ class QuestionFrame {
   /// whole width, or beside the button too when `besideButton`) into
   /// `layout` for a window `width` pixels wide; a wrap already made comes
   /// from `wraps`.
-  static void wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, GuiQuestion& layout,
+  static void wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, QuestionLayout& layout,
                                     const std::string& questionText, const std::string& status, int width,
                                     bool besideButton = false);
 

@@ -39,14 +39,7 @@ using qmtest::FrameDifference;
 using qmtest::renderBothWays;
 using qmtest::ScreenScript;
 
-GuiQuestion smallQuestion() {
-  GuiQuestion question;
-  question.text = "Q ";
-  question.options = {"a"};
-  question.rightFlags = {true};
-  question.optionLines = question.optionWidths = {0};
-  return question;
-}
+ExamTurn smallTurn(const std::vector<std::string>& options = {"a"}) { return qmtest::shownTurn("Q ", options); }
 
 // A written question ("Type it") asked as the runner asks it: the answer
 // typed, and whether the student quit.
@@ -55,10 +48,9 @@ struct WrittenAnswer {
   bool quit = false;
 };
 WrittenAnswer askWrittenQuestion(GuiWindow& window) {
-  GuiQuestion question;
-  question.text = "Type it ";
-  question.checkWritten = true;
-  const TypedAnswer typed = promptWrittenAnswerGui(window, question);
+  ExamTurn turn = qmtest::shownTurn("Type it ");
+  turn.kind = QuestionKind::kWritten;
+  const TypedAnswer typed = promptWrittenAnswerGui(window, turn);
   return {typed.text, typed.quit};
 }
 
@@ -77,7 +69,7 @@ class QuestionFrameCaptureTest : public qmtest::CaptureTest {
 };
 
 TEST_F(QuestionFrameCaptureTest, CtrlPOnAQuestionScreenWritesAStill) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   ScreenScript script(gui);
   script.at(2, [&] { press({kLeftCtrl, SDL_SCANCODE_P}); });
   script.at(4, [&] { release({SDL_SCANCODE_P}); });
@@ -110,7 +102,7 @@ TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
     SCOPED_TRACE(c.name + std::string(c.exam ? " in an exam" : " in practice"));
     for (const std::string& name : files()) std::filesystem::remove(dir.file(name));
     runSettings().examMode = c.exam;
-    ChoiceScreen screen(gui.window(), smallQuestion());
+    ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
     script.at(2, [&] { press({kLeftCtrl, c.key}); });
     script.at(4, [&] { release({c.key}); });
@@ -142,7 +134,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
   uint64_t presentedWhileHeld = 0;
   for (int run = 0; run < 2; ++run) {
     resetGuiExamStateForTests();
-    ChoiceScreen screen(gui.window(), smallQuestion());
+    ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
     const int first = gui.delayCount;
     const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
@@ -175,7 +167,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
 }
 
 TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   ScreenScript script(gui);
   for (int round = 0; round < 2; ++round) {
     script.at(2 + 10 * round, [&] { press({kLeftCtrl, SDL_SCANCODE_I}); });
@@ -189,7 +181,7 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
 }
 
 TEST_F(QuestionFrameCaptureTest, ACaptureToastStaysAboutThreeSeconds) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   ScreenScript script(gui, 50);
   script.at(2, [&] { press({kLeftCtrl, SDL_SCANCODE_P}); });
   script.at(4, [&] { release({SDL_SCANCODE_P, kLeftCtrl}); });
@@ -218,7 +210,7 @@ class QuestionFramePacingTest : public qmtest::GuiExamTest {
 };
 
 TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   uint32_t first = 0, sixtyLater = 0;
   uint64_t framesAtFirst = 0, framesSixtyLater = 0;
   gui.onDelay = [&](int count) {
@@ -240,7 +232,7 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
 }
 
 TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyItsFirstFrameAndWakesForAnEvent) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   const uint32_t start = gui.now;
   const uint64_t framesAtStart = pacedFrames();
   uint64_t framesInThreeSeconds = 0;
@@ -290,7 +282,7 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
 };
 
 TEST_F(QuestionFrameReturnTest, AChoiceScreenIsNotSubmittedByIt) {
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   ScreenScript script(gui, 10, 400);
   scriptReturn(script);
   std::string log;
@@ -301,9 +293,7 @@ TEST_F(QuestionFrameReturnTest, AChoiceScreenIsNotSubmittedByIt) {
 }
 
 TEST_F(QuestionFrameReturnTest, AVerdictPageIsNotLeftByIt) {
-  GuiQuestion question;
-  question.text = "2+2? ";
-  InfoScreen screen(gui.window(), question);
+  InfoScreen screen(gui.window(), qmtest::shownTurn("2+2? "));
   ScreenScript script(gui, 10, 400);
   scriptReturn(script);
   std::string result = "Right Answer!!!\n";
@@ -344,11 +334,7 @@ class QuestionFrameTapTest : public qmtest::GuiExamTest {
 };
 
 TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
-  GuiQuestion question = smallQuestion();
-  question.options = {"a", "b", "c"};
-  question.rightFlags = {true, false, false};
-  question.optionLines = question.optionWidths = {0, 0, 0};
-  ChoiceScreen screen(gui.window(), question);
+  ChoiceScreen screen(gui.window(), smallTurn({"a", "b", "c"}));
   ScreenScript script(gui, 10, 400);
   std::vector<bool> chosen;
   script.at(2, [&] { gui.tap(SDL_SCANCODE_2); });
@@ -368,9 +354,7 @@ TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
     resetGuiExamStateForTests();
     getInputState()->startNewScreen();
     gui.delayCount = 0;
-    GuiQuestion question;
-    question.text = "2+2? ";
-    InfoScreen screen(gui.window(), question);
+    InfoScreen screen(gui.window(), qmtest::shownTurn("2+2? "));
     ScreenScript script(gui, 10, 400);
     script.at(2, [&] { gui.tap(SDL_SCANCODE_RETURN); });
     std::string result = "Right Answer!!!\n";
@@ -424,9 +408,7 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
   getInputState()->startNewScreen();
   EXPECT_EQ(gui.delayCount, 40);
 
-  GuiQuestion question;
-  question.text = "Type it ";
-  InfoScreen verdict(gui.window(), question);
+  InfoScreen verdict(gui.window(), qmtest::shownTurn("Type it "));
   ScreenScript script(gui, 10, 400);
   const int waited = gui.delayCount;
   bool firstFrameSawTheClick = false;
@@ -457,7 +439,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     loadedConfig().clear();
     if (c.forced != nullptr) loadedConfig()["examMode"] = c.forced;
     gui.delayCount = 0;
-    ChoiceScreen screen(gui.window(), smallQuestion());
+    ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui, 10, 1000);
     bool pending = false;  // still waiting for a screen at frame 5
     script.at(2, [&] { gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE); });
@@ -485,7 +467,7 @@ class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
   // scanline darkens it).
   int cornerRedAfterAFrame(bool exam, bool leaveCheck, SDL_WindowEventID event) {
     runSettings().examMode = exam;
-    ChoiceScreen screen(gui.window(), smallQuestion());
+    ChoiceScreen screen(gui.window(), smallTurn());
     screen.leaveCheck = leaveCheck;
     ScreenScript script(gui, 1, 1000000);
     const int first = gui.delayCount + 1;
@@ -536,7 +518,7 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
   runSettings().examMode = true;
   sessionFlags().cheaterReports = true;
   gui.pushMotion(300, 300);
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   screen.leaveCheck = true;
   ScreenScript script(gui, 100);
   script.at(2, [&] { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); });         // a fast exit
@@ -566,7 +548,7 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
 TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
   runSettings().examMode = true;
   gui.pushMotion(300, 300);
-  ChoiceScreen screen(gui.window(), smallQuestion());
+  ChoiceScreen screen(gui.window(), smallTurn());
   screen.leaveCheck = true;
   ScreenScript script(gui, 100);
   script.at(2, [&] { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); });
@@ -652,12 +634,10 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
 };
 
 TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
-  GuiQuestion question = smallQuestion();
-  question.options = {"fork()", "exec() replaces the program of the calling process with a new one, keeping "
-                      "its process id, open files and working folder",
-                      "wait()", "clone()"};
-  question.rightFlags = {true, false, false, false};
-  question.optionLines = question.optionWidths = {0, 0, 0, 0};
+  ExamTurn turn = smallTurn({"fork()",
+                             "exec() replaces the program of the calling process with a new one, keeping "
+                             "its process id, open files and working folder",
+                             "wait()", "clone()"});
   std::string longText;
   for (int i = 0; i < 30; ++i) longText += "A question long enough to scroll above its options. ";
   const struct {
@@ -670,9 +650,9 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
     for (const bool scanlines : {true, false}) {
       resetGuiExamStateForTests();
       shortcutStates()[shortcut::kScanlines] = scanlines;
-      question.text = kind.text;
-      question.imagePath = kind.image ? makePicture(90, 60) : "";
-      ChoiceScreen screen(gui.window(), question);
+      qmtest::showText(turn, kind.text);
+      turn.question->image = kind.image ? makePicture(90, 60) : "";
+      ChoiceScreen screen(gui.window(), turn);
       ScreenScript script(gui, 16, 1000000);
       const auto cell = [&](int option) { return screen.optionCells.at(static_cast<size_t>(option)); };
       const auto pointAt = [&](int option) { return qmtest::centreOf(cell(option)); };
@@ -718,14 +698,13 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
 }
 
 TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
-  GuiQuestion question;
-  question.text = "Which commands list the files of the working folder with their permissions? ";
-  question.checkWritten = true;
-  question.imagePath = makePicture(120, 40);
+  ExamTurn turn = qmtest::shownTurn("Which commands list the files of the working folder with their permissions? ");
+  turn.kind = QuestionKind::kWritten;
+  turn.question->image = makePicture(120, 40);
   for (const bool scanlines : {true, false}) {
     resetGuiExamStateForTests();
     shortcutStates()[shortcut::kScanlines] = scanlines;
-    AnswerScreen screen(gui.window(), question);
+    AnswerScreen screen(gui.window(), turn);
     ScreenScript script(gui, 16, 1000000);
     const auto cellPoint = [&](int column, int line) {
       return SDL_Point{screen.textBox.x + 16 * column + 8, screen.textBox.y + 35 * line + 17};
@@ -777,14 +756,13 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
 }
 
 TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
-  GuiQuestion question;
-  question.text = "Which system call creates a process? ";
-  question.info = "fork() returns twice: 0 in the child, the child's process id in the parent.";
-  question.imagePath = makePicture(300, 300);
+  ExamTurn turn = qmtest::shownTurn("Which system call creates a process? ");
+  turn.question->info = "fork() returns twice: 0 in the child, the child's process id in the parent.";
+  turn.question->image = makePicture(300, 300);
   for (const bool scanlines : {true, false}) {
     resetGuiExamStateForTests();
     shortcutStates()[shortcut::kScanlines] = scanlines;
-    InfoScreen screen(gui.window(), question);
+    InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 16, 1000000);
     const int first = gui.delayCount;
     const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
@@ -805,11 +783,7 @@ TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
 // presented: a pointer moving inside one option's cell changes nothing on
 // screen. A window event has the frame drawn again.
 TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
-  GuiQuestion question = smallQuestion();
-  question.options = {"a", "b"};
-  question.rightFlags = {true, false};
-  question.optionLines = question.optionWidths = {0, 0};
-  ChoiceScreen screen(gui.window(), question);
+  ChoiceScreen screen(gui.window(), smallTurn({"a", "b"}));
   ScreenScript script(gui, 16, 1000000);
   std::vector<uint64_t> presented;
   const auto note = [&] { presented.push_back(questionFramesPresented()); };
@@ -860,10 +834,7 @@ class QuestionFrameThemeTest : public qmtest::GuiExamTest {};
 using ScriptedScreen = std::function<void(GuiWindow&, ScreenScript&)>;
 
 TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInThatTheme) {
-  GuiQuestion choice = smallQuestion();
-  choice.options = {"first", "second", "third"};
-  choice.rightFlags = {true, false, false};
-  choice.optionLines = choice.optionWidths = {0, 0, 0};
+  const ExamTurn choice = smallTurn({"first", "second", "third"});
   const struct {
     const char* what;
     ScriptedScreen run;
@@ -878,9 +849,9 @@ TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInTha
        }},
       {"verdict page",
        [&](GuiWindow& window, ScreenScript&) {
-         GuiQuestion question = smallQuestion();
-         question.info = "Some information.";
-         InfoScreen screen(window, question);
+         ExamTurn turn = smallTurn();
+         turn.question->info = "Some information.";
+         InfoScreen screen(window, turn);
          std::string result = "Right Answer!!!\n\n";
          screen.run(result, "NEXT!", "100.0%\n1/1 done", false);
        }},
@@ -925,9 +896,7 @@ TEST_F(QuestionFrameHelpTest, TheKeyHelpScrollsWhereItDoesNotFitAndThePageUnderI
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     qmtest::GuiHarness gui(c.width, c.height);
     shortcutStates()[2] = false;
-    GuiQuestion record = smallQuestion();
-    record.text = question + " ";
-    ChoiceScreen screen(gui.window(), record);
+    ChoiceScreen screen(gui.window(), qmtest::shownTurn(question + " ", {"a"}));
     ScreenScript script(gui);
     // The help's first three lines of text.
     const SDL_Rect box = helpBox(c.width, c.height);
