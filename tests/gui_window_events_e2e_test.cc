@@ -201,7 +201,7 @@ TEST_F(WindowEvents, SignalsEndARunAsInTheTerminal) {
     if (c.afterFirstQuestion) {
       ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
     }
-    ASSERT_EQ(kill(program->pid(), c.signal), 0);
+    ASSERT_TRUE(program->sendSignal(c.signal));
     if (c.ends) {
       EXPECT_EQ(finish(), -1) << program->output();
       EXPECT_EQ(program->terminatingSignal(), c.signal) << program->output();
@@ -309,7 +309,7 @@ TEST_F(WindowEvents, ARunCutOnAVerdictPageHasThatAnswerInItsTemporaryReport) {
     clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
     clickButton("no verdict page");  // SUBMIT!, and the verdict page shows
     if (c.signal != 0) {
-      ASSERT_EQ(kill(program->pid(), c.signal), 0);
+      ASSERT_TRUE(program->sendSignal(c.signal));
     } else {
       display.stop();
     }

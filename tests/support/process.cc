@@ -263,6 +263,8 @@ void PtyProcess::hangUp() {
   master_ = -1;
 }
 
+bool PtyProcess::sendSignal(int signal) const { return pid_ > 0 && !reaped_ && ::kill(pid_, signal) == 0; }
+
 void PtyProcess::drain(std::chrono::milliseconds timeout) {
   if (master_ < 0) return std::this_thread::sleep_for(timeout);
   struct pollfd fd = {master_, POLLIN, 0};

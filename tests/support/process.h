@@ -93,6 +93,10 @@ class PtyProcess {
   /// the process is then killed).
   int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(90000));
   int terminatingSignal() const { return signal_; }
+  /// Sends `signal` to the process while it runs; whether it was sent. Never
+  /// to a process group or to every process, as kill() would for a pid of 0
+  /// or -1 (a failed fork).
+  bool sendSignal(int signal) const;
   const std::string& output();
   pid_t pid() const { return pid_; }
 
