@@ -109,16 +109,16 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
 
 std::string ExamEngine::questionShown(const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
-  const std::string page =
-      (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts);
+  std::string shown;
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
-    report_ += page;
+    shown = (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts);
   } else {
     std::string student = turn.student;
     stripAccents(student);
-    report_ += questionTextFor(question.text, student) + "\n";
+    shown = questionTextFor(question.text, student) + "\n";
   }
-  return page;
+  report_ += shown;
+  return shown;
 }
 
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {

@@ -122,8 +122,8 @@ class ExamEngine {
   std::optional<ExamTurn> next();
 
   /// The question of `turn` is about to show: the report takes it in its
-  /// form. Returns the terminal's page of it (the student's name, the
-  /// question and its options), which is what that report takes.
+  /// form, which this returns. The terminal shows it as it is: the page of
+  /// the question (the student's name, the question and its options).
   std::string questionShown(const ExamTurn& turn);
 
   /// The student chose option `chosen` (from 0; out of range for none) of

@@ -78,7 +78,8 @@ struct ExamRules {
     /// The window draws its pages, so its report is a log: the question's
     /// text, the verdict, the information where it shows, the points, and
     /// what the window noted while the question was asked. The run closes
-    /// with its end time and points, as its closing screen shows them.
+    /// with its end time and points, as its closing screen shows them (a
+    /// run of flash cards, which counts nothing, with its farewells alone).
     kQuestionLog,
   };
   ReportForm reportForm = ReportForm::kScreenText;
