@@ -5,11 +5,18 @@
 
 #include "config/settings.h"
 #include "security/report_files.h"
+#include "session/choice_verdict_texts.h"
+#include "session/closing_texts.h"
 #include "session/config_entries.h"
 #include "session/students.h"
+#include "session/turn_texts.h"
 #include "session/uploads.h"
+#include "session/verdict_words.h"
+#include "util/accents.h"
 #include "util/clock.h"
 #include "util/float_range.h"
+#include "util/text.h"
+#include "util/time_format.h"
 
 namespace qm {
 
@@ -49,13 +56,22 @@ QuestionKind questionKind(const Obj_Block& question) {
 }  // namespace
 
 std::optional<ExamTurn> ExamEngine::next() {
+  const bool screenText = rules_.reportForm == ExamRules::ReportForm::kScreenText;
+  if (!started_ && screenText) report_ += "\n\n\n";
+  started_ = true;
   ExamTurn turn;
   turn.question = queue_.next(turn.retryPassBegins);
   if (!turn.question) return std::nullopt;
-  if (turn.retryPassBegins) countNewPass(tally_, rules_);
+  if (turn.retryPassBegins) {
+    countNewPass(tally_, rules_);
+    if (screenText) report_ += "\n\n\n";
+  }
   const Obj_Block& question = *turn.question;
   turn.kind = questionKind(question);
-  if (turn.kind == QuestionKind::kNoText) return turn;
+  if (turn.kind == QuestionKind::kNoText) {
+    if (screenText) report_ += "\n";
+    return turn;
+  }
   turn.options = shownOptions(question, runSettings().shuffleOptions);
   if (classListInUse() && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
   turn.infoShown = !runSettings().examMode && (rules_.infoBesideClassList || !classListInUse());
@@ -80,18 +96,86 @@ ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vect
 }
 
 WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const {
+  if (rules_.collapseTypedBlanks) {
+    std::string text;
+    for (size_t i = 0; i < typed.size(); ++i) text += (i == 0 ? "" : "\n") + typed[i];
+    collapseBlanks(text);
+    typed = splitByString(text, "\n");
+  }
   WrittenVerdict verdict = writtenVerdict(question.writtenAnswers, std::move(typed), question.points);
   if (!verdict.quit) settle(verdict.outcome);
   return verdict;
 }
 
+std::string ExamEngine::questionShown(const ExamTurn& turn) {
+  const Obj_Block& question = *turn.question;
+  std::string shown;
+  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+    shown = (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts);
+  } else {
+    shown = questionTextFor(question.text, turn.student) + "\n";
+  }
+  report_ += shown;
+  return shown;
+}
+
+TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
+  const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
+  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+                           ? terminalChoiceTexts(verdict, *turn.question)
+                           : windowChoiceTexts(verdict);
+  return close(turn, verdict.outcome, std::move(texts), frontEndLog);
+}
+
+TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::string> typed,
+                                     const std::string& frontEndLog) {
+  const WrittenVerdict verdict = judgeWritten(*turn.question, std::move(typed));
+  if (verdict.quit) {
+    TurnResult quit;
+    quit.quit = true;
+    return quit;
+  }
+  return close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog);
+}
+
+TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
+                             const std::string& frontEndLog) {
+  TurnResult result;
+  result.outcome = outcome;
+  result.verdict = std::move(verdict.screen);
+  report_ += verdict.report;
+  const bool card = turn.kind == QuestionKind::kCard;
+  if (outcome.withoutOptions && rules_.passOverWithoutOptions) {
+    // Nothing was asked: no record, only the count (a card counts nothing).
+    if (!card) {
+      countPassedOver(tally_);
+      result.afterVerdict = progressLine() + "\n";
+    }
+    return result;
+  }
+  record(turn.question, outcome);
+  result.reportDue = true;
+  if (!card) {
+    result.pointsText = pointsAndProgress(outcome.earned);
+    lastPointsText_ = result.pointsText;
+  }
+  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+    std::string after = infoAndLink(*turn.question, turn.infoShown, turn.linkShown);
+    if (!card) after += kTotalPointsLabel + result.pointsText;
+    result.afterVerdict = after + "\n";
+    report_ += result.afterVerdict;
+  } else {
+    report_ += reportPointsBlock(turn.question->info, result.pointsText, turn.infoShown);
+    report_ += windowInfoBlock(frontEndLog);
+  }
+  return result;
+}
+
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
   countAnswer(tally_, outcome, rules_, runSettings().examMode);
-  if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.earned);
+  if (classListInUse()) countStudentAnswer(outcome.skipped, countsForHiScores(outcome));
 }
-
-void ExamEngine::passOver() { countPassedOver(tally_); }
 
 std::string ExamEngine::pointsAndProgress(double gained) {
   return formatPoints(tally_.totalPoints, gained, rules_.gainRounding) + "\n" + progressLine();
@@ -105,6 +189,26 @@ std::string ExamEngine::progressLine() {
 std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) const {
   if (optionValue(args, "--students").empty()) return std::nullopt;
   return formatHiScores();
+}
+
+ClosingTexts ExamEngine::closing(const ArgumentMap& args) const {
+  ClosingTexts texts;
+  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+    texts.text = terminalClosingText(formatNow("%a %b %d %Y %H:%M:%S"), closingHiScores(args));
+    texts.screen = texts.text;
+    return texts;
+  }
+  if (runSettings().mentalMode) {
+    texts.text = texts.screen = kMentalModeClosing;
+    return texts;
+  }
+  std::optional<std::string> hiScores = closingHiScores(args);
+  // The window shows names without their accents, as on its question pages.
+  if (hiScores) stripAccents(*hiScores);
+  const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
+  texts.text = windowClosingText(endedAt, lastPointsText_, hiScores);
+  texts.screen = windowClosingText(endedAt, closingPointsText(tally_.totalPoints, lastPointsText_), hiScores);
+  return texts;
 }
 
 void ExamEngine::saveTemporaryReport() {

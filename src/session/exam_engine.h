@@ -2,15 +2,18 @@
 //
 // It owns the queue of questions (a first pass, then the questions that come
 // back while retries are on), whose turn it is in the class list, the
-// judging of each answer into a verdict value, the tally with the points and
-// progress lines, the report of the run with its temporary copy after every
-// question, and the end of the run: the hi-scores, the final report, the
-// grade and the uploads. It knows nothing of terminals or windows: a front
-// end asks it for the next question, resolved (how it is asked, its options
-// in the order shown, the student, whether its information may show), shows
-// it, collects the answer, has it judged, writes the verdict into texts of
-// its own (appending the report's to report()) and records it. Where the
-// front ends run apart on purpose, their ExamRules say how.
+// judging of each answer, the tally with the points and progress lines, the
+// report of the run with its temporary copy after every question, the
+// closing text, and the end of the run: the hi-scores, the final report,
+// the grade and the uploads. It knows nothing of terminals or windows: a
+// front end asks it for the next question, resolved (how it is asked, its
+// options in the order shown, the student, whether its information may
+// show), shows it, collects the answer and hands it back. The engine judges
+// and records it, writes what the report says of the turn, and returns the
+// turn's result as a value (the outcome, the verdict as the screen shows it,
+// the points text) for the front end to show. Only the engine writes the
+// report. Where the front ends run apart on purpose, their ExamRules say
+// how.
 //
 // One engine per run, on the main thread. It reads the run settings, the
 // class list and loadedConfig, moves the session's clock record on whenever
@@ -65,6 +68,36 @@ struct ExamTurn {
   bool retryPassBegins = false;
 };
 
+/// What became of one answer a front end handed back.
+struct TurnResult {
+  /// The student ended the run instead of answering (":q!" twice): nothing
+  /// was judged, recorded or reported.
+  bool quit = false;
+  AnswerOutcome outcome;
+  /// The verdict as the front end's screen shows it; the report holds its
+  /// own form.
+  std::string verdict;
+  /// "46.67% (+6.67%)\n" and the progress line, when the answer was counted
+  /// with its points; else empty.
+  std::string pointsText;
+  /// What the terminal's page shows after the verdict: the information, the
+  /// link and the points line where the turn shows them (the report holds
+  /// them too), or the progress line alone after a question passed over.
+  std::string afterVerdict;
+  /// The report holds a recorded answer: its temporary copy is due once the
+  /// front end showed the turn (saveTemporaryReport).
+  bool reportDue = false;
+};
+
+/// The closing text of a run, in the front end's form.
+struct ClosingTexts {
+  /// What joins the report and standard output.
+  std::string text;
+  /// What the closing screen shows: the window's carries the final grade
+  /// alone; the terminal's is the text.
+  std::string screen;
+};
+
 /// The final report as the end of the run left it.
 struct FinalReport {
   /// Written in both forms.
@@ -83,8 +116,25 @@ class ExamEngine {
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
-  /// The next question, resolved, or nothing when the run is over.
+  /// The next question, resolved, or nothing when the run is over. The
+  /// report marks the start of the run and of each pass, and a question
+  /// without text, as its form says.
   std::optional<ExamTurn> next();
+
+  /// The question of `turn` is about to show: the report takes it in its
+  /// form, which this returns. The terminal shows it as it is: the page of
+  /// the question (the student's name, the question and its options).
+  std::string questionShown(const ExamTurn& turn);
+
+  /// The student chose option `chosen` (from 0; out of range for none) of
+  /// the turn's options. `frontEndLog` is what the front end noted while
+  /// the question was asked, for a report that keeps it. The answer is
+  /// judged, recorded (or, without options, passed over as the rules say)
+  /// and reported.
+  TurnResult answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog = {});
+  /// The student typed `typed`, one string a line; as answerChoice.
+  TurnResult answerWritten(const ExamTurn& turn, std::vector<std::string> typed,
+                           const std::string& frontEndLog = {});
 
   /// Ends the run early (":q!", the end of input, a quit): no further
   /// question, not even one that was to come back.
@@ -94,14 +144,14 @@ class ExamEngine {
   /// the student saw them.
   ChoiceVerdict judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                             int32_t chosen) const;
-  /// Judges the lines the student typed.
+  /// Judges the lines the student typed, as the rules hand them in
+  /// (collapseTypedBlanks).
   WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
 
   /// Records a judged answer: the tally, the queue when the question comes
-  /// back, and the student's count with a class list.
+  /// back, and the student's count with a class list. The report is left
+  /// as it is (a flash card shown in a window keeps none).
   void record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome);
-  /// Records a question shown with nothing to answer: done and skipped.
-  void passOver();
 
   /// "46.67% (+6.67%)\n" and the progress line, `gained` being what the
   /// question just recorded earned.
@@ -115,8 +165,12 @@ class ExamEngine {
   /// command line (`args`); nothing otherwise.
   std::optional<std::string> closingHiScores(const ArgumentMap& args) const;
 
-  /// The report of the run so far; the front ends append to it.
-  std::string& report() { return report_; }
+  /// The closing text of the run, ended now, with the hi-scores of a class
+  /// list given in `args`.
+  ClosingTexts closing(const ArgumentMap& args) const;
+
+  /// The report of the run so far.
+  const std::string& report() const { return report_; }
   /// With reports on, writes the report so far as the temporary report:
   /// reportStem, ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
@@ -133,6 +187,9 @@ class ExamEngine {
  private:
   // Whether the answer comes back, and what it earns now.
   void settle(AnswerOutcome& outcome) const;
+  // Records a judged answer and reports the turn: `verdict` in both forms.
+  TurnResult close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
+                   const std::string& frontEndLog);
 
   const ExamRules rules_;
   QuestionQueue queue_;
@@ -140,6 +197,9 @@ class ExamEngine {
   const int32_t questionCount_;
   RunTiming& timing_;
   ExamTally tally_;
+  bool started_ = false;
+  // The points text of the last answer counted with its points.
+  std::string lastPointsText_;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

@@ -5,7 +5,9 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "terminal/console_questions.h"
+#include "session/closing_texts.h"
 #include "session/students.h"
+#include "util/clock.h"
 
 namespace qm {
 namespace {
@@ -17,6 +19,14 @@ std::shared_ptr<Obj_Block> choice(std::vector<std::string> right, std::vector<st
   q->wrongOptions = std::move(wrong);
   q->points = 20;
   return q;
+}
+
+// The window's way of reporting, beside the terminal's.
+ExamRules questionLogRules() {
+  ExamRules rules = kTerminalRules;
+  rules.reportForm = ExamRules::ReportForm::kQuestionLog;
+  rules.passOverWithoutOptions = false;
+  return rules;
 }
 
 class ExamEngineTest : public ::testing::Test {
@@ -240,6 +250,151 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
     EXPECT_EQ(turn->kind, c.kind) << c.what;
     EXPECT_EQ(turn->infoShown, c.info) << c.what;
     EXPECT_EQ(turn->linkShown, c.link) << c.what;
+  }
+}
+
+// The engine writes what the report says of a turn, in the form of the
+// front end's rules, and hands back what the screen shows: the verdict, the
+// points and, in the terminal, what follows them. A question without options
+// is passed over where the rules say so, with nothing recorded.
+TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
+  runSettings().shuffleOptions = false;
+  runSettings().retryMode = false;
+  const ExamRules log = questionLogRules();
+  auto withOptions = choice({"a"}, {"b"});
+  withOptions->info = "I";
+  withOptions->link = "L";
+  const auto withoutOptions = choice({}, {});
+  const struct {
+    const char* what;
+    const ExamRules& rules;
+    std::shared_ptr<Obj_Block> question;
+    // The report after the introduction, "@" standing for the points text.
+    std::string report;
+    std::string verdict;
+    bool recorded;
+  } cases[] = {
+      {"the terminal", kTerminalRules, withOptions,
+       "\n\n\nQ\n\n1. a\n2. b\n\n\nQ\n\n1.[a]\n2. b\n\nRight Answer!!!\n\nInfo: \nI\n\nLink: L\n\nTotal Points: @\n",
+       "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n", true},
+      {"the window", log, withOptions,
+       "Q \n1.[a]\n2. b\n\nRight Answer!!!\n\nInfo:\nI\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n",
+       "1.[a]\n2. b\n\nRight Answer!!!\n\n", true},
+      {"the terminal, no options", kTerminalRules, withoutOptions, "\n\n\nQ\n\n\n\n", "", false},
+      {"the window, no options", log, withoutOptions,
+       "Q \n\nDon't you even try?\n\nInfo:\n\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n", "\nDon't you even try?\n\n", true},
+  };
+  for (const auto& c : cases) {
+    timing.start = steadyNanoseconds();
+    ExamEngine engine(c.rules, {c.question}, "intro\n", 1, timing);
+    const std::optional<ExamTurn> turn = engine.next();
+    ASSERT_TRUE(turn) << c.what;
+    engine.questionShown(*turn);
+    const TurnResult result = engine.answerChoice(*turn, 0, "noted\n");
+    std::string expected = "intro\n" + c.report;
+    if (const size_t at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, result.pointsText);
+    EXPECT_EQ(engine.report(), expected) << c.what;
+    EXPECT_EQ(result.verdict, c.verdict) << c.what;
+    EXPECT_EQ(result.reportDue, c.recorded) << c.what;
+    EXPECT_EQ(engine.tally().done, 1) << c.what;
+    EXPECT_EQ(result.pointsText.empty(), !c.recorded) << c.what;
+    if (c.recorded) {
+      EXPECT_TRUE(result.pointsText.starts_with(formatPoints(c.question == withOptions ? 20 : 0,
+                                                             c.question == withOptions ? 20 : 0,
+                                                             c.rules.gainRounding) +
+                                                "\n"))
+          << c.what;
+    }
+    // The terminal's page goes on with the points, which the report keeps,
+    // or with the count alone.
+    if (&c.rules == &kTerminalRules) {
+      EXPECT_TRUE(result.afterVerdict.ends_with("secs...\n")) << c.what;
+      EXPECT_EQ(engine.report().ends_with(result.afterVerdict), c.recorded) << c.what;
+    }
+  }
+}
+
+// A student who ends the run instead of answering leaves the report as the
+// question's showing left it: nothing was judged, recorded or reported.
+TEST_F(ExamEngineTest, EndingTheRunInsteadOfAnsweringReportsNothing) {
+  auto written = choice({}, {});
+  written->checkWritten = true;
+  written->writtenAnswers = {{"ls"}};
+  for (const ExamRules& rules : {kTerminalRules, questionLogRules()}) {
+    ExamEngine engine(rules, {written}, "intro\n", 1, timing);
+    const std::optional<ExamTurn> turn = engine.next();
+    ASSERT_TRUE(turn);
+    engine.questionShown(*turn);
+    const std::string shown = engine.report();
+    const TurnResult result = engine.answerWritten(*turn, {":q!", ":q!"}, "noted\n");
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(engine.report(), shown);
+    EXPECT_EQ(engine.tally().done, 0);
+    EXPECT_FALSE(result.reportDue);
+  }
+}
+
+// Where the rules say so, a typed answer is handed in with its blanks
+// collapsed and its ends trimmed, as judged and as reported.
+TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
+  auto written = choice({}, {});
+  written->writtenAnswers = {{"ls -l"}, {"pwd"}};
+  const std::vector<std::string> typed = {"  ls  -l", "pwd\u00a0 "};
+  const struct {
+    bool collapse;
+    std::vector<std::string> handedIn;
+    bool right;
+  } cases[] = {
+      {true, {"ls -l", "pwd"}, true},
+      {false, typed, true},
+  };
+  for (const auto& c : cases) {
+    ExamRules rules = kTerminalRules;
+    rules.collapseTypedBlanks = c.collapse;
+    const ExamEngine engine(rules, {}, "", 1, timing);
+    const WrittenVerdict verdict = engine.judgeWritten(*written, typed);
+    EXPECT_EQ(verdict.typed, c.handedIn) << c.collapse;
+    EXPECT_EQ(verdict.outcome.right, c.right) << c.collapse;
+  }
+}
+
+// The closing text is the engine's, in the front end's form: the terminal
+// closes with its end time and farewells; the window with its points, on its
+// closing screen without the last question's gain; a window's run of flash
+// cards with its farewells alone.
+TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
+  runSettings().shuffleOptions = false;
+  const struct {
+    const char* what;
+    ExamRules rules;
+    bool mental, answered;
+    const char* begins;
+    const char* ends;
+    bool screenIsText;
+  } cases[] = {
+      {"the terminal", kTerminalRules, false, true, "\nEnded at: ", "\nBye Bye!!!\nFinito\n", true},
+      {"the window, nothing answered", questionLogRules(), false, false, "Ended at: ",
+       "\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n", true},
+      {"the window", questionLogRules(), false, true, "Ended at: ", "Finito\nBye Bye!!!\n\n", false},
+      {"the window's cards", questionLogRules(), true, true, kMentalModeClosing, kMentalModeClosing, true},
+  };
+  for (const auto& c : cases) {
+    runSettings().mentalMode = c.mental;
+    timing.start = steadyNanoseconds();
+    ExamEngine engine(c.rules, {choice({"a"}, {"b"})}, "", 1, timing);
+    if (c.answered) {
+      const std::optional<ExamTurn> turn = engine.next();
+      ASSERT_TRUE(turn) << c.what;
+      engine.answerChoice(*turn, 0);
+    }
+    const ClosingTexts closing = engine.closing({});
+    EXPECT_TRUE(closing.text.starts_with(c.begins)) << c.what << closing.text;
+    EXPECT_TRUE(closing.text.ends_with(c.ends)) << c.what << closing.text;
+    EXPECT_EQ(closing.screen == closing.text, c.screenIsText) << c.what;
+    if (!c.screenIsText) {
+      EXPECT_NE(closing.text.find("(+"), std::string::npos) << c.what;
+      EXPECT_EQ(closing.screen.find("(+"), std::string::npos) << c.what;
+    }
   }
 }
 

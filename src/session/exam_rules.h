@@ -4,6 +4,8 @@
 // Plain values; the front ends keep theirs as constants.
 #pragma once
 
+#include "session/written_verdict_texts.h"
+
 namespace qm {
 
 struct ExamRules {
@@ -64,6 +66,40 @@ struct ExamRules {
   /// Whether the closing text joins the report also when no report file is
   /// written, and so reaches the report upload.
   bool closingAlwaysInReport = true;
+
+  /// What the report keeps of each turn and how the run closes.
+  enum class ReportForm {
+    /// The terminal's report is the text its screen showed, page by page:
+    /// the question page, the verdict with the options listed again, the
+    /// information, link and points; blank lines mark the start of each
+    /// pass and a question without text. The run closes with its end time
+    /// and farewells.
+    kScreenText,
+    /// The window draws its pages, so its report is a log: the question's
+    /// text, the verdict, the information where it shows, the points, and
+    /// what the window noted while the question was asked. The run closes
+    /// with its end time and points, as its closing screen shows them (a
+    /// run of flash cards, which counts nothing, with its farewells alone).
+    kQuestionLog,
+  };
+  ReportForm reportForm = ReportForm::kScreenText;
+
+  /// How a written verdict is laid out on the screen and in the report.
+  WrittenLayout writtenLayout;
+
+  /// Whether a typed answer is handed in with white space of other kinds
+  /// read as blanks, runs of blanks shortened and its ends trimmed, before
+  /// it is judged and reported. The window's text box hands in whatever
+  /// was typed or pasted into it; the terminal's report keeps the lines as
+  /// the student typed them, each judged in its own right.
+  bool collapseTypedBlanks = false;
+
+  /// Whether a question without options is passed over, with only the
+  /// progress line shown and nothing recorded for the student. In the
+  /// terminal nothing was asked and the next question follows on the same
+  /// screen; the window's page after a verdict is built around the points,
+  /// so there it is recorded as skipped and comes with them.
+  bool passOverWithoutOptions = false;
 };
 
 }  // namespace qm

@@ -7,6 +7,10 @@
 
 namespace qm {
 
+bool countsAsRight(const AnswerOutcome& outcome) { return outcome.right; }
+
+bool countsForHiScores(const AnswerOutcome& outcome) { return !outcome.skipped && outcome.earned > 0; }
+
 void countAnswer(ExamTally& tally, const AnswerOutcome& outcome, const ExamRules& rules, bool examMode) {
   bool done = true;
   if (outcome.skipped) {
@@ -17,7 +21,7 @@ void countAnswer(ExamTally& tally, const AnswerOutcome& outcome, const ExamRules
   if (outcome.skipped && (rules.skippedCount == ExamRules::SkippedCount::kEachPass || outcome.askedAgain ||
                           outcome.withoutOptions))
     ++tally.skipped;
-  if (outcome.right) ++tally.right;
+  if (countsAsRight(outcome)) ++tally.right;
   tally.totalPoints += outcome.earned;
 }
 

@@ -21,6 +21,16 @@ struct ExamTally {
   double totalPoints = 0;
 };
 
+/// Whether an answer counts as right in the tally and its progress line:
+/// its verdict called it right.
+bool countsAsRight(const AnswerOutcome& outcome);
+
+/// Whether an answer counts as right in the hi-scores of a class list: it
+/// earned points when it was given. The hi-scores rank the students by what
+/// they earned, so a written answer right in part counts there, and an
+/// answer that comes back counts when it is answered again.
+bool countsForHiScores(const AnswerOutcome& outcome);
+
 /// Counts one judged answer, whose outcome.askedAgain is decided.
 void countAnswer(ExamTally& tally, const AnswerOutcome& outcome, const ExamRules& rules, bool examMode);
 

@@ -48,6 +48,26 @@ TEST(ExamTallyTest, PointsWithEachRoundingOfTheGain) {
   for (const auto& c : cases) EXPECT_EQ(formatPoints(c.total, c.gained, c.rounding), c.expected) << c.expected;
 }
 
+// The tally counts the verdicts that said right; the hi-scores count the
+// answers that earned points, so an answer right in part counts there only.
+TEST(ExamTallyTest, RightIsCountedOneWayForTheTallyAndAnotherForTheHiScores) {
+  const struct {
+    const char* what;
+    AnswerOutcome outcome;
+    bool tally, hiScores;
+  } cases[] = {
+      {"right", {.right = true, .earned = 20}, true, true},
+      {"right in part", {.earned = 10}, false, true},
+      {"right, worth nothing", {.right = true}, true, false},
+      {"wrong", {}, false, false},
+      {"skipped", {.skipped = true}, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(countsAsRight(c.outcome), c.tally) << c.what;
+    EXPECT_EQ(countsForHiScores(c.outcome), c.hiScores) << c.what;
+  }
+}
+
 TEST(ExamTallyTest, AQuestionPassedOverIsDoneAndSkipped) {
   ExamTally tally;
   countPassedOver(tally);

@@ -98,11 +98,11 @@ std::string currentStudent() {
   return list.names[static_cast<size_t>(list.index)];
 }
 
-void countStudentAnswer(bool skipped, double earnedPoints) {
+void countStudentAnswer(bool skipped, bool right) {
   const std::string name = currentStudent();
   if (skipped)
     ++studentSkipped()[name];
-  else if (earnedPoints > 0)
+  else if (right)
     ++studentRight()[name];
   ++studentDone()[name];
 }

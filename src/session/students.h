@@ -59,9 +59,9 @@ std::string nextStudent(StudentsList& list);
 /// list has no names.
 std::string currentStudent();
 
-/// Counts one answer of the current student: skipped, or right when it earned
-/// points; done in every case.
-void countStudentAnswer(bool skipped, double earnedPoints);
+/// Counts one answer of the current student: skipped, or right (as the
+/// exam engine counts it for the hi-scores); done in every case.
+void countStudentAnswer(bool skipped, bool right);
 
 /// "Hi-Scores (Right/Done):\n" and one line "right/done\t- name (skipped
 /// skipped)...\n" per student who earned points, most right first, equal

@@ -72,20 +72,20 @@ TEST_F(StudentsTest, EmptyListHasNoTurns) {
 TEST_F(StudentsTest, CountsByKindOfAnswer) {
   struct Case {
     bool skipped;
-    double earned;
+    bool answeredRight;
     int32_t done, skippedCount, right;
   };
   const Case cases[] = {
-      {true, 0, 1, 1, 0},    // skipped
-      {true, 5, 1, 1, 0},    // skipped wins over points
-      {false, 2.5, 1, 0, 1}, // earned points
-      {false, 0, 1, 0, 0},   // wrong
+      {true, false, 1, 1, 0},  // skipped
+      {true, true, 1, 1, 0},   // skipped wins over right
+      {false, true, 1, 0, 1},  // right
+      {false, false, 1, 0, 0}, // wrong
   };
   for (const Case& c : cases) {
     resetStudentsForTests();
     studentsList().names = {"Ana"};
     nextStudent(studentsList());
-    countStudentAnswer(c.skipped, c.earned);
+    countStudentAnswer(c.skipped, c.answeredRight);
     EXPECT_EQ(studentDone()["Ana"], c.done);
     EXPECT_EQ(studentSkipped()["Ana"], c.skippedCount);
     EXPECT_EQ(studentRight()["Ana"], c.right);
@@ -108,8 +108,8 @@ TEST_F(StudentsTest, HiScoresWithNobodyRight) { EXPECT_EQ(formatHiScores(), "Hi-
 TEST_F(StudentsTest, NoValidStudentCountsUnderTheEmptyName) {
   loadStudents(studentsList(), {{"--students", dir.write("class.txt", "x\n")}});
   nextStudent(studentsList());
-  countStudentAnswer(false, 10);
-  countStudentAnswer(false, 0);
+  countStudentAnswer(false, true);
+  countStudentAnswer(false, false);
   EXPECT_EQ(formatHiScores(), "Hi-Scores (Right/Done):\n1/2\t-  (0 skipped)...\n");
 }
 

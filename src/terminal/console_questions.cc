@@ -6,15 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
 #include "questions/question_list.h"
 #include "terminal/answer_line_editor.h"
 #include "session/config_entries.h"
 #include "terminal/console_keys.h"
 #include "terminal/terminal_texts.h"
-#include "session/verdict_words.h"
 #include "util/screen.h"
-#include "util/time_format.h"
 
 namespace qm {
 
@@ -57,8 +54,8 @@ class Screen {
 };
 
 // Asks `question` as a list of options (or a card, in mental mode) once the
-// student pressed a key for it: the outcome, or nothing when input ended.
-std::optional<AnswerOutcome> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
+// student pressed a key for it: the result, or nothing when input ended.
+std::optional<TurnResult> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   const bool mental = turn.kind == QuestionKind::kCard;
   const KeySequence key = screen.nextKey();
@@ -66,21 +63,19 @@ std::optional<AnswerOutcome> askChoice(Screen& screen, ExamEngine& engine, const
   screen.begin("");
   const auto print = [&screen](const std::string& text) { screen.print(text); };
   const int32_t chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
-  const ChoiceVerdict verdict = engine.judgeChoice(question, turn.options.texts, chosen);
+  TurnResult result = engine.answerChoice(turn, chosen);
 
   const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
   if (terminalEntryIsOne() && mental) print(name);
   print(cardAnswer(question));
   if (mental) print("\033[1A");
   if (!question.wrongOptions.empty()) print(name);
-  const VerdictTexts texts = terminalChoiceTexts(verdict, question);
-  print((terminalEntryIsOne() ? "" : name) + texts.screen);
-  engine.report() += texts.report;
-  return verdict.outcome;
+  print((terminalEntryIsOne() ? "" : name) + result.verdict);
+  return result;
 }
 
-// Asks a written question: the outcome, or nothing when the run ends here.
-std::optional<AnswerOutcome> askWritten(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
+// Asks a written question: the result, or nothing when the run ends here.
+std::optional<TurnResult> askWritten(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   std::vector<std::string> lines;
   if (!readAnswerLines(lines, screen.shown())) return std::nullopt;
@@ -92,72 +87,44 @@ std::optional<AnswerOutcome> askWritten(Screen& screen, ExamEngine& engine, cons
     if (!turn.student.empty()) shown = turn.student + ":\n";
     shown += question.text + "\n\n";
   }
-  const WrittenVerdict verdict = engine.judgeWritten(question, std::move(lines));
-  if (verdict.quit) return std::nullopt;
-  const VerdictTexts texts = writtenVerdictTexts(verdict, kTerminalWrittenLayout);
-  screen.print(shown + texts.screen);
-  engine.report() += texts.report;
-  return verdict.outcome;
+  TurnResult result = engine.answerWritten(turn, std::move(lines));
+  if (result.quit) return std::nullopt;
+  screen.print(shown + result.verdict);
+  return result;
 }
 
 }  // namespace
 
 void runConsoleQuestions(ExamEngine& engine) {
-  std::string& report = engine.report();
   // The report begins with what the run showed before its first question.
-  Screen screen(report);
+  Screen screen(engine.report());
   const auto print = [&screen](const std::string& text) { screen.print(text); };
-  report += "\n\n\n";
   while (const std::optional<ExamTurn> turn = engine.next()) {
-    if (turn->retryPassBegins) report += "\n\n\n";
-    const Obj_Block& question = *turn->question;
-    const bool card = turn->kind == QuestionKind::kCard;
     if (turn->kind == QuestionKind::kNoText) {
       print("\n");
-      report += "\n";
       engine.saveTemporaryReport();
       continue;
     }
 
     if (screen.nextKey().empty()) return engine.stop();
     screen.clear();
-    const std::string page =
-        (turn->student.empty() ? "" : turn->student + ":\n") + questionPage(question, turn->options.texts);
-    print(page);
+    print(engine.questionShown(*turn));
     std::fflush(stdout);
-    report += page;
 
-    const std::optional<AnswerOutcome> outcome = turn->kind == QuestionKind::kWritten
-                                                     ? askWritten(screen, engine, *turn)
-                                                     : askChoice(screen, engine, *turn);
-    if (!outcome) return engine.stop();
-    if (outcome->withoutOptions) {
-      // Nothing was asked: no verdict, only the count.
-      if (!card) {
-        engine.passOver();
-        print(engine.progressLine() + "\n");
-      }
-      std::fflush(stdout);
-      continue;
-    }
-
-    engine.record(turn->question, *outcome);
-    std::string closing = infoAndLink(*turn);
-    if (!card) closing += kTotalPointsLabel + engine.pointsAndProgress(outcome->earned);
-    print(closing + "\n");
+    const std::optional<TurnResult> result = turn->kind == QuestionKind::kWritten
+                                                 ? askWritten(screen, engine, *turn)
+                                                 : askChoice(screen, engine, *turn);
+    if (!result) return engine.stop();
+    print(result->afterVerdict);
     std::fflush(stdout);
-    report += closing + "\n";
-    engine.saveTemporaryReport();
+    if (result->reportDue) engine.saveTemporaryReport();
   }
 }
 
 std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
   ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
-  std::string closing;
-  if (const std::optional<std::string> hiScores = engine.closingHiScores(args)) closing += "\n\n" + *hiScores + "\n";
-  closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
-  closing += "Bye Bye!!!\nFinito\n";
+  const std::string closing = engine.closing(args).text;
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   return engine.finish(closing);
 }

@@ -3,10 +3,11 @@
 //
 // For every question that the exam engine hands out it waits for a key,
 // clears the screen, shows the question with its numbered options, reads one
-// option key or a typed answer, has the engine judge it and shows the
-// verdict with the points and progress lines; what it shows goes to the
-// report of the run too, which the engine then writes as the temporary
-// report. A question without options is shown and passed over.
+// option key or a typed answer, hands it to the engine and shows the verdict
+// with the points and progress lines that the engine returns; the engine's
+// report of the run keeps the text of these pages, and its temporary copy is
+// written once a recorded answer is shown. A question without options is
+// shown and passed over.
 //
 // End of standard input in any wait ends the run as ":q!" does: the question
 // it was on is not recorded. Main thread only; keys come from nextConsoleKey
@@ -20,6 +21,7 @@
 #include "session/exam_engine.h"
 #include "session/exam_rules.h"
 #include "session/run_timing.h"
+#include "terminal/terminal_texts.h"
 
 namespace qm {
 
@@ -34,6 +36,10 @@ inline constexpr ExamRules kTerminalRules{
     .linkShown = true,
     .cardsKeepReport = true,
     .closingAlwaysInReport = true,
+    .reportForm = ExamRules::ReportForm::kScreenText,
+    .writtenLayout = kTerminalWrittenLayout,
+    .collapseTypedBlanks = false,
+    .passOverWithoutOptions = true,
 };
 
 /// Asks the engine's questions until none is left or the run is ended.

@@ -5,7 +5,9 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "terminal/console_questions.h"
+#include "session/choice_verdict_texts.h"
 #include "session/exam_engine.h"
+#include "session/turn_texts.h"
 #include "support/test_questions.h"
 #include "util/clock_seeded_shuffle.h"
 

@@ -29,9 +29,7 @@
 #include "gui/window_fit.h"
 #include "security/report_files.h"
 #include "session/exam_engine.h"
-#include "util/accents.h"
 #include "util/text.h"
-#include "util/time_format.h"
 
 namespace qm {
 
@@ -101,73 +99,59 @@ std::unique_ptr<Screen> makeScreen(GuiWindow& window, const ExamTurn& turn) {
   return screen;
 }
 
-// What the window made of one question asked: the outcome, the verdict as
-// the page after it shows it, and what the window noted meanwhile.
+// What the window made of one question asked: the engine's result, or
+// that the student quit before the answer was handed in.
 struct AskedQuestion {
-  AnswerOutcome outcome;
-  std::string resultText;
-  std::string windowLog;
-  /// The student quit before the answer was recorded.
+  TurnResult result;
   bool quit = false;
 };
 
 AskedQuestion askWritten(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn) {
   AskedQuestion asked;
   TypedAnswer typed = promptWrittenAnswerGui(window, turn);
-  asked.windowLog = std::move(typed.windowLog);
-  collapseBlanks(typed.text);
-  const WrittenVerdict verdict = engine.judgeWritten(*turn.question, splitByString(typed.text, "\n"));
-  asked.quit = typed.quit || verdict.quit;
-  if (asked.quit) return asked;
-  const VerdictTexts texts = writtenVerdictTexts(verdict, kWindowWrittenLayout);
-  asked.resultText = texts.screen;
-  engine.report() += texts.report;
-  asked.outcome = verdict.outcome;
+  if (typed.quit) {
+    asked.quit = true;
+    return asked;
+  }
+  asked.result = engine.answerWritten(turn, splitByString(typed.text, "\n"), typed.windowLog);
+  asked.quit = asked.result.quit;
   return asked;
 }
 
 AskedQuestion askChoice(GuiWindow& window, ExamEngine& engine, const ExamTurn& turn) {
   AskedQuestion asked;
   auto screen = makeScreen<ChoiceScreen>(window, turn);
-  screen->run(asked.windowLog);
+  std::string windowLog;
+  screen->run(windowLog);
   asked.quit = screen->quitRequested;
   if (asked.quit) return asked;
-  const ChoiceVerdict verdict = engine.judgeChoice(*turn.question, turn.options.texts, chosenOption(screen->selection));
-  const VerdictTexts texts = windowChoiceTexts(verdict);
-  asked.resultText = "\n" + texts.screen;
-  engine.report() += texts.report;
-  asked.outcome = verdict.outcome;
+  asked.result = engine.answerChoice(turn, chosenOption(screen->selection), windowLog);
+  asked.result.verdict = "\n" + asked.result.verdict;
   return asked;
 }
 
-// Asks the engine's questions until none is left or the student quits; the
-// points text of the last question recorded.
-std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
-  std::string pointsText;
+// Asks the engine's questions until none is left or the student quits.
+void askQuestions(GuiWindow& window, ExamEngine& engine) {
   bool first = true;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) continue;
     if (!first) settleInput();
     first = false;
-    engine.report() += shownQuestionText(*turn) + "\n";
+    engine.questionShown(*turn);
     AskedQuestion asked =
         turn->kind == QuestionKind::kWritten ? askWritten(window, engine, *turn) : askChoice(window, engine, *turn);
     if (asked.quit) {
       engine.stop();
       break;
     }
-    engine.record(turn->question, asked.outcome);
-    pointsText = engine.pointsAndProgress(asked.outcome.earned);
-    engine.report() += reportPointsBlock(turn->question->info, pointsText, turn->infoShown);
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
-    engine.report() += windowInfoBlock(asked.windowLog);
     const std::string reportFolder = reportPlace().folder;
     engine.saveTemporaryReport();
 
     settleInput();
     auto info = makeScreen<InfoScreen>(window, *turn);
-    info->run(asked.resultText, "NEXT!", pointsText, false);
+    info->run(asked.result.verdict, "NEXT!", asked.result.pointsText, false);
     if (info->quitRequested) break;
 
     // The student at the window has to see it, not only the terminal behind.
@@ -176,25 +160,19 @@ std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
       showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
     }
   }
-  return pointsText;
 }
 
 // The end of a run that asked questions: the closing text, the final report
 // and the uploads, and the closing screen.
-std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, const std::string& pointsText,
-              const Rgba& closingColour) {
-  std::optional<std::string> hiScores = engine.closingHiScores(args);
-  if (hiScores) stripAccents(*hiScores);
-  const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
-  const std::string closing = closingText(endedAt, pointsText, hiScores);
-
+std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args,
+                                    const Rgba& closingColour) {
+  const ClosingTexts closing = engine.closing(args);
   // What the closing screen shows: the closing text with the final grade
   // alone, after what the terminal behind says of the final report (where it
   // went, or that it went nowhere, and in an exam that both files go to the
   // examiner): the student at the window sees no standard output.
-  std::string closingScreen =
-      closingText(endedAt, closingPointsText(engine.tally().totalPoints, pointsText), hiScores);
-  std::optional<FinalReport> final = engine.finish(closing);
+  std::string closingScreen = closing.screen;
+  std::optional<FinalReport> final = engine.finish(closing.text);
   if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
@@ -203,7 +181,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
   }
   closingScreen = waitForUploadsInWindow(window) + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
-  std::printf("%s\n", closing.c_str());
+  std::printf("%s\n", closing.text.c_str());
   std::fflush(stdout);
   return final;
 }
@@ -226,11 +204,11 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, cons
   WindowRunEnd end;
   end.ran = true;
   if (runSettings().mentalMode) {
-    runMentalModeGui(engine, window);
+    runMentalModeGui(args, engine, window);
     return end;
   }
-  const std::string pointsText = askQuestions(window, engine);
-  end.finalReport = closeRun(window, engine, args, pointsText, setup.closingColour);
+  askQuestions(window, engine);
+  end.finalReport = closeRun(window, engine, args, setup.closingColour);
   return end;
 }
 

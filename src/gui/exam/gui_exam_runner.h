@@ -4,8 +4,9 @@
 // exam engine: the introduction, every question on the choice or the
 // written-answer screen with the verdict and the running points on the
 // information screen after it, and a closing screen; in mental mode it shows
-// the flash cards instead. The engine decides what comes back, counts, keeps
-// the reports and starts the uploads. The runner owns the window and its
+// the flash cards instead. The engine decides what comes back, counts, writes
+// the reports and the closing text, and starts the uploads; the runner shows
+// the results it returns. The runner owns the window and its
 // renderer for the whole run and closes them before it returns. Main thread
 // only.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "config/argument_map.h"
 #include "gui/exam/gui_exam_setup.h"
+#include "gui/exam/window_texts.h"
 #include "session/exam_rules.h"
 #include "session/exam_session.h"
 #include "session/run_timing.h"
@@ -32,6 +34,10 @@ inline constexpr ExamRules kWindowRules{
     .linkShown = false,
     .cardsKeepReport = false,
     .closingAlwaysInReport = false,
+    .reportForm = ExamRules::ReportForm::kQuestionLog,
+    .writtenLayout = kWindowWrittenLayout,
+    .collapseTypedBlanks = true,
+    .passOverWithoutOptions = false,
 };
 
 /// How the run in the window went; not run, having asked nothing, when

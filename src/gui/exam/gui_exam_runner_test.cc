@@ -45,7 +45,9 @@ TEST(FrontEndRulesTest, EachFrontEndCountsItsOwnWay) {
   };
   initGlobalState();
   loadedConfig().clear();
+  runSettings().shuffleOptions = false;
   auto question = std::make_shared<Obj_Block>();
+  question->text = "Q";
   question->points = 20;
   for (const auto& c : cases) {
     runSettings().retryMode = c.retries;
@@ -53,13 +55,12 @@ TEST(FrontEndRulesTest, EachFrontEndCountsItsOwnWay) {
     question->rightOptions.clear();
     question->wrongOptions.clear();
     question->writtenAnswers.clear();
-    std::vector<std::string> options;
+    question->checkWritten = c.kind == kInPart;
     if (c.kind == kRight || c.kind == kSkipped) {
       question->rightOptions = {"a"};
       question->wrongOptions = {"b"};
-      options = {"a", "b"};
     } else if (c.kind == kFlashCardSkipped) {
-      question->rightOptions = options = {"a"};
+      question->rightOptions = {"a"};
     } else if (c.kind == kInPart) {
       question->writtenAnswers = {{"ls"}, {"pwd"}};
     }
@@ -68,13 +69,10 @@ TEST(FrontEndRulesTest, EachFrontEndCountsItsOwnWay) {
       ExamEngine engine(window ? kWindowRules : kTerminalRules, {question}, "", 1, timing);
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn);
-      if (c.kind == kWithoutOptions && !window) {
-        engine.passOver();
-      } else if (c.kind == kInPart) {
-        engine.record(question, engine.judgeWritten(*question, {"ls"}).outcome);
-      } else {
-        engine.record(question, engine.judgeChoice(*question, options, c.kind == kRight ? 0 : -1).outcome);
-      }
+      if (c.kind == kInPart)
+        engine.answerWritten(*turn, {"ls"});
+      else
+        engine.answerChoice(*turn, c.kind == kRight ? 0 : -1);
       const Count& expected = window ? c.window : c.terminal;
       const std::string what = std::to_string(c.kind) + (window ? " window" : " terminal") + " retries " +
                                std::to_string(c.retries) + " exam " + std::to_string(c.exam);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "config/argument_map.h"
 #include "gui/gui_window.h"
 #include "session/exam_engine.h"
 
@@ -26,12 +27,9 @@ MentalCards mentalModeCards(const ExamTurn& turn);
 /// drops whatever the held key typed, so the next card is not closed unseen.
 void waitForEnterRelease();
 
-/// What the run prints when the last card was shown.
-inline constexpr const char* kMentalModeClosing = "\n\nFinito!\nBye Bye!!!\n";
-
 /// Shows the two cards of every question that `engine` hands out and
 /// records each; a quit on either card says "Goodbye!!!" and ends the run
-/// there, else the run ends as the engine says.
-void runMentalModeGui(ExamEngine& engine, GuiWindow& window);
+/// there, else the run ends as the engine says, with its closing text.
+void runMentalModeGui(const ArgumentMap& args, ExamEngine& engine, GuiWindow& window);
 
 }  // namespace qm

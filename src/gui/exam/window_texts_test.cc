@@ -5,6 +5,8 @@
 #include "config/settings.h"
 #include "gui/exam/gui_exam_runner.h"
 #include "questions/config_section.h"
+#include "session/choice_verdict_texts.h"
+#include "session/closing_texts.h"
 #include "session/exam_engine.h"
 
 namespace qm {
@@ -110,10 +112,15 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
   };
   Obj_Block question;
   question.writtenAnswers = {{"ls -l", "ls -la"}, {"cd /tmp"}};
+  // The lines as they reach the verdict: how the window hands them in is
+  // the engine's to test.
+  ExamRules handedInAsTyped = kWindowRules;
+  handedInAsTyped.collapseTypedBlanks = false;
+  const ExamEngine asTyped{handedInAsTyped, {}, "", 1, timing};
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
     loadedConfig()["--students"] = c.students ? "class.txt" : "";
-    const VerdictTexts texts = writtenVerdictTexts(engine.judgeWritten(question, c.typed), kWindowWrittenLayout);
+    const VerdictTexts texts = writtenVerdictTexts(asTyped.judgeWritten(question, c.typed), kWindowWrittenLayout);
     EXPECT_EQ(texts.screen, c.screen) << c.name;
     EXPECT_EQ(texts.report, c.report) << c.name;
   }
@@ -142,9 +149,9 @@ TEST_F(WindowTextsTest, TheClosingGradeCarriesNoGainOfTheLastQuestion) {
 }
 
 TEST_F(WindowTextsTest, ClosingTextWithAndWithoutHiScores) {
-  EXPECT_EQ(closingText("2024-01-02 03:04:05", "", std::nullopt),
+  EXPECT_EQ(windowClosingText("2024-01-02 03:04:05", "", std::nullopt),
             "Ended at: 2024-01-02 03:04:05\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n");
-  EXPECT_EQ(closingText("T", "100.0%\n5/5 done", "Hi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n"),
+  EXPECT_EQ(windowClosingText("T", "100.0%\n5/5 done", "Hi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n"),
             "Ended at: T\n\nTotal Points: 100.0%\n5/5 done\n\nHi-Scores (Right/Done):\n1/1\t- ANA (0 skipped)...\n\n"
             "Finito\nBye Bye!!!\n\n");
 }

@@ -1,0 +1,33 @@
+// The texts of a choice verdict, in the form of each front end: what its
+// screen shows and what joins the report of the run. The exam engine writes
+// them as its rules say (ExamRules::reportForm). They read the run settings
+// and loadedConfig; main thread only.
+//
+// The terminal's verdict lists the options again, the right ones in
+// brackets, a wrong choice marked in red. In exam mode a right option that
+// the student did not choose shows on the screen without its brackets; with
+// one option only, its answer is shown as the correct answer, on the screen
+// only where the answer may show (not in an exam, nor with a class list), in
+// the report always. In mental mode (flash cards) the options come without
+// numbers and no verdict line is written.
+//
+// The window's verdict lists the options numbered, the right ones in
+// brackets ("1.[a]") and a wrong choice marked (" Wrong!"), then the verdict
+// line; in exam mode the screen shows a right option that the student did
+// not choose without its brackets.
+#pragma once
+
+#include "questions/question_list.h"
+#include "session/choice_verdict.h"
+#include "session/verdict_words.h"
+
+namespace qm {
+
+/// The terminal's verdict. The report's text begins with an empty line, also
+/// for a question without options, whose verdict is nothing else.
+VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question);
+
+/// The window's verdict.
+VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict);
+
+}  // namespace qm

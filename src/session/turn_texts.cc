@@ -1,0 +1,54 @@
+#include "session/turn_texts.h"
+
+#include "config/settings.h"
+#include "session/config_entries.h"
+#include "session/verdict_words.h"
+#include "util/accents.h"
+#include "util/text.h"
+
+namespace qm {
+
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options) {
+  const RunSettings& run = runSettings();
+  std::string text = question.text + "\n";
+  if (question.checkWritten) text += '\n';
+  if (!question.checkWritten && !question.hasWritten) text += '\n';
+  if (terminalEntryIsOne() && run.mentalMode) {
+    if (question.wrongOptions.empty()) return text;
+    text += '\n';
+  }
+  if (options.empty() || question.wrongOptions.empty() || question.rightOptions.empty()) return text;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (!run.mentalMode) text += std::to_string(i + 1) + ".";
+    text += " " + options[i] + "\n";
+  }
+  return text;
+}
+
+std::string infoAndLink(const Obj_Block& question, bool infoShown, bool linkShown) {
+  std::string text;
+  if (infoShown && !question.info.empty()) text += "Info: \n" + question.info + "\n\n";
+  if (linkShown && !question.link.empty()) text += "Link: " + question.link + "\n\n";
+  return text;
+}
+
+std::string questionTextFor(const std::string& text, std::string student) {
+  stripAccents(student);
+  std::string shown = text + " ";
+  if (!student.empty()) shown = toUpper(student) + ":\n" + shown;
+  return shown;
+}
+
+std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool infoShown) {
+  std::string block;
+  if (infoShown) block += "Info:\n" + info + "\n";
+  block += "\n" + std::string(kTotalPointsLabel) + pointsText + "\n\n\n";
+  return block;
+}
+
+std::string windowInfoBlock(const std::string& windowLog) {
+  if (windowLog.empty()) return {};
+  return "Window Info:\n" + windowLog + "\n";
+}
+
+}  // namespace qm

@@ -1,0 +1,35 @@
+// The texts that frame one question's turn, in the form of each front end:
+// the question as it is shown and as the report keeps it, and what follows
+// its verdict. The exam engine writes them into the report as its rules say
+// (ExamRules::reportForm); the front ends show the same texts. Main thread
+// only (questionPage reads the run settings and loadedConfig).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "questions/question_list.h"
+
+namespace qm {
+
+/// The terminal's page of a question: its text with its `options`, as
+/// shown, numbered (a flash card lists none).
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options);
+
+/// The terminal's lines after a verdict: the question's information and
+/// link, each where it may show.
+std::string infoAndLink(const Obj_Block& question, bool infoShown, bool linkShown);
+
+/// The question text as the window's screens show it: a blank appended (so
+/// its last character shows), and "NAME:\n" in front when a student was
+/// named (accents folded).
+std::string questionTextFor(const std::string& text, std::string student);
+
+/// The window's report block after a question's verdict: "Info:\n<info>\n"
+/// where the information shows, then "\nTotal Points: <points text>\n\n\n".
+std::string reportPointsBlock(const std::string& info, const std::string& pointsText, bool infoShown);
+
+/// "Window Info:\n<log>\n", or nothing for an empty log.
+std::string windowInfoBlock(const std::string& windowLog);
+
+}  // namespace qm
