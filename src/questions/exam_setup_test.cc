@@ -43,7 +43,6 @@ class ExamSetupTest : public testing::Test {
     initGlobalState();
     questionList().clear();
     loadedConfig().clear();
-    studentsListOn() = false;
     runSettings().guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
   }
@@ -53,7 +52,6 @@ class ExamSetupTest : public testing::Test {
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
   static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {}) {
-    if (record.arguments.empty()) record.arguments = args;
     SetupRun run;
     run.intro = "Loading...\n";
     testing::internal::CaptureStdout();
@@ -368,21 +366,19 @@ TEST_F(ExamSetupTest, RequiredVersionTexts) {
 }
 
 TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
+  runSettings().studentsFile = "class.txt";
   const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {{"--students", "class.txt"}});
   EXPECT_NE(run.intro.find("Students List: On (\"class.txt\");\nStart Question: 1/2\n"), std::string::npos);
   EXPECT_NE(run.intro.find("\nInput File: exam.txt\nExam Author: Prof. Ana\nStarted at: 2023-11-14 22:13:20\n"),
             std::string::npos)
       << run.intro;
-  EXPECT_TRUE(studentsListOn());
-  EXPECT_EQ(loadedConfig()["--students"], "class.txt");
   EXPECT_EQ(sessionTexts().startStamp, "20231114_221320");
 
+  // The block names no class list: only the run settings do.
   SetUp();
-  const SetupRun empty = load(kTwoQuestions, {{"--students", ""}});
+  const SetupRun empty = load("[CONFIG]--students=class.txt;[/CONFIG]" + kTwoQuestions, {{"--students", ""}});
   EXPECT_NE(empty.intro.find("Students List: Off;\n"), std::string::npos);
-  EXPECT_FALSE(studentsListOn());
-  ASSERT_TRUE(loadedConfig().contains("--students"));
-  EXPECT_EQ(loadedConfig()["--students"], "");
+  EXPECT_FALSE(classListInUse(runSettings()));
 }
 
 TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
@@ -440,7 +436,6 @@ TEST_F(ExamSetupTest, WebLoginSucceedsOnExactlyOne) {
   server.setReply("/login.php", {.body = "1"});
   ArgumentMap args = {{"--webAuthUser", "Ana Sá&co"}};
   ParseRecord record;
-  record.arguments = args;
   record.tagBuffer.clear();
   const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
   std::string intro = "Loading...\n";
@@ -594,7 +589,6 @@ TEST_F(ExamSetupTest, OnlyTheFileCommandsSkipTheLogin) {
 
   SetUp();
   ParseRecord record;
-  record.arguments = {{"--webAuthUser", "ana"}};
   record.skipWebLogin = true;
   run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}}, record);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);

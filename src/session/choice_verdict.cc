@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "config/settings.h"
-#include "session/config_entries.h"
 
 namespace qm {
 
@@ -24,7 +23,7 @@ ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::st
   const bool examMode = runSettings().examMode;
   ChoiceVerdict verdict;
   verdict.singleOption = options.size() == 1;
-  verdict.keyOnScreen = !examMode && !classListInUse();
+  verdict.keyOnScreen = !examMode && !classListInUse(runSettings());
   AnswerOutcome& outcome = verdict.outcome;
   outcome.flashCard = isFlashCard(question);
   outcome.withoutOptions = options.empty();

@@ -5,8 +5,7 @@
 // An option is right when its text equals, byte for byte, one of the
 // question's right options. Options without text are left out of the list
 // and its numbers, though they keep their place among the options the
-// student chose from. choiceVerdict reads the run settings and loadedConfig;
-// main thread only.
+// student chose from. choiceVerdict reads the run settings; main thread only.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include "config/settings.h"
 #include "security/report_files.h"
-#include "session/config_entries.h"
 #include "session/students.h"
 #include "session/uploads.h"
 #include "util/clock.h"
@@ -57,8 +56,9 @@ std::optional<ExamTurn> ExamEngine::next() {
   turn.kind = questionKind(question);
   if (turn.kind == QuestionKind::kNoText) return turn;
   turn.options = shownOptions(question, runSettings().shuffleOptions);
-  if (classListInUse() && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
-  turn.infoShown = !runSettings().examMode && (rules_.infoBesideClassList || !classListInUse());
+  const bool classList = classListInUse(runSettings());
+  if (classList && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
+  turn.infoShown = !runSettings().examMode && (rules_.infoBesideClassList || !classList);
   turn.linkShown = turn.infoShown && rules_.linkShown;
   return turn;
 }
@@ -88,7 +88,7 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
   countAnswer(tally_, outcome, rules_, runSettings().examMode);
-  if (classListInUse()) countStudentAnswer(outcome.skipped, outcome.earned);
+  if (classListInUse(runSettings())) countStudentAnswer(outcome.skipped, outcome.earned);
 }
 
 void ExamEngine::passOver() { countPassedOver(tally_); }
@@ -102,8 +102,8 @@ std::string ExamEngine::progressLine() {
   return formatProgressLine(tally_.done, tally_.right, tally_.skipped, questionCount_, timing_);
 }
 
-std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) const {
-  if (optionValue(args, "--students").empty()) return std::nullopt;
+std::optional<std::string> ExamEngine::closingHiScores() const {
+  if (!classListInUse(runSettings())) return std::nullopt;
   return formatHiScores();
 }
 

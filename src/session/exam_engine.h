@@ -12,8 +12,8 @@
 // its own (appending the report's to report()) and records it. Where the
 // front ends run apart on purpose, their ExamRules say how.
 //
-// One engine per run, on the main thread. It reads the run settings, the
-// class list and loadedConfig, moves the session's clock record on whenever
+// One engine per run, on the main thread. It reads the run settings and the
+// class list, moves the session's clock record on whenever
 // it makes a progress line, and writes the report files.
 #pragma once
 
@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "config/argument_map.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
 #include "session/exam_rules.h"
@@ -111,9 +110,9 @@ class ExamEngine {
 
   const ExamTally& tally() const { return tally_; }
 
-  /// The hi-scores of the class list, which close a run given one on its
-  /// command line (`args`); nothing otherwise.
-  std::optional<std::string> closingHiScores(const ArgumentMap& args) const;
+  /// The hi-scores of the class list, which close a run that has one;
+  /// nothing otherwise.
+  std::optional<std::string> closingHiScores() const;
 
   /// The report of the run so far; the front ends append to it.
   std::string& report() { return report_; }

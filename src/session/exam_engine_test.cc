@@ -162,7 +162,7 @@ TEST_F(ExamEngineTest, StoppingEndsTheRun) {
 }
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
-  loadedConfig()["--students"] = "class.txt";
+  runSettings().studentsFile = "class.txt";
   studentsList().names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
@@ -233,7 +233,7 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
     runSettings().examMode = c.exam;
     runSettings().mentalMode = c.mental;
     loadedConfig().clear();
-    if (c.classList) loadedConfig()["--students"] = "class.txt";
+    if (c.classList) runSettings().studentsFile = "class.txt";
     ExamEngine engine(c.rules, {c.question}, "", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;

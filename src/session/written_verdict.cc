@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "config/settings.h"
-#include "session/config_entries.h"
 #include "util/unicode_spaces.h"
 
 namespace qm {
@@ -66,7 +65,7 @@ WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std
     return verdict;
   }
   verdict.key = answerableLines(expectedLines);
-  verdict.keyOnScreen = !runSettings().examMode && !classListInUse();
+  verdict.keyOnScreen = !runSettings().examMode && !classListInUse(runSettings());
   if (typed.empty() || (typed.size() == 1 && onlyBlanksAndTabs(typed[0]))) {
     verdict.outcome.skipped = verdict.outcome.nothingTyped = true;
     return verdict;

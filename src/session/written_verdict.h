@@ -10,7 +10,7 @@
 // alternatives (a blank line of the answer) asks for nothing: it is left out
 // of the matching, the count of expected lines and the answer key. Typing
 // ":q!" as the first two lines asks to end the run instead.
-// writtenVerdict reads the run settings and loadedConfig; main thread only.
+// writtenVerdict reads the run settings; main thread only.
 #pragma once
 
 #include <string>

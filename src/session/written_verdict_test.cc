@@ -249,7 +249,7 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
     RunSettings& run = runSettings();
     run.examMode = c.exam;
     run.retryMode = c.retry;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_TRUE(o.skipped) << c.name;
     EXPECT_FALSE(o.right) << c.name;

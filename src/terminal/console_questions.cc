@@ -151,11 +151,11 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
-std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
+std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing) {
   ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   std::string closing;
-  if (const std::optional<std::string> hiScores = engine.closingHiScores(args)) closing += "\n\n" + *hiScores + "\n";
+  if (const std::optional<std::string> hiScores = engine.closingHiScores()) closing += "\n\n" + *hiScores + "\n";
   closing += "\nEnded at: " + formatNow("%a %b %d %Y %H:%M:%S") + "\n";
   closing += "Bye Bye!!!\nFinito\n";
   std::fwrite(closing.data(), 1, closing.size(), stdout);

@@ -219,7 +219,7 @@ TEST_F(TerminalTextsTest, FlashCards) {
   };
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     Outcome o = judge(card, {"hi"}, c.chosen);
     EXPECT_EQ(o.screen, c.screen + c.shared) << c.name;
     EXPECT_EQ(o.report, c.report + c.shared) << c.name;

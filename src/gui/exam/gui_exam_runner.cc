@@ -182,9 +182,9 @@ std::string askQuestions(GuiWindow& window, ExamEngine& engine) {
 
 // The end of a run that asked questions: the closing text, the final report
 // and the uploads, and the closing screen.
-std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args, const std::string& pointsText,
+std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const std::string& pointsText,
               const Rgba& closingColour) {
-  std::optional<std::string> hiScores = engine.closingHiScores(args);
+  std::optional<std::string> hiScores = engine.closingHiScores();
   if (hiScores) stripAccents(*hiScores);
   const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
   const std::string closing = closingText(endedAt, pointsText, hiScores);
@@ -211,8 +211,8 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 
 }  // namespace
 
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing) {
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText, int32_t questionCount,
+                        RunTiming& timing) {
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
@@ -231,13 +231,12 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, cons
     return end;
   }
   const std::string pointsText = askQuestions(window, engine);
-  end.finalReport = closeRun(window, engine, args, pointsText, setup.closingColour);
+  end.finalReport = closeRun(window, engine, pointsText, setup.closingColour);
   return end;
 }
 
-WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), args, introText, questionCount, timing);
+WindowRunEnd runExamInWindow(const std::string& introText, int32_t questionCount, RunTiming& timing) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), introText, questionCount, timing);
   if (!end.ran) SDL_Quit();
   return end;
 }

@@ -112,7 +112,7 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
   question.writtenAnswers = {{"ls -l", "ls -la"}, {"cd /tmp"}};
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     const VerdictTexts texts = writtenVerdictTexts(engine.judgeWritten(question, c.typed), kWindowWrittenLayout);
     EXPECT_EQ(texts.screen, c.screen) << c.name;
     EXPECT_EQ(texts.report, c.report) << c.name;
