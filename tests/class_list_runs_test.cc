@@ -13,6 +13,7 @@
 #include "support/process.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
+#include "util/files.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ TEST(ClassListRuns, EveryPartOfTheRunAgreesOnWhetherThereIsOne) {
     EXPECT_NE(student.sinceLastKey().find(c.student + (c.student.empty() ? "" : ":\n") + "Type pwd\n"),
               std::string::npos)
         << student.sinceLastKey();
-    if (c.student.empty()) EXPECT_EQ(student.sinceLastKey().find(":\nType pwd"), std::string::npos);
+    if (c.student.empty()) {
+      EXPECT_EQ(student.sinceLastKey().find(":\nType pwd"), std::string::npos);
+    }
     student.press("ls\r", "\n");
     student.press("\r", "Finito");
     const std::string end = student.sinceLastKey();
@@ -81,6 +84,19 @@ TEST(ClassListRuns, EveryPartOfTheRunAgreesOnWhetherThereIsOne) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       EXPECT_EQ(entry.path().filename().string().find("report"), std::string::npos) << entry.path();
   }
+}
+
+// The class list is a file the run reads: an export never takes its place.
+TEST(ClassListRuns, AnExportIsNeverWrittenOverTheClassList) {
+  TempDir dir;
+  dir.write("exam.txt", kQuestion);
+  dir.write("class.txt", "Ana\n");
+  const auto result = qmtest::runQuizmill({"exam.txt", "--students", "class.txt", "--exportToCSV", "class.txt"},
+                                          StudentAtTerminal::optionsFor(dir));
+  EXPECT_NE(result.out.find("The CSV data can't be saved on the \"class.txt\" file: it "), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(qm::readFileToString(dir.file("class.txt")), "Ana\n");
 }
 
 }  // namespace
