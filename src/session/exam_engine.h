@@ -12,8 +12,8 @@
 // its own (appending the report's to report()) and records it. Where the
 // front ends run apart on purpose, their ExamRules say how.
 //
-// One engine per run, on the main thread. It reads the run settings and the
-// class list, moves the session's clock record on whenever
+// One engine per run, on the main thread. It reads the run settings it was
+// made with, never the process-wide ones, and the class list; it moves the session's clock record on whenever
 // it makes a progress line, and writes the report files.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
 #include "session/exam_rules.h"
@@ -74,11 +75,12 @@ struct FinalReport {
 
 class ExamEngine {
  public:
-  /// Runs `questions` in their order. `report` is the report text so far
-  /// (the introduction); `questionCount` the number of questions loaded, for
-  /// the progress line. `timing` must outlive the engine.
-  ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
-             RunTiming& timing);
+  /// Runs `questions` in their order under `run`, the run's settings once
+  /// settled, which it keeps. `report` is the report text so far (the
+  /// introduction); `questionCount` the number of questions loaded, for the
+  /// progress line. `timing` must outlive the engine.
+  ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
+             int32_t questionCount, RunTiming& timing);
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
@@ -134,6 +136,7 @@ class ExamEngine {
   void settle(AnswerOutcome& outcome) const;
 
   const ExamRules rules_;
+  const RunSettings run_;
   QuestionQueue queue_;
   std::string report_;
   const int32_t questionCount_;
@@ -145,11 +148,11 @@ class ExamEngine {
 /// outside mental mode, an answer that is not right (in an exam only a
 /// skipped one), unless the question has no options or is a flash card that
 /// `rules` keep from coming back.
-bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules);
+bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules, const RunSettings& run);
 
 /// Whether the verdict of an answer says that the question comes back: a
 /// skipped answer that does, except that an empty written answer says so
 /// only in an exam.
-bool promisesRetry(const AnswerOutcome& outcome);
+bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run);
 
 }  // namespace qm

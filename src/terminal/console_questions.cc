@@ -152,7 +152,7 @@ void runConsoleQuestions(ExamEngine& engine) {
 }
 
 std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing) {
-  ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
+  ExamEngine engine(kTerminalRules, runSettings(), questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   std::string closing;
   if (const std::optional<std::string> hiScores = engine.closingHiScores()) closing += "\n\n" + *hiScores + "\n";

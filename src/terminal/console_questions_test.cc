@@ -58,7 +58,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalRules, questionList(), runText, static_cast<int32_t>(questionList().size()), timing);
+    ExamEngine engine(kTerminalRules, runSettings(), questionList(), runText,
+                      static_cast<int32_t>(questionList().size()), timing);
     runConsoleQuestions(engine);
     runText = engine.report();
     tally = engine.tally();

@@ -223,7 +223,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText,
   GuiWindow& window = exam.context;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, questionList(), introText, questionCount, timing);
+  ExamEngine engine(kWindowRules, runSettings(), questionList(), introText, questionCount, timing);
   WindowRunEnd end;
   end.ran = true;
   if (runSettings().mentalMode) {
