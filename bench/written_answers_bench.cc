@@ -39,10 +39,11 @@ std::vector<std::string> allWrong(int count) {
 }
 
 void checkAnswer(benchmark::State& state, const qm::WrittenLines& expected, const std::vector<std::string>& typed) {
-  qm::runSettings().examMode = true;
+  qm::RunSettings exam;
+  exam.examMode = true;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        qm::writtenVerdictTexts(qm::writtenVerdict(expected, typed, 10), qm::kTerminalWrittenLayout));
+        qm::writtenVerdictTexts(qm::writtenVerdict(expected, typed, 10, exam), qm::kTerminalWrittenLayout));
   }
 }
 

@@ -75,16 +75,17 @@ void applyRunOptions(ArgumentMap& args) {
   }
 
   if (isOptionOn(args, "--runOnlyOnce")) run.runOnlyOnce = true;
+  run.studentsFile = optionValue(args, "--students");
   if (auto it = args.find("--removeRunOnlyOnceProtections"); it != args.end()) files.currentFile = it->second;
 
   settleRunModes(run);
   // "--mentalMode" implies "--retryOff" where the run stays in mental mode.
   if (run.mentalMode) run.retryMode = false;
 
-  // A class list marks reports on in the map, which the file commands write
-  // into a [CONFIG] block they force; this run's own setting was read above
-  // and stays as given.
-  if (!optionValue(args, "--students").empty()) args["--writeReport"] = std::string(1, '\x01');
+  // A class list writes no report of its own: it marks reports on in the map
+  // only, for the file commands, which write them on into the [CONFIG] block
+  // they force. This run's writeReport was read above and stays as given.
+  if (classListInUse(run)) args["--writeReport"] = std::string(1, '\x01');
 
   auto terminal = args.find("--terminal");
   run.guiMode = terminal == args.end() || terminal->second == "0";
@@ -130,7 +131,7 @@ int runProgram(int argc, char** argv) {
   ArgumentMap& args = built.map;
 
   applyRunOptions(args);
-  if (!optionValue(args, "--students").empty()) loadStudents(studentsList(), args);
+  if (classListInUse(runSettings())) loadStudents(studentsList(), runSettings().studentsFile);
 
   if (const std::optional<int> status = runFileActions(args)) return *status;
 

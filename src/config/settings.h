@@ -31,11 +31,20 @@ struct RunSettings {
   int32_t startAt = 1;
   int32_t stopAt = 99999;
   bool runOnlyOnce = false;
+  /// The class list's file: the value "--students" has once the command line
+  /// and the options file are read (a question file's block names none).
+  /// Empty for a run without a class list.
+  std::string studentsFile;
 };
 RunSettings& runSettings();
 
 /// Whether the run shows itself in the program's window.
 inline bool runsInWindow(const RunSettings& run) { return run.guiMode && !run.windowUnavailable; }
+
+/// Whether the run has a class list: it takes turns, keeps the expected
+/// answers off the screen and closes with the hi-scores; a list whose file
+/// cannot be read is in use all the same, with no names.
+inline bool classListInUse(const RunSettings& run) { return !run.studentsFile.empty(); }
 
 /// Passwords and names of the exam file in use. The three installation values
 /// (defaultPassword, passwordSalt, independentMarker) come from the

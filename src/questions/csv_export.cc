@@ -192,7 +192,7 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   const std::string& file = it->second;
   // The rows never take the place of a file the run read, nor of a device.
   if (!file.empty()) {
-    const std::string refusal = outputRefusal(file, {examFiles().currentFile, optionValue(args, "--students")});
+    const std::string refusal = outputRefusal(file, {examFiles().currentFile, runSettings().studentsFile});
     if (!refusal.empty()) {
       std::printf("The CSV data can't be saved on the \"%s\" file: it %s...\n", escapeControlCharacters(file).c_str(),
                   escapeControlCharacters(refusal).c_str());

@@ -185,11 +185,6 @@ void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, Ru
   run.retryMode = !isOptionOn(args, "--retryOff");
 }
 
-bool& studentsListOn() {
-  static bool on = false;
-  return on;
-}
-
 std::string formatRequiredVersion(int32_t version) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6f", version * 0.01);
@@ -241,14 +236,8 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
   appendLine(intro, run.runOnlyOnce ? "Run Only Once Protection: On;" : "Run Only Once Protection: Off;",
              once.forced());
 
-  std::string studentsFile;
-  if (auto it = record.arguments.find("--students"); it != record.arguments.end()) {
-    studentsFile = it->second;
-    studentsListOn() = !studentsFile.empty();
-    loadedConfig()["--students"] = studentsFile;
-  }
-  intro += studentsListOn() ? "Students List: On (\"" + escapeControlCharacters(studentsFile) + "\");\n"
-                            : "Students List: Off;\n";
+  intro += classListInUse(run) ? "Students List: On (\"" + escapeControlCharacters(run.studentsFile) + "\");\n"
+                                : "Students List: Off;\n";
 
   // The block's numbers already chose the questions (applyBlockQuestionRange),
   // so these are the questions kept.

@@ -8,8 +8,8 @@
 // failed login) are returned as an outcome, after
 // their messages have been written to standard output, and the caller ends the
 // program (see question_file.h). Main thread only, before any other thread of
-// the run exists; it writes runSettings(), webState(), studentsListOn(),
-// sessionTexts().startStamp and the "--students" entry of loadedConfig().
+// the run exists; it writes runSettings(), webState() and
+// sessionTexts().startStamp.
 #pragma once
 
 #include <cstdint>
@@ -54,18 +54,15 @@ void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, Ru
 /// posts over the network.
 using WebLogin = std::function<bool(const std::string& url, const std::string& user)>;
 
-/// Whether a non-empty class list was named; only the banner reads it.
-bool& studentsListOn();
-
 /// Applies `config` (the file's block) over the run settings and appends the
 /// banner to `intro`, which already ends with the "Quizz: " line.
 /// `questionTags` is the number of "[Q]" tags in the whole question text
 /// (countQuestionTags) and `count` the number of questions kept. Reads
 /// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
-/// and "--webReportUrl" entries; reads "--students" from `record.arguments`.
-/// `logIn` runs once, when the block demands a login that a user name was
-/// given for and `record` does not skip, after the block's switches and before
-/// its run-only-once line; the set-up waits for it.
+/// and "--webReportUrl" entries. The banner names the class list of the run
+/// settings. `logIn` runs once, when the block demands a login that a user
+/// name was given for and `record` does not skip, after the block's switches
+/// and before its run-only-once line; the set-up waits for it.
 ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn);
 

@@ -35,7 +35,6 @@ class ExamSetupTest : public testing::Test {
     initGlobalState();
     questionList().clear();
     loadedConfig().clear();
-    studentsListOn() = false;
     runSettings().guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
   }
@@ -353,21 +352,19 @@ TEST_F(ExamSetupTest, RequiredVersionTexts) {
 }
 
 TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
+  runSettings().studentsFile = "class.txt";
   const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {{"--students", "class.txt"}});
   EXPECT_NE(run.intro.find("Students List: On (\"class.txt\");\nStart Question: 1/2\n"), std::string::npos);
   EXPECT_NE(run.intro.find("\nInput File: exam.txt\nExam Author: Prof. Ana\nStarted at: 2023-11-14 22:13:20\n"),
             std::string::npos)
       << run.intro;
-  EXPECT_TRUE(studentsListOn());
-  EXPECT_EQ(loadedConfig()["--students"], "class.txt");
   EXPECT_EQ(sessionTexts().startStamp, "20231114_221320");
 
+  // The block names no class list: only the run settings do.
   SetUp();
-  const SetupRun empty = load(kTwoQuestions, {{"--students", ""}});
+  const SetupRun empty = load("[CONFIG]--students=class.txt;[/CONFIG]" + kTwoQuestions, {{"--students", ""}});
   EXPECT_NE(empty.intro.find("Students List: Off;\n"), std::string::npos);
-  EXPECT_FALSE(studentsListOn());
-  ASSERT_TRUE(loadedConfig().contains("--students"));
-  EXPECT_EQ(loadedConfig()["--students"], "");
+  EXPECT_FALSE(classListInUse(runSettings()));
 }
 
 TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
@@ -462,7 +459,6 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
       return c.yes;
     };
     ParseRecord record;
-    record.arguments = c.args;
     record.skipWebLogin = c.skip;
     const SetupRun run = load(c.block + kTwoQuestions, c.args, record, logIn);
     EXPECT_EQ(run.outcome, c.outcome);

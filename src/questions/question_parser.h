@@ -14,15 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "config/argument_map.h"
 
 namespace qm {
 
 /// What the caller hands to one load of a question file.
 struct ParseRecord {
-  /// A working copy of the command line's map; the set-up reads "--students"
-  /// from it.
-  ArgumentMap arguments;
   /// The bracketed word being read; starts empty.
   std::string tagBuffer;
   /// Set by a file command that loads a file without running it: the set-up

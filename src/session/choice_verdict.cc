@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "config/settings.h"
-#include "session/config_entries.h"
 
 namespace qm {
 
@@ -20,11 +18,11 @@ bool isFlashCard(const Obj_Block& question) {
 }
 
 ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::string>& options, int32_t chosen,
-                            bool emptyOptionsCanBeRight) {
-  const bool examMode = runSettings().examMode;
+                            bool emptyOptionsCanBeRight, const RunSettings& run) {
+  const bool examMode = run.examMode;
   ChoiceVerdict verdict;
   verdict.singleOption = options.size() == 1;
-  verdict.keyOnScreen = !examMode && !classListInUse();
+  verdict.keyOnScreen = !examMode && !classListInUse(run);
   AnswerOutcome& outcome = verdict.outcome;
   outcome.flashCard = isFlashCard(question);
   outcome.withoutOptions = options.empty();

@@ -5,14 +5,14 @@
 // An option is right when its text equals, byte for byte, one of the
 // question's right options. Options without text are left out of the list
 // and its numbers, though they keep their place among the options the
-// student chose from. choiceVerdict reads the run settings and loadedConfig;
-// main thread only.
+// student chose from.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/answer_outcome.h"
 
@@ -45,9 +45,9 @@ bool isFlashCard(const Obj_Block& question);
 
 /// Judges option `chosen` (from 0; any index out of range means none) of
 /// `options`, in the order the student saw them. An option without text
-/// counts as right only when `emptyOptionsCanBeRight`. Leaves
-/// outcome.askedAgain to the engine.
+/// counts as right only when `emptyOptionsCanBeRight`. What the screen may
+/// show follows `run`. Leaves outcome.askedAgain to the engine.
 ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::string>& options, int32_t chosen,
-                            bool emptyOptionsCanBeRight);
+                            bool emptyOptionsCanBeRight, const RunSettings& run);
 
 }  // namespace qm

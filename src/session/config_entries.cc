@@ -12,11 +12,6 @@ const std::string* entry(const char* key) {
 }
 }  // namespace
 
-bool classListInUse() {
-  const std::string* value = entry("--students");
-  return value && !value->empty();
-}
-
 bool terminalEntryIsOne() {
   const std::string* value = entry("--terminal");
   return value && *value == "1";

@@ -7,7 +7,6 @@
 #include "security/report_files.h"
 #include "session/choice_verdict_texts.h"
 #include "session/closing_texts.h"
-#include "session/config_entries.h"
 #include "session/students.h"
 #include "session/turn_texts.h"
 #include "session/uploads.h"
@@ -20,15 +19,13 @@
 
 namespace qm {
 
-bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules) {
-  const RunSettings& run = runSettings();
+bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules, const RunSettings& run) {
   if (!run.retryMode || run.mentalMode || outcome.right || outcome.withoutOptions) return false;
   if (outcome.flashCard && !rules.flashCardsComeBack) return false;
   return !run.examMode || outcome.skipped;
 }
 
-bool promisesRetry(const AnswerOutcome& outcome) {
-  const RunSettings& run = runSettings();
+bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run) {
   if (!outcome.skipped) return false;
   // A question without options never comes back.
   if (outcome.withoutOptions) return false;
@@ -37,9 +34,10 @@ bool promisesRetry(const AnswerOutcome& outcome) {
   return outcome.askedAgain;
 }
 
-ExamEngine::ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
-                       RunTiming& timing)
+ExamEngine::ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
+                       int32_t questionCount, RunTiming& timing)
     : rules_(rules),
+      run_(run),
       queue_(std::move(questions)),
       report_(std::move(report)),
       questionCount_(questionCount),
@@ -47,9 +45,9 @@ ExamEngine::ExamEngine(const ExamRules& rules, QuestionList questions, std::stri
 
 namespace {
 
-QuestionKind questionKind(const Obj_Block& question) {
+QuestionKind questionKind(const Obj_Block& question, const RunSettings& run) {
   if (question.text.empty()) return QuestionKind::kNoText;
-  if (runSettings().mentalMode) return QuestionKind::kCard;
+  if (run.mentalMode) return QuestionKind::kCard;
   return question.checkWritten ? QuestionKind::kWritten : QuestionKind::kChoice;
 }
 
@@ -67,14 +65,15 @@ std::optional<ExamTurn> ExamEngine::next() {
     if (screenText) report_ += "\n\n\n";
   }
   const Obj_Block& question = *turn.question;
-  turn.kind = questionKind(question);
+  turn.kind = questionKind(question, run_);
   if (turn.kind == QuestionKind::kNoText) {
     if (screenText) report_ += "\n";
     return turn;
   }
-  turn.options = shownOptions(question, runSettings().shuffleOptions);
-  if (classListInUse() && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
-  turn.infoShown = !runSettings().examMode && (rules_.infoBesideClassList || !classListInUse());
+  turn.options = shownOptions(question, run_.shuffleOptions);
+  const bool classList = classListInUse(run_);
+  if (classList && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
+  turn.infoShown = !run_.examMode && (rules_.infoBesideClassList || !classList);
   turn.linkShown = turn.infoShown && rules_.linkShown;
   return turn;
 }
@@ -82,15 +81,15 @@ std::optional<ExamTurn> ExamEngine::next() {
 void ExamEngine::stop() { queue_.stop(); }
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
-  outcome.askedAgain = comesBack(outcome, rules_);
-  outcome.retryPromised = promisesRetry(outcome);
+  outcome.askedAgain = comesBack(outcome, rules_, run_);
+  outcome.retryPromised = promisesRetry(outcome, run_);
   // An answer that comes back earns its points when it is answered again.
   if (outcome.askedAgain) outcome.earned = 0;
 }
 
 ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                                       int32_t chosen) const {
-  ChoiceVerdict verdict = choiceVerdict(question, options, chosen, rules_.emptyOptionsCanBeRight);
+  ChoiceVerdict verdict = choiceVerdict(question, options, chosen, rules_.emptyOptionsCanBeRight, run_);
   settle(verdict.outcome);
   return verdict;
 }
@@ -102,7 +101,7 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
     collapseBlanks(text);
     typed = splitByString(text, "\n");
   }
-  WrittenVerdict verdict = writtenVerdict(question.writtenAnswers, std::move(typed), question.points);
+  WrittenVerdict verdict = writtenVerdict(question.writtenAnswers, std::move(typed), question.points, run_);
   if (!verdict.quit) settle(verdict.outcome);
   return verdict;
 }
@@ -173,8 +172,8 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
 
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
-  countAnswer(tally_, outcome, rules_, runSettings().examMode);
-  if (classListInUse()) countStudentAnswer(outcome.skipped, countsForHiScores(outcome));
+  countAnswer(tally_, outcome, rules_, run_.examMode);
+  if (classListInUse(run_)) countStudentAnswer(outcome.skipped, countsForHiScores(outcome));
 }
 
 std::string ExamEngine::pointsAndProgress(double gained) {
@@ -186,23 +185,23 @@ std::string ExamEngine::progressLine() {
   return formatProgressLine(tally_.done, tally_.right, tally_.skipped, questionCount_, timing_);
 }
 
-std::optional<std::string> ExamEngine::closingHiScores(const ArgumentMap& args) const {
-  if (optionValue(args, "--students").empty()) return std::nullopt;
+std::optional<std::string> ExamEngine::closingHiScores() const {
+  if (!classListInUse(run_)) return std::nullopt;
   return formatHiScores();
 }
 
-ClosingTexts ExamEngine::closing(const ArgumentMap& args) const {
+ClosingTexts ExamEngine::closing() const {
   ClosingTexts texts;
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
-    texts.text = terminalClosingText(formatNow("%a %b %d %Y %H:%M:%S"), closingHiScores(args));
+    texts.text = terminalClosingText(formatNow("%a %b %d %Y %H:%M:%S"), closingHiScores());
     texts.screen = texts.text;
     return texts;
   }
-  if (runSettings().mentalMode) {
+  if (run_.mentalMode) {
     texts.text = texts.screen = kMentalModeClosing;
     return texts;
   }
-  std::optional<std::string> hiScores = closingHiScores(args);
+  std::optional<std::string> hiScores = closingHiScores();
   // The window shows names without their accents, as on its question pages.
   if (hiScores) stripAccents(*hiScores);
   const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
@@ -212,19 +211,19 @@ ClosingTexts ExamEngine::closing(const ArgumentMap& args) const {
 }
 
 void ExamEngine::saveTemporaryReport() {
-  if (!runSettings().writeReport) return;
+  if (!run_.writeReport) return;
   std::string path = reportStem(examFiles()) + ".temp.startedAt." + sessionTexts().startStamp + ".report";
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
-  if (runSettings().examMode)
+  if (run_.examMode)
     saveEncipheredReport(path, report_);
   else
     saveReport(path, report_, false);
 }
 
 std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
-  if (runSettings().mentalMode && !rules_.cardsKeepReport) return std::nullopt;
-  const bool writeReport = runSettings().writeReport;
+  if (run_.mentalMode && !rules_.cardsKeepReport) return std::nullopt;
+  const bool writeReport = run_.writeReport;
   if (writeReport || rules_.closingAlwaysInReport) report_ += closing;
   std::optional<FinalReport> final;
   if (writeReport) {
@@ -233,7 +232,7 @@ std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
   }
   std::fflush(stdout);
   // A run without points has no grade to give.
-  if (!runSettings().mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
+  if (!run_.mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
   startReportUpload(report_);
   return final;
 }

@@ -15,8 +15,8 @@
 // report. Where the front ends run apart on purpose, their ExamRules say
 // how.
 //
-// One engine per run, on the main thread. It reads the run settings, the
-// class list and loadedConfig, moves the session's clock record on whenever
+// One engine per run, on the main thread. It reads the run settings it was
+// made with, never the process-wide ones, and the class list; it moves the session's clock record on whenever
 // it makes a progress line, and writes the report files.
 #pragma once
 
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "config/argument_map.h"
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
 #include "session/exam_rules.h"
@@ -108,11 +108,12 @@ struct FinalReport {
 
 class ExamEngine {
  public:
-  /// Runs `questions` in their order. `report` is the report text so far
-  /// (the introduction); `questionCount` the number of questions loaded, for
-  /// the progress line. `timing` must outlive the engine.
-  ExamEngine(const ExamRules& rules, QuestionList questions, std::string report, int32_t questionCount,
-             RunTiming& timing);
+  /// Runs `questions` in their order under `run`, the run's settings once
+  /// settled, which it keeps. `report` is the report text so far (the
+  /// introduction); `questionCount` the number of questions loaded, for the
+  /// progress line. `timing` must outlive the engine.
+  ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
+             int32_t questionCount, RunTiming& timing);
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
@@ -161,13 +162,13 @@ class ExamEngine {
 
   const ExamTally& tally() const { return tally_; }
 
-  /// The hi-scores of the class list, which close a run given one on its
-  /// command line (`args`); nothing otherwise.
-  std::optional<std::string> closingHiScores(const ArgumentMap& args) const;
+  /// The hi-scores of the class list, which close a run that has one;
+  /// nothing otherwise.
+  std::optional<std::string> closingHiScores() const;
 
-  /// The closing text of the run, ended now, with the hi-scores of a class
-  /// list given in `args`.
-  ClosingTexts closing(const ArgumentMap& args) const;
+  /// The closing text of the run, ended now, with the hi-scores of its class
+  /// list.
+  ClosingTexts closing() const;
 
   /// The report of the run so far.
   const std::string& report() const { return report_; }
@@ -192,6 +193,7 @@ class ExamEngine {
                    const std::string& frontEndLog);
 
   const ExamRules rules_;
+  const RunSettings run_;
   QuestionQueue queue_;
   std::string report_;
   const int32_t questionCount_;
@@ -206,11 +208,11 @@ class ExamEngine {
 /// outside mental mode, an answer that is not right (in an exam only a
 /// skipped one), unless the question has no options or is a flash card that
 /// `rules` keep from coming back.
-bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules);
+bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules, const RunSettings& run);
 
 /// Whether the verdict of an answer says that the question comes back: a
 /// skipped answer that does, except that an empty written answer says so
 /// only in an exam.
-bool promisesRetry(const AnswerOutcome& outcome);
+bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run);
 
 }  // namespace qm

@@ -69,8 +69,8 @@ TEST_F(ExamEngineTest, WhatComesBack) {
     outcome.withoutOptions = c.kind == kWithoutOptions;
     const std::string what = std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " +
                              std::to_string(c.exam) + " mental " + std::to_string(c.mental);
-    EXPECT_EQ(comesBack(outcome, kTerminalRules), c.back) << what;
-    EXPECT_EQ(comesBack(outcome, flashCardsComeBack), c.backWithFlashCards) << what;
+    EXPECT_EQ(comesBack(outcome, kTerminalRules, runSettings()), c.back) << what;
+    EXPECT_EQ(comesBack(outcome, flashCardsComeBack, runSettings()), c.backWithFlashCards) << what;
   }
 }
 
@@ -103,23 +103,23 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
     outcome.withoutOptions = c.kind == kWithoutOptions;
     const std::string what =
         std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
-    outcome.askedAgain = comesBack(outcome, kTerminalRules);
-    EXPECT_EQ(promisesRetry(outcome), c.promised) << what;
-    outcome.askedAgain = comesBack(outcome, window);
-    EXPECT_EQ(promisesRetry(outcome), c.promisedInWindow) << what;
+    outcome.askedAgain = comesBack(outcome, kTerminalRules, runSettings());
+    EXPECT_EQ(promisesRetry(outcome, runSettings()), c.promised) << what;
+    outcome.askedAgain = comesBack(outcome, window, runSettings());
+    EXPECT_EQ(promisesRetry(outcome, runSettings()), c.promisedInWindow) << what;
   }
   AnswerOutcome wrong;
   runSettings().retryMode = true;
   runSettings().examMode = false;
-  wrong.askedAgain = comesBack(wrong, kTerminalRules);
+  wrong.askedAgain = comesBack(wrong, kTerminalRules, runSettings());
   EXPECT_TRUE(wrong.askedAgain);
-  EXPECT_FALSE(promisesRetry(wrong));
+  EXPECT_FALSE(promisesRetry(wrong, runSettings()));
 }
 
 // A verdict promises that the question comes back exactly when it does, and
 // what comes back earns nothing until it is answered again.
 TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
-  ExamEngine engine(kTerminalRules, {}, "", 1, timing);
+  ExamEngine engine(kTerminalRules, runSettings(), {}, "", 1, timing);
   const auto q = choice({"a"}, {"b"});
   EXPECT_TRUE(engine.judgeChoice(*q, {"a", "b"}, -1).outcome.askedAgain);
   EXPECT_FALSE(engine.judgeChoice(*q, {"a", "b"}, 0).outcome.askedAgain);
@@ -136,16 +136,33 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
   for (const auto& c : cases) {
     runSettings().retryMode = c.retries;
     runSettings().examMode = c.exam;
-    const WrittenVerdict half = engine.judgeWritten(*written, {"ls"});
+    const ExamEngine settled(kTerminalRules, runSettings(), {}, "", 1, timing);
+    const WrittenVerdict half = settled.judgeWritten(*written, {"ls"});
     EXPECT_EQ(half.outcome.askedAgain, c.back) << c.retries << c.exam;
     EXPECT_DOUBLE_EQ(half.outcome.earned, c.earned) << c.retries << c.exam;
   }
 }
 
+// The engine keeps the settings it was made with: what changes the
+// process-wide ones later changes nothing of its run.
+TEST_F(ExamEngineTest, TheSettingsAreTheOnesItWasMadeWith) {
+  runSettings().retryMode = true;
+  const ExamEngine engine(kTerminalRules, runSettings(), {}, "", 1, timing);
+  runSettings() = RunSettings{};
+  runSettings().retryMode = false;
+  runSettings().examMode = true;
+  runSettings().studentsFile = "class.txt";
+  const auto q = choice({"a"}, {"b"});
+  const ChoiceVerdict wrong = engine.judgeChoice(*q, {"a", "b"}, 1);
+  EXPECT_TRUE(wrong.outcome.askedAgain);
+  EXPECT_TRUE(wrong.keyOnScreen);
+  EXPECT_FALSE(engine.closingHiScores());
+}
+
 TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   const auto a = choice({"a"}, {"b"});
   const auto b = choice({"a"}, {"b"});
-  ExamEngine engine(kTerminalRules, {a, b}, "", 2, timing);
+  ExamEngine engine(kTerminalRules, runSettings(), {a, b}, "", 2, timing);
   std::vector<std::pair<Obj_Block*, bool>> asked;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     asked.emplace_back(turn->question.get(), turn->retryPassBegins);
@@ -163,7 +180,7 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
 TEST_F(ExamEngineTest, StoppingEndsTheRun) {
   runSettings().retryMode = true;
   const auto skipped = choice({"a"}, {"b"});
-  ExamEngine engine(kTerminalRules, {skipped, choice({"a"}, {"b"})}, "", 2, timing);
+  ExamEngine engine(kTerminalRules, runSettings(), {skipped, choice({"a"}, {"b"})}, "", 2, timing);
   ASSERT_TRUE(engine.next());
   engine.record(skipped, engine.judgeChoice(*skipped, {"a", "b"}, -1).outcome);
   engine.stop();
@@ -172,11 +189,12 @@ TEST_F(ExamEngineTest, StoppingEndsTheRun) {
 }
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
-  loadedConfig()["--students"] = "class.txt";
+  runSettings().studentsFile = "class.txt";
   studentsList().names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
-  ExamEngine engine(kTerminalRules, {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3, timing);
+  ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
+                    timing);
   std::vector<std::string> students;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     students.push_back(turn->student);
@@ -205,7 +223,7 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
     ExamRules rules = kTerminalRules;
     rules.closingAlwaysInReport = c.always;
     rules.cardsKeepReport = c.cardsKeep;
-    ExamEngine engine(rules, {}, "intro\n", 1, timing);
+    ExamEngine engine(rules, runSettings(), {}, "intro\n", 1, timing);
     EXPECT_FALSE(engine.finish("Finito\n"));
     EXPECT_EQ(engine.report(), c.report) << c.mental << c.always << c.cardsKeep;
   }
@@ -243,8 +261,8 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
     runSettings().examMode = c.exam;
     runSettings().mentalMode = c.mental;
     loadedConfig().clear();
-    if (c.classList) loadedConfig()["--students"] = "class.txt";
-    ExamEngine engine(c.rules, {c.question}, "", 1, timing);
+    if (c.classList) runSettings().studentsFile = "class.txt";
+    ExamEngine engine(c.rules, runSettings(), {c.question}, "", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;
     EXPECT_EQ(turn->kind, c.kind) << c.what;
@@ -286,7 +304,7 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
   };
   for (const auto& c : cases) {
     timing.start = steadyNanoseconds();
-    ExamEngine engine(c.rules, {c.question}, "intro\n", 1, timing);
+    ExamEngine engine(c.rules, runSettings(), {c.question}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;
     engine.questionShown(*turn);
@@ -321,7 +339,7 @@ TEST_F(ExamEngineTest, EndingTheRunInsteadOfAnsweringReportsNothing) {
   written->checkWritten = true;
   written->writtenAnswers = {{"ls"}};
   for (const ExamRules& rules : {kTerminalRules, questionLogRules()}) {
-    ExamEngine engine(rules, {written}, "intro\n", 1, timing);
+    ExamEngine engine(rules, runSettings(), {written}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn);
     engine.questionShown(*turn);
@@ -351,7 +369,7 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
   for (const auto& c : cases) {
     ExamRules rules = kTerminalRules;
     rules.collapseTypedBlanks = c.collapse;
-    const ExamEngine engine(rules, {}, "", 1, timing);
+    const ExamEngine engine(rules, runSettings(), {}, "", 1, timing);
     const WrittenVerdict verdict = engine.judgeWritten(*written, typed);
     EXPECT_EQ(verdict.typed, c.handedIn) << c.collapse;
     EXPECT_EQ(verdict.outcome.right, c.right) << c.collapse;
@@ -381,13 +399,13 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
   for (const auto& c : cases) {
     runSettings().mentalMode = c.mental;
     timing.start = steadyNanoseconds();
-    ExamEngine engine(c.rules, {choice({"a"}, {"b"})}, "", 1, timing);
+    ExamEngine engine(c.rules, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
     if (c.answered) {
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn) << c.what;
       engine.answerChoice(*turn, 0);
     }
-    const ClosingTexts closing = engine.closing({});
+    const ClosingTexts closing = engine.closing();
     EXPECT_TRUE(closing.text.starts_with(c.begins)) << c.what << closing.text;
     EXPECT_TRUE(closing.text.ends_with(c.ends)) << c.what << closing.text;
     EXPECT_EQ(closing.screen == closing.text, c.screenIsText) << c.what;

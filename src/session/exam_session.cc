@@ -183,7 +183,6 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen())
     run.windowUnavailable = true;
   ParseRecord record;
-  record.arguments = args;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
   loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount, logInToWeb);
@@ -221,7 +220,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
       std::fflush(stdout);
-      WindowRunEnd end = windowRun(args, intro, questionCount, timing);
+      WindowRunEnd end = windowRun(intro, questionCount, timing);
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -238,7 +237,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
   // The report begins with the introduction.
-  std::optional<FinalReport> finalReport = terminalRun(args, intro, questionCount, timing);
+  std::optional<FinalReport> finalReport = terminalRun(intro, questionCount, timing);
   endUploads();
   return finalReport;
 }

@@ -48,13 +48,12 @@ struct WindowRunEnd {
 
 /// Runs the prepared exam in a window: the introduction `introText` (which
 /// begins the report), the questions, the final report and the uploads.
-using WindowRun = std::function<WindowRunEnd(const ArgumentMap& args, const std::string& introText,
-                                             int32_t questionCount, RunTiming& timing)>;
+using WindowRun = std::function<WindowRunEnd(const std::string& introText, int32_t questionCount, RunTiming& timing)>;
 
 /// Runs the prepared exam in the terminal: the report begins with `report`
 /// (the introduction). What became of the final report, when one was written.
-using TerminalRun = std::function<std::optional<FinalReport>(const ArgumentMap& args, std::string report,
-                                                             int32_t questionCount, RunTiming& timing)>;
+using TerminalRun =
+    std::function<std::optional<FinalReport>(std::string report, int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when

@@ -41,8 +41,7 @@ void initStudentCounts() {
   studentRight();
 }
 
-void loadStudents(StudentsList& list, const ArgumentMap& args) {
-  const std::string& file = optionValue(args, "--students");
+void loadStudents(StudentsList& list, const std::string& file) {
   if (file.empty()) return;
   std::ifstream in;
   struct stat st {};

@@ -17,7 +17,7 @@ class StudentsTest : public ::testing::Test {
 
   StudentsList loaded(const std::string& content) {
     StudentsList list;
-    loadStudents(list, {{"--students", dir.write("class.txt", content)}});
+    loadStudents(list, dir.write("class.txt", content));
     return list;
   }
 
@@ -37,11 +37,10 @@ TEST_F(StudentsTest, LastLineWithoutLineEndAndNulLines) {
   EXPECT_EQ(asSet(list.names), (std::multiset<std::string>{"Rui", "Bia"}));
 }
 
-TEST_F(StudentsTest, MissingFileOrOptionLeavesTheListEmpty) {
+TEST_F(StudentsTest, MissingFileOrNameLeavesTheListEmpty) {
   StudentsList list;
-  loadStudents(list, {});
-  loadStudents(list, {{"--students", ""}});
-  loadStudents(list, {{"--students", dir.file("nobody.txt")}});
+  loadStudents(list, "");
+  loadStudents(list, dir.file("nobody.txt"));
   EXPECT_TRUE(list.names.empty());
   EXPECT_EQ(list.index, -1);
 }
@@ -106,7 +105,7 @@ TEST_F(StudentsTest, HiScoresMostRightFirstThenByName) {
 TEST_F(StudentsTest, HiScoresWithNobodyRight) { EXPECT_EQ(formatHiScores(), "Hi-Scores (Right/Done):\n"); }
 
 TEST_F(StudentsTest, NoValidStudentCountsUnderTheEmptyName) {
-  loadStudents(studentsList(), {{"--students", dir.write("class.txt", "x\n")}});
+  loadStudents(studentsList(), dir.write("class.txt", "x\n"));
   nextStudent(studentsList());
   countStudentAnswer(false, true);
   countStudentAnswer(false, false);

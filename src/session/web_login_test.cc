@@ -52,7 +52,6 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   server.setReply("/login.php", {.body = "1"});
   ArgumentMap args = {{"--webAuthUser", "Ana Sá&co"}};
   ParseRecord record;
-  record.arguments = args;
   record.tagBuffer.clear();
   const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
   std::string intro = "Loading...\n";
@@ -206,7 +205,6 @@ TEST_F(WebLoginTest, OnlyTheFileCommandsSkipTheLogin) {
 
   SetUp();
   ParseRecord record;
-  record.arguments = {{"--webAuthUser", "ana"}};
   record.skipWebLogin = true;
   run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}}, record);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);

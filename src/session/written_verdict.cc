@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "config/settings.h"
-#include "session/config_entries.h"
 #include "util/unicode_spaces.h"
 
 namespace qm {
@@ -57,7 +55,8 @@ bool isBlankLine(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std::string> typed, double points) {
+WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std::string> typed, double points,
+                              const RunSettings& run) {
   WrittenVerdict verdict;
   verdict.typed = typed;
   cleanTypedLines(typed);
@@ -66,7 +65,7 @@ WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std
     return verdict;
   }
   verdict.key = answerableLines(expectedLines);
-  verdict.keyOnScreen = !runSettings().examMode && !classListInUse();
+  verdict.keyOnScreen = !run.examMode && !classListInUse(run);
   if (typed.empty() || (typed.size() == 1 && onlyBlanksAndTabs(typed[0]))) {
     verdict.outcome.skipped = verdict.outcome.nothingTyped = true;
     return verdict;

@@ -10,12 +10,12 @@
 // alternatives (a blank line of the answer) asks for nothing: it is left out
 // of the matching, the count of expected lines and the answer key. Typing
 // ":q!" as the first two lines asks to end the run instead.
-// writtenVerdict reads the run settings and loadedConfig; main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "session/answer_outcome.h"
 #include "session/written_line_matching.h"
 
@@ -47,7 +47,9 @@ struct WrittenVerdict {
 
 /// Judges `typed` against `expected` for a question worth `points`: the
 /// question's points when right, the score's share of them when partly
-/// right. Leaves outcome.askedAgain to the engine.
-WrittenVerdict writtenVerdict(const WrittenLines& expected, std::vector<std::string> typed, double points);
+/// right. Whether the screen may show the key follows `run`. Leaves
+/// outcome.askedAgain to the engine.
+WrittenVerdict writtenVerdict(const WrittenLines& expected, std::vector<std::string> typed, double points,
+                              const RunSettings& run);
 
 }  // namespace qm

@@ -32,14 +32,15 @@ class WrittenAnswersTest : public ::testing::Test {
     Obj_Block question;
     question.writtenAnswers = expected;
     question.points = static_cast<float>(points);
-    const WrittenVerdict verdict = engine.judgeWritten(question, std::move(typed));
+    const WrittenVerdict verdict = engine().judgeWritten(question, std::move(typed));
     const VerdictTexts texts = writtenVerdictTexts(verdict, kTerminalWrittenLayout);
     return {texts.screen, texts.report, verdict.outcome.earned, verdict.quit, verdict.outcome.right,
             verdict.outcome.skipped};
   }
 
   RunTiming timing;
-  ExamEngine engine{kTerminalRules, {}, "", 1, timing};
+  // An engine of the run settings as the test has set them.
+  ExamEngine engine() { return {kTerminalRules, runSettings(), {}, "", 1, timing}; }
   const WrittenLines lsThenCd = {{"ls -l", "ls -la"}, {"cd /tmp"}};
 };
 
@@ -249,7 +250,7 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
     RunSettings& run = runSettings();
     run.examMode = c.exam;
     run.retryMode = c.retry;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_TRUE(o.skipped) << c.name;
     EXPECT_FALSE(o.right) << c.name;
@@ -284,11 +285,12 @@ TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   int32_t count = 0;
   readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
   ASSERT_EQ(questionList().size(), 1u);
-  const WrittenVerdict verdict = engine.judgeWritten(*questionList()[0], {"foo"});
+  ExamEngine run = engine();
+  const WrittenVerdict verdict = run.judgeWritten(*questionList()[0], {"foo"});
   EXPECT_TRUE(verdict.outcome.right);
   EXPECT_DOUBLE_EQ(verdict.outcome.earned, questionList()[0]->points);
-  engine.record(questionList()[0], verdict.outcome);
-  EXPECT_EQ(engine.tally().right, 1);
+  run.record(questionList()[0], verdict.outcome);
+  EXPECT_EQ(run.tally().right, 1);
 }
 
 }  // namespace

@@ -121,10 +121,10 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
-std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing) {
-  ExamEngine engine(kTerminalRules, questionList(), std::move(report), questionCount, timing);
+std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing) {
+  ExamEngine engine(kTerminalRules, runSettings(), questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
-  const std::string closing = engine.closing(args).text;
+  const std::string closing = engine.closing().text;
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   return engine.finish(closing);
 }

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-#include "config/argument_map.h"
 #include "session/exam_engine.h"
 #include "session/exam_rules.h"
 #include "session/run_timing.h"
@@ -48,6 +47,6 @@ void runConsoleQuestions(ExamEngine& engine);
 /// The terminal run after its introduction: the questions of questionList,
 /// then the closing lines (the hi-scores first with a class list), the final
 /// report and the uploads. `report` is the report text so far.
-std::optional<FinalReport> runExamInTerminal(const ArgumentMap& args, std::string report, int32_t questionCount, RunTiming& timing);
+std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing);
 
 }  // namespace qm

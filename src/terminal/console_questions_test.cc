@@ -58,7 +58,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalRules, questionList(), runText, static_cast<int32_t>(questionList().size()), timing);
+    ExamEngine engine(kTerminalRules, runSettings(), questionList(), runText,
+                      static_cast<int32_t>(questionList().size()), timing);
     runConsoleQuestions(engine);
     runText = engine.report();
     tally = engine.tally();
@@ -174,7 +175,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
   };
   for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
     runSettings().examMode = c.exam;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     questionList() = {q};
     keys = {{' '}, {'1'}};
     const std::string out = run();
@@ -183,7 +184,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
 }
 
 TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
-  loadedConfig()["--students"] = "class.txt";
+  runSettings().studentsFile = "class.txt";
   studentsList().names = {"Ana"};
   questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};

@@ -35,7 +35,7 @@ class TerminalTextsTest : public ::testing::Test {
   // question worth 25 points.
   Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
     q->points = 25;
-    const ChoiceVerdict verdict = engine.judgeChoice(*q, options, chosen - 1);
+    const ChoiceVerdict verdict = engine().judgeChoice(*q, options, chosen - 1);
     const VerdictTexts texts = terminalChoiceTexts(verdict, *q);
     return {!verdict.outcome.withoutOptions, texts.screen, texts.report, verdict.outcome.earned,
             verdict.outcome.right, verdict.outcome.skipped};
@@ -48,7 +48,8 @@ class TerminalTextsTest : public ::testing::Test {
   }
 
   RunTiming timing;
-  ExamEngine engine{kTerminalRules, {}, "", 1, timing};
+  // An engine of the run settings as the test has set them.
+  ExamEngine engine() { return {kTerminalRules, runSettings(), {}, "", 1, timing}; }
   const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };
@@ -221,7 +222,7 @@ TEST_F(TerminalTextsTest, FlashCards) {
   };
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
     Outcome o = judge(card, {"hi"}, c.chosen);
     EXPECT_EQ(o.screen, c.screen + c.shared) << c.name;
     EXPECT_EQ(o.report, c.report + c.shared) << c.name;

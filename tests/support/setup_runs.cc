@@ -8,7 +8,6 @@ namespace qmtest {
 
 SetupRun loadWithSetup(const std::string& text, qm::ArgumentMap args, qm::ParseRecord record,
                        const qm::WebLogin& logIn) {
-  if (record.arguments.empty()) record.arguments = args;
   SetupRun run;
   run.intro = "Loading...\n";
   testing::internal::CaptureStdout();

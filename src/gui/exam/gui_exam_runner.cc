@@ -164,9 +164,8 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
 
 // The end of a run that asked questions: the closing text, the final report
 // and the uploads, and the closing screen.
-std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const ArgumentMap& args,
-                                    const Rgba& closingColour) {
-  const ClosingTexts closing = engine.closing(args);
+std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const Rgba& closingColour) {
+  const ClosingTexts closing = engine.closing();
   // What the closing screen shows: the closing text with the final grade
   // alone, after what the terminal behind says of the final report (where it
   // went, or that it went nowhere, and in an exam that both files go to the
@@ -188,8 +187,8 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 
 }  // namespace
 
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing) {
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText, int32_t questionCount,
+                        RunTiming& timing) {
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
@@ -200,21 +199,20 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, cons
   GuiWindow& window = exam.context;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, questionList(), introText, questionCount, timing);
+  ExamEngine engine(kWindowRules, runSettings(), questionList(), introText, questionCount, timing);
   WindowRunEnd end;
   end.ran = true;
   if (runSettings().mentalMode) {
-    runMentalModeGui(args, engine, window);
+    runMentalModeGui(engine, window);
     return end;
   }
   askQuestions(window, engine);
-  end.finalReport = closeRun(window, engine, args, setup.closingColour);
+  end.finalReport = closeRun(window, engine, setup.closingColour);
   return end;
 }
 
-WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), args, introText, questionCount, timing);
+WindowRunEnd runExamInWindow(const std::string& introText, int32_t questionCount, RunTiming& timing) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), introText, questionCount, timing);
   if (!end.ran) SDL_Quit();
   return end;
 }

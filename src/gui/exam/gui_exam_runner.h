@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <string>
 
-#include "config/argument_map.h"
 #include "gui/exam/gui_exam_setup.h"
 #include "gui/exam/window_texts.h"
 #include "session/exam_rules.h"
@@ -44,12 +43,11 @@ inline constexpr ExamRules kWindowRules{
 /// SDL, the window or the renderer could not be set up (the caller then
 /// shuts SDL down and runs the exam in the terminal). The introduction text
 /// is shown, and begins the report.
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const ArgumentMap& args, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing);
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText, int32_t questionCount,
+                        RunTiming& timing);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
-WindowRunEnd runExamInWindow(const ArgumentMap& args, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing);
+WindowRunEnd runExamInWindow(const std::string& introText, int32_t questionCount, RunTiming& timing);
 
 }  // namespace qm

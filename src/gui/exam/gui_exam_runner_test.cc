@@ -66,7 +66,7 @@ TEST(FrontEndRulesTest, EachFrontEndCountsItsOwnWay) {
     }
     for (const bool window : {false, true}) {
       RunTiming timing;
-      ExamEngine engine(window ? kWindowRules : kTerminalRules, {question}, "", 1, timing);
+      ExamEngine engine(window ? kWindowRules : kTerminalRules, runSettings(), {question}, "", 1, timing);
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn);
       if (c.kind == kInPart)

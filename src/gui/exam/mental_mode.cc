@@ -62,7 +62,7 @@ void waitForEnterRelease() {
   input->startNewScreen();
 }
 
-void runMentalModeGui(const ArgumentMap& args, ExamEngine& engine, GuiWindow& window) {
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) continue;
     const MentalCards cards = mentalModeCards(*turn);
@@ -81,7 +81,7 @@ void runMentalModeGui(const ArgumentMap& args, ExamEngine& engine, GuiWindow& wi
     // A card asks for nothing: it is recorded as shown, with no answer.
     engine.record(turn->question, AnswerOutcome{.skipped = true});
   }
-  const std::string closing = engine.closing(args).text;
+  const std::string closing = engine.closing().text;
   engine.finish(closing);
   std::fputs(closing.c_str(), stdout);
 }

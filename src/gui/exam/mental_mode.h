@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "config/argument_map.h"
 #include "gui/gui_window.h"
 #include "session/exam_engine.h"
 
@@ -30,6 +29,6 @@ void waitForEnterRelease();
 /// Shows the two cards of every question that `engine` hands out and
 /// records each; a quit on either card says "Goodbye!!!" and ends the run
 /// there, else the run ends as the engine says, with its closing text.
-void runMentalModeGui(const ArgumentMap& args, ExamEngine& engine, GuiWindow& window);
+void runMentalModeGui(ExamEngine& engine, GuiWindow& window);
 
 }  // namespace qm

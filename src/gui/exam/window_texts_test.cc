@@ -20,7 +20,8 @@ class WindowTextsTest : public ::testing::Test {
   }
 
   RunTiming timing;
-  ExamEngine engine{kWindowRules, {}, "", 1, timing};
+  // An engine of the run settings as the test has set them.
+  ExamEngine engine() { return {kWindowRules, runSettings(), {}, "", 1, timing}; }
 };
 
 TEST_F(WindowTextsTest, ChoiceVerdicts) {
@@ -28,17 +29,17 @@ TEST_F(WindowTextsTest, ChoiceVerdicts) {
   question.rightOptions = {"a", "c"};
   question.wrongOptions = {"b"};
   const std::vector<std::string> options = {"a", "b", "c"};
-  VerdictTexts texts = windowChoiceTexts(engine.judgeChoice(question, options, 2));
+  VerdictTexts texts = windowChoiceTexts(engine().judgeChoice(question, options, 2));
   EXPECT_EQ(texts.report, "1.[a]\n2. b\n3.[c]\n\nRight Answer!!!\n\n");
   EXPECT_EQ(texts.screen, texts.report);
 
   // An exam keeps the right options the student missed off the screen.
   runSettings().examMode = true;
-  texts = windowChoiceTexts(engine.judgeChoice(question, options, 1));
+  texts = windowChoiceTexts(engine().judgeChoice(question, options, 1));
   EXPECT_EQ(texts.report, "1.[a]\n2. b Wrong!\n3.[c]\n\nWrong Answer!!!\n\n");
   EXPECT_EQ(texts.screen, "1. a\n2. b Wrong!\n3. c\n\nWrong Answer!!!\n\n");
 
-  texts = windowChoiceTexts(engine.judgeChoice(question, options, -1));
+  texts = windowChoiceTexts(engine().judgeChoice(question, options, -1));
   EXPECT_EQ(texts.screen, "1. a\n2. b\n3. c\n\nDon't you even try? Question moved to the end of the queue...\n\n");
 }
 
@@ -61,7 +62,7 @@ TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   };
   for (const auto& c : cases) {
     runSettings().retryMode = c.retries;
-    const VerdictTexts texts = windowChoiceTexts(engine.judgeChoice(c.question, c.options, -1));
+    const VerdictTexts texts = windowChoiceTexts(engine().judgeChoice(c.question, c.options, -1));
     EXPECT_EQ(texts.screen, c.verdict);
     EXPECT_EQ(texts.report, c.verdict);
   }
@@ -116,10 +117,10 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
   // the engine's to test.
   ExamRules handedInAsTyped = kWindowRules;
   handedInAsTyped.collapseTypedBlanks = false;
-  const ExamEngine asTyped{handedInAsTyped, {}, "", 1, timing};
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
-    loadedConfig()["--students"] = c.students ? "class.txt" : "";
+    runSettings().studentsFile = c.students ? "class.txt" : "";
+    const ExamEngine asTyped{handedInAsTyped, runSettings(), {}, "", 1, timing};
     const VerdictTexts texts = writtenVerdictTexts(asTyped.judgeWritten(question, c.typed), kWindowWrittenLayout);
     EXPECT_EQ(texts.screen, c.screen) << c.name;
     EXPECT_EQ(texts.report, c.report) << c.name;
