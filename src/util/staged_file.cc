@@ -1,6 +1,8 @@
 #include "util/staged_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,11 +90,21 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
   int fd = -1;
   for (int tries = 0; tries < 100 && fd < 0; ++tries) {
     const std::string name = near + randomEnding();
+    // A signal that ends the program waits while the file is made and noted,
+    // so that none comes between and leaves it behind unnoted.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&ending, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int openError = errno;
     if (fd >= 0) {
       temporary_ = name;
       rememberStaged(temporary_);
-    } else if (errno != EEXIST) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = openError;
+    if (fd < 0 && errno != EEXIST) {
       error_ = errno;
       return;
     }
