@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "config/settings.h"
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
 #include "support/linux_exercises.h"
@@ -131,6 +132,7 @@ TEST(MovingFolders, OutputOfACount) {
 }
 
 TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
+  initGlobalState();  // the parser reads the run's settings, which an earlier test may have changed
   ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
   const std::string out = movingFoldersOutput(2);
   questionList().clear();

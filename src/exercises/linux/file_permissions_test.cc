@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "config/settings.h"
 #include "exercises/linux/permission_tables.h"
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
@@ -177,6 +178,9 @@ TEST(FilePermissions, SixHundredOptionsListEveryValueOnce) {
 }
 
 TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
+  // The parser reads the run's settings (the question range among them),
+  // which an earlier test may have left changed.
+  initGlobalState();
   for (int flags = 0; flags < 4; ++flags) {
     SCOPED_TRACE(flags);
     const bool hard = flags & 1, askMasks = flags & 2;
