@@ -1,8 +1,5 @@
 #include "util/ending_signals.h"
 
-#include <signal.h>
-
-#include <initializer_list>
 
 #include "util/key_input.h"
 #include "util/staged_file.h"
@@ -10,6 +7,8 @@
 namespace qm {
 
 namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 void endClean(int signalNumber) {
   restoreTerminalModes();
@@ -24,15 +23,21 @@ void endClean(int signalNumber) {
 
 }  // namespace
 
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signalNumber : kEndingSignals) sigaddset(&set, signalNumber);
+  return set;
+}
+
 void endCleanlyOnSignals() {
-  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+  for (int signalNumber : kEndingSignals) {
     struct sigaction current {};
     if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
     action.sa_handler = endClean;
-    sigemptyset(&action.sa_mask);
     // The others wait while one ends the program.
-    for (int other : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
+    action.sa_mask = endingSignals();
     action.sa_flags = SA_RESTART;
     sigaction(signalNumber, &action, nullptr);
   }

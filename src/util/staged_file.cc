@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "util/ending_signals.h"
 #include "util/files.h"
 
 namespace qm {
@@ -92,9 +92,8 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
     const std::string name = near + randomEnding();
     // A signal that ends the program waits while the file is made and noted,
     // so that none comes between and leaves it behind unnoted.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&ending, signalNumber);
+    const sigset_t ending = endingSignals();
+    sigset_t before;
     pthread_sigmask(SIG_BLOCK, &ending, &before);
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     const int openError = errno;

@@ -232,16 +232,15 @@ struct XwdLayout {
 }  // namespace
 
 long XvfbDisplay::pixel(int x, int y) const {
-  const std::string bytes = area(x, y, 1, 1);
+  bool bigEndian = false;
+  const std::string bytes = readArea(x, y, 1, 1, &bigEndian);
   if (bytes.empty()) return -1;
-  const int fd = open(framebuffer_.file("Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
-  std::string header(XwdLayout::kHeaderBytes, '\0');
-  const bool read = fd >= 0 && pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
-  if (fd >= 0) close(fd);
-  return read ? XwdLayout(header).colour(bytes.data()) : -1;
+  return long{wordAt(reinterpret_cast<const unsigned char*>(bytes.data()), bigEndian) & 0xFFFFFF};
 }
 
-std::string XvfbDisplay::area(int x, int y, int width, int height) const {
+std::string XvfbDisplay::area(int x, int y, int width, int height) const { return readArea(x, y, width, height); }
+
+std::string XvfbDisplay::readArea(int x, int y, int width, int height, bool* bigEndian) const {
   // Only the header and the rows asked for: a test looks at a button every
   // few milliseconds, and copying the whole screen for each look spaces the
   // looks out on a busy machine.
@@ -252,6 +251,7 @@ std::string XvfbDisplay::area(int x, int y, int width, int height) const {
   struct stat file {};
   if (pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) && fstat(fd, &file) == 0) {
     const XwdLayout layout(header);
+    if (bigEndian != nullptr) *bigEndian = layout.byteOrder != 0;
     if (layout.holds(x, y, width, height, static_cast<size_t>(file.st_size))) {
       const size_t rowBytes = size_t(width) * 4;
       area.resize(rowBytes * size_t(height));

@@ -78,6 +78,9 @@ class XvfbDisplay {
   static std::string areaIn(const std::string& image, int x, int y, int width, int height);
 
  private:
+  // area(), telling the server's byte order through `bigEndian` when asked.
+  std::string readArea(int x, int y, int width, int height, bool* bigEndian = nullptr) const;
+
   TempDir framebuffer_;
   std::string missing_;
   std::string name_;
