@@ -191,6 +191,9 @@ TEST_F(GuiExamEndToEnd, AStillOnAFullDiskSaysWhyItWasNotWritten) {
   TempDir home;
   start({"exam.txt", "--shuffleOptionsOff", "--retryOff"}, {{"HOME", home.path()}});
   dismissIntroduction();
+  // The question page is up, not only the introduction gone, before its
+  // corner is taken as the one without a notice.
+  settledButton();
   const std::string noToast = windowArea(kToasts);
   const struct {
     std::string key;

@@ -58,6 +58,9 @@ struct GuiWindow {
   int previousHeight = 0;
   bool scanlinesOn = false;
   int scanlineIntensity = 0;
+  /// The window shows an exam: it refuses a quit, watches the student leave
+  /// it, and keeps its stills to the student.
+  bool exam = false;
 
   /// Reads the renderer's output size and sets resized when it changed.
   void updateSize();

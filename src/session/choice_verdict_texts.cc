@@ -2,30 +2,28 @@
 
 #include <string>
 
-#include "config/settings.h"
 #include "session/config_entries.h"
 
 namespace qm {
 
-VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question) {
-  const bool mental = runSettings().mentalMode;
+VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card) {
   VerdictTexts texts;
   texts.report = "\n\n";
   if (verdict.outcome.withoutOptions) return texts;
 
   // The part both texts share; what differs goes to each before it.
   std::string shared = question.text + "\n";
-  if (!mental) shared += '\n';
-  if (mental && !(terminalEntryIsOne() && !question.wrongOptions.empty())) shared += '\n';
+  if (!card) shared += '\n';
+  if (card && !(terminalEntryIsOne() && !question.wrongOptions.empty())) shared += '\n';
   const auto split = [&](const std::string& screen, const std::string& report) {
     texts.screen += shared + screen;
     texts.report += shared + report;
     shared.clear();
   };
   for (const OptionMark& mark : verdict.marks) {
-    if (!mental) shared += std::to_string(mark.number) + ".";
+    if (!card) shared += std::to_string(mark.number) + ".";
     if (mark.right && verdict.singleOption) {
-      if (mental) {
+      if (card) {
         // The card's answer: on the screen only.
         texts.screen += shared + mark.text;
         shared.clear();
@@ -40,12 +38,12 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
       shared += "[" + mark.text + "]";
     } else {
       shared += " " + mark.text;
-      if (mark.chosen && !mental) shared += " \033[31mWrong!\033[0m";
+      if (mark.chosen && !card) shared += " \033[31mWrong!\033[0m";
     }
     shared += '\n';
   }
   shared += '\n';
-  if (!mental) {
+  if (!card) {
     const AnswerOutcome& outcome = verdict.outcome;
     if (outcome.right)
       shared += "Right Answer!!!\n\n";

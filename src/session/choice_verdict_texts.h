@@ -1,7 +1,7 @@
 // The texts of a choice verdict, in the form of each front end: what its
 // screen shows and what joins the report of the run. The exam engine writes
-// them as its rules say (ExamRules::reportForm). They read the run settings
-// and loadedConfig; main thread only.
+// them as its rules say (ExamRules::reportForm). They read loadedConfig;
+// main thread only.
 //
 // The terminal's verdict lists the options again, the right ones in
 // brackets, a wrong choice marked in red. In exam mode a right option that
@@ -23,9 +23,10 @@
 
 namespace qm {
 
-/// The terminal's verdict. The report's text begins with an empty line, also
-/// for a question without options, whose verdict is nothing else.
-VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question);
+/// The terminal's verdict, or a flash card's answer (`card`). The report's
+/// text begins with an empty line, also for a question without options,
+/// whose verdict is nothing else.
+VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card);
 
 /// The window's verdict.
 VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "config/report_place.h"
 #include "config/settings.h"
 #include "security/report_files.h"
 #include "session/choice_verdict_texts.h"
@@ -110,7 +111,7 @@ std::string ExamEngine::questionShown(const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   std::string shown;
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
-    shown = (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts);
+    shown = (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard);
   } else {
     shown = questionTextFor(question.text, turn.student) + "\n";
   }
@@ -121,7 +122,7 @@ std::string ExamEngine::questionShown(const ExamTurn& turn) {
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
   VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
-                           ? terminalChoiceTexts(verdict, *turn.question)
+                           ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
                            : windowChoiceTexts(verdict);
   return close(turn, verdict.outcome, std::move(texts), frontEndLog);
 }
@@ -170,6 +171,8 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
   return result;
 }
 
+void ExamEngine::cardShown(const ExamTurn& turn) { record(turn.question, AnswerOutcome{.skipped = true}); }
+
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
   countAnswer(tally_, outcome, rules_, run_.examMode);
@@ -210,8 +213,9 @@ ClosingTexts ExamEngine::closing() const {
   return texts;
 }
 
-void ExamEngine::saveTemporaryReport() {
-  if (!run_.writeReport) return;
+std::string ExamEngine::saveTemporaryReport() {
+  if (!run_.writeReport) return {};
+  const std::string folder = reportPlace().folder;
   std::string path = reportStem(examFiles()) + ".temp.startedAt." + sessionTexts().startStamp + ".report";
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
@@ -219,6 +223,7 @@ void ExamEngine::saveTemporaryReport() {
     saveEncipheredReport(path, report_);
   else
     saveReport(path, report_, false);
+  return reportPlace().folder == folder ? std::string() : reportPlace().movedNotice;
 }
 
 std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
@@ -233,7 +238,7 @@ std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
   std::fflush(stdout);
   // A run without points has no grade to give.
   if (!run_.mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
-  startReportUpload(report_);
+  startReportUpload(report_, !writeReport);
   return final;
 }
 

@@ -149,16 +149,9 @@ class ExamEngine {
   /// (collapseTypedBlanks).
   WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
 
-  /// Records a judged answer: the tally, the queue when the question comes
-  /// back, and the student's count with a class list. The report is left
-  /// as it is (a flash card shown in a window keeps none).
-  void record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome);
-
-  /// "46.67% (+6.67%)\n" and the progress line, `gained` being what the
-  /// question just recorded earned.
-  std::string pointsAndProgress(double gained);
-  /// The progress line alone.
-  std::string progressLine();
+  /// The flash card of `turn` was shown in a window, which asks nothing of
+  /// it: it is recorded as shown, with no answer, and reported nowhere.
+  void cardShown(const ExamTurn& turn);
 
   const ExamTally& tally() const { return tally_; }
 
@@ -175,8 +168,10 @@ class ExamEngine {
   /// With reports on, writes the report so far as the temporary report:
   /// reportStem, ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
-  /// the right answers of skipped questions that come back later.
-  void saveTemporaryReport();
+  /// the right answers of skipped questions that come back later. What the
+  /// run was told when this write moved the reports to another folder (a
+  /// window shows it too); else empty.
+  std::string saveTemporaryReport();
 
   /// The end of the run: the closing text joins the report (as the rules
   /// say), the final report is written when reports are on, the uploads
@@ -188,6 +183,15 @@ class ExamEngine {
  private:
   // Whether the answer comes back, and what it earns now.
   void settle(AnswerOutcome& outcome) const;
+  // Records a judged answer: the tally, the queue when the question comes
+  // back, and the student's count with a class list. The report is left as
+  // it is.
+  void record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome);
+  // "46.67% (+6.67%)\n" and the progress line, `gained` being what the
+  // question just recorded earned.
+  std::string pointsAndProgress(double gained);
+  // The progress line alone.
+  std::string progressLine();
   // Records a judged answer and reports the turn: `verdict` in both forms.
   TurnResult close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
                    const std::string& frontEndLog);

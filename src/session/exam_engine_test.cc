@@ -162,13 +162,14 @@ TEST_F(ExamEngineTest, TheSettingsAreTheOnesItWasMadeWith) {
 TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   const auto a = choice({"a"}, {"b"});
   const auto b = choice({"a"}, {"b"});
+  runSettings().shuffleOptions = false;
   ExamEngine engine(kTerminalRules, runSettings(), {a, b}, "", 2, timing);
   std::vector<std::pair<Obj_Block*, bool>> asked;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     asked.emplace_back(turn->question.get(), turn->retryPassBegins);
     // "a" is skipped the first time it is asked.
     const int32_t chosen = turn->question == a && asked.size() == 1 ? -1 : 0;
-    engine.record(turn->question, engine.judgeChoice(*turn->question, {"a", "b"}, chosen).outcome);
+    engine.answerChoice(*turn, chosen);
   }
   const std::vector<std::pair<Obj_Block*, bool>> expected = {{a.get(), false}, {b.get(), false}, {a.get(), true}};
   EXPECT_EQ(asked, expected);
@@ -181,8 +182,9 @@ TEST_F(ExamEngineTest, StoppingEndsTheRun) {
   runSettings().retryMode = true;
   const auto skipped = choice({"a"}, {"b"});
   ExamEngine engine(kTerminalRules, runSettings(), {skipped, choice({"a"}, {"b"})}, "", 2, timing);
-  ASSERT_TRUE(engine.next());
-  engine.record(skipped, engine.judgeChoice(*skipped, {"a", "b"}, -1).outcome);
+  const std::optional<ExamTurn> first = engine.next();
+  ASSERT_TRUE(first);
+  engine.answerChoice(*first, -1);
   engine.stop();
   EXPECT_FALSE(engine.next());
   EXPECT_TRUE(runSettings().retryMode);
@@ -193,13 +195,13 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
   studentsList().names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
+  runSettings().shuffleOptions = false;
   ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
                     timing);
   std::vector<std::string> students;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     students.push_back(turn->student);
-    if (!turn->question->text.empty())
-      engine.record(turn->question, engine.judgeChoice(*turn->question, {"a", "b"}, 0).outcome);
+    if (turn->kind != QuestionKind::kNoText) engine.answerChoice(*turn, 0);
   }
   // A question without text is not asked: it takes no turn.
   EXPECT_EQ(students, (std::vector<std::string>{"Ana", "", "Ana"}));

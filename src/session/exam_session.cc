@@ -220,7 +220,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
       std::fflush(stdout);
-      WindowRunEnd end = windowRun(intro, questionCount, timing);
+      WindowRunEnd end = windowRun(run, intro, questionCount, timing);
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -237,7 +237,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   if (guiFailed) print("GUI failed, now in text mode...\n");
   print(intro);
   // The report begins with the introduction.
-  std::optional<FinalReport> finalReport = terminalRun(intro, questionCount, timing);
+  std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
   endUploads();
   return finalReport;
 }

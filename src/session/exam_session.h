@@ -22,6 +22,7 @@
 #include <string>
 
 #include "config/argument_map.h"
+#include "config/settings.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
 
@@ -46,14 +47,17 @@ struct WindowRunEnd {
   std::optional<FinalReport> finalReport;
 };
 
-/// Runs the prepared exam in a window: the introduction `introText` (which
-/// begins the report), the questions, the final report and the uploads.
-using WindowRun = std::function<WindowRunEnd(const std::string& introText, int32_t questionCount, RunTiming& timing)>;
+/// Runs the prepared exam in a window under `run`, the run's settings as
+/// they were settled: the introduction `introText` (which begins the
+/// report), the questions, the final report and the uploads.
+using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::string& introText,
+                                             int32_t questionCount, RunTiming& timing)>;
 
-/// Runs the prepared exam in the terminal: the report begins with `report`
-/// (the introduction). What became of the final report, when one was written.
-using TerminalRun =
-    std::function<std::optional<FinalReport>(std::string report, int32_t questionCount, RunTiming& timing)>;
+/// Runs the prepared exam in the terminal under `run`: the report begins with
+/// `report` (the introduction). What became of the final report, when one
+/// was written.
+using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
+                                                             int32_t questionCount, RunTiming& timing)>;
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when

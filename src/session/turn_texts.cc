@@ -1,6 +1,5 @@
 #include "session/turn_texts.h"
 
-#include "config/settings.h"
 #include "session/config_entries.h"
 #include "session/verdict_words.h"
 #include "util/accents.h"
@@ -8,18 +7,17 @@
 
 namespace qm {
 
-std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options) {
-  const RunSettings& run = runSettings();
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card) {
   std::string text = question.text + "\n";
   if (question.checkWritten) text += '\n';
   if (!question.checkWritten && !question.hasWritten) text += '\n';
-  if (terminalEntryIsOne() && run.mentalMode) {
+  if (terminalEntryIsOne() && card) {
     if (question.wrongOptions.empty()) return text;
     text += '\n';
   }
   if (options.empty() || question.wrongOptions.empty() || question.rightOptions.empty()) return text;
   for (size_t i = 0; i < options.size(); ++i) {
-    if (!run.mentalMode) text += std::to_string(i + 1) + ".";
+    if (!card) text += std::to_string(i + 1) + ".";
     text += " " + options[i] + "\n";
   }
   return text;

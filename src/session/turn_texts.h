@@ -2,7 +2,7 @@
 // the question as it is shown and as the report keeps it, and what follows
 // its verdict. The exam engine writes them into the report as its rules say
 // (ExamRules::reportForm); the front ends show the same texts. Main thread
-// only (questionPage reads the run settings and loadedConfig).
+// only (questionPage reads loadedConfig).
 #pragma once
 
 #include <string>
@@ -13,8 +13,8 @@
 namespace qm {
 
 /// The terminal's page of a question: its text with its `options`, as
-/// shown, numbered (a flash card lists none).
-std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options);
+/// shown, numbered; a flash card (`card`, mental mode) numbers none.
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card);
 
 /// The terminal's lines after a verdict: the question's information and
 /// link, each where it may show.

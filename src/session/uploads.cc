@@ -35,7 +35,7 @@ struct RunningUploads {
   std::condition_variable ended;
   std::list<Upload> uploads;  // a list: a thread keeps a pointer to its entry
   std::string said;           // every line the uploads printed, in order
-  std::optional<std::string> unconfirmedReport;  // a report upload without its "1" yet
+  std::optional<std::string> unconfirmedReport;  // a report to keep that has no "1" yet
 };
 
 // Leaked on purpose: an upload still running when the process ends must not
@@ -130,11 +130,11 @@ void startGradeUpload(float grade) {
   startUpload([url = web.webGradeUrl, user = web.webAuthUser, grade] { sendGrade(url, user, grade); });
 }
 
-void startReportUpload(const std::string& report) {
+void startReportUpload(const std::string& report, bool keptUnconfirmed) {
   const WebState& web = webState();
   if (!mayUpload(web.webReportUrl)) return;
   say(contactingLine(web.webReportUrl, "the report"));
-  {
+  if (keptUnconfirmed) {
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
     running.unconfirmedReport = report;
@@ -174,7 +174,7 @@ void endUploads() {
   }
   // Without a report of the run's own, what the server did not confirm would
   // be lost: it is kept as a final report is, where the line says.
-  if (!report || runSettings().writeReport) return;
+  if (!report) return;
   std::string line;
   saveFinalReport(*report, &line);
   RunningUploads& running = runningUploads();

@@ -8,7 +8,8 @@
 // success line; anything else a line on what became of the grade or the
 // report (not accepted, not confirmed, not sent) and one on why. Nothing is
 // retried. A report that no "1" confirmed is kept on the machine when the
-// run wrote no report of its own (endUploads).
+// run wrote no report of its own (startReportUpload says so; endUploads
+// keeps it).
 //
 // The threads never touch anything that is destroyed at exit: their
 // bookkeeping lives for the whole process. Before the program ends, the main
@@ -39,8 +40,9 @@ std::string doubleApostrophes(std::string_view text);
 void startGradeUpload(float grade);
 
 /// Starts the report upload of `report` under the same conditions with
-/// webReportUrl; returns at once.
-void startReportUpload(const std::string& report);
+/// webReportUrl; returns at once. `keptUnconfirmed`: the run wrote no report
+/// of its own, so endUploads keeps this one if no "1" confirms it.
+void startReportUpload(const std::string& report, bool keptUnconfirmed);
 
 /// The thread bodies: post {"u", "v"} and {"u", "report"}.
 void sendGrade(const std::string& url, const std::string& user, float grade);
@@ -55,8 +57,8 @@ bool waitForUploads(std::chrono::milliseconds bound);
 /// a moment for the thread to finish after its post.
 bool waitForUploads();
 
-/// The end of the uploads of a run: waitForUploads(), then, when the run
-/// wrote no report (reports off) and the report upload got no "1", writes
+/// The end of the uploads of a run: waitForUploads(), then, when the report
+/// upload was to be kept unconfirmed and got no "1", writes
 /// that report as a final report (saveFinalReport: both forms, where reports
 /// go) and prints where. Once per run; again it only waits.
 void endUploads();

@@ -40,7 +40,7 @@ class UploadsTest : public ::testing::Test {
   // Starts both uploads as a run ends and waits for them; the paths posted to.
   std::multiset<std::string> uploadPaths() {
     startGradeUpload(0.0f);
-    startReportUpload("report text");
+    startReportUpload("report text", false);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
     std::multiset<std::string> paths;
     for (const auto& request : server.requests()) paths.insert(request.path);
@@ -98,7 +98,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
     web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
     web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
     startGradeUpload(0.0f);
-    startReportUpload("r");
+    startReportUpload("r", false);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
     std::multiset<std::string> paths;
     for (const auto& request : fresh.requests()) paths.insert(request.path);
@@ -109,7 +109,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
 TEST_F(UploadsTest, FieldsAndSuccessLines) {
   testing::internal::CaptureStdout();
   startGradeUpload(87.5f);
-  startReportUpload("Question: it's \"here\" & 100%\n");
+  startReportUpload("Question: it's \"here\" & 100%\n", false);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos);
@@ -296,7 +296,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
   EXPECT_EXIT(
       {
         startGradeUpload(0.0f);
-        startReportUpload("r");
+        startReportUpload("r", false);
         if (!server.waitForRequests(2)) std::_Exit(3);
         std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
       },
@@ -306,7 +306,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
   webState().webAuthRequired = false;
   startGradeUpload(0.0f);
-  startReportUpload("r");
+  startReportUpload("r", false);
   EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
   EXPECT_EQ(uploadPaths().size(), 0u);
 }

@@ -285,11 +285,12 @@ TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   int32_t count = 0;
   readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
   ASSERT_EQ(questionList().size(), 1u);
-  ExamEngine run = engine();
-  const WrittenVerdict verdict = run.judgeWritten(*questionList()[0], {"foo"});
-  EXPECT_TRUE(verdict.outcome.right);
-  EXPECT_DOUBLE_EQ(verdict.outcome.earned, questionList()[0]->points);
-  run.record(questionList()[0], verdict.outcome);
+  ExamEngine run(kTerminalRules, runSettings(), questionList(), "", 1, timing);
+  const std::optional<ExamTurn> turn = run.next();
+  ASSERT_TRUE(turn);
+  const TurnResult result = run.answerWritten(*turn, {"foo"});
+  EXPECT_TRUE(result.outcome.right);
+  EXPECT_DOUBLE_EQ(result.outcome.earned, questionList()[0]->points);
   EXPECT_EQ(run.tally().right, 1);
 }
 

@@ -67,7 +67,7 @@ std::optional<TurnResult> askChoice(Screen& screen, ExamEngine& engine, const Ex
 
   const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
   if (terminalEntryIsOne() && mental) print(name);
-  print(cardAnswer(question));
+  print(cardAnswer(question, mental));
   if (mental) print("\033[1A");
   if (!question.wrongOptions.empty()) print(name);
   print((terminalEntryIsOne() ? "" : name) + result.verdict);
@@ -121,8 +121,9 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
-std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing) {
-  ExamEngine engine(kTerminalRules, runSettings(), questionList(), std::move(report), questionCount, timing);
+std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
+                                             RunTiming& timing) {
+  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine);
   const std::string closing = engine.closing().text;
   std::fwrite(closing.data(), 1, closing.size(), stdout);

@@ -44,9 +44,11 @@ inline constexpr ExamRules kTerminalRules{
 /// Asks the engine's questions until none is left or the run is ended.
 void runConsoleQuestions(ExamEngine& engine);
 
-/// The terminal run after its introduction: the questions of questionList,
-/// then the closing lines (the hi-scores first with a class list), the final
-/// report and the uploads. `report` is the report text so far.
-std::optional<FinalReport> runExamInTerminal(std::string report, int32_t questionCount, RunTiming& timing);
+/// The terminal run after its introduction, under `run`: the questions of
+/// questionList, then the closing lines (the hi-scores first with a class
+/// list), the final report and the uploads. `report` is the report text so
+/// far.
+std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
+                                             RunTiming& timing);
 
 }  // namespace qm

@@ -1,8 +1,7 @@
 // The terminal's texts of an exam: the layout of a written verdict and what
 // a key shows of a question asked as a card. The texts that both the screen
 // and the report hold (the question page, the choice verdict, the lines
-// after it) are the engine's (turn_texts.h, choice_verdict_texts.h). They
-// read the run settings; main thread only.
+// after it) are the engine's (turn_texts.h, choice_verdict_texts.h).
 #pragma once
 
 #include <string>
@@ -16,9 +15,9 @@ namespace qm {
 /// the report.
 inline constexpr WrittenLayout kTerminalWrittenLayout{false, false, true};
 
-/// What a key shows of a question asked as a card: in mental mode a written
-/// question's text, then the answer key of its expected lines; empty for
-/// other questions.
-std::string cardAnswer(const Obj_Block& question);
+/// What a key shows of a question asked with options or as a card: for a
+/// card (`card`, mental mode) of a written question its text, then the
+/// answer key of the question's expected lines; empty without such lines.
+std::string cardAnswer(const Obj_Block& question, bool card);
 
 }  // namespace qm

@@ -36,7 +36,7 @@ class TerminalTextsTest : public ::testing::Test {
   Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
     q->points = 25;
     const ChoiceVerdict verdict = engine().judgeChoice(*q, options, chosen - 1);
-    const VerdictTexts texts = terminalChoiceTexts(verdict, *q);
+    const VerdictTexts texts = terminalChoiceTexts(verdict, *q, runSettings().mentalMode);
     return {!verdict.outcome.withoutOptions, texts.screen, texts.report, verdict.outcome.earned,
             verdict.outcome.right, verdict.outcome.skipped};
   }
@@ -44,7 +44,7 @@ class TerminalTextsTest : public ::testing::Test {
   // The page of `q` with the options the engine shows, which go to `options`.
   static std::string page(std::vector<std::string>& options, const Obj_Block& q) {
     options = shownOptions(q, runSettings().shuffleOptions).texts;
-    return questionPage(q, options);
+    return questionPage(q, options, runSettings().mentalMode);
   }
 
   RunTiming timing;
@@ -251,7 +251,7 @@ TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
   auto q = choiceQuestion("List files", {}, {});
   q->hasWritten = true;
   q->writtenAnswers = {{"ls", "dir"}};
-  EXPECT_EQ(cardAnswer(*q), "List files\n\n-> ls\n   dir\n\n\n");
+  EXPECT_EQ(cardAnswer(*q, true), "List files\n\n-> ls\n   dir\n\n\n");
   Outcome o = judge(q, {}, 0);
   EXPECT_FALSE(o.listed);
   EXPECT_EQ(o.screen, "");

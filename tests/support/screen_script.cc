@@ -1,11 +1,19 @@
 #include "support/screen_script.h"
 
+#include <stdexcept>
+
 #include "config/gui_tables.h"
-#include "config/settings.h"
 #include "gui/exam/frame_rules.h"
 #include "questions/config_section.h"
 
 namespace qmtest {
+
+namespace {
+
+// The frames a screen has to take the quit after the limit.
+constexpr int kFramesToQuit = 100;
+
+}  // namespace
 
 ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
     : gui_(gui), msPerFrame_(msPerFrame), frameLimit_(frameLimit) {
@@ -19,14 +27,18 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
     for (auto it = first; it != last; ++it) it->second();
     if (count >= frameLimit_ && !timedOut_) {
       timedOut_ = true;
-      // Quit, and let nothing refuse it.
+      // Quit, and let the file's block not refuse it (an exam's window does:
+      // its test lets it go by the limit).
       qm::shortcutStates()[3] = true;
-      qm::runSettings().examMode = false;
       qm::loadedConfig().erase("examMode");
     }
+    // A screen that still refuses fails its test.
+    if (count > frameLimit_ + kFramesToQuit)
+      throw std::runtime_error("the screen ran on past its frame limit and would not quit");
     // A screen with nothing to do rests until an event; in a run every change
-    // comes with one, so a change the test made without one comes with one too.
-    if (acted || count == frameLimit_) {
+    // comes with one, so a change the test made without one comes with one too
+    // (and so does every frame past the limit).
+    if (acted || count >= frameLimit_) {
       SDL_Event wake{};
       wake.type = SDL_USEREVENT;
       SDL_PushEvent(&wake);

@@ -1,9 +1,11 @@
 // Drives a question screen's frame loop from a test: each frame of a screen
 // ends in one guiDelay, so actions are keyed by the number of delays so far.
 // The test clock moves by a fixed step per delay. A screen still running
-// after the frame limit is ended by switching the quit shortcut on (and exam
-// mode off, which would refuse it), so a broken screen fails its test
-// instead of hanging it.
+// after the frame limit is ended by switching the quit shortcut on (and the
+// file's block's exam mode off, which would refuse it); an exam's window
+// refuses it too, so its test lets the window go by the limit. A screen that
+// runs on regardless throws out of its frame loop, so a broken screen fails
+// its test instead of hanging it.
 #pragma once
 
 #include <SDL.h>

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
@@ -186,7 +185,7 @@ void AnswerScreen::paint(AnswerBox& box, bool moving) {
 }
 
 TypedAnswer answerOn(AnswerScreen& screen) {
-  if (runSettings().examMode) screen.leaveCheck = true;
+  screen.leaveCheck = true;
   TypedAnswer answer;
   screen.run(answer.windowLog);
   answer.text = screen.editText;

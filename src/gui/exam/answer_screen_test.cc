@@ -194,13 +194,14 @@ TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
 }
 
 TEST_F(AnswerScreenTest, InExamModeTheScreenWatchesTheWindowAndQuitIsRefused) {
-  runSettings().examMode = true;
+  gui.window().exam = true;
   ScreenScript script(gui, 10, 200);
   script.at(1, [&] {
     EXPECT_TRUE(slot->leaveCheck);
     gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);
   });
+  script.at(200, [&] { slot->window.exam = false; });  // the limit's quit goes through
   prompt();
   EXPECT_TRUE(script.timedOut());  // only the test's own limit ended it
 }

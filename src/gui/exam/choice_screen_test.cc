@@ -157,7 +157,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
 TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
   for (const bool exam : {false, true}) {
     resetGuiExamStateForTests();
-    runSettings().examMode = exam;
+    gui.window().exam = exam;
     gui.delayCount = 0;
     ChoiceScreen screen(gui.window(), choiceTurn(2));
     ScreenScript script(gui, 10, 120);
@@ -165,13 +165,14 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
       gui.press(SDL_SCANCODE_LCTRL);
       gui.press(SDL_SCANCODE_W);
     });
+    script.at(120, [&] { screen.window.exam = false; });  // the limit's quit goes through
     std::string log;
     screen.run(log);
     gui.releaseAll();
     EXPECT_TRUE(screen.quitRequested) << exam;
     // Refused in exam mode until the test's frame limit forced it.
     EXPECT_EQ(script.timedOut(), exam) << exam;
-    runSettings().examMode = false;
+    gui.window().exam = false;
     shortcutStates()[3] = false;
   }
 }

@@ -56,12 +56,12 @@ bool shortcutOn(int id) {
   return found != shortcutStates().end() && found->second;
 }
 
-bool quitHonoured() {
-  return (shortcutOn(shortcut::kQuitCtrlW) || shortcutOn(shortcut::kQuitAltF4)) && quitAllowed();
+bool quitHonoured(bool exam) {
+  return (shortcutOn(shortcut::kQuitCtrlW) || shortcutOn(shortcut::kQuitAltF4)) && quitAllowed(exam);
 }
 
-bool quitAllowed() {
-  if (runSettings().examMode) return false;
+bool quitAllowed(bool exam) {
+  if (exam) return false;
   const auto found = loadedConfig().find("examMode");
   return found == loadedConfig().end() || found->second != "1";
 }

@@ -55,12 +55,12 @@ void takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover);
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(int id);
 
-/// Neither exam mode nor the file's [CONFIG] "examMode" of "1" refuses a
-/// quit.
-bool quitAllowed();
+/// Neither an exam (`exam`) nor the file's [CONFIG] "examMode" of "1"
+/// refuses a quit.
+bool quitAllowed(bool exam);
 
-/// A quit shortcut is on and quitAllowed.
-bool quitHonoured();
+/// A quit shortcut is on and quitAllowed(`exam`).
+bool quitHonoured(bool exam);
 
 /// F9 held or pressed this frame lowers the intensity by one, else F10
 /// raises it by one.
@@ -81,8 +81,8 @@ struct WindowLeaveWatch {
   float leftWindowAt = 0;
 };
 
-/// One frame of window-leave lines. `checking`: the screen's leaveCheck and
-/// exam mode are both on; `away`: the pointer or the focus has left the
+/// One frame of window-leave lines. `checking`: the screen's leaveCheck is
+/// on in an exam's window; `away`: the pointer or the focus has left the
 /// window. Writes an exit line (stamped `stamp`) when the student leaves and
 /// an entry line with the seconds away when they come back, only when
 /// `writeLines` (cheater reports) is on.

@@ -131,11 +131,10 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
   for (const auto& c : cases) {
     resetFrameRulesForTests();
     loadedConfig().clear();
-    runSettings().examMode = c.examMode;
     if (c.configExamMode != nullptr) loadedConfig()["examMode"] = c.configExamMode;
     shortcutStates()[c.shortcutId] = true;
     shortcutStates()[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
-    EXPECT_EQ(quitHonoured(), c.honoured) << c.shortcutId << " exam " << c.examMode;
+    EXPECT_EQ(quitHonoured(c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
     EXPECT_TRUE(shortcutOn(c.shortcutId));
   }
 }

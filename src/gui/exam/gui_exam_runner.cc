@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/report_place.h"
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_rules.h"
@@ -146,8 +145,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     }
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
-    const std::string reportFolder = reportPlace().folder;
-    engine.saveTemporaryReport();
+    const std::string moved = engine.saveTemporaryReport();
 
     settleInput();
     auto info = makeScreen<InfoScreen>(window, *turn);
@@ -155,9 +153,9 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     if (info->quitRequested) break;
 
     // The student at the window has to see it, not only the terminal behind.
-    if (reportPlace().folder != reportFolder) {
+    if (!moved.empty()) {
       settleInput();
-      showMessageScreen(nullptr, reportPlace().movedNotice, &window, currentTheme().backgroundColor, "");
+      showMessageScreen(nullptr, moved, &window, currentTheme().backgroundColor, "");
     }
   }
 }
@@ -175,7 +173,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
   if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
-    if (runSettings().examMode && final->saved) said += "\n" + std::string(kSendBothReports);
+    if (window.exam && final->saved) said += "\n" + std::string(kSendBothReports);
     closingScreen = said + "\n\n" + closingScreen;
   }
   closingScreen = waitForUploadsInWindow(window) + closingScreen;
@@ -187,8 +185,8 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 
 }  // namespace
 
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText, int32_t questionCount,
-                        RunTiming& timing) {
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
+                        int32_t questionCount, RunTiming& timing) {
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
@@ -197,12 +195,13 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText,
   ExamWindow exam;
   if (!openWindow(setup, exam, probe)) return {};
   GuiWindow& window = exam.context;
+  window.exam = run.examMode;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, runSettings(), questionList(), introText, questionCount, timing);
+  ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing);
   WindowRunEnd end;
   end.ran = true;
-  if (runSettings().mentalMode) {
+  if (run.mentalMode) {
     runMentalModeGui(engine, window);
     return end;
   }
@@ -211,8 +210,9 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText,
   return end;
 }
 
-WindowRunEnd runExamInWindow(const std::string& introText, int32_t questionCount, RunTiming& timing) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), introText, questionCount, timing);
+WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
+                             RunTiming& timing) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
   if (!end.ran) SDL_Quit();
   return end;
 }

@@ -39,15 +39,17 @@ inline constexpr ExamRules kWindowRules{
     .passOverWithoutOptions = false,
 };
 
-/// How the run in the window went; not run, having asked nothing, when
-/// SDL, the window or the renderer could not be set up (the caller then
-/// shuts SDL down and runs the exam in the terminal). The introduction text
-/// is shown, and begins the report.
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const std::string& introText, int32_t questionCount,
-                        RunTiming& timing);
+/// How the run in the window went, under `run` (the run's settings as they
+/// were settled); not run, having asked nothing, when SDL, the window or the
+/// renderer could not be set up (the caller then shuts SDL down and runs the
+/// exam in the terminal). The introduction text is shown, and begins the
+/// report.
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
+                        int32_t questionCount, RunTiming& timing);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
-WindowRunEnd runExamInWindow(const std::string& introText, int32_t questionCount, RunTiming& timing);
+WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
+                             RunTiming& timing);
 
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include <functional>
 #include <utility>
 
-#include "config/settings.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
@@ -174,7 +173,7 @@ int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::strin
   }
   infoBox = SDL_Rect{10, y, width - 20, kScreenLineHeight * layout.infoLines};
   infoShown = false;
-  if (!runSettings().examMode) {
+  if (!window.exam) {
     infoShown = !layout.info.empty();
     y = infoBox.y + infoBox.h + 5;
   }

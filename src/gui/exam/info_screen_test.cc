@@ -215,13 +215,13 @@ TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
   ASSERT_GT(drawnLines, justifier.lineCount);  // the fault this guards against
 
   for (const bool exam : {false, true}) {
-    runSettings().examMode = exam;
+    gui.window().exam = exam;
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
     script.at(gui.delayCount + 1, [&] { clickNext(script); });
     std::string result;
     screen.run(result, "NEXT!", "footer", false);
-    runSettings().examMode = false;
+    gui.window().exam = false;
     EXPECT_EQ(screen.infoBox.h, 21 * drawnLines) << exam;
     const int footerY = exam ? screen.infoBox.y + 5 : screen.infoBox.y + screen.infoBox.h + 10;
     EXPECT_EQ(screen.footerBox.y, footerY) << exam;
@@ -230,13 +230,13 @@ TEST_F(InfoScreenTest, TheInfoBlockIsAsHighAsTheWrapItShowsAndExamModeHidesIt) {
 
 TEST_F(InfoScreenTest, WithoutInfoTheFooterSitsTenPixelsUnderTheBlockAboveIt) {
   for (const bool exam : {false, true}) {
-    runSettings().examMode = exam;
+    gui.window().exam = exam;
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
     script.at(gui.delayCount + 1, [&] { clickNext(script); });
     std::string result;
     screen.run(result, "NEXT!", "footer", false);
-    runSettings().examMode = false;
+    gui.window().exam = false;
     // Question bottom 31, then 5, then (outside exam mode) the empty block's 5.
     EXPECT_EQ(screen.footerBox.y, exam ? 31 + 5 + 5 : 31 + 5 + 5 + 5) << exam;
   }

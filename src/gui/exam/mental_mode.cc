@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "config/settings.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/window_texts.h"
@@ -78,8 +77,7 @@ void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
       engine.stop();
       return;
     }
-    // A card asks for nothing: it is recorded as shown, with no answer.
-    engine.record(turn->question, AnswerOutcome{.skipped = true});
+    engine.cardShown(*turn);
   }
   const std::string closing = engine.closing().text;
   engine.finish(closing);

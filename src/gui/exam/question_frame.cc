@@ -109,7 +109,7 @@ bool QuestionFrame::runShortcuts() {
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
   const bool closing = std::exchange(input->closeRequested, false);
-  if (quitHonoured() || (closing && quitAllowed())) {
+  if (quitHonoured(window.exam) || (closing && quitAllowed(window.exam))) {
     quitRequested = true;
     return false;
   }
@@ -202,7 +202,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
                         py <= static_cast<float>(window.height);
   const bool pointerAway = (mouse->outsideWindow && onWindow) || !input->pointerInWindow;
   const bool away = pointerAway || !input->windowFocused;
-  const bool checking = leaveCheck && runSettings().examMode;
+  const bool checking = leaveCheck && window.exam;
   const bool writeLines = windowLog != nullptr && sessionFlags().cheaterReports;
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
@@ -373,7 +373,7 @@ void QuestionFrame::runCaptures() {
                                               window.width, window.height, 1000, true);
   }
   // An exam's stills show its questions: readable by the student only.
-  capture->ownerOnly = runSettings().examMode;
+  capture->ownerOnly = window.exam;
   // The recorder never sees Ctrl+I held here (the step is skipped while I is
   // down), so no animation starts from a question screen.
   capture->recordAnimation();

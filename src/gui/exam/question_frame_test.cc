@@ -101,7 +101,7 @@ TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string(c.exam ? " in an exam" : " in practice"));
     for (const std::string& name : files()) std::filesystem::remove(dir.file(name));
-    runSettings().examMode = c.exam;
+    gui.window().exam = c.exam;
     ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
     script.at(2, [&] { press({kLeftCtrl, c.key}); });
@@ -109,7 +109,7 @@ TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
     script.at(6, [&] {
       release({kLeftCtrl});
       shortcutStates()[3] = true;
-      runSettings().examMode = false;  // the quit is not refused
+      screen.window.exam = false;  // the quit is not refused
     });
     std::string log;
     screen.run(log);
@@ -435,7 +435,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
   } cases[] = {{false, nullptr, true}, {true, nullptr, false}, {false, "1", false}};
   for (const auto& c : cases) {
     resetGuiExamStateForTests();
-    runSettings().examMode = c.exam;
+    gui.window().exam = c.exam;
     loadedConfig().clear();
     if (c.forced != nullptr) loadedConfig()["examMode"] = c.forced;
     gui.delayCount = 0;
@@ -446,7 +446,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     script.at(5, [&] {
       pending = getInputState()->closeRequested;
       // Nothing else ends the screen: the quit shortcut, where it is refused.
-      runSettings().examMode = false;
+      screen.window.exam = false;
       loadedConfig().clear();
       shortcutStates()[3] = true;
     });
@@ -466,7 +466,7 @@ class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
   // The top-left pixel after a frame of a choice screen (an even row: no
   // scanline darkens it).
   int cornerRedAfterAFrame(bool exam, bool leaveCheck, SDL_WindowEventID event) {
-    runSettings().examMode = exam;
+    gui.window().exam = exam;
     ChoiceScreen screen(gui.window(), smallTurn());
     screen.leaveCheck = leaveCheck;
     ScreenScript script(gui, 1, 1000000);
@@ -477,7 +477,7 @@ class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
       red = gui.pixel(0, 0).r;
       pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
       pushWindowEvent(SDL_WINDOWEVENT_ENTER);
-      runSettings().examMode = false;
+      screen.window.exam = false;
       shortcutStates()[3] = true;
     });
     gui.pushMotion(300, 300);  // well inside, off the border
@@ -515,7 +515,7 @@ TEST_F(QuestionFrameLeaveTest, LeavingTheWindowInExamModeCoversTheScreen) {
 }
 
 TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBack) {
-  runSettings().examMode = true;
+  gui.window().exam = true;
   sessionFlags().cheaterReports = true;
   gui.pushMotion(300, 300);
   ChoiceScreen screen(gui.window(), smallTurn());
@@ -528,7 +528,7 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
   script.at(10, [&] { gui.pushMotion(0, 200); });                        // the border
   script.at(12, [&] { gui.pushMotion(300, 300); });
   script.at(14, [&] {
-    runSettings().examMode = false;
+    screen.window.exam = false;
     shortcutStates()[3] = true;
   });
   std::string log;
@@ -546,7 +546,7 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
 }
 
 TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
-  runSettings().examMode = true;
+  gui.window().exam = true;
   gui.pushMotion(300, 300);
   ChoiceScreen screen(gui.window(), smallTurn());
   screen.leaveCheck = true;
@@ -554,7 +554,7 @@ TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
   script.at(2, [&] { pushWindowEvent(SDL_WINDOWEVENT_LEAVE); });
   script.at(4, [&] {
     pushWindowEvent(SDL_WINDOWEVENT_ENTER);
-    runSettings().examMode = false;
+    screen.window.exam = false;
     shortcutStates()[3] = true;
   });
   std::string log;
