@@ -32,8 +32,9 @@ class PrepareExamTest : public ::testing::Test {
     ArgumentMap args = {{file, ""}};
     std::string intro;
     testing::internal::CaptureStdout();
-    prepareExam(args, count, intro);
+    const std::optional<int> stop = prepareExam(args, count, intro);
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stop, std::nullopt);
     return intro;
   }
 
