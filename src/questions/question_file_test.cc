@@ -14,6 +14,20 @@
 namespace qm {
 namespace {
 
+// What a load is handed, as the session hands it over, from the run's first
+// settings and no question.
+struct FreshLoad {
+  FreshLoad() {
+    initGlobalState();
+    questionList().clear();
+    loadedConfig().clear();
+  }
+  ParseRecord record;
+  ArgumentMap args;
+  std::string intro = "Loading...\n";
+  int32_t count = 0;
+};
+
 TEST(QuestionFile, OrderlyStopsHaveStatusZeroUnlessTheyStopAnExportOrARemoval) {
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
@@ -47,18 +61,13 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    initGlobalState();
-    questionList().clear();
-    ParseRecord record;
-    ArgumentMap args;
-    std::string intro = "Loading...\n";
-    int32_t count = 0;
+    FreshLoad load;
     testing::internal::CaptureStdout();
-    const std::optional<int> stop =
-        loadQuestionTextOrStop(record, args, std::string(c.text), intro, count, qmtest::unexpectedWebLogin());
+    const std::optional<int> stop = loadQuestionTextOrStop(load.record, load.args, std::string(c.text), load.intro,
+                                                           load.count, qmtest::unexpectedWebLogin());
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(stop, c.stop);
-    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(load.count, c.count);
     if (c.output.empty())
       EXPECT_EQ(output, "");
     else
@@ -104,17 +113,12 @@ std::string describe(const Obj_Block& q) {
 // Everything a load leaves: the questions, the block's settings, the run
 // settings and the introduction (less its clock line).
 std::string load(const std::string& text) {
-  initGlobalState();
-  questionList().clear();
-  loadedConfig().clear();
-  ParseRecord record;
-  ArgumentMap args;
-  std::string intro = "Loading...\n";
-  int32_t count = 0;
+  FreshLoad fresh;
+  std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  parseQuestionFile(record, args, text + "[E]", intro, count, qmtest::unexpectedWebLogin());
+  parseQuestionFile(fresh.record, fresh.args, text + "[E]", intro, fresh.count, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
-  std::string loaded = std::to_string(count) + "\n";
+  std::string loaded = std::to_string(fresh.count) + "\n";
   for (const auto& question : questionList()) loaded += describe(*question) + "\n";
   std::map<std::string, std::string> settings(loadedConfig().begin(), loadedConfig().end());
   for (const auto& [key, value] : settings) loaded += key + "=" + value + ";";
