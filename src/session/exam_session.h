@@ -12,7 +12,8 @@
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) come back as the exit status the entry ends with: 0, or
-// EXIT_FAILURE for a CSV export that failed or stopped before it exported.
+// EXIT_FAILURE for a CSV export that failed or stopped before it exported, and
+// for a removal of the protections that a stop came before.
 // Main thread only; main calls runExamSession once.
 #pragma once
 

@@ -3,9 +3,9 @@
 //
 // Orderly stops (no file to run, an exam that was already run, a version that
 // is too old) come back to the program's entry as values, and main returns
-// exitStatusFor their status. endProgram is for the ends that cannot come back there (a
-// window that another X client destroyed), so output is flushed and the
-// terminal restored as when main returns.
+// exitStatusFor their status. endProgram is for the ends that cannot come
+// back there (a window that another X client destroyed), so output is flushed
+// and the terminal restored as when main returns.
 //
 // A failure that does not stop the run (a final report written nowhere,
 // protections that could not be removed) is noted and told by the exit status
