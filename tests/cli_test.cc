@@ -278,6 +278,7 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
       {{"--exportToCSV", "q.csv"}, 1},  // no exam
       {{"newer.txt", "--exportToCSV", "q.csv"}, 1},  // stops before its questions
       {{"newer.txt", "--terminal"}, 0},             // an orderly stop of a run
+      {{"exam.txt.qm", "--password", "wrong", "--terminal"}, 0},  // so is a file that does not open
       {{"--createFilePermissions", "-q", "2"}, 0},
       {{"--movingFolders", "-q", "2"}, 0},
       {{"--folderChallenge", "-n", "2"}, 0},

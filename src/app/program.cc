@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -150,11 +151,11 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const std::optional<FinalReport> finalReport = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal);
+  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal);
   // Only a report that exists in both forms can be sent.
-  if (runSettings().examMode && finalReport && finalReport->saved)
+  if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);
-  return runExitStatus();
+  return exitStatusFor(end.stopStatus.value_or(EXIT_SUCCESS));
 }
 
 }  // namespace qm

@@ -21,8 +21,10 @@ void pickQuestionFile(const ArgumentMap& args);
 
 /// The whole program after start-up. Blanks the value of "--password" in
 /// `argv` once read. Returns the exit status: 1 at once when the installation
-/// settings cannot be used, else 0 on every ordinary path, a file command's
-/// own status when one was given.
+/// settings cannot be used, a file command's own status when one was given,
+/// 0 after the help, the prompt or the laboratory scripts, else the exam
+/// session's through exitStatusFor (its orderly stop's, or 0 when it ran; 1
+/// in place of 0 when the run noted a failure).
 int runProgram(int argc, char** argv);
 
 }  // namespace qm

@@ -5,9 +5,9 @@
 //
 // It never ends the process: the orderly stops (a start number past the
 // file's questions, a program too old for the file, no web user name, a
-// failed login) are returned as an outcome, after
-// their messages have been written to standard output, and the caller ends the
-// program (see question_file.h). Main thread only, before any other thread of
+// failed login) are returned as an outcome, after their messages have been
+// written to standard output, and the caller turns it into the stop's exit
+// status (see question_file.h). Main thread only, before any other thread of
 // the run exists; it writes runSettings(), webState() and
 // sessionTexts().startStamp.
 #pragma once

@@ -10,7 +10,6 @@
 #include "questions/left_out_questions.h"
 #include "questions/question_list.h"
 #include "util/accents.h"
-#include "util/process_exit.h"
 
 namespace qm {
 
@@ -60,13 +59,14 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::s
   return applyExamSetup(record, args, config, questionTags, intro, count, logIn);
 }
 
-void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args) {
-  if (outcome != ExamSetupOutcome::kReady) endProgram(orderlyStopStatus(args));
+std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const ArgumentMap& args) {
+  if (outcome == ExamSetupOutcome::kReady) return std::nullopt;
+  return orderlyStopStatus(args);
 }
 
-void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                           int32_t& count, const WebLogin& logIn) {
-  endProgramOnOrderlyStop(loadQuestionText(record, args, std::move(text), intro, count, logIn), args);
+std::optional<int> loadQuestionTextOrStop(ParseRecord& record, ArgumentMap& args, std::string&& text,
+                                          std::string& intro, int32_t& count, const WebLogin& logIn) {
+  return orderlyStopOf(loadQuestionText(record, args, std::move(text), intro, count, logIn), args);
 }
 
 }  // namespace qm

@@ -1,19 +1,19 @@
 // Loading a question text: the [CONFIG] block, the tag scan and the exam
 // set-up in one call, as the session runs them once per process.
 //
-// The session driver hands loadQuestionTextOrEnd the text of the current file
-// as it was read (the scan folds its accents where the record asks it to), an
-// introduction text that already holds "Loading...\n" and a question count of
-// 0, and the web login to run (exam_setup.h); it returns only when the exam
-// may go on. The text is read once and dropped as it is read
-// (readQuestionsOnce).
+// The session driver hands loadQuestionTextOrStop the text of the current
+// file as it was read (the scan folds its accents where the record asks it
+// to), an introduction text that already holds "Loading...\n" and a question
+// count of 0, and the web login to run (exam_setup.h); it answers the exit
+// status of an orderly stop when the exam may not go on. The text is read
+// once and dropped as it is read (readQuestionsOnce).
 // parseQuestionFile is the same load of a text that the caller keeps, "[E]"
-// appended, without ending the process, for callers (and tests) that handle
-// the outcome themselves; the orderly stops end the program in
-// endProgramOnOrderlyStop and nowhere else. Main thread only.
+// appended, for callers (and tests) that handle the outcome themselves;
+// orderlyStopOf turns an outcome into the stop's status. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/argument_map.h"
@@ -37,13 +37,14 @@ ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const
 ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
                                   int32_t& count, const WebLogin& logIn);
 
-/// Ends the program unless the set-up is ready, with orderlyStopStatus (0, or
-/// 1 for a CSV export or a removal of the protections, which the stop kept
-/// from their work); the stop's messages have already been printed by then.
-void endProgramOnOrderlyStop(ExamSetupOutcome outcome, const ArgumentMap& args);
+/// Nothing when the set-up is ready; else the exit status of the orderly stop,
+/// orderlyStopStatus (0, or 1 for a CSV export or a removal of the
+/// protections, which the stop kept from their work). The stop's messages
+/// have already been printed by then.
+std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const ArgumentMap& args);
 
-/// loadQuestionText, then endProgramOnOrderlyStop: the session driver's entry.
-void loadQuestionTextOrEnd(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
-                           int32_t& count, const WebLogin& logIn);
+/// loadQuestionText, then orderlyStopOf: the session driver's entry.
+[[nodiscard]] std::optional<int> loadQuestionTextOrStop(ParseRecord& record, ArgumentMap& args, std::string&& text,
+                                                        std::string& intro, int32_t& count, const WebLogin& logIn);
 
 }  // namespace qm

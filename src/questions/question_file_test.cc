@@ -4,64 +4,74 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "config/settings.h"
 #include "questions/question_list.h"
-#include "support/process.h"
 #include "support/setup_runs.h"
 
 namespace qm {
 namespace {
 
-TEST(QuestionFile, OrderlyStopsEndTheProgramWithStatusZeroUnlessTheyStopAnExportOrARemoval) {
-  initGlobalState();  // no failure noted by an earlier test
+// What a load is handed, as the session hands it over, from the run's first
+// settings and no question.
+struct FreshLoad {
+  FreshLoad() {
+    initGlobalState();
+    questionList().clear();
+    loadedConfig().clear();
+  }
+  ParseRecord record;
+  ArgumentMap args;
+  std::string intro = "Loading...\n";
+  int32_t count = 0;
+};
+
+TEST(QuestionFile, OrderlyStopsHaveStatusZeroUnlessTheyStopAnExportOrARemoval) {
   const ArgumentMap run{{"exam.txt", ""}};
   const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
   const ArgumentMap removalRun{{"--removeRunOnlyOnceProtections", "exam.txt"}};
   for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
                                          ExamSetupOutcome::kWebUserMissing, ExamSetupOutcome::kWebLoginFailed}) {
-    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, run), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, exportRun), testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(endProgramOnOrderlyStop(outcome, removalRun), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(orderlyStopOf(outcome, run), 0);
+    EXPECT_EQ(orderlyStopOf(outcome, exportRun), 1);
+    EXPECT_EQ(orderlyStopOf(outcome, removalRun), 1);
   }
-  endProgramOnOrderlyStop(ExamSetupOutcome::kReady, exportRun);  // returns
+  EXPECT_EQ(orderlyStopOf(ExamSetupOutcome::kReady, exportRun), std::nullopt);
 }
 
-// The session's entry, in a child process on a terminal: it returns only when
-// the exam may go on.
-TEST(QuestionFile, EntryReturnsOnlyWhenTheExamMayGoOn) {
-  initGlobalState();
-  constexpr int kReturned = 7;
+// The session's entry: a stop's status, once the stop has said why, or
+// nothing when the exam may go on.
+TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
   const struct {
     std::string name;
     std::string text;
     std::string output;
-    int status;
+    std::optional<int> stop;
+    int32_t count;
   } cases[] = {
-      {"ready", "[Q]a[1]b", "returned with 1 question", kReturned},
+      {"ready", "[Q]a[1]b", "", std::nullopt, 1},
       {"too old", "[CONFIG]minVersion=111[/CONFIG][Q]a[1]b",
-       "This software is too old for this exam (version 1.11 required)...\r\n"
-       "Please download the most recent version of this software!\r\n\r\nExiting!!!\r\n",
-       0},
+       "This software is too old for this exam (version 1.11 required)...\n"
+       "Please download the most recent version of this software!\n\nExiting!!!\n",
+       0, 1},
       {"no web user", "[CONFIG]webAuthUrl=http://127.0.0.1:9/[/CONFIG][Q]a[1]b",
-       "please provide your username with --webAuthUser...", 0},
+       "please provide your username with --webAuthUser...", 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    qmtest::PtyProcess child([&] {
-      ParseRecord record;
-      ArgumentMap args;
-      std::string intro = "Loading...\n";
-      int32_t count = 0;
-      loadQuestionTextOrEnd(record, args, std::string(c.text), intro, count, qmtest::unexpectedWebLogin());
-      std::printf("returned with %d question\n", count);
-      return kReturned;
-    });
-    EXPECT_TRUE(child.waitFor(c.output).has_value()) << child.output();
-    EXPECT_EQ(child.wait(), c.status) << child.output();
-    if (c.status == 0) {
-      EXPECT_EQ(child.output().find("returned"), std::string::npos);
-    }
+    FreshLoad load;
+    testing::internal::CaptureStdout();
+    const std::optional<int> stop = loadQuestionTextOrStop(load.record, load.args, std::string(c.text), load.intro,
+                                                           load.count, qmtest::unexpectedWebLogin());
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(load.count, c.count);
+    if (c.output.empty())
+      EXPECT_EQ(output, "");
+    else
+      EXPECT_NE(output.find(c.output), std::string::npos) << output;
   }
 }
 
@@ -103,17 +113,12 @@ std::string describe(const Obj_Block& q) {
 // Everything a load leaves: the questions, the block's settings, the run
 // settings and the introduction (less its clock line).
 std::string load(const std::string& text) {
-  initGlobalState();
-  questionList().clear();
-  loadedConfig().clear();
-  ParseRecord record;
-  ArgumentMap args;
-  std::string intro = "Loading...\n";
-  int32_t count = 0;
+  FreshLoad fresh;
+  std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  parseQuestionFile(record, args, text + "[E]", intro, count, qmtest::unexpectedWebLogin());
+  parseQuestionFile(fresh.record, fresh.args, text + "[E]", intro, fresh.count, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
-  std::string loaded = std::to_string(count) + "\n";
+  std::string loaded = std::to_string(fresh.count) + "\n";
   for (const auto& question : questionList()) loaded += describe(*question) + "\n";
   std::map<std::string, std::string> settings(loadedConfig().begin(), loadedConfig().end());
   for (const auto& [key, value] : settings) loaded += key + "=" + value + ";";

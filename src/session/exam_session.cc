@@ -39,16 +39,18 @@ namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void printPromptAndEnd(const ArgumentMap& args) {
+// No file to run: what the program asks instead. The stop's exit status.
+int promptWhatToDo(const ArgumentMap& args) {
   print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
   print("Type Quizmill --help for more info...\n");
-  endProgram(orderlyStopStatus(args));
+  return orderlyStopStatus(args);
 }
 
-void stopIfAlreadyRun(const ArgumentMap& args) {
-  if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return;
+// The stop's exit status when the exam was already run.
+std::optional<int> stopIfAlreadyRun(const ArgumentMap& args) {
+  if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return std::nullopt;
   print("This exam has already been run, you can't run it again!\n");
-  endProgram(orderlyStopStatus(args));
+  return orderlyStopStatus(args);
 }
 
 // The markers that went, or that none was there: the markers of another
@@ -103,22 +105,22 @@ void showRemoval(std::string& intro, std::string said) {
 }
 
 // A wrong password removes nothing and the markers are then checked as on
-// any run, so the option never opens an exam that was run.
-void handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro) {
+// any run, so the option never opens an exam that was run. The stop's exit
+// status when it was.
+std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro) {
   std::string said;
   if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args, said)) {
     showRemoval(intro, said);
-    return;
+    return std::nullopt;
   }
-  stopIfAlreadyRun(args);
+  return stopIfAlreadyRun(args);
 }
 
-// The exam text of the current file, or nothing when it did not load (the
-// loader has said why in one line). A note about the text, for the
-// introduction, goes to `notes`.
-std::optional<std::string> loadExamText(const ArgumentMap& args, std::string& notes) {
+// The exam text of the current file, which is named, or nothing when it did
+// not load (the loader has said why in one line). A note about the text, for
+// the introduction, goes to `notes`.
+std::optional<std::string> loadExamText(std::string& notes) {
   const ExamFileStrings& files = examFiles();
-  if (files.currentFile.empty()) printPromptAndEnd(args);
   std::string text;
   if (!loadQuestionFileContent(text)) return std::nullopt;
   SessionFlags& flags = sessionFlags();
@@ -148,13 +150,14 @@ void setReportPassword() {
 
 }  // namespace
 
-void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, const WindowCheck& windowCanOpen) {
+std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+                               const WindowCheck& windowCanOpen) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
   if (generated.printRequested) {
     printGeneratedExercises(generated.text);
-    endProgram(0);
+    return EXIT_SUCCESS;
   }
   RunSettings& run = runSettings();
 
@@ -163,13 +166,14 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
-    std::optional<std::string> loaded = loadExamText(args, notes);
+    if (examFiles().currentFile.empty()) return promptWhatToDo(args);
+    std::optional<std::string> loaded = loadExamText(notes);
     if (!loaded) {
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
       if (args.contains("--removeRunOnlyOnceProtections")) removeProtections(args, said);
-      endProgram(orderlyStopStatus(args));
+      return orderlyStopStatus(args);
     }
     examText = std::move(*loaded);
   }
@@ -185,22 +189,24 @@ void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro, 
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
-  loadQuestionTextOrEnd(record, args, std::move(examText), intro, questionCount, logInToWeb);
+  if (std::optional<int> stop =
+          loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount, logInToWeb))
+    return stop;
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
-  handleRunOnlyOnceMarkers(args, intro);
+  return handleRunOnlyOnceMarkers(args, intro);
 }
 
-std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                                          const TerminalRun& terminalRun) {
+SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun) {
   std::string intro;
   int32_t questionCount = 0;
-  prepareExam(args, questionCount, intro, windowCanOpen);
+  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen)) return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
-    endProgram(sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
-                                                                                : orderlyStopStatus(args));
+    return {.stopStatus = sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
+                                                                                            : orderlyStopStatus(args)};
 
   RunSettings& run = runSettings();
   // An exam forced by the file's block is known only now; from here on
@@ -213,7 +219,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   auto cheater = args.find("--cheaterReports");
   sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
   if (args.contains("--exportToCSV")) print(sessionFlags().fileNotes);  // no introduction is shown
-  if (const std::optional<int> status = exportQuestionsToCsv(args)) endProgram(*status);
+  if (std::optional<int> status = exportQuestionsToCsv(args)) return {.stopStatus = status};
 
   bool guiFailed = false;
   if (run.guiMode) {
@@ -224,7 +230,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
-        return std::move(end.finalReport);
+        return {.finalReport = std::move(end.finalReport)};
       }
     }
     guiFailed = true;
@@ -239,7 +245,7 @@ std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& 
   // The report begins with the introduction.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
   endUploads();
-  return finalReport;
+  return {.finalReport = std::move(finalReport)};
 }
 
 }  // namespace qm

@@ -11,8 +11,9 @@
 // a terminal run in every way, after one line that says so.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
-// was already run) end the process with status 0 from inside; a CSV export
-// that failed, or stopped before it exported, ends it with EXIT_FAILURE.
+// was already run) come back as the exit status the entry ends with: 0, or
+// EXIT_FAILURE for a CSV export that failed or stopped before it exported, and
+// for a removal of the protections that a stop came before.
 // Main thread only; main calls runExamSession once.
 #pragma once
 
@@ -35,8 +36,11 @@ using WindowCheck = std::function<bool()>;
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's.
-void prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                 const WindowCheck& windowCanOpen = {});
+/// Nothing when the exam may run; else the exit status of the orderly stop
+/// (generated exercises printed, no file, a file that did not load, a set-up
+/// that stopped, an exam already run), which has said why by then.
+[[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+                                             const WindowCheck& windowCanOpen = {});
 
 /// How a run in the window went.
 struct WindowRunEnd {
@@ -59,11 +63,19 @@ using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::
 using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
                                                              int32_t questionCount, RunTiming& timing)>;
 
+/// How a session ended: stopped before any question was asked, or run.
+struct SessionEnd {
+  /// The exit status of an orderly stop (the CSV export's own, when it
+  /// exported); nothing when the exam ran.
+  std::optional<int> stopStatus = std::nullopt;
+  /// What became of the final report, when one was written.
+  std::optional<FinalReport> finalReport = std::nullopt;
+};
+
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
-/// no window could be made. What became of the final report, when one was
-/// written.
-std::optional<FinalReport> runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                                          const TerminalRun& terminalRun);
+/// no window could be made.
+SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun);
 
 }  // namespace qm

@@ -11,6 +11,7 @@
 #include "security/password_hashes.h"
 #include "session/session_flags.h"
 #include "support/temp_dir.h"
+#include "util/process_exit.h"
 
 namespace qm {
 namespace {
@@ -32,8 +33,9 @@ class PrepareExamTest : public ::testing::Test {
     ArgumentMap args = {{file, ""}};
     std::string intro;
     testing::internal::CaptureStdout();
-    prepareExam(args, count, intro);
+    const std::optional<int> stop = prepareExam(args, count, intro);
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stop, std::nullopt);
     return intro;
   }
 
@@ -112,6 +114,42 @@ TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
   EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"b"});
   EXPECT_TRUE(sessionFlags().passwordIndependentInput);
   EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
+}
+
+// A stop before the exam answers its exit status once it has said why.
+TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
+  dir.write("old.txt", "[CONFIG]minVersion=999[/CONFIG][Q]Q?[1]a[0]b");
+  const struct {
+    const char* name;
+    std::string file;
+    ArgumentMap args;
+    std::string said;
+    int status;
+  } cases[] = {
+      {"generated exercise printed", "", {{"--print", "no-such-exercise"}}, "No questions to show...\n", 0},
+      {"no file", "", {{"--terminal", ""}}, "Type Quizmill --help for more info...\n", 0},
+      {"no file to export", "", {{"--exportToCSV", "q.csv"}}, "Type Quizmill --help for more info...\n", 1},
+      {"file that does not open", dir.file("missing.txt"), {}, "missing.txt) can't be read", 0},
+      {"its protections to remove", dir.file("missing.txt"), {{"--removeRunOnlyOnceProtections", ""}},
+       "the password is wrong...\n", 1},
+      {"set-up that stops", dir.file("old.txt"), {}, "Exiting!!!\n", 0},
+      {"export it stops", dir.file("old.txt"), {{"--exportToCSV", "q.csv"}}, "Exiting!!!\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    examFiles().currentFile = c.file;
+    ArgumentMap args = c.args;
+    int32_t count = 0;
+    std::string intro;
+    testing::internal::CaptureStdout();
+    const std::optional<int> stop = prepareExam(args, count, intro);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stop, c.status);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  questionList().clear();
+  clearRunFailure();  // the refused removal noted one
 }
 
 }  // namespace

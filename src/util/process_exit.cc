@@ -16,7 +16,10 @@ bool& runFailed() {
 
 void noteRunFailure() { runFailed() = true; }
 
-int runExitStatus() { return runFailed() ? 1 : 0; }
+int exitStatusFor(int status) {
+  if (status != 0) return status;
+  return runFailed() ? 1 : 0;
+}
 
 void clearRunFailure() { runFailed() = false; }
 
@@ -24,7 +27,7 @@ void endProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   restoreTerminalModes();
-  std::exit(status == 0 ? runExitStatus() : status);
+  std::exit(exitStatusFor(status));
 }
 
 }  // namespace qm
