@@ -123,13 +123,16 @@ TEST_F(RunOptionsTest, IndependentFileLendsItsHashOnlyWhileItIsCurrent) {
   ASSERT_EQ(readIndependentKey(independent, false), startHash("teacher"));
 
   // A plain file that the map visits after the independent one (the visiting
-  // order is the map's own: try both insertion orders and a few names).
+  // order is the map's own: try both insertion orders, a few names and a few
+  // bucket counts, since the independent file's name, which the folder makes
+  // random, may share a bucket with the password in any one count).
   ArgumentMap args;
   std::string plain;
   for (int i = 0; i < 50 && plain.empty(); ++i) {
     const std::string name = dir.write("plain" + std::to_string(i) + ".txt", "[Q]Plain");
     for (bool plainFirst : {true, false}) {
       ArgumentMap candidate;
+      candidate.rehash(static_cast<size_t>(16 + i));
       candidate["--password"] = "wrong";
       candidate[plainFirst ? name : independent] = "";
       candidate[plainFirst ? independent : name] = "";
