@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace qm {
 
 /// What the caller hands to one load of a question file.

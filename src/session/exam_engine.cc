@@ -111,7 +111,8 @@ std::string ExamEngine::questionShown(const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   std::string shown;
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
-    shown = (turn.student.empty() ? "" : turn.student + ":\n") + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard);
+    const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
+    shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard);
   } else {
     shown = questionTextFor(question.text, turn.student) + "\n";
   }

@@ -16,8 +16,9 @@
 // how.
 //
 // One engine per run, on the main thread. It reads the run settings it was
-// made with, never the process-wide ones, and the class list; it moves the session's clock record on whenever
-// it makes a progress line, and writes the report files.
+// made with, never the process-wide ones, and the class list; it moves the
+// session's clock record on whenever it makes a progress line, and writes the
+// report files.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "util/ending_signals.h"
 
-
 #include "util/key_input.h"
 #include "util/staged_file.h"
 

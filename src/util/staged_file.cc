@@ -88,11 +88,11 @@ bool regularFileIdentity(const std::string& path, FileIdentity& identity) {
 
 StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t mode) : mode_(mode) {
   int fd = -1;
+  // A signal that ends the program waits while a file is made and noted, so
+  // that none comes between and leaves it behind unnoted.
+  const sigset_t ending = endingSignals();
   for (int tries = 0; tries < 100 && fd < 0; ++tries) {
     const std::string name = near + randomEnding();
-    // A signal that ends the program waits while the file is made and noted,
-    // so that none comes between and leaves it behind unnoted.
-    const sigset_t ending = endingSignals();
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &ending, &before);
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -102,9 +102,8 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
       rememberStaged(temporary_);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = openError;
-    if (fd < 0 && errno != EEXIST) {
-      error_ = errno;
+    if (fd < 0 && openError != EEXIST) {
+      error_ = openError;
       return;
     }
   }

@@ -60,5 +60,4 @@ void ScreenScript::clickIn(const SDL_Rect& box, uint8_t button) {
   click(at.x, at.y, button);
 }
 
-
 }  // namespace qmtest
