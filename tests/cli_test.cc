@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -182,7 +184,8 @@ TEST(CommandLine, ABlankInsideTheInstallationValuesIsKept) {
       dir.write("joined.conf", "defaultPassword=ourschool\npasswordSalt=asalt\n" + marker);
   result = runQuizmill({"exam.txt.qm", "--exportToCSV", ""}, options);
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("isn't a valid file (exam.txt.qm)"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or the "
+                        "file was made with other installation settings than " + dir.file("joined.conf") + "...\n");
 }
 
 // What an administrator's editor may add (a byte-order mark, CRLF line ends,
@@ -286,7 +289,9 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
   for (const auto& row : rows) {
     auto result = runQuizmill(row.args, in(dir));
     EXPECT_EQ(result.exitStatus, row.status) << ::testing::PrintToString(row.args) << "\n" << result.out;
-    EXPECT_EQ(result.err, "") << ::testing::PrintToString(row.args);
+    // Only why a file does not open goes to standard error.
+    const bool wrongPassword = std::find(row.args.begin(), row.args.end(), "wrong") != row.args.end();
+    EXPECT_EQ(result.err.empty(), !wrongPassword) << ::testing::PrintToString(row.args) << result.err;
   }
 }
 

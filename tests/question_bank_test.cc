@@ -127,22 +127,22 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
     const char* csvDigest;
   } cases[] = {
       {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
-       "6b8c2e7d215ec10596a2844494a235389a46486679316d7bf5af04b4d1840940",
+       "09e385c1707c78c1fd59aa60f0739c3ecff2b5704037c89b9d55cb6b1aeb4e32",
        "efee2c74af7c98a091328144a9a41fd41e468b8b7f0e6b3e9e7bb2d3fc253615",
        "f752f140c429caa871abc836f3f17f8df95a25b2decab0514bcd3dc339e8e557"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
        {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
-       "dc3a1a458ffe1c94fe2aabd5f5a23667d597b9f0f4f4a17bf437da15b9866238",
+       "f9bd1ef57471a7d5fc7711f1b37010d5cf090f30ee5946f1285f024a2d2f0ec4",
        "c4936b0c5ed176423fb9aabffe4dd9368aca5c04fb9d8f36562a263673549ad8",
        "3e4d649258431518f296770b4fa58c9002ff3611b2cc36a7d617b3a011e49c4d"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
        .csvOptions = {{"-q", "2"}}}, 1392,
-       "9abd7d92425631f6b1717a331cf02b316abbe8afa3e285004c07f5a0a4245d43",
+       "5a8428de923a9681a34d6617560a7d5827741d495d730fc43585b8770ced2af9",
        "c356415dcfd6002a46872ea89826ea85dafde03a45484dd77e128fca902fc88e",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
       // Larger than the parts a run reads its text in, and stopped in the middle.
       {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
-       "f532cd57685055e1f0272a96895ed4508639ccd7038532610b6665db1f2c3b27",
+       "6d1613c929f168fc4a06728f4b83c24eba456c03e2bab96923a06f113e248d8a",
        "f9b334ed0a1c45efa317d9495c706f856adb4b1638e84c3c46f2b61d4b7f7324",
        "f8cced230452e2ba5189c051f4fe60c74bea598cb10c3f3e4cb8ac70446a54cc"},
   };

@@ -804,11 +804,13 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
         if (named) args.insert(args.begin(), exam.name);
         result = run(args);
         EXPECT_EQ(result.exitStatus, 1);
-        if (kind == Kind::kEnciphered)
-          EXPECT_TRUE(result.out.ends_with(
-              "The file provided isn't a valid file (" + exam.name + "), or the password is wrong...\n" + kWrongPassword))
-              << result.out;
-        else
+        if (kind == Kind::kEnciphered) {
+          EXPECT_TRUE(result.out.ends_with(kWrongPassword)) << result.out;
+          EXPECT_EQ(result.err, "The file provided (" + exam.name + ") doesn't open: " +
+                                    (*password ? "the password is wrong" : "it needs its password (--password)") +
+                                    ", or the file was made with other installation settings than " +
+                                    qmtest::fixtureSettingsFile() + "...\n");
+        } else
           EXPECT_TRUE(result.out.ends_with(kWrongPassword + kAlreadyRun)) << kindName(kind) << result.out;
         EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
       }

@@ -7,6 +7,7 @@
 
 #include "config/run_modes.h"
 #include "config/settings.h"
+#include "security/password_hashes.h"
 #include "util/control_characters.h"
 #include "util/text.h"
 #include "util/time_format.h"
@@ -223,6 +224,10 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
       }
     }
   }
+
+  // Which settings enciphered the report, and opened the exam, told so that
+  // two machines can be compared without showing a value.
+  intro += "Installation Settings: " + settingsFingerprint() + "\n";
 
   applyBooleanSettings(config, run, intro);
 

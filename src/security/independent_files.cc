@@ -105,11 +105,18 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   const ExamFileStrings& files = examFiles();
   const FileInPieces input(inputName);
   CheckedText checked;
-  std::string validPassword;
-  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &validPassword)) return false;
+  DecipherOutcome opened;
+  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &opened)) return false;
+  // Made under other settings: its copies there would go on with its
+  // trailer, which opens nowhere the new one does.
+  if (opened.keyBlock == KeyBlockState::kOtherSettings) {
+    std::fputs(refusalLine(inputName, {FileFault::kOtherSettingsIndependent}, true).c_str(), stderr);
+    return false;
+  }
+  const std::string& validPassword = opened.validPassword;
   const std::string keyText = derivedKeyText(validPassword);
   std::optional<size_t> size = checked.size;
-  if (*size == input.size()) size = textBeforeTrailer(input, keyText);
+  if (opened.keyBlock != KeyBlockState::kNone) size = textBeforeTrailer(input, keyText);
   if (size && checked.utf8.firstByteNotUtf8() < *size) {
     std::fputs(notUtf8Line(inputName, checked.utf8.firstLineNotUtf8()).c_str(), stdout);
     return false;

@@ -38,9 +38,12 @@ using WindowCheck = std::function<bool()>;
 /// sets windowUnavailable, and the introduction is a terminal run's.
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
-/// that stopped, an exam already run), which has said why by then.
+/// that stopped, an exam already run), which has said why by then; when the
+/// run was to show a window, `stopMessage` (when given) receives what it said
+/// of a file that did not load.
 [[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                                             const WindowCheck& windowCanOpen = {});
+                                             const WindowCheck& windowCanOpen = {},
+                                             std::string* stopMessage = nullptr);
 
 /// How a run in the window went.
 struct WindowRunEnd {
@@ -70,6 +73,9 @@ struct SessionEnd {
   std::optional<int> stopStatus = std::nullopt;
   /// What became of the final report, when one was written.
   std::optional<FinalReport> finalReport = std::nullopt;
+  /// Why a run that was to show a window stopped before its exam, as it was
+  /// said on the terminal, for the window to say it too.
+  std::optional<std::string> stopMessage = std::nullopt;
 };
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,

@@ -210,6 +210,20 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   return end;
 }
 
+bool showStopInWindow(const std::string& text) {
+  RendererProbe probe;
+  bool shown = false;
+  if (startVideo()) {
+    ExamWindow exam;
+    if (openWindow(makeGuiExamSetup(), exam, probe)) {
+      showMessageScreen(nullptr, text, &exam.context, currentTheme().backgroundColor, "");
+      shown = true;
+    }
+  }
+  SDL_Quit();
+  return shown;
+}
+
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
                              RunTiming& timing) {
   const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
