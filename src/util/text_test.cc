@@ -101,7 +101,8 @@ TEST(ReplaceAll, SameAsReadingTheRuleLiterallyOnRandomTexts) {
 TEST(ReplaceAll, ResultsGrowNoFasterThanTheText) {
   // Read literally, "ab" -> "bba" doubles the b's for every a before them and
   // "ab" -> "ba" moves every b past every a one step at a time.
-  const std::string text = std::string(100'000, 'a') + "ba";
+  std::string text(100'000, 'a');
+  text += "ba";
   for (const auto& [pattern, replacement] : {std::pair{"ab", "bba"}, std::pair{"ab", "ba"},
                                               std::pair{"ba", "aaabbb"}}) {
     std::string got = text;
