@@ -5,7 +5,8 @@
 // A password-independent file is written through encipherQuestionText
 // (question_text_encipher.h), which checks it the way a run reads it.
 //
-// Messages go to standard output. Main thread only (reads the settings).
+// Messages go to standard output, the lines that say why a file does not
+// open to standard error. Main thread only (reads the settings).
 #pragma once
 
 #include <string>
@@ -24,8 +25,10 @@ std::string readIndependentKey(const std::string& name, bool verbose);
 /// (encipherQuestionText). The file is read a piece at a time, twice: to
 /// validate it, then to encipher its text again. False, with messages
 /// printed and nothing written (an earlier output file stays as it was),
-/// when the file does not open, holds a line that is not UTF-8, cannot be
-/// read, would not read back or the output cannot be written.
+/// when the file does not open (damaged, cut short, a wrong password...), is
+/// a password-independent copy made under other installation settings,
+/// holds a line that is not UTF-8, cannot be read, would not read back or
+/// the output cannot be written.
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName);
 
 }  // namespace qm

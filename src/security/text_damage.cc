@@ -57,7 +57,7 @@ void TextDamageCheck::enterBlock(size_t offset) {
 
 void TextDamageCheck::closeBlock() {
   ++blocks_;
-  const bool random = count_ >= 8 || belowLetters_ >= 3 || longestRun_ >= 3;
+  const bool random = count_ >= 8 || longestRun_ >= 3;
   if (random && firstRandomBlock_ == std::string::npos) firstRandomBlock_ = firstInBlock_;
   if (!random && controls_ == 0) ++textBlocks_;
   if (random || controls_ >= 2) ++randomBlocks_;

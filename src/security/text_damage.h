@@ -11,17 +11,18 @@
 //   "Wrong!" that a terminal run's report holds;
 // - a 16-byte block (counted from the start of the text, as the cipher's
 //   blocks are) whose bytes that belong to no UTF-8 character are 8 or more,
-//   or 3 or more of them below 0xC0, or 3 or more in a row: a text in a
-//   one-byte code page (Latin-1, "ANSI"), whose accented letters are such
-//   bytes, holds them as letters among ASCII ones (0xC0 to 0xFF, rarely more
-//   than two together);
+//   or 3 or more in a row: a text in a one-byte code page (Latin-1, "ANSI"),
+//   whose accented letters and signs (« » º ª ° ’ …) are such bytes, holds
+//   them among ASCII ones, rarely more than two together;
 // - bytes that belong to no UTF-8 character in one block only, where the
 //   rest of the text is UTF-8, unless they are at most three letters of such
 //   a code page (0xC0 to 0xFF, at most two together), as a file with one
 //   accented word has.
 // A 0x00 byte counts as one that belongs to no UTF-8 character: it is what a
-// Latin-1 "ÿ" (0xFF) becomes through the byte shift. Random bytes escape
-// these tests about once in two thousand blocks.
+// Latin-1 "ÿ" (0xFF) becomes through the byte shift. In a UTF-8 text a block
+// of random bytes escapes these tests about once in two thousand times; in a
+// text of a one-byte code page, whose own bytes the tests must let pass,
+// about once in twenty.
 //
 // The text is fed piece by piece, as it is deciphered. One owner.
 #pragma once
