@@ -630,7 +630,7 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   clickButton();
   ASSERT_TRUE(server.waitForRequests(3)) << program->output();  // the login, the grade and the report
   ASSERT_TRUE(
-      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000)...")
+      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000), waiting 60 seconds at most...")
           .has_value())
       << program->output();
   ASSERT_TRUE(program->waitFor("Report submitted successfuly to the server...").has_value()) << program->output();

@@ -76,8 +76,9 @@ PostEnd endOf(CURLcode code, bool tooLong, bool connected) {
 }
 
 // What a certificate that libcurl refused is refused for, by OpenSSL's
-// verdict on it; a certificate that OpenSSL took is refused by libcurl's own
-// check of the name.
+// verdict on it. A certificate whose chain OpenSSL took is refused by
+// libcurl's own check of the name, which leaves the verdict as it was before
+// the handshake (unset: "unspecified").
 PostEnd certificateProblem(long verifyResult) {
   switch (verifyResult) {
     case X509_V_ERR_CERT_HAS_EXPIRED:
@@ -85,6 +86,7 @@ PostEnd certificateProblem(long verifyResult) {
     case X509_V_ERR_CERT_NOT_YET_VALID:
       return PostEnd::kCertificateNotYetValid;
     case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED:
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
       return PostEnd::kCertificateOtherName;
