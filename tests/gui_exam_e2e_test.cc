@@ -109,6 +109,21 @@ class GuiExamEndToEnd : public WindowRunTest {
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
   }
 
+  // A one-question web exam whose login `server` takes and whose grade and
+  // report it answers as given, run to its last page: the right option is
+  // handed in, and the click that leaves the verdict page ends the run.
+  void startWebExam(HttpServer& server, const HttpReply& grade, const HttpReply& report) {
+    server.setReply("/login", HttpReply{200, "1"});
+    server.setReply("/grade", grade);
+    server.setReply("/report", report);
+    writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+              ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
+    start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
+    dismissIntroduction();
+    chooseOption(0);
+    clickButton();
+  }
+
   bool fileNamed(const std::string& prefix, const std::string& suffix) const {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
@@ -621,15 +636,7 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
 // follows the server's answer, and the program ends after it.
 TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   HttpServer server;
-  server.setReply("/login", HttpReply{200, "1"});
-  server.setReply("/grade", HttpReply{.body = "1", .neverAnswer = true});
-  server.setReply("/report", HttpReply{200, "1"});
-  writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
-            ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
-  start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
-  dismissIntroduction();
-  chooseOption(0);
-  clickButton();
+  startWebExam(server, HttpReply{.body = "1", .neverAnswer = true}, HttpReply{200, "1"});
   clickButton();
   ASSERT_TRUE(server.waitForRequests(3)) << program->output();  // the login, the grade and the report
   ASSERT_TRUE(
@@ -680,15 +687,7 @@ TEST_F(GuiExamEndToEnd, AFailedWebLoginShowsWhyInTheWindow) {
 // server's script failed to save is not taken for sent.
 TEST_F(GuiExamEndToEnd, AnInterruptWhileTheServerIsWaitedForLosesNoReport) {
   HttpServer server;
-  server.setReply("/login", HttpReply{200, "1"});
-  server.setReply("/grade", HttpReply{.status = 500, .body = "1"});
-  server.setReply("/report", HttpReply{.body = "1", .neverAnswer = true});
-  writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
-            ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
-  start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
-  dismissIntroduction();
-  chooseOption(0);
-  clickButton();
+  startWebExam(server, HttpReply{.status = 500, .body = "1"}, HttpReply{.body = "1", .neverAnswer = true});
   const std::time_t runEnds = std::time(nullptr);
   clickButton();
   ASSERT_TRUE(server.waitForRequests(3)) << program->output();

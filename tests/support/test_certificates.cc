@@ -56,6 +56,16 @@ CertificateFiles filesIn(const std::string& folder, const std::string& name) {
   return {folder + "/" + name + ".pem", folder + "/" + name + "-key.pem"};
 }
 
+// Signs `certificate` with `signer`, writes it and `key` as `files`, and
+// frees both.
+void signAndWrite(X509* certificate, EVP_PKEY* key, EVP_PKEY* signer, const CertificateFiles& files) {
+  X509_sign(certificate, signer, EVP_sha256());
+  writePem(files.certificate, nullptr, certificate);
+  writePem(files.key, key, nullptr);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+}
+
 }  // namespace
 
 CertificateFiles makeCertificateAuthority(const std::string& folder) {
@@ -65,11 +75,7 @@ CertificateFiles makeCertificateAuthority(const std::string& folder) {
   addExtension(certificate, certificate, NID_basic_constraints, "critical,CA:TRUE");
   addExtension(certificate, certificate, NID_key_usage, "critical,keyCertSign,cRLSign");
   addExtension(certificate, certificate, NID_subject_key_identifier, "hash");
-  X509_sign(certificate, key, EVP_sha256());
-  writePem(files.certificate, nullptr, certificate);
-  writePem(files.key, key, nullptr);
-  X509_free(certificate);
-  EVP_PKEY_free(key);
+  signAndWrite(certificate, key, key, files);
   return files;
 }
 
@@ -92,11 +98,7 @@ CertificateFiles makeServerCertificate(const std::string& folder, const std::str
   addExtension(certificate, issuer, NID_subject_alt_name, otherName ? "DNS:exams.example.org" : "IP:127.0.0.1");
   addExtension(certificate, issuer, NID_ext_key_usage, "serverAuth");
   addExtension(certificate, issuer, NID_authority_key_identifier, "keyid:always");
-  X509_sign(certificate, issuerKey, EVP_sha256());
-  writePem(files.certificate, nullptr, certificate);
-  writePem(files.key, key, nullptr);
-  X509_free(certificate);
-  EVP_PKEY_free(key);
+  signAndWrite(certificate, key, issuerKey, files);
   X509_free(issuer);
   EVP_PKEY_free(issuerKey);
   return files;
