@@ -124,10 +124,10 @@ std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string
 // The exam text of the current file, which is named, or nothing when it did
 // not load (the loader has said why in one line). A note about the text, for
 // the introduction, goes to `notes`.
-std::optional<std::string> loadExamText(std::string& notes, std::string& said) {
+std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
   const ExamFileStrings& files = examFiles();
   std::string text;
-  if (!loadQuestionFileContent(text, &said)) return std::nullopt;
+  if (!loadQuestionFileContent(text, &why)) return std::nullopt;
   SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
@@ -166,7 +166,7 @@ void setReportPassword(std::string& intro) {
 }  // namespace
 
 std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen, std::string* stopMessage) {
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
@@ -182,11 +182,14 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
     if (examFiles().currentFile.empty()) return promptWhatToDo(args);
-    std::string said;
-    std::optional<std::string> loaded = loadExamText(notes, said);
+    std::string why;
+    std::optional<std::string> loaded = loadExamText(notes, why);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
-      if (stopMessage && run.guiMode && !args.contains("--exportToCSV")) *stopMessage = said;
+      if (windowStop && run.guiMode && !args.contains("--exportToCSV") && (!windowCanOpen || windowCanOpen())) {
+        std::fflush(stdout);
+        windowStop(why);
+      }
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
@@ -207,9 +210,17 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
-  if (std::optional<int> stop =
-          loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount, logInToWeb))
+  std::string loginSaid;
+  if (std::optional<int> stop = loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount,
+                                                       webLogin({}, &loginSaid))) {
+    // The student at the window sees why the exam did not start there.
+    const bool windowRun = run.guiMode && !run.windowUnavailable && !args.contains("--exportToCSV");
+    if (windowRun && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+      std::fflush(stdout);
+      windowStop(loginSaid);
+    }
     return stop;
+  }
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(intro);
@@ -217,15 +228,11 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
 }
 
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun) {
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  std::string stopMessage;
-  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, &stopMessage)) {
-    SessionEnd end{.stopStatus = stop};
-    if (!stopMessage.empty()) end.stopMessage = std::move(stopMessage);
-    return end;
-  }
+  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, windowStop))
+    return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
     return {.stopStatus = sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
@@ -267,7 +274,7 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
   print(intro);
   // The report begins with the introduction.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
-  endUploads();
+  endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }
 

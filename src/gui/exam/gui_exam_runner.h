@@ -47,16 +47,16 @@ inline constexpr ExamRules kWindowRules{
 WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
                         int32_t questionCount, RunTiming& timing);
 
-/// Shows `text`, what stopped a run before its exam, in the program's window
-/// opened as for an exam, until a key, a click or the close button, so that
-/// a student who started the run from a launcher, with no terminal, sees
-/// it. False, having shown nothing, when no window could be made (SDL is
-/// then shut down again).
-bool showStopInWindow(const std::string& text);
-
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
                              RunTiming& timing);
+
+/// Why a run that was to open the window stops before its first question,
+/// shown in a window of the default set-up until a key or a click (a student
+/// started from a launcher sees no standard output); the window closes and
+/// SDL shuts down again. Where no window can be made nothing shows: the
+/// terminal has the same lines. The session's WindowStop.
+void showStopInWindow(const std::string& why);
 
 }  // namespace qm
