@@ -220,9 +220,15 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
   const std::optional<size_t> length = judge.textLength(), textEnd = judge.textEnd();
   std::optional<size_t> damaged;
   if (length && unshift) {
-    std::string text = bytes.substr(0, *textEnd);
-    unshiftBytes(text);
-    damaged = textDamagedAt(text);
+    // Judged as the text it unshifts to, a piece at a time.
+    TextDamageCheck check;
+    std::string piece;
+    for (size_t from = 0; from < *textEnd; from += piece.size()) {
+      piece.assign(bytes, from, std::min<size_t>(size_t{1} << 16, *textEnd - from));
+      unshiftBytes(piece);
+      check.feed(piece);
+    }
+    damaged = check.damagedAt();
     // Bytes after the text's framing that are no trailer were joined to the
     // file.
     if (!damaged && *textEnd < *length && !trailer) damaged = n - kIndependentTrailerSize;
