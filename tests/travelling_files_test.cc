@@ -280,7 +280,7 @@ TEST_F(TwoSchools, APlainFileIsNeverTakenForAnEncipheredOne) {
     std::string bytes;
     std::string err, out;
   } cases[] = {
-      {"latin1-16.txt", "[Q]Ol\xE1 \x01 mundo!",
+      {"latin1-16.txt", "[Q]Ol\xE1 \x01 mundo!!",  // 16 bytes: whole blocks
        "", "Line 1 of the file provided (latin1-16.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n"},
       {"control.txt", "[Q]Which key?\n[1]\x1B\n",
        "Line 2 of the file provided (control.txt) holds a control character (0x1B), which no text holds: remove it "
@@ -309,6 +309,8 @@ TEST_F(TwoSchools, ASettingsFileThatCannotBeTrustedOrReadStopsWithOneLine) {
   const std::string groupWritable = dir.write("group.conf", qm::readFileToString(schoolA));
   ASSERT_EQ(::chmod(groupWritable.c_str(), 0664), 0);
   ASSERT_EQ(::chown(groupWritable.c_str(), ::geteuid(), 65534), 0);
+  const std::string othersOwn = dir.write("nobody.conf", qm::readFileToString(schoolA));
+  ASSERT_EQ(::chown(othersOwn.c_str(), 65534, 65534), 0);
   const std::string huge = dir.write("huge.conf", "");
   ASSERT_EQ(::truncate(huge.c_str(), off_t{3} << 30), 0);  // sparse: no disk
   std::string utf16 = "\xFF\xFE";
@@ -324,6 +326,7 @@ TEST_F(TwoSchools, ASettingsFileThatCannotBeTrustedOrReadStopsWithOneLine) {
   } cases[] = {
       {writable, named + writable + "\" is refused, as other users may write it (mode 0666)."},
       {groupWritable, named + groupWritable + "\" is refused, as other users may write it (mode 0664)."},
+      {othersOwn, named + othersOwn + "\" is refused, as it belongs to another user (nobody)."},
       {huge, named + huge + "\" is refused, as it is larger than 64 KiB."},
       {wide, named + wide + "\" is not valid (it is UTF-16 text: save it as UTF-8)."},
       {controls, named + controls + "\" is not valid (unknown key \"\\033[2Jkey\" on line 3)."},
