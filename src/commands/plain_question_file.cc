@@ -33,8 +33,8 @@ bool holdsControlBytes(std::string_view bytes) {
 
 bool PlainQuestionFile::open(const std::string& failure) {
   const auto unreadable = [&] {
-    std::printf("%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(), shownName().c_str(),
-                file_.whyUnreadable().c_str());
+    std::fprintf(stderr, "%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(),
+                 shownName().c_str(), file_.whyUnreadable().c_str());
     return false;
   };
   if (!file_.whyUnreadable().empty()) return unreadable();
@@ -42,7 +42,7 @@ bool PlainQuestionFile::open(const std::string& failure) {
   std::string start(std::min<size_t>(size, 32), '\0');
   if (!file_.read(0, start.size(), start.data())) return unreadable();
   if (isUtf16Text(start)) {
-    std::fputs(utf16RefusalLine(name_).c_str(), stdout);
+    std::fputs(utf16RefusalLine(name_).c_str(), stderr);
     return false;
   }
   const size_t textStart = std::string_view(start).starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
@@ -66,9 +66,10 @@ bool PlainQuestionFile::open(const std::string& failure) {
     // Enciphered bytes are whole blocks, not UTF-8, and hold bytes no text
     // holds: an editor is no help there.
     if (size % kAesBlockSize == 0 && controlBytes)
-      std::printf("%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(), shownName().c_str());
+      std::fprintf(stderr, "%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(),
+                   shownName().c_str());
     else
-      std::fputs(notUtf8Line(name_, line).c_str(), stdout);
+      std::fputs(notUtf8Line(name_, line).c_str(), stderr);
     return false;
   }
   if (!opensBlock) {

@@ -6,7 +6,7 @@
 // [CONFIG] block at its start (ConfigSection) is read. As question text it is
 // then the block as the caller rewrote it, followed by the rest of the file.
 //
-// One owner, main thread only (what it prints goes to standard output).
+// One owner, main thread only (what it prints goes to standard error).
 #pragma once
 
 #include <cstddef>

@@ -38,16 +38,16 @@ void adviseHugePages(char* data, size_t size) {
 }
 
 void printInvalidFile(const std::string& name, const char* ending) {
-  std::printf("The file provided isn't a valid file");
-  if (!name.empty()) std::printf(" (%s)", escapeControlCharacters(name).c_str());
-  std::printf("%s", ending);
+  std::fputs("The file provided isn't a valid file", stderr);
+  if (!name.empty()) std::fprintf(stderr, " (%s)", escapeControlCharacters(name).c_str());
+  std::fputs(ending, stderr);
 }
 
 // A file that opened under no key, whose first bytes are `start`: a UTF-16
 // one is named as such rather than blamed on the password.
 void printNotOpened(const std::string& name, std::string_view start) {
   if (isUtf16Text(start))
-    std::fputs(utf16RefusalLine(name).c_str(), stdout);
+    std::fputs(utf16RefusalLine(name).c_str(), stderr);
   else
     printInvalidFile(name, ", or the password is wrong...\n");
 }
@@ -196,7 +196,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
   std::string start(std::min<size_t>(size, 32), '\0');
   const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
   if (plain && *plain && mayBePlainText(start)) {
-    if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
+    if (verbose) std::fputs("This file isn't encrypted, it is already a decrypted file!\n", stderr);
     return false;
   }
   // Reports are enciphered under the report password of the exam's password.
@@ -261,7 +261,7 @@ bool loadQuestionFileContent(std::string& text) {
   std::string whyUnreadable;
   text = readFileBuffer(files.currentFile, &whyUnreadable);
   if (!whyUnreadable.empty()) {
-    std::printf("%s\n", unreadableFileLine(files.currentFile, whyUnreadable).c_str());
+    std::fprintf(stderr, "%s\n", unreadableFileLine(files.currentFile, whyUnreadable).c_str());
     return false;
   }
   if (text.empty()) {
@@ -272,8 +272,8 @@ bool loadQuestionFileContent(std::string& text) {
     case QuestionTextSource::kNotOpened:
       // Notes or a [CONFIG] block alone: no password would open questions.
       if (plainTextWithoutQuestion(text))
-        std::printf("The file provided (%s) holds no question ([Q])...\n",
-                    escapeControlCharacters(files.currentFile).c_str());
+        std::fprintf(stderr, "The file provided (%s) holds no question ([Q])...\n",
+                     escapeControlCharacters(files.currentFile).c_str());
       else
         printNotOpened(files.currentFile, text);
       text.clear();

@@ -8,7 +8,7 @@
 // file or before such a trailer) with no 0x00 byte in the text before it, so
 // that a wrong key's random bytes are not taken for a question file.
 //
-// Messages go to standard output. Everything here reads the settings
+// Messages go to standard error. Everything here reads the settings
 // (examFiles()): main thread only.
 #pragma once
 

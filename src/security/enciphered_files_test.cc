@@ -44,9 +44,9 @@ class EncipheredFilesTest : public ::testing::Test {
   // Loads `content` as the current file; the printed text goes to `printed`.
   bool load(const std::string& content, std::string& text, std::string& printed) {
     examFiles().currentFile = dir.write("exam.qm", content);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool loaded = loadQuestionFileContent(text);
-    printed = ::testing::internal::GetCapturedStdout();
+    printed = ::testing::internal::GetCapturedStderr();
     return loaded;
   }
   qmtest::TempDir dir;
@@ -150,16 +150,16 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
 TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   examFiles().currentFile = dir.path();
   std::string text = "old";
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(loadQuestionFileContent(text));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + dir.path() + ") can't be read: Is a directory...\n");
   EXPECT_EQ(text, "");
 
   examFiles().currentFile = dir.file("missing.txt");
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(loadQuestionFileContent(text));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
 }
 
@@ -191,9 +191,9 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
   EXPECT_TRUE(questionFileLoaded());
 
   std::string out;
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_TRUE(decipherAndValidate(out, examFiles().currentFile, password, true, true));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(out, expected);
 }
 
@@ -254,17 +254,17 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
   };
   for (const auto& c : cases) {
     std::string out, valid;
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &valid), c.opens) << c.what;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.what;
     if (c.opens) {
       EXPECT_EQ(out, c.out) << c.what;
     }
     EXPECT_EQ(valid, c.valid) << c.what;
     // Quiet when asked.
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     decipherAndValidate(out, c.file, c.password, true, false);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
   }
 }
 
@@ -381,16 +381,16 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
   for (const auto& f : files) {
     const std::string path = dir.write(f.name, f.bytes);
     std::string whole, validWhole;
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool opened = decipherAndValidate(whole, path, f.password, true, true, &validWhole);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
       const std::string label = std::string(f.name) + " in pieces of " + std::to_string(pieceSize);
       PiecesKept pieces;
       std::string valid;
-      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
       EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &valid, pieceSize), opened) << label;
-      EXPECT_EQ(::testing::internal::GetCapturedStdout(), printed) << label;
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << label;
       EXPECT_EQ(valid, validWhole) << label;
       if (opened) {
         EXPECT_TRUE(pieces.text == whole) << label;

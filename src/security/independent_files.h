@@ -5,7 +5,8 @@
 // A password-independent file is written through encipherQuestionText
 // (question_text_encipher.h), which checks it the way a run reads it.
 //
-// Messages go to standard output. Main thread only (reads the settings).
+// Failures go to standard error, what was made to standard output. Main
+// thread only (reads the settings).
 #pragma once
 
 #include <string>

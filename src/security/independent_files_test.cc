@@ -26,10 +26,16 @@ class IndependentFilesTest : public ::testing::Test {
     EXPECT_TRUE(writeEncryptedFile(dir.file(name), password, text, true));
     return dir.file(name) + ".qm";
   }
+  // What it said of a failure (on standard error) or of what it made (on
+  // standard output) goes to `printed`.
   bool makeIndependent(const std::string& input, const std::string& output, std::string& printed) {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     const bool made = makePasswordIndependent(input, output);
-    printed = ::testing::internal::GetCapturedStdout();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made ? err : out, "");
+    printed = err + out;
     return made;
   }
   qmtest::TempDir dir;
@@ -88,12 +94,12 @@ TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("sized", std::string(c.before, 'q') + trailer);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(path, true), c.key) << c.before;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message) << c.before;
-    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.before;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(path, false), c.key) << c.before;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.before;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.before;
   }
 }
 
@@ -108,9 +114,9 @@ TEST_F(IndependentFilesTest, MissingFoldersAndPlainFilesGiveNoKey) {
       {dir.write("plain.txt", "[Q]" + std::string(300, 'a')), ""},
   };
   for (const auto& c : cases) {
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(c.name, true), "") << c.name;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.name;
   }
 }
 

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "config/settings.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
@@ -39,7 +39,7 @@ using WindowCheck = std::function<bool()>;
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
 /// that stopped, an exam already run), which has said why by then.
-[[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {});
 
 /// How a run in the window went.
@@ -75,7 +75,7 @@ struct SessionEnd {
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made.
-SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
                           const TerminalRun& terminalRun);
 
 }  // namespace qm

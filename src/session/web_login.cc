@@ -10,7 +10,8 @@ namespace qm {
 
 namespace {
 
-void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Set-up lines, before the run shows its screen: on standard error.
+void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 }  // namespace
 
@@ -21,7 +22,6 @@ bool logInToWeb(const std::string& url, const std::string& user) {
   if (!url.empty()) {
     // The login may wait for a minute: the student sees what for.
     writeOut(contactingLine(url, "the user name"));
-    std::fflush(stdout);
     const FormReply reply = postForm(url, {{"u", user}});
     succeeded = reply.isOne();
     if (!succeeded) problem = postProblemLine(reply);
