@@ -30,7 +30,9 @@ qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args, 
   auto result = runQuizmill(args, options);
   EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
   EXPECT_FALSE(result.timedOut);
-  if (status != 0) EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+  if (status != 0) {
+    EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+  }
   return result;
 }
 
@@ -88,8 +90,8 @@ TEST(CsvExportCommandLine, NumbersAtTheIntLimit) {
   };
   EXPECT_EQ(with({"--csvOptionsStartOn", "2147483647"}).out, "\"Pick\";\"yes\";2147483647\n\n");
   EXPECT_EQ(with({"--csvOptionsStartOn", "99999999999999999999"}).out, "\"Pick\";\"yes\";2147483647\n\n");
-  // A value that begins with "-" is the option's own, and no number.
-  EXPECT_EQ(with({"--csvOptionsStartOn", "-5"}).out, "\"Pick\";\"yes\";1\n\n");
+  // A value after "=" is the option's own, and "-5" no column number.
+  EXPECT_EQ(with({"--csvOptionsStartOn=-5"}).out, "\"Pick\";\"yes\";1\n\n");
 
   std::string padded = "\"Pick\";\"yes\"";
   for (int i = 0; i < 999; ++i) padded += ";\"\"";

@@ -38,7 +38,9 @@ class FileEncodingsTest : public ::testing::Test {
   qmtest::RunResult run(const std::vector<std::string>& args, int status = 0) {
     auto result = runQuizmill(args, StudentAtTerminal::optionsFor(dir));
     EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args) << "\n" << result.err;
-    if (status != 0) EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    if (status != 0) {
+      EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    }
     return result;
   }
 

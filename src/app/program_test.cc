@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/help_text.h"
+#include "config/program_command.h"
+#include "exercises/programming/exercise_questions.h"
+#include "util/text.h"
+
 #include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
@@ -129,6 +134,37 @@ TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
   std::string text;
   EXPECT_TRUE(loadQuestionFileContent(text));
   EXPECT_EQ(text.rfind("[Q]A question long enough for a trailer", 0), 0u);
+}
+
+// Every command the help shows is read as it says: no example it teaches is
+// a usage error.
+TEST(HelpText, EveryCommandItShowsReads) {
+  std::vector<std::string> lines;
+  splitByChar(lines, helpText(), '\n');
+  size_t commands = 0;
+  for (const std::string& line : lines) {
+    size_t at = std::string::npos;
+    for (const char* program : {"./Quizmill ", "./QM ", "Quizmill --"}) {
+      at = line.find(program);
+      if (at != std::string::npos) {
+        at = line.find(' ', at) + 1;
+        break;
+      }
+    }
+    // Placeholders ("[ficheiro.txt]", "<palavra-passe>") stand for what the user types.
+    if (at == std::string::npos || line.find_first_of("[<") != std::string::npos) continue;
+    const std::string command = line.substr(at, line.find(" -> ") - at);
+    std::vector<std::string> words;
+    for (const std::string& word : splitByString(command, " "))
+      if (!word.empty()) words.push_back(word);
+    SCOPED_TRACE(command);
+    const CommandLineParse parse = parseCommandLine(words);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(operandsProblem(parse.commandLine), "");
+    EXPECT_EQ(exerciseRequestProblem(parse.commandLine), "");
+    ++commands;
+  }
+  EXPECT_GE(commands, 20u);
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ void printHashLines(const CommandLine& commandLine) {
   if (commandLine.has("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
 }
 
+// A run names its reports after the exam: one of a name too long for that
+// cuts their names short, which the teacher hears of before handing it out.
+void warnOfShortReportNames(const std::string& exam) {
+  if (reportNamesCutShort(exam))
+    printError("The reports of the exam " + exam +
+               " will have names cut short, as its name is too long to name them after it whole...");
+}
+
 void printNotDecryptable(bool notDecryptable) {
   if (notDecryptable)
     printLine("Attention!!! This file can't be decrypted later as you have --notDecrypted turned on...");
@@ -185,15 +193,24 @@ bool forceArguments(const CommandLine& commandLine, const std::string& file) {
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
   printHashLines(commandLine);
   printNotDecryptable(notDecryptable);
+  warnOfShortReportNames(file + ".qm");
   return true;
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
   if (!checkOperand(file, "Operation failed: ") || refuseOutput(file + ".ind.qm", file, "Operation failed: "))
     return false;
-  if (makePasswordIndependent(file, file + ".ind.qm")) return true;
-  printError("Failed to make this file password-independent...");
-  return false;
+  // A copy of a copy would only grow its name: the first opens as well.
+  if (isPasswordIndependentFile(file)) {
+    printNothingWritten("Operation failed: ", "The file " + file + " is password-independent already");
+    return false;
+  }
+  if (!makePasswordIndependent(file, file + ".ind.qm")) {
+    printError("Failed to make this file password-independent...");
+    return false;
+  }
+  warnOfShortReportNames(file + ".ind.qm");
+  return true;
 }
 
 bool encryptFile(const CommandLine& commandLine, const std::string& file) {
@@ -208,6 +225,7 @@ bool encryptFile(const CommandLine& commandLine, const std::string& file) {
   printLine("Don't forget to execute an history -d -2 to clear this command...");
   printHashLines(commandLine);
   printNotDecryptable(notDecryptable);
+  warnOfShortReportNames(file + ".qm");
   return true;
 }
 

@@ -47,7 +47,9 @@ class FileCommandsTest : public ::testing::Test {
     options.workingDirectory = dir.path();
     auto result = qmtest::runQuizmill(args, options);
     EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
-    if (status != 0) EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    if (status != 0) {
+      EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    }
     return result;
   }
   std::string read(const std::string& name) const { return readFileToString(dir.file(name)); }
@@ -670,7 +672,9 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     const auto result = run(args, c.status);
     // What it did on standard output, the rest on standard error.
     EXPECT_EQ(result.err + result.out, c.out);
-    if (c.status == 0) EXPECT_EQ(result.out, saved(c.name));
+    if (c.status == 0) {
+      EXPECT_EQ(result.out, saved(c.name));
+    }
     if (c.name == "boxed.qm") {
       EXPECT_EQ(read("boxed.qm.txt/keep"), "");
       continue;
@@ -904,7 +908,8 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"dels.qm", "0:630e9ad1f8c3d2ee:4c60c51c0ef2ad78"},
       {"bom.qm", "0:a6174280c27c6267:60b7a30d13e431c3"},
       {"report.qm", "0:299052911735e9f8:e35a35df0351d01a"},
-      {"again.qm", "0:70fc1033ff4d71d2:aac615d4a442eb06"},
+      // A password-independent copy is one already: refused, nothing written.
+      {"again.qm", "1:caf0427d04c7c90c:none"},
       {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
       {"latin1.qm", "1:32d7aabc97bf00d3:none"},
       {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},

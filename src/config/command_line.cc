@@ -86,6 +86,9 @@ class WordReader {
       case OptionKind::kOptionalValue:
         if (!attached && at_ < words_.size() && !words_[at_].starts_with("-")) takeNextWord(value, place);
         break;
+      case OptionKind::kOptionalNumber:
+        if (!attached && at_ < words_.size() && isNumber(words_[at_])) takeNextWord(value, place);
+        break;
     }
     parse_.commandLine.add(name, std::move(value), place);
   }

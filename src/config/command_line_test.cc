@@ -47,6 +47,9 @@ TEST(CommandLineParse, WordsReadAsOptionsValuesAndOperands) {
       {{"exam.txt", "--exportToCSV", ""}, "--exportToCSV= [exam.txt] "},
       {{"--exportToCSV", "-q", "2", "exam.txt"}, "--exportToCSV= -q=2 [exam.txt] "},
       {{"--exportToCSV=out.csv"}, "--exportToCSV=out.csv "},
+      // As the help's example gives it, "--csvOptionsStartOn" may have no column.
+      {{"--csvOptionsStartOn", "0", "exam.txt"}, "--csvOptionsStartOn=0 [exam.txt] "},
+      {{"--csvOptionsStartOn", "exam.txt"}, "--csvOptionsStartOn= [exam.txt] "},
       // "--" ends the options; "-" and "" are operands.
       {{"--", "--examMode", "-q"}, "[--examMode] [-q] "},
       {{"-", ""}, "[-] [] "},

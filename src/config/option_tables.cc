@@ -23,7 +23,7 @@ const std::vector<KnownOption>& knownOptions() {
       {"--removeRunOnlyOnceProtections", kValue},
       {"--exportToCSV", kOptionalValue},
       {"--csvPadding", kValue},
-      {"--csvOptionsStartOn", kValue},
+      {"--csvOptionsStartOn", kOptionalNumber},
       // File commands and what they write.
       {"--encryptFile", kValue},
       {"--decryptFile", kValue},

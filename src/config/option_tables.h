@@ -23,6 +23,10 @@ enum class OptionKind {
   kValue,
   /// May have one: "--exportToCSV F", "--exportToCSV=F", or alone.
   kOptionalValue,
+  /// May have a number: "--csvOptionsStartOn 0", "--csvOptionsStartOn=0", or
+  /// alone, as the help's own example gives it; a next word that is no
+  /// number is none of its.
+  kOptionalNumber,
 };
 
 struct KnownOption {

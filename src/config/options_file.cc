@@ -58,8 +58,9 @@ std::string lineProblem(const std::vector<std::string>& words, const CommandLine
   bool alone = names.size() == 1 && parse.commandLine.operands().empty();
   if (alone) {
     const KnownOption* option = findKnownOption(names.front());
-    alone = option->kind != OptionKind::kValue &&
-            (option->kind != OptionKind::kOptionalValue || parse.commandLine.value(option->name).empty());
+    const bool mayHaveValue =
+        option->kind == OptionKind::kOptionalValue || option->kind == OptionKind::kOptionalNumber;
+    alone = option->kind != OptionKind::kValue && (!mayHaveValue || parse.commandLine.value(option->name).empty());
   }
   if (alone) return {};
   std::string line;

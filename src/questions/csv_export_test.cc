@@ -102,7 +102,7 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
        "\"Q\";\"r\";2147483647\n"},
       {"largest first column, written", writtenQuestion("W", {{"ls"}}), {"--csvOptionsStartOn", "2147483647"},
        "\"W\";\"ls\";2147483647\n"},
-      {"negative first column is no number", choiceQuestion("Q", {"r"}, {}), {"--csvOptionsStartOn", "-5"},
+      {"negative first column is no number", choiceQuestion("Q", {"r"}, {}), {"--csvOptionsStartOn=-5"},
        "\"Q\";\"r\";1\n"},
       {"largest padding", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "2147483647"},
        "\"Q\";\"r\"" + empties999 + ";1\n"},

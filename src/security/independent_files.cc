@@ -36,6 +36,24 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
   return startHashInTrailer(tail);
 }
 
+bool isPasswordIndependentFile(const std::string& name) {
+  const std::string startHash = readIndependentKey(name, false);
+  if (startHash.size() < kAesKeySize) return false;
+  const FileInPieces file(name);
+  if (!file.whyUnreadable().empty() || file.size() < kIndependentTrailerSize + 2 * kAesBlockSize) return false;
+  const size_t end = file.size() - kIndependentTrailerSize;
+  if (end % kAesBlockSize != 0) return false;
+  // The terminator and the padding after it may reach into a last block of
+  // padding alone: the two last blocks of the text.
+  std::string last(2 * kAesBlockSize, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(last.data());
+  if (!file.read(end - last.size(), last.size(), last.data()) ||
+      !aesEcbDecrypt(reinterpret_cast<const unsigned char*>(startHash.data()), bytes, last.size(), bytes))
+    return false;
+  const size_t lastByte = last.find_last_not_of('\0');
+  return lastByte != std::string::npos && lastByte + 1 < last.size() && last[lastByte] == '\x7C';
+}
+
 namespace {
 
 // The deciphered text of an enciphered question file, read a piece at a time.

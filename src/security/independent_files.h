@@ -18,6 +18,12 @@ namespace qm {
 /// the file is too short to hold questions and a trailer.
 std::string readIndependentKey(const std::string& name, bool verbose);
 
+/// Whether `name` is a password-independent file: it ends in a trailer whose
+/// start hash, as a key, opens the text before it (its last block ends the
+/// way the framing ends a text). A file enciphered whole whose text only
+/// happens to hold the marker where a trailer would begin is none.
+bool isPasswordIndependentFile(const std::string& name);
+
 /// Writes `outputName`: the enciphered question file `inputName` (less its
 /// trailer, when it already has one) followed by a trailer with the start
 /// hash of the password that opened it (currentPassword, or its report

@@ -145,6 +145,26 @@ TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
   EXPECT_EQ(readFileToString(dir.file("twice")), readFileToString(dir.file("once")));
 }
 
+// A copy this program made is one; a file enciphered whole whose text holds
+// the marker where a trailer would begin is none, nor is its plain text.
+TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensItIsPasswordIndependent) {
+  examFiles().currentPassword = "teacher";
+  const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
+  std::string printed;
+  ASSERT_TRUE(makeIndependent(input, dir.file("copy"), printed));
+  EXPECT_TRUE(isPasswordIndependentFile(dir.file("copy")));
+  EXPECT_FALSE(isPasswordIndependentFile(input));
+
+  std::string marked = "[Q]Which marker?";
+  marked.resize(31, ' ');
+  marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string whole = enciphered("marked", marked, examFiles().defaultPassword);
+  ASSERT_FALSE(readIndependentKey(whole, false).empty());  // the case holds: it looks like one
+  EXPECT_FALSE(isPasswordIndependentFile(whole));
+  EXPECT_FALSE(isPasswordIndependentFile(dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
+  EXPECT_FALSE(isPasswordIndependentFile(dir.file("missing")));
+}
+
 TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   examFiles().currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", "[Q]Question", "other");

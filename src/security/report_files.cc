@@ -41,7 +41,7 @@ std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::
 }
 
 void nameIfEmpty(std::string& path) {
-  if (path.empty()) path = reportStem(examFiles()) + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
+  if (path.empty()) path = reportFileName("." + formatNow("%Y%m%d-%H%M%S") + ".report");
 }
 
 // Enough for any number of runs that end in one second, and a bound on what
@@ -56,6 +56,23 @@ std::string suffixedName(const std::string& path, int n) {
   if (!path.ends_with(kExtension)) return path + tag;
   return path.substr(0, path.size() - kExtension.size()) + tag + kExtension;
 }
+
+}  // namespace
+
+// Room for a free name's "-1000" and the twin's ".qm".
+constexpr size_t kReportNameReserve = 8;
+
+std::string reportFileName(std::string_view ending) {
+  return fittedName(reportStem(examFiles()), ending, kReportNameReserve);
+}
+
+bool reportNamesCutShort(const std::string& exam) {
+  // The longest ending: the temporary report's.
+  const std::string longest = ".temp.startedAt." + formatNow("%Y%m%d_%H%M%S") + ".report";
+  return fittedName(exam, longest, kReportNameReserve).size() < exam.size() + longest.size();
+}
+
+namespace {
 
 // One file of a report: "" for the plain copy, ".qm" for the twin.
 struct Form {
