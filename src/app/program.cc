@@ -178,7 +178,8 @@ int runProgram(int argc, char** argv) {
 
   if (!pickQuestionFile(commandLine)) return EXIT_FAILURE;
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const SessionEnd end = runExamSession(commandLine, windowCanOpen, runExamInWindow, runExamInTerminal);
+  const SessionEnd end =
+      runExamSession(commandLine, windowCanOpen, runExamInWindow, runExamInTerminal, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

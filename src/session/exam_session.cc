@@ -161,7 +161,7 @@ void setReportPassword() {
 }  // namespace
 
 std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen) {
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -199,20 +199,28 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !commandLine.has("--exportToCSV");
-  if (std::optional<int> stop =
-          loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount, logInToWeb))
+  std::string loginSaid;
+  if (std::optional<int> stop = loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount,
+                                                       webLogin({}, &loginSaid))) {
+    // The student at the window sees why the exam did not start there.
+    const bool windowRun = run.guiMode && !run.windowUnavailable && !commandLine.has("--exportToCSV");
+    if (windowRun && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+      std::fflush(stdout);
+      windowStop(loginSaid);
+    }
     return stop;
+  }
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
   return handleRunOnlyOnceMarkers(commandLine, intro);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun) {
+SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(commandLine, questionCount, intro, windowCanOpen))
+  if (std::optional<int> stop = prepareExam(commandLine, questionCount, intro, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
@@ -256,7 +264,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
   print(intro);
   // The report begins with the introduction.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
-  endUploads();
+  endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }
 
