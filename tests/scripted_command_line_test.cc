@@ -18,6 +18,7 @@
 #include "support/deadline.h"
 #include "support/full_disk.h"
 #include "support/process.h"
+#include "support/student_terminal.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -28,13 +29,8 @@ using qmtest::TempDir;
 
 const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
 
-qmtest::RunOptions in(const TempDir& dir) {
-  qmtest::RunOptions options;
-  options.workingDirectory = dir.path();
-  options.environment["HOME"] = dir.path();
-  options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
-  return options;
-}
+// In `dir`, which is also the home folder, with no display.
+qmtest::RunOptions in(const TempDir& dir) { return qmtest::StudentAtTerminal::optionsFor(dir); }
 
 // What a row expects of a stream: the whole text, or a piece of it.
 struct Said {
