@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/deciphered_output.h"
 #include "commands/exercise_commands.h"
@@ -263,7 +264,9 @@ bool decryptFile(const std::string& file) {
 
 std::optional<int> runFileActions(const CommandLine& commandLine) {
   const ProgramCommand command = chosenCommand(commandLine);
-  const std::string& file = commandLine.value(commandOption(command));
+  // The prompt and the session name no command option, and no file here.
+  const std::string_view option = commandOption(command);
+  const std::string file = option.empty() ? std::string() : commandLine.value(option);
   bool done = true;
   switch (command) {
     case ProgramCommand::kForceArguments:
