@@ -59,7 +59,7 @@ void foldAndParse(benchmark::State& state, bool cold) {
     qm::stripAccents(text);
     text += "[E]";
     qm::ParseRecord record;
-    qm::ArgumentMap args;
+    const qm::CommandLine args;
     std::string intro = "Loading...\n";
     questions = 0;
     // The banks demand no web login.

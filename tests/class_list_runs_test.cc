@@ -93,8 +93,8 @@ TEST(ClassListRuns, AnExportIsNeverWrittenOverTheClassList) {
   dir.write("class.txt", "Ana\n");
   const auto result = qmtest::runQuizmill({"exam.txt", "--students", "class.txt", "--exportToCSV", "class.txt"},
                                           StudentAtTerminal::optionsFor(dir));
-  EXPECT_NE(result.out.find("The CSV data can't be saved on the \"class.txt\" file: it "), std::string::npos)
-      << result.out;
+  EXPECT_NE(result.err.find("The CSV data can't be saved on the \"class.txt\" file: it "), std::string::npos)
+      << result.err;
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(qm::readFileToString(dir.file("class.txt")), "Ana\n");
 }

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -65,9 +63,9 @@ TEST(CommandLine, NothingAnOptionsFileHoldsStopsARun) {
     dir.write(".QMargs.cfg", c.text);
     const auto result = runQuizmill({"exam.txt", "--terminal"}, in(dir));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as it is larger than 64 KiB...\n"),
+    EXPECT_EQ(result.err.starts_with("The options file \".QMargs.cfg\" was ignored, as it is larger than 64 KiB...\n"),
               c.ignored)
-        << result.out.substr(0, 200);
+        << result.err.substr(0, 200);
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out.substr(0, 200);
   }
 }
@@ -104,18 +102,22 @@ TEST(CommandLine, HelpWinsOverFilesAndIsPrintedWhole) {
   EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
 }
 
-TEST(CommandLine, ExistingFilesAreReadAndOptionValuesAreNot) {
+// A switch never takes the file after it as its value, and a run takes one
+// exam file: two are a usage error that names them.
+TEST(CommandLine, OneExamFileRunsWhereverItStands) {
   qmtest::TempDir dir;
   dir.write("a.txt", "[Q]A?[1]y");
   dir.write("b.txt", "[Q]B?[1]y");
   auto result = runQuizmill({"a.txt", "b.txt", "--terminal"}, in(dir));
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_NE(result.out.find("QM: Reading file a.txt...\n"), std::string::npos);
-  EXPECT_NE(result.out.find("QM: Reading file b.txt...\n"), std::string::npos);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.err, "a run takes one exam file, but 2 were given: a.txt, b.txt\n");
+  EXPECT_EQ(result.out, "");
 
-  result = runQuizmill({"--examMode", "a.txt"}, in(dir));  // "a.txt" is the option's value
+  result = runQuizmill({"--examMode", "a.txt", "--terminal"}, in(dir));
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
+  EXPECT_EQ(result.err.rfind("QM: Reading file a.txt...\n", 0), 0u) << result.err;
+  EXPECT_NE(result.out.find("\nExam Mode: On (CTRL+C exit shortcut disabled"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nInput File: a.txt\n"), std::string::npos) << result.out;
 }
 
 // A settings file that applies but cannot be used stops the program before
@@ -155,8 +157,9 @@ TEST(CommandLine, InstallationSettingsProblemsStopTheProgramAndNeverShowTheValue
           std::vector<std::string>{"exam.txt", "--terminal", "--examMode"}, std::vector<std::string>{"--help"}}) {
       const auto result = runQuizmill(args, options);
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.out, said);
-      EXPECT_EQ(result.out.find("Secret"), std::string::npos);
+      EXPECT_EQ(result.err, said);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err.find("Secret"), std::string::npos);
       EXPECT_EQ(dir.entryCount(), 5u);  // neither an enciphered file nor a report
     }
   }
@@ -184,8 +187,11 @@ TEST(CommandLine, ABlankInsideTheInstallationValuesIsKept) {
       dir.write("joined.conf", "defaultPassword=ourschool\npasswordSalt=asalt\n" + marker);
   result = runQuizmill({"exam.txt.qm", "--exportToCSV", ""}, options);
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or the "
-                        "file was made with other installation settings than " + dir.file("joined.conf") + "...\n");
+  EXPECT_NE(result.err.find("The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or "
+                            "the file was made with other installation settings than " + dir.file("joined.conf") +
+                            "...\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // What an administrator's editor may add (a byte-order mark, CRLF line ends,
@@ -230,8 +236,9 @@ TEST(CommandLine, ClosedOrEmptyStandardInputNeverHangs) {
 }
 
 // Scripts that encipher a class's files, or export them, see every failure
-// in the exit status: 1 when the command failed or refused, 0 when it did its
-// work. Rows run in order in one folder; a row may use what earlier rows wrote.
+// in the exit status: 2 when the command line is wrong, 1 when the command
+// failed or refused (said on standard error alone), 0 when it did its work.
+// Rows run in order in one folder; a row may use what earlier rows wrote.
 TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
   qmtest::TempDir dir;
   const std::string exam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
@@ -249,7 +256,7 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
     std::vector<std::string> args;
     int status;
   } rows[] = {
-      {{"--encryptFile"}, 1},
+      {{"--encryptFile"}, 2},
       {{"--encryptFile", "missing.txt"}, 1},
       {{"--encryptFile", "badblock.txt"}, 1},
       {{"--encryptFile", "boxed.txt"}, 1},
@@ -262,7 +269,7 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
       {{"--forceArguments", "boxed.txt", "--notDecryptable"}, 1},
       {{"--forceArguments", "exam.txt", "--examMode", "--notDecryptable", "0"}, 0},
       {{"--encryptFile", "exam.txt"}, 0},  // decryptable again for the rows below
-      {{"--makePasswordIndependent"}, 1},
+      {{"--makePasswordIndependent"}, 2},
       {{"--makePasswordIndependent", "exam.txt"}, 1},  // plain text
       {{"--makePasswordIndependent", "exam.txt.qm", "--password", "wrong"}, 1},
       {{"--makePasswordIndependent", "exam.txt.qm"}, 0},
@@ -288,10 +295,11 @@ TEST(CommandLine, ExitStatusSaysWhetherACommandDidItsWork) {
   };
   for (const auto& row : rows) {
     auto result = runQuizmill(row.args, in(dir));
-    EXPECT_EQ(result.exitStatus, row.status) << ::testing::PrintToString(row.args) << "\n" << result.out;
-    // Only why a file does not open goes to standard error.
-    const bool wrongPassword = std::find(row.args.begin(), row.args.end(), "wrong") != row.args.end();
-    EXPECT_EQ(result.err.empty(), !wrongPassword) << ::testing::PrintToString(row.args) << result.err;
+    EXPECT_EQ(result.exitStatus, row.status) << ::testing::PrintToString(row.args) << "\n" << result.err;
+    if (row.status != 0) {
+      EXPECT_EQ(result.out, "") << ::testing::PrintToString(row.args);
+      EXPECT_NE(result.err, "") << ::testing::PrintToString(row.args);
+    }
   }
 }
 

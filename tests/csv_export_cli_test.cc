@@ -22,14 +22,17 @@ using qmtest::TempDir;
 const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]List files\n[W]ls\n";
 const std::string kRefused = "You are not allowed to decrypt this file...\n";
 
-// A refused export ends with status 1.
+// A refused export ends with status 1, having said why on standard error:
+// standard output holds the rows, or the line that says where they went.
 qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args, int status = 0) {
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   auto result = runQuizmill(args, options);
   EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
   EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.err, "");
+  if (status != 0) {
+    EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+  }
   return result;
 }
 
@@ -44,18 +47,18 @@ TEST(CsvExportCommandLine, FileMarkedNotDecryptableIsNotExported) {
     std::filesystem::remove(dir.file("key.csv"));
 
     const int refused = notDecryptable ? 1 : 0;
-    const std::string decipherOut = run(dir, {"--decryptFile", "exam.txt.qm"}, refused).out;
+    const std::string decipherErr = run(dir, {"--decryptFile", "exam.txt.qm"}, refused).err;
     auto result = run(dir, {"exam.txt.qm", "--exportToCSV", "key.csv"}, refused);
     if (notDecryptable) {
       // The same refusal as the decipher command's, and nothing written.
-      EXPECT_TRUE(decipherOut.ends_with(kRefused)) << decipherOut;
-      EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
+      EXPECT_TRUE(decipherErr.ends_with(kRefused)) << decipherErr;
+      EXPECT_TRUE(result.err.ends_with(kRefused)) << result.err;
       EXPECT_FALSE(qm::fileExists(dir.file("key.csv")));
-      result = run(dir, {"exam.txt.qm", "--exportToCSV", ""}, 1);
-      EXPECT_TRUE(result.out.ends_with(kRefused)) << result.out;
-      EXPECT_EQ(result.out.find("Paris"), std::string::npos);
+      result = run(dir, {"exam.txt.qm", "--exportToCSV"}, 1);
+      EXPECT_TRUE(result.err.ends_with(kRefused)) << result.err;
+      EXPECT_EQ(result.err.find("Paris"), std::string::npos);
     } else {
-      EXPECT_TRUE(result.out.ends_with("The CSV data was saved on the \"key.csv\" file...\n")) << result.out;
+      EXPECT_EQ(result.out, "The CSV data was saved on the \"key.csv\" file...\n");
       EXPECT_NE(qm::readFileToString(dir.file("key.csv")).find("\"Paris\""), std::string::npos);
     }
   }
@@ -68,37 +71,39 @@ TEST(CsvExportCommandLine, CellsKeepTheTextAsWritten) {
   dir.write("exam.txt",
             "[Q]Qual é o comando?\n[1]ls\n[0]pwd\n[L]https://pt.wikipedia.org/wiki/Função_(matemática)\n\n"
             "[Q]1º Período: escreve \"ação\"\n[W]ação[||]acção\n");
-  const auto result = run(dir, {"exam.txt", "--exportToCSV", "", "-q", "1", "--shuffleQuestionsOff"});
-  EXPECT_TRUE(result.out.ends_with("\"Qual é o comando?\";\"ls\";1\n"
+  const auto result = run(dir, {"exam.txt", "--exportToCSV", "-q", "1", "--shuffleQuestionsOff"});
+  EXPECT_TRUE(result.out == ("\"Qual é o comando?\";\"ls\";1\n"
                                    "\"1º Período: escreve 'ação'\";\"ação\";1\n\n") ||
-              result.out.ends_with("\"Qual é o comando?\";\"ls\";1\n"
-                                   "\"1º Período: escreve 'ação'\";\"acção\";1\n\n"))
+              result.out == ("\"Qual é o comando?\";\"ls\";1\n"
+                             "\"1º Período: escreve 'ação'\";\"acção\";1\n\n"))
       << result.out;
+  EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n");
 }
 
 TEST(CsvExportCommandLine, NumbersAtTheIntLimit) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Pick\n[1]yes\n");
-  const std::vector<std::string> exportAll = {"exam.txt", "--exportToCSV", "", "--terminal"};
+  const std::vector<std::string> exportAll = {"exam.txt", "--exportToCSV", "--terminal"};
   auto with = [&](std::vector<std::string> more) {
     more.insert(more.begin(), exportAll.begin(), exportAll.end());
-    return run(dir, more).out;
+    return run(dir, more);
   };
-  EXPECT_TRUE(with({"--csvOptionsStartOn", "2147483647"}).ends_with("\n\"Pick\";\"yes\";2147483647\n\n"));
-  EXPECT_TRUE(with({"--csvOptionsStartOn", "99999999999999999999"}).ends_with("\n\"Pick\";\"yes\";2147483647\n\n"));
-  // The option parser hands the digits of "-5" to the option.
-  EXPECT_TRUE(with({"--csvOptionsStartOn", "-5"}).ends_with("\n\"Pick\";\"yes\";5\n\n"));
+  EXPECT_EQ(with({"--csvOptionsStartOn", "2147483647"}).out, "\"Pick\";\"yes\";2147483647\n\n");
+  EXPECT_EQ(with({"--csvOptionsStartOn", "99999999999999999999"}).out, "\"Pick\";\"yes\";2147483647\n\n");
+  // A value after "=" is the option's own, and "-5" no column number.
+  EXPECT_EQ(with({"--csvOptionsStartOn=-5"}).out, "\"Pick\";\"yes\";1\n\n");
 
   std::string padded = "\"Pick\";\"yes\"";
   for (int i = 0; i < 999; ++i) padded += ";\"\"";
   padded += ";1\n\n";
   for (const char* padding : {"2147483647", "99999999999999999999", "1001"}) {
-    const std::string out = with({"--csvPadding", padding});
-    EXPECT_TRUE(out.ends_with("\nThe CSV padding had to be cut to 1000 columns...\n" + padded)) << padding;
+    const qmtest::RunResult result = with({"--csvPadding", padding});
+    EXPECT_EQ(result.out, padded) << padding;
+    EXPECT_TRUE(result.err.ends_with("\nThe CSV padding had to be cut to 1000 columns...\n")) << padding;
   }
-  const std::string out = with({"--csvPadding", "1000"});
-  EXPECT_TRUE(out.ends_with("\n" + padded));
-  EXPECT_EQ(out.find("cut"), std::string::npos);
+  const qmtest::RunResult result = with({"--csvPadding", "1000"});
+  EXPECT_EQ(result.out, padded);
+  EXPECT_EQ(result.err.find("cut"), std::string::npos);
 }
 
 // A range that the file's own block chose leaves questions out of the export
@@ -136,8 +141,9 @@ TEST(CsvExportCommandLine, QuestionsTheFilesRangeLeftOutAreCounted) {
     std::vector<std::string> args = {"exam.txt", "--exportToCSV", "q.csv"};
     args.insert(args.end(), inOrder.begin(), inOrder.end());
     args.insert(args.end(), c.commandLine.begin(), c.commandLine.end());
-    EXPECT_EQ(run(dir, args).out,
-              "QM: Reading file exam.txt...\n" + c.line + "The CSV data was saved on the \"q.csv\" file...\n");
+    const qmtest::RunResult result = run(dir, args);
+    EXPECT_EQ(result.out, "The CSV data was saved on the \"q.csv\" file...\n");
+    EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n" + c.line);
     args = {"bare.txt", "--exportToCSV", "bare.csv"};
     args.insert(args.end(), inOrder.begin(), inOrder.end());
     args.insert(args.end(), c.sameRows.begin(), c.sameRows.end());
@@ -155,7 +161,7 @@ TEST(CsvExportCommandLine, ALinkIsReplacedAndItsTargetLeftAlone) {
   dir.write("victim", "someone else's text\n");
   ASSERT_EQ(::symlink("victim", dir.file("link.csv").c_str()), 0);
   auto result = run(dir, {"exam.txt", "--exportToCSV", "link.csv"});
-  EXPECT_TRUE(result.out.ends_with("The CSV data was saved on the \"link.csv\" file...\n")) << result.out;
+  EXPECT_EQ(result.out, "The CSV data was saved on the \"link.csv\" file...\n");
   EXPECT_EQ(qm::readFileToString(dir.file("victim")), "someone else's text\n");
   struct stat st {};
   ASSERT_EQ(::lstat(dir.file("link.csv").c_str(), &st), 0);
@@ -169,8 +175,9 @@ std::string bigExam() { return "[Q]" + std::string(200000, 'x') + "\n[1]yes\n"; 
 void expectOldFileKept(const std::string& folder, const std::string& csv, const std::string& why,
                        const qmtest::RunResult& result) {
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"" + csv + "\" file (" + why + ")...\n"))
-      << result.out;
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.ends_with("The CSV data couldn't be saved on the \"" + csv + "\" file (" + why + ")...\n"))
+      << result.err;
   const std::filesystem::path path = std::filesystem::path(folder) / csv;
   EXPECT_EQ(qm::readFileToString(path), "the old rows\n");
   // Nor is a temporary file left behind.
@@ -204,7 +211,6 @@ TEST(CsvExportCommandLine, AFullDiskKeepsTheOldFile) {
   const auto result = qmtest::runCommand({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\"",
                                           qmtest::quizmillBinary(), "exam.txt", "--exportToCSV", "q.csv", "--terminal"},
                                          options);
-  EXPECT_EQ(result.err, "");
   expectOldFileKept(dir.path(), "q.csv", "File too large", result);
 }
 
@@ -230,8 +236,8 @@ TEST(CsvExportCommandLine, AnotherUsersFileInASharedFolderIsNotWrittenInto) {
                          options);
   if (result.exitStatus == 126 || result.exitStatus == 127) GTEST_SKIP() << "nobody cannot run the program here";
   EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
-  EXPECT_TRUE(result.out.ends_with("The CSV data couldn't be saved on the \"q.csv\" file (Operation not permitted)...\n"))
-      << result.out;
+  EXPECT_TRUE(result.err.ends_with("The CSV data couldn't be saved on the \"q.csv\" file (Operation not permitted)...\n"))
+      << result.err;
   EXPECT_EQ(qm::readFileToString(dir.file("shared/q.csv")), "root's rows\n");
 }
 

@@ -341,10 +341,10 @@ TEST(ExampleServer, RecordsTheLoginTheGradeAndTheReport) {
   const RunResult refused = qmtest::runQuizmill({"web-exam.txt", "--webAuthUser", "zed", "--terminal"},
                                                 StudentAtTerminal::optionsFor(dir));
   EXPECT_EQ(refused.exitStatus, 0);
-  EXPECT_NE(refused.out.find("Web authentication failed for user \"zed\"...\nThe server answered \"0\" with status 200 "
+  EXPECT_NE(refused.err.find("Web authentication failed for user \"zed\"...\nThe server answered \"0\" with status 200 "
                              "instead of \"1\"...\nCheck if the provided username is correct...\n"),
             std::string::npos)
-      << refused.out;
+      << refused.err;
   EXPECT_EQ(refused.out.find("Ready!"), std::string::npos);
   EXPECT_EQ(qm::readFileToString(dir.file("results/grades.csv")), grades);
 }
@@ -411,7 +411,7 @@ TEST(ExampleServer, RefusesUserNamesThatWouldBreakItsLists) {
   dir.write("web-exam.txt", replaceEvery(sourceFile("examples/web-exam.txt"), kExampleServer, server.address()));
   const RunResult refused =
       qmtest::runQuizmill({"web-exam.txt", "--webAuthUser", forged, "--terminal"}, StudentAtTerminal::optionsFor(dir));
-  EXPECT_NE(refused.out.find("Check if the provided username is correct...\n"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.err.find("Check if the provided username is correct...\n"), std::string::npos) << refused.err;
   EXPECT_EQ(refused.out.find("Ready!"), std::string::npos);
 
   const std::string plain[] = {"ana", "josé", "O'Neil", "Ana Sá"};

@@ -17,20 +17,21 @@ namespace {
 
 using qmtest::runQuizmill;
 
-const std::string kPrompt = "What do you want to do? (QM v1.10)\nType Quizmill --help for more info...\n";
 
 struct Printed {
   int exitStatus;
-  std::string out;
+  std::string out, err;
 };
 
+// What a print that worked put on standard output, and nothing on standard
+// error; or a refusal, on standard error alone.
 Printed print(std::vector<std::string> args) {
   qmtest::TempDir dir;
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   const qmtest::RunResult result = runQuizmill(args, options);
-  EXPECT_EQ(result.err, "");
-  return {result.exitStatus, result.out};
+  EXPECT_EQ(result.exitStatus == 0 ? result.err : result.out, "") << ::testing::PrintToString(args);
+  return {result.exitStatus, result.out, result.err};
 }
 
 // The questions of printed text: each "[Q]" program "[W]" answer, then the
@@ -74,8 +75,9 @@ TEST(ExercisePrint, LanguageNames) {
   } cases[] = {
       {"c", "printf(\"%d-%d\\n\","},      {"cpp", "<<\"-\"<<"},         {"c++", "<<\"-\"<<"},
       {"java", "System.out.println(("}, {"cSharp", "Console.WriteLine(("}, {"python", "a,b="},
-      {"py", "print(str(a)+\"-\"+str(b))"}, {"Java", "std::cout<<"},    {"cobol", "std::cout<<"},
-      {nullptr, "std::cout<<"},
+      {"py", "print(str(a)+\"-\"+str(b))"}, {"Java", "System.out.println(("}, {"C", "printf(\"%d-%d\\n\","},
+      {"CPP", "<<\"-\"<<"}, {"csharp", "Console.WriteLine(("}, {"C#", "Console.WriteLine(("},
+      {"cs", "Console.WriteLine(("}, {"PYTHON", "a,b="}, {nullptr, "std::cout<<"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--print", "precedence-medium", "-q", "3"};
@@ -102,19 +104,27 @@ TEST(ExercisePrint, JavaDecimalsAcceptBothSeparators) {
   }
 }
 
-TEST(ExercisePrint, UnknownExercise) {
+// An exercise or a language the program does not know is a usage error,
+// told with the names it knows.
+TEST(ExercisePrint, UnknownExerciseOrLanguage) {
+  const std::string exercises =
+      "the exercises are: decimals-simple, for-loops-odds, for-loops-simple, precedence-medium, precedence-simple\n";
+  const std::string languages = "the languages are: c, cpp (or c++), java, cSharp (or c#, cs), python (or py)\n";
   const struct {
     std::vector<std::string> args;
-    std::string out;
+    std::string err;
   } cases[] = {
-      {{"--print", "while-loops"}, "That exercise doesn't exist...\nNo questions to show...\n"},
-      {{"--print"}, "That exercise doesn't exist...\nNo questions to show...\n"},
-      {{"--run", "while-loops"}, "That exercise doesn't exist...\n" + kPrompt},
+      {{"--print", "while-loops"}, "unknown exercise while-loops for --print; " + exercises},
+      {{"--print", "for-loops-od"}, "unknown exercise for-loops-od for --print; did you mean for-loops-odds? The " +
+                                        exercises.substr(4)},
+      {{"--print"}, "option --print needs a value\n"},
+      {{"--run", "while-loops", "exam.txt"}, "unknown exercise while-loops for --run; " + exercises},
+      {{"--print", "for-loops-odds", "--progLang", "cobol"}, "unknown language cobol for --progLang; " + languages},
   };
   for (const auto& c : cases) {
     const Printed printed = print(c.args);
-    EXPECT_EQ(printed.exitStatus, 0);
-    EXPECT_EQ(printed.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(printed.exitStatus, 2);
+    EXPECT_EQ(printed.err, c.err) << ::testing::PrintToString(c.args);
   }
 }
 
@@ -132,7 +142,7 @@ TEST(ExercisePrint, PrintWinsOverRun) {
 // What the session does with the generated text: fold the accents, end it
 // with "[E]" and parse it as a question file.
 TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
-  // Every language name, unknown ones, and every exercise.
+  // Every language name, in other cases too, and every exercise.
   const struct {
     const char* exercise;
     const char* language;  // nullptr: no "--progLang"
@@ -140,8 +150,8 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
   } cases[] = {
       {"for-loops-simple", "c", false},   {"for-loops-odds", "cpp", false},     {"precedence-simple", "c++", false},
       {"decimals-simple", "java", true},  {"precedence-medium", "java", false}, {"decimals-simple", "cSharp", true},
-      {"for-loops-odds", "python", false}, {"precedence-medium", "py", false},  {"decimals-simple", "JAVA", false},
-      {"for-loops-simple", "ruby", false}, {"precedence-simple", nullptr, false},
+      {"for-loops-odds", "python", false}, {"precedence-medium", "py", false},  {"decimals-simple", "JAVA", true},
+      {"decimals-simple", "C#", true},     {"precedence-simple", nullptr, false},
   };
   constexpr int32_t kQuestions = 7;
   for (const auto& c : cases) {
@@ -158,7 +168,7 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     qm::initGlobalState();
     qm::questionList().clear();
     qm::ParseRecord record;
-    qm::ArgumentMap parserArgs;
+    const qm::CommandLine parserArgs;
     std::string intro = "Loading...\n";
     int32_t count = 0;
     EXPECT_EQ(qm::parseQuestionFile(record, parserArgs, text, intro, count, qmtest::unexpectedWebLogin()),

@@ -33,11 +33,14 @@ class FileEncodingsTest : public ::testing::Test {
  protected:
   void SetUp() override { qm::initGlobalState(); }
 
-  // Runs the program in the folder, standard input closed.
-  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0, const std::string& err = "") {
+  // Runs the program in the folder, standard input closed. A command that
+  // failed says why on standard error alone.
+  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0) {
     auto result = runQuizmill(args, StudentAtTerminal::optionsFor(dir));
-    EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args) << "\n" << result.out;
-    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args) << "\n" << result.err;
+    if (status != 0) {
+      EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    }
     return result;
   }
 
@@ -99,12 +102,14 @@ TEST_P(Utf16FilesAreNamedAndRefused, ByEveryCommand) {
   dir.write(f.name, f.bytes);
   const std::string line = "The file provided (" + f.name + ") is UTF-16 text: save it as UTF-8 and try again...\n";
   // The run stops after that line: nothing of the file is asked.
-  EXPECT_EQ(run({f.name, "--terminal"}).out, "QM: Reading file " + f.name + "...\n" + line);
-  EXPECT_TRUE(run({f.name, "--exportToCSV", "q.csv"}, 1).out.ends_with(line)) << f.name;
-  EXPECT_EQ(run({"--encryptFile", f.name}, 1).out, line);
-  EXPECT_EQ(run({"--forceArguments", f.name, "--examMode"}, 1).out, line);
-  EXPECT_EQ(run({"--decryptFile", f.name}, 1).out, "Decrypting the file using the default password...\n" + line);
-  EXPECT_EQ(run({"--makePasswordIndependent", f.name}, 1).out,
+  const auto ran = run({f.name, "--terminal"});
+  EXPECT_EQ(ran.err, "QM: Reading file " + f.name + "...\n" + line);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_TRUE(run({f.name, "--exportToCSV", "q.csv"}, 1).err.ends_with(line)) << f.name;
+  EXPECT_EQ(run({"--encryptFile", f.name}, 1).err, line);
+  EXPECT_EQ(run({"--forceArguments", f.name, "--examMode"}, 1).err, line);
+  EXPECT_EQ(run({"--decryptFile", f.name}, 1).err, "Decrypting the file using the default password...\n" + line);
+  EXPECT_EQ(run({"--makePasswordIndependent", f.name}, 1).err,
             line + "Failed to make this file password-independent...\n");
   EXPECT_FALSE(qm::fileExists(dir.file(f.name + ".qm"))) << f.name;
 }
@@ -142,8 +147,8 @@ TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16StillOpens) {
   }
   dir.write("exam.qm", cipher);
   const std::string line = "The file provided (exam.qm) is UTF-16 text: save it as UTF-8 and try again...\n";
-  EXPECT_TRUE(run({"exam.qm", "--terminal", "--password", "wrong"}).out.ends_with(line));
-  EXPECT_EQ(run({"--decryptFile", "exam.qm", "--password", "wrong"}, 1).out,
+  EXPECT_TRUE(run({"exam.qm", "--terminal", "--password", "wrong"}).err.ends_with(line));
+  EXPECT_EQ(run({"--decryptFile", "exam.qm", "--password", "wrong"}, 1).err,
             "Decrypting the file using the password \"*****\"...\n" + line);
   EXPECT_NE(run({"exam.qm", "--terminal"}).out.find("Quizz: 1 questions loaded!"), std::string::npos);
   EXPECT_NE(run({"--decryptFile", "exam.qm"}).out.find("Decrypted file saved as exam.qm.txt...\n"), std::string::npos);
@@ -175,11 +180,12 @@ TEST_F(FileEncodingsTest, AFileThatDoesNotOpenRunsNothing) {
       {"exam.qm", "The file provided (exam.qm) doesn't open: it needs its password (--password), or the file was "
                   "made with other installation settings than " + qmtest::fixtureSettingsFile() + "...\n"}};
   for (const auto& [name, line] : files) {
-    const auto result = run({name, "--terminal", "--retryOff"}, 0, line);
-    EXPECT_EQ(result.out, "QM: Reading file " + std::string(name) + "...\n");
+    const auto result = run({name, "--terminal", "--retryOff"});
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "QM: Reading file " + std::string(name) + "...\n" + line);
   }
   // A CSV export of such a file has nothing to export.
-  EXPECT_EQ(run({"nul.txt", "--exportToCSV", "q.csv"}, 1, nulLine).out, "QM: Reading file nul.txt...\n");
+  EXPECT_EQ(run({"nul.txt", "--exportToCSV", "q.csv"}, 1).err, "QM: Reading file nul.txt...\n" + nulLine);
   EXPECT_FALSE(qm::fileExists(dir.file("q.csv")));
 }
 
@@ -204,9 +210,9 @@ TEST_F(FileEncodingsTest, Utf16ClassListsAndOptionsFilesAreNamedAndNotUsed) {
 
   dir.write(".QMargs.cfg", utf16("--examMode\n", true, "\xFE\xFF"));
   const auto result = run({"exam.txt", "--terminal"});
-  EXPECT_EQ(result.out.rfind("The file provided (.QMargs.cfg) is UTF-16 text: save it as UTF-8 and try again...\n", 0),
+  EXPECT_EQ(result.err.rfind("The file provided (.QMargs.cfg) is UTF-16 text: save it as UTF-8 and try again...\n", 0),
             0u)
-      << result.out;
+      << result.err;
   EXPECT_NE(result.out.find("Exam Mode: Off"), std::string::npos) << result.out;
 }
 
@@ -236,27 +242,30 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
 
   const std::string line = "Line 4 of the file provided (latin1.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n";
   // An export shows no introduction: the line comes before its own.
-  EXPECT_EQ(run({"latin1.txt", "--exportToCSV", "q.csv"}).out,
-            "QM: Reading file latin1.txt...\n" + line + "The CSV data was saved on the \"q.csv\" file...\n");
-  EXPECT_EQ(run({"--encryptFile", "latin1.txt"}, 1).out, line);
-  EXPECT_EQ(run({"--forceArguments", "latin1.txt", "--examMode"}, 1).out, line);
+  const auto exported = run({"latin1.txt", "--exportToCSV", "q.csv"});
+  EXPECT_EQ(exported.err, "QM: Reading file latin1.txt...\n" + line);
+  EXPECT_EQ(exported.out, "The CSV data was saved on the \"q.csv\" file...\n");
+  EXPECT_EQ(run({"--encryptFile", "latin1.txt"}, 1).err, line);
+  EXPECT_EQ(run({"--forceArguments", "latin1.txt", "--examMode"}, 1).err, line);
   EXPECT_FALSE(qm::fileExists(dir.file("latin1.txt.qm")));
-  EXPECT_EQ(run({"--makePasswordIndependent", "older.qm"}, 1).out,
+  EXPECT_EQ(run({"--makePasswordIndependent", "older.qm"}, 1).err,
             "Line 4 of the file provided (older.qm) isn't UTF-8 text: the file must be saved as UTF-8...\n"
             "Failed to make this file password-independent...\n");
   EXPECT_FALSE(qm::fileExists(dir.file("older.qm.ind.qm")));
 
   // The same file saved as UTF-8 is taken without a word.
   dir.write("utf8.txt", "[Q]Capital?\n[1]S\xC3\xA3o Paulo\n[0]Santos\n");
-  EXPECT_EQ(run({"--encryptFile", "utf8.txt"}).out.find("UTF-8"), std::string::npos);
-  EXPECT_EQ(run({"utf8.txt.qm", "--terminal"}).out.find("UTF-8"), std::string::npos);
+  const auto enciphered = run({"--encryptFile", "utf8.txt"});
+  EXPECT_EQ((enciphered.out + enciphered.err).find("UTF-8"), std::string::npos);
+  const auto ran = run({"utf8.txt.qm", "--terminal"});
+  EXPECT_EQ((ran.out + ran.err).find("UTF-8"), std::string::npos);
 
   // An enciphered file given again is no text an editor could save: it is
   // named as enciphered, under the password given or any other.
   for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "other"}}) {
-    EXPECT_EQ(run(withArgs({"--encryptFile", "utf8.txt.qm"}, password), 1).out,
+    EXPECT_EQ(run(withArgs({"--encryptFile", "utf8.txt.qm"}, password), 1).err,
               "Encryption failed: The file utf8.txt.qm is already encrypted, nothing was written...\n");
-    EXPECT_EQ(run(withArgs({"--forceArguments", "utf8.txt.qm", "--examMode"}, password), 1).out,
+    EXPECT_EQ(run(withArgs({"--forceArguments", "utf8.txt.qm", "--examMode"}, password), 1).err,
               "Operation failed: The file utf8.txt.qm is already encrypted, nothing was written...\n");
   }
   EXPECT_FALSE(qm::fileExists(dir.file("utf8.txt.qm.qm")));
@@ -336,8 +345,9 @@ TEST_F(FileEncodingsTest, Latin1ClassListsAreNamedAndUsed) {
     EXPECT_EQ(student.exitStatus(), 0);
   }
   // An export shows no introduction: the line comes before its own.
-  EXPECT_EQ(run({"exam.txt", "--students", "class.txt", "--exportToCSV", "q.csv"}).out,
-            "QM: Reading file exam.txt...\n" + classLine + "The CSV data was saved on the \"q.csv\" file...\n");
+  const auto exported = run({"exam.txt", "--students", "class.txt", "--exportToCSV", "q.csv"});
+  EXPECT_EQ(exported.err, "QM: Reading file exam.txt...\n" + classLine);
+  EXPECT_EQ(exported.out, "The CSV data was saved on the \"q.csv\" file...\n");
 
   dir.write("class.txt", "Ana\nJo\xC3\xA3o\n");
   StudentAtTerminal student(dir, {"exam.txt", "--students", "class.txt", "--terminal", "--retryOff"});

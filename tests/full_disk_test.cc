@@ -57,8 +57,8 @@ TEST(FullDisk, FileCommandsSayTheDiskIsFullAndLeaveTheFolderAsItWas) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const auto result = qmtest::runCommand(qmtest::onAFullDisk(dir.path(), quizmillCommand(c.args)), options);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out, c.said);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, c.said);
+    EXPECT_EQ(result.out, "");
     // No temporary file left, and the enciphered file of before whole.
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"exam.txt", "exam.txt.qm"}));
     EXPECT_EQ(qm::readFileToString(dir.file("exam.txt.qm")), enciphered);

@@ -758,9 +758,10 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
   const struct {
     const char* driver;
     std::string beforeTheRun;
+    std::string said;  // on standard error
   } cases[] = {
-      {"dummy", "Launching the GUI interface...\nFailed to create the renderer..."},
-      {"offscreen", ""},
+      {"dummy", "Failed to create the renderer...", "QM: Reading file exam.txt...\nLaunching the GUI interface...\n"},
+      {"offscreen", "", "QM: Reading file exam.txt...\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -772,10 +773,9 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
     options.timeout = milliseconds(60000);
     const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
     EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
-    EXPECT_NE(result.out.find("QM: Reading file exam.txt...\n" + c.beforeTheRun +
-                              "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"),
-              std::string::npos)
+    EXPECT_TRUE(result.out.starts_with(c.beforeTheRun + "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
         << c.driver << result.out;
+    EXPECT_EQ(result.err, c.said) << c.driver;
     EXPECT_NE(result.out.find("Bye Bye!!!"), std::string::npos) << c.driver << result.out;
   }
 }

@@ -52,10 +52,11 @@ TEST(LinuxExercisesCommandLine, PermissionQuestionsAreCapped) {
   const qmtest::RunResult run = runIn(dir, {"--createFilePermissions", "-q", "2147483647", "-o", "9"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.out.rfind("You asked 2147483647 permission questions, but their number had to be cut to 10000 to "
-                          "keep the file to a usable size...\n\n[S]Permissions...\n\n[Q]Convert ",
-                          0),
-            0u);
+  // The questions alone make the file; the line that says so goes apart.
+  EXPECT_EQ(run.err,
+            "You asked 2147483647 permission questions, but their number had to be cut to 10000 to keep the file to a "
+            "usable size...\n");
+  EXPECT_EQ(run.out.rfind("[S]Permissions...\n\n[Q]Convert ", 0), 0u);
   EXPECT_EQ(occurrences(run.out, "[Q]"), 10000u);
   EXPECT_EQ(occurrences(run.out, "\n[0]"), 10000u * 8);
 }
@@ -68,10 +69,9 @@ TEST(LinuxExercisesCommandLine, MovingFolders) {
 
   run = runIn(dir, {"--movingFolders", "-q", "1000"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out.rfind("You asked 1000 folder exercises, but their number had to be cut to 637 to avoid repeating "
-                          "questions...\n\n[Q]Current: ",
-                          0),
-            0u);
+  EXPECT_EQ(run.err,
+            "You asked 1000 folder exercises, but their number had to be cut to 637 to avoid repeating questions...\n");
+  EXPECT_EQ(run.out.rfind("[Q]Current: ", 0), 0u);
   EXPECT_EQ(occurrences(run.out, "[Q]Current: "), 637u);
   EXPECT_EQ(occurrences(run.out, "\n[W]mv "), 637u);
 

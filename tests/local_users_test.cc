@@ -66,7 +66,8 @@ TEST(LocalUsers, ASettingsFileTheStudentCannotReadStopsTheRun) {
   options.environment["QUIZMILL_SETTINGS"] = settings;
   const auto result = runCommand(argv, options);
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "Installation settings: \"" + settings + "\" cannot be read (Permission denied).\n");
+  EXPECT_EQ(result.err, "Installation settings: \"" + settings + "\" cannot be read (Permission denied).\n");
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(room), {}), 1);  // no report
 }
 
@@ -135,7 +136,8 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
       EXPECT_EQ(startHashLine(result.out), c.hash) << result.out;
     } else {
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.out, c.said);
+      EXPECT_EQ(result.err, c.said);
+      EXPECT_EQ(result.out, "");
       EXPECT_FALSE(qm::fileExists(room + "/exam.txt.qm"));
     }
   }
@@ -186,9 +188,9 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
     EXPECT_EQ(result.exitStatus, 0) << result.out;
     if (c.said.empty()) {
       EXPECT_NE(result.out.find(kCsvRowStart), std::string::npos) << result.out;
-      EXPECT_EQ(result.out.find("ignored"), std::string::npos) << result.out;
+      EXPECT_EQ(result.err.find("ignored"), std::string::npos) << result.err;
     } else {
-      EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
+      EXPECT_TRUE(result.err.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.err;
       EXPECT_EQ(result.out.find(kCsvRowStart), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;  // the exam as usual
       // The run clears the terminal as it starts: the line is said again
@@ -226,8 +228,7 @@ TEST(LocalUsers, AnOptionsFileOfAnySizeNeverStopsARun) {
 
     const auto result = runExamIn(room, c.otherRuns);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
+    EXPECT_TRUE(result.err.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.err;
     EXPECT_EQ(result.out.find(kCsvRowStart), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
   }
@@ -432,7 +433,8 @@ TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
         dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
     const auto result = runCommand(argv, options);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out, c.failure + "The file provided (secret.txt) can't be read: Permission denied...\n");
+    EXPECT_EQ(result.err, c.failure + "The file provided (secret.txt) can't be read: Permission denied...\n");
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(room), {}), 2);  // exam.txt and secret.txt
   }
 }

@@ -151,7 +151,8 @@ TEST(OutputFiles, WhatStandsAtAnOutputsNameIsNeverDestroyed) {
         const std::string failure = arrangement.stands == Stands::kInputItself
                                         ? "The CSV data can't be saved on the \"exam.txt\" file: it "
                                         : command.failure;
-        EXPECT_NE(result.out.find(failure + arrangement.reason), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(failure + arrangement.reason), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
         EXPECT_EQ(qm::readFileToString(input), inputBefore);
         const struct stat after = statOf(output);
         EXPECT_EQ(after.st_mode, before.st_mode);

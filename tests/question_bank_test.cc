@@ -73,7 +73,7 @@ struct RunOptions {
   bool mentalMode = false;
   int32_t startAt = 1;
   int32_t stopAt = 99999;
-  qm::ArgumentMap csvOptions = {};
+  std::vector<std::string> csvOptions = {};
 };
 
 // Loads `bank` as a run does (the scan folds its accents), handing the text over, or,
@@ -94,7 +94,7 @@ Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
 
   Loaded loaded;
   qm::ParseRecord record;
-  qm::ArgumentMap args;
+  const qm::CommandLine args;
   std::string intro = "Loading...\n";
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
   testing::internal::CaptureStdout();
@@ -109,7 +109,7 @@ Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
   qm::seedRunRandom(1700000000);
   qm::clockSeededShuffle(qm::questionList());
   qm::questionFileLoaded() = true;
-  loaded.csv = qm::buildQuestionsCsv(run.csvOptions);
+  loaded.csv = qm::buildQuestionsCsv(qmtest::commandLineOf(run.csvOptions));
 
   qm::setShuffleClockForTests(nullptr);
   qm::setWallClockForTests(nullptr);
@@ -131,12 +131,12 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
        "efee2c74af7c98a091328144a9a41fd41e468b8b7f0e6b3e9e7bb2d3fc253615",
        "f752f140c429caa871abc836f3f17f8df95a25b2decab0514bcd3dc339e8e557"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
-       {.csvOptions = {{"--csvPadding", "7"}, {"--csvOptionsStartOn", "0"}, {"-q", "6"}}}, 2809,
+       {.csvOptions = {"--csvPadding", "7", "--csvOptionsStartOn", "0", "-q", "6"}}, 2809,
        "f9bd1ef57471a7d5fc7711f1b37010d5cf090f30ee5946f1285f024a2d2f0ec4",
        "c4936b0c5ed176423fb9aabffe4dd9368aca5c04fb9d8f36562a263673549ad8",
        "3e4d649258431518f296770b4fa58c9002ff3611b2cc36a7d617b3a011e49c4d"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
-       .csvOptions = {{"-q", "2"}}}, 1392,
+       .csvOptions = {"-q", "2"}}, 1392,
        "5a8428de923a9681a34d6617560a7d5827741d495d730fc43585b8770ced2af9",
        "c356415dcfd6002a46872ea89826ea85dafde03a45484dd77e128fca902fc88e",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
@@ -183,8 +183,8 @@ TEST(QuestionBank, TheProgramExportsAGeneratedBankAsBefore) {
     const auto result =
         qmtest::runQuizmill({file, "--exportToCSV", "bank.csv", "-q", "1", "--shuffleQuestionsOff"}, options);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "QM: Reading file " + std::string(file) + "...\nThe CSV data was saved on the \"bank.csv\" file...\n");
+    EXPECT_EQ(result.err, "QM: Reading file " + std::string(file) + "...\n");
+    EXPECT_EQ(result.out, "The CSV data was saved on the \"bank.csv\" file...\n");
     std::string csv = qm::readFileToString(dir.file("bank.csv"));
     EXPECT_EQ(csv.size(), 1543738u);
     EXPECT_EQ(qm::sha256Hex(csv), "996eb7696c1a90fd4c12f702f62602da4fd81fd5703ad33d1523ebd91e8dc882");

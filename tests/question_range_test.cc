@@ -27,11 +27,12 @@ qmtest::RunOptions in(const TempDir& dir) {
 // The first cell of every row of the CSV export, in file order.
 std::string keptQuestions(const TempDir& dir, const std::vector<std::string>& args) {
   const auto result =
-      runQuizmill(withArgs(args, {"--exportToCSV", "", "--shuffleQuestionsOff", "--terminal"}), in(dir));
+      runQuizmill(withArgs(args, {"--exportToCSV", "--shuffleQuestionsOff", "--terminal"}), in(dir));
   EXPECT_EQ(result.exitStatus, 0);
+  const std::string rows = "\n" + result.out;
   std::string kept;
-  for (size_t at = result.out.find("\n\"q"); at != std::string::npos; at = result.out.find("\n\"q", at + 1))
-    kept += result.out.substr(at + 2, result.out.find('"', at + 2) - at - 2) + " ";
+  for (size_t at = rows.find("\n\"q"); at != std::string::npos; at = rows.find("\n\"q", at + 1))
+    kept += rows.substr(at + 2, rows.find('"', at + 2) - at - 2) + " ";
   return kept;
 }
 
@@ -66,7 +67,6 @@ TEST(QuestionRange, BannerNumbersAreTheQuestionsKept) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     dir.write("exam.txt", c.block + numberedQuestions(5));
-    // "exam.txt" first: after "--examMode" it would be that option's value.
     const std::vector<std::string> args = withArgs({"exam.txt"}, c.commandLine);
     EXPECT_EQ(keptQuestions(dir, args), c.kept);
     const std::string out = banner(dir, args);
@@ -93,7 +93,8 @@ TEST(QuestionRange, AStartPastTheLastQuestionIsSaid) {
     dir.write("exam.txt", c.block + numberedQuestions(3));
     const auto result = runQuizmill(withArgs(withArgs({"exam.txt"}, c.commandLine), {"--terminal"}), in(dir));
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, "QM: Reading file exam.txt...\n" + c.line);
+    EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n" + c.line);
+    EXPECT_EQ(result.out, "");
   }
 }
 

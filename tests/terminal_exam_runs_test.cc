@@ -393,11 +393,10 @@ TEST_F(ExamSessionTest, WindowFallbackSaysSoFirst) {
   EXPECT_EQ(result.exitStatus, 0);
   // Without a display nothing is launched: the run is a terminal run from its
   // first line, and only the program says that the window failed.
-  EXPECT_TRUE(result.out.starts_with(
-      "QM: Reading file exam.txt...\n\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
+  EXPECT_TRUE(result.out.starts_with("\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
       << result.out;
   EXPECT_NE(result.out.find("\nTerminal Mode: On;\n"), std::string::npos) << result.out;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n");
 }
 
 // A file whose block asks for the window, or for the terminal, where no
@@ -416,9 +415,9 @@ TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
     dir.write("exam.txt", "[CONFIG]" + std::string(c.block) + "[/CONFIG]\n" + kThreeQuestions);
     const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, StudentAtTerminal::optionsFor(dir));
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.out.starts_with("QM: Reading file exam.txt...\n\033[2J\033[H\033[3J" + c.start)) << result.out;
+    EXPECT_TRUE(result.out.starts_with("\033[2J\033[H\033[3J" + c.start)) << result.out;
     EXPECT_NE(result.out.find(c.modeLine), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n");
   }
 }
 
@@ -432,8 +431,9 @@ TEST_F(ExamSessionTest, NothingToAskEndsTheSession) {
     for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "secret"}}) {
       const auto result = runQuizmill(withArgs({file, "--terminal"}, password), StudentAtTerminal::optionsFor(dir));
       EXPECT_EQ(result.exitStatus, 0) << file;
-      EXPECT_EQ(result.out, "QM: Reading file " + std::string(file) + "...\nThe file provided (" + file +
+      EXPECT_EQ(result.err, "QM: Reading file " + std::string(file) + "...\nThe file provided (" + file +
                                 ") holds no question ([Q])...\n");
+      EXPECT_EQ(result.out, "");
     }
   }
 }
@@ -791,30 +791,36 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
     result = run(once);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
+    EXPECT_TRUE(result.err.ends_with(kAlreadyRun)) << kindName(kind) << result.out;
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos);
 
-    // A wrong or empty password removes nothing, and the exam still stops;
-    // the refusal shows in the exit status. An enciphered exam does not even
-    // open under that password; a password-independent copy opens without one.
-    for (const char* password : {"wrong", ""}) {
+    // A wrong password, or none (the default password then), removes
+    // nothing, and the exam still stops; the refusal shows in the exit
+    // status. An enciphered exam does not even open under that password; a
+    // password-independent copy opens without one. An empty one is refused
+    // before anything is read.
+    for (const std::vector<std::string>& password : {std::vector<std::string>{"--password", "wrong"}, {}}) {
       for (const bool named : {true, false}) {  // named as a file too, or only as the option's value
-        std::vector<std::string> args = {"--removeRunOnlyOnceProtections", exam.name, "--password", password,
-                                         "--runOnlyOnce"};
+        std::vector<std::string> args = withArgs({"--removeRunOnlyOnceProtections", exam.name, "--runOnlyOnce"}, password);
         if (named) args.insert(args.begin(), exam.name);
         result = run(args);
         EXPECT_EQ(result.exitStatus, 1);
-        if (kind == Kind::kEnciphered) {
-          EXPECT_TRUE(result.out.ends_with(kWrongPassword)) << result.out;
-          EXPECT_EQ(result.err, "The file provided (" + exam.name + ") doesn't open: " +
-                                    (*password ? "the password is wrong" : "it needs its password (--password)") +
-                                    ", or the file was made with other installation settings than " +
-                                    qmtest::fixtureSettingsFile() + "...\n");
-        } else
-          EXPECT_TRUE(result.out.ends_with(kWrongPassword + kAlreadyRun)) << kindName(kind) << result.out;
+        if (kind == Kind::kEnciphered)
+          EXPECT_TRUE(result.err.ends_with(
+              "The file provided (" + exam.name + ") doesn't open: " +
+              (password.empty() ? "it needs its password (--password)" : "the password is wrong") +
+              ", or the file was made with other installation settings than " + qmtest::fixtureSettingsFile() +
+              "...\n" + kWrongPassword))
+              << result.err;
+        else
+          EXPECT_TRUE(result.err.ends_with(kWrongPassword + kAlreadyRun)) << kindName(kind) << result.err;
         EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << kindName(kind);
       }
     }
+    result = run({"--removeRunOnlyOnceProtections", exam.name, "--password", "", "--runOnlyOnce"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "option --password needs a value, not an empty one\n");
+    EXPECT_EQ(result.out, "");
     if (kind == Kind::kPlain) continue;  // a plain file has no password that opens it
 
     // The right password, with the file named only as the option's value.
@@ -826,7 +832,7 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
     result = run(once);
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << kindName(kind) << result.out;
     result = run(once);
-    EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << kindName(kind);
+    EXPECT_TRUE(result.err.ends_with(kAlreadyRun)) << kindName(kind);
   }
 }
 
@@ -839,7 +845,7 @@ TEST_F(RunOnlyOnceTest, APasswordIndependentCopyNeverRunGoesOnWithAWrongPassword
   for (const std::vector<std::string>& password :
        {std::vector<std::string>{"--password", "wrong"}, std::vector<std::string>{}}) {
     const auto result = run(withArgs({"--removeRunOnlyOnceProtections", exam.name}, password));
-    EXPECT_EQ(result.out.rfind(kWrongPassword, 0), 0u) << result.out;
+    EXPECT_NE(result.err.find(kWrongPassword), std::string::npos) << result.err;
     EXPECT_NE(result.out.find("Quizz: 1 questions loaded!"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
     EXPECT_EQ(result.exitStatus, 1);
@@ -881,7 +887,7 @@ TEST_F(RunOnlyOnceTest, AnotherUsersMarkerInASharedFolderDoesNotStopTheExam) {
   std::filesystem::remove(markers[0]);
   ASSERT_EQ(::chown(markers[2].c_str(), 0, 0), 0);
   result = run(withArgs(exam.args, {"--runOnlyOnce"}));
-  EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
+  EXPECT_TRUE(result.err.ends_with(kAlreadyRun)) << result.out;
 }
 
 // Two students of one machine, each with a home of their own, run an exam
@@ -922,7 +928,7 @@ TEST_F(RunOnlyOnceTest, AStudentsMarkersNeverLeaveHerHomeNorBlockAnotherStudent)
   EXPECT_EQ(qmtest::namesIn(dir.file("class")), std::vector<std::string>{base});
   EXPECT_FALSE(fs::exists(dir.file("ana/.config/.qm")) && !fs::is_empty(dir.file("ana/.config/.qm")));
   result = runAs("ana", true);  // her own marker stops her
-  EXPECT_TRUE(result.out.ends_with(kAlreadyRun)) << result.out;
+  EXPECT_TRUE(result.err.ends_with(kAlreadyRun)) << result.out;
 
   result = runAs("rui", false);  // another account, on his first try
   EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;
@@ -952,7 +958,7 @@ TEST_F(RunOnlyOnceTest, RemovalSaysWhatWentAndTheRunAfterItPostsNothing) {
 
   server.setReply("/login", {.body = "0"});
   auto result = run(withArgs(remove, {"--webAuthUser", "teacher"}));
-  EXPECT_NE(result.out.find("Web authentication failed for user \"teacher\"...\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Web authentication failed for user \"teacher\"...\n"), std::string::npos) << result.err;
   EXPECT_EQ(result.out.find(kRemoved), std::string::npos) << result.out;
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(qm::fileExists(markers[0]));
@@ -1015,7 +1021,7 @@ TEST_F(RunOnlyOnceTest, AStudentsHomeMarkerGoesOnlyWithHerOwnRemoval) {
   EXPECT_NE(result.out.find(kRemoved + "Protection files removed: \"" + markers[2] + "\"...\n"), std::string::npos)
       << result.out;
   EXPECT_TRUE(qm::fileExists(markers[0]));
-  EXPECT_TRUE(runAs(true, exam.args).out.ends_with(kAlreadyRun));
+  EXPECT_TRUE(runAs(true, exam.args).err.ends_with(kAlreadyRun));
 
   result = runAs(true, remove);
   EXPECT_NE(result.out.find(kRemoved + "Protection files removed: \"" + markers[0]), std::string::npos) << result.out;
@@ -1031,7 +1037,7 @@ TEST_F(ExamSessionTest, UploadsReachTheServerAfterTheRun) {
                             ";webReportUrl=" + server.url("/report") + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n[A]it's me\n");
   const auto result = runQuizmill({"exam.txt", "--webAuthUser", "ana", "--terminal"}, StudentAtTerminal::optionsFor(dir));
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_NE(result.out.find("Web authentication successful for user \"ana\"...\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Web authentication successful for user \"ana\"...\n"), std::string::npos) << result.err;
   EXPECT_NE(result.out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Report submitted successfuly to the server...\n"), std::string::npos);
   std::map<std::string, std::map<std::string, std::string>> posted;
@@ -1146,7 +1152,8 @@ TEST_F(ExamSessionTest, AnExamTheUserCannotReadIsNamedWithTheReason) {
   const auto result = qmtest::runCommand({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                                           qmtest::quizmillBinary(), "exam.txt", "--terminal"},
                                          options);
-  EXPECT_EQ(result.out, "QM: Reading file exam.txt...\nThe file provided (exam.txt) can't be read: Permission denied...\n");
+  EXPECT_EQ(result.err, "QM: Reading file exam.txt...\nThe file provided (exam.txt) can't be read: Permission denied...\n");
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exitStatus, 0);
 }
 
@@ -1162,7 +1169,11 @@ TEST_F(ExamSessionTest, CsvExportEndsTheSession) {
       // Opened through the start hash, not the password: nothing is exported,
       // which the exit status tells.
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.out, "QM: Reading file exam.txt.ind.qm...\n");
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err,
+                "QM: Reading file exam.txt.ind.qm...\nThe CSV data wasn't exported: the file (exam.txt.ind.qm) was "
+                "opened without its password, as a password-independent file opens, and only its password gives its "
+                "questions out...\n");
       EXPECT_FALSE(qm::fileExists(folder.file("out.csv")));
       continue;
     }

@@ -183,12 +183,17 @@ TEST_F(TwoSchools, EveryCauseIsNamedByEveryReader) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = qmtest::namesIn(dir.path());
     const RunResult result = at(c.settings, c.args);
-    EXPECT_EQ(result.exitStatus, c.status) << result.out;
+    EXPECT_EQ(result.exitStatus, c.status) << result.err;
+    // The line stands whole among the command's others ("QM: Reading
+    // file...", "Decrypting the file..."), all on standard error.
+    const size_t line = result.err.find(c.err.substr(0, c.err.size() - (c.err.ends_with("*") ? 1 : 0)));
+    ASSERT_NE(line, std::string::npos) << result.err;
+    EXPECT_TRUE(line == 0 || result.err[line - 1] == '\n') << result.err;
     if (c.err.ends_with("*")) {  // where a join shows depends on which part the key opens
-      EXPECT_TRUE(result.err.starts_with(c.err.substr(0, c.err.size() - 1))) << result.err;
-      EXPECT_TRUE(result.err.ends_with(" (copy it again)...\n")) << result.err;
-    } else {
-      EXPECT_EQ(result.err, c.err);
+      EXPECT_NE(result.err.find(" (copy it again)...\n", line), std::string::npos) << result.err;
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << result.out;
     EXPECT_EQ(qmtest::namesIn(dir.path()), before) << "nothing is written";
@@ -196,8 +201,9 @@ TEST_F(TwoSchools, EveryCauseIsNamedByEveryReader) {
   // A plain report is named as not enciphered, as ever.
   const RunResult plain = at(A, {"--decryptFile", report});
   EXPECT_EQ(plain.exitStatus, 1);
-  EXPECT_EQ(plain.out, "Decrypting the file using the default password...\n"
+  EXPECT_EQ(plain.err, "Decrypting the file using the default password...\n"
                        "This file isn't encrypted, it is already a decrypted file!\n");
+  EXPECT_EQ(plain.out, "");
 }
 
 // Where the settings agree on the salt, the teacher who holds the password
@@ -278,14 +284,14 @@ TEST_F(TwoSchools, APlainFileIsNeverTakenForAnEncipheredOne) {
   const struct {
     const char* name;
     std::string bytes;
-    std::string err, out;
+    std::string err;
   } cases[] = {
       {"latin1-16.txt", "[Q]Ol\xE1 \x01 mundo!!",  // 16 bytes: whole blocks
-       "", "Line 1 of the file provided (latin1-16.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n"},
+       "Line 1 of the file provided (latin1-16.txt) isn't UTF-8 text: the file must be saved as UTF-8...\n"},
       {"control.txt", "[Q]Which key?\n[1]\x1B\n",
        "Line 2 of the file provided (control.txt) holds a control character (0x1B), which no text holds: remove it "
-       "and try again...\n", ""},
-      {"w.txt.qm", "", "", "Encryption failed: The file w.txt.qm is already encrypted, nothing was written...\n"},
+       "and try again...\n"},
+      {"w.txt.qm", "", "Encryption failed: The file w.txt.qm is already encrypted, nothing was written...\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,7 +299,7 @@ TEST_F(TwoSchools, APlainFileIsNeverTakenForAnEncipheredOne) {
     const RunResult result = at(schoolA, {"--encryptFile", c.name});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.out, "");
     EXPECT_FALSE(qm::fileExists(dir.file(std::string(c.name) + ".qm")) && std::string(c.name) != "w.txt.qm");
   }
 }
@@ -337,7 +343,8 @@ TEST_F(TwoSchools, ASettingsFileThatCannotBeTrustedOrReadStopsWithOneLine) {
     SCOPED_TRACE(c.line);
     const RunResult result = at(c.settings, {"plain.txt", "--exportToCSV", "q.csv"});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out, c.line + "\n");
+    EXPECT_EQ(result.err, c.line + "\n");
+    EXPECT_EQ(result.out, "");
     EXPECT_FALSE(qm::fileExists(dir.file("q.csv")));
   }
 }

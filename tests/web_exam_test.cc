@@ -120,14 +120,14 @@ TEST_F(WebExamTest, CutRepliesAreNeverTheServersOne) {
     server.setReply("/login", c.reply);
     RunResult result = run();
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find(line(server.url("/login"), "the user name") +
+    // The login is said on standard error, before the run shows its screen.
+    EXPECT_NE(result.err.find(line(server.url("/login"), "the user name") +
                               "Web authentication failed for user \"ana\"...\n"
                               "The connection broke before the server's whole answer arrived ("),
               std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("successful"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Check if the provided username"), std::string::npos) << result.out;
+        << result.err;
+    EXPECT_EQ(result.err.find("successful"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Check if the provided username"), std::string::npos) << result.err;
     EXPECT_EQ(result.out.find("Ready!"), std::string::npos) << result.out;
 
     server.setReply("/login", {.body = "1"});
@@ -135,8 +135,7 @@ TEST_F(WebExamTest, CutRepliesAreNeverTheServersOne) {
     server.setReply("/report", c.reply);
     result = run({"--writeReport"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("Web authentication successful for user \"ana\"...\n"), std::string::npos);
+    EXPECT_NE(result.err.find("Web authentication successful for user \"ana\"...\n"), std::string::npos);
     for (const std::string what : {"exam grade", "report"})
       EXPECT_NE(result.out.find("The server didn't confirm the " + what +
                                 ", please tell your teacher...\nThe connection broke before the server's whole "
@@ -155,11 +154,11 @@ TEST_F(WebExamTest, EachWaitAndEachFailureIsSaid) {
   writeExam(dir);
   RunResult result = run();
   const std::string& out = result.out;
-  const size_t login =
-      out.find(line(server.url("/login"), "the user name") + "Web authentication successful for user \"ana\"...\n");
+  const size_t login = result.err.find(line(server.url("/login"), "the user name") +
+                                       "Web authentication successful for user \"ana\"...\n");
   const size_t grade = out.find(line(server.url("/grade"), "the exam grade (0.0000)"));
   const size_t report = out.find(line(server.url("/report"), "the report"));
-  ASSERT_NE(login, std::string::npos) << out;
+  ASSERT_NE(login, std::string::npos) << result.err;
   ASSERT_NE(grade, std::string::npos) << out;
   ASSERT_NE(report, std::string::npos) << out;
   EXPECT_LT(grade, out.find("Exam grade submitted successfuly to the server...\n"));
@@ -215,12 +214,12 @@ TEST_F(WebExamTest, EachWaitAndEachFailureIsSaid) {
     dir.write("exam.txt", "[CONFIG]webAuthUrl=" + c.loginUrl + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
     result = run();
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
     const std::string failed =
         line(c.loginUrl, "the user name") + "Web authentication failed for user \"ana\"...\n" + c.cause;
-    EXPECT_NE(result.out.find(failed), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Check if the provided username is correct...\n") != std::string::npos, c.checkTheName)
-        << result.out;
+    EXPECT_NE(result.err.find(failed), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Check if the provided username is correct...\n") != std::string::npos, c.checkTheName)
+        << result.err;
   }
 }
 
@@ -447,9 +446,9 @@ TEST_F(WebExamTest, TheProxyInUseIsNamedWhenItFails) {
     options.environment["no_proxy"] = "";
     const RunResult result = qmtest::runQuizmill({"exam.txt", "--webAuthUser", "ana", "--terminal"}, options);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_NE(result.out.find("Web authentication failed for user \"ana\"...\n" + c.cause), std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("Check if the provided username"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("Web authentication failed for user \"ana\"...\n" + c.cause), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("Check if the provided username"), std::string::npos) << result.err;
   }
   EXPECT_EQ(proxy.requests().size(), 1u);
 }
@@ -494,7 +493,7 @@ TEST_F(WebExamTest, CertificateProblemsAreToldApart) {
         StudentAtTerminal::optionsFor(dir));
     if (result.exitStatus == 97) GTEST_SKIP() << "no private mount here: " << result.err;
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find(line(https.url("/login"), "the user name") + c.said), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(line(https.url("/login"), "the user name") + c.said), std::string::npos) << result.err;
     EXPECT_EQ(https.posts(), std::string(c.name) == "valid" ? 1u : 0u) << result.out;
   }
 }

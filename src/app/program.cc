@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,30 +14,33 @@
 #include "app/help_text.h"
 #include "commands/file_commands.h"
 #include "config/options_file.h"
+#include "config/program_command.h"
 #include "config/run_modes.h"
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
+#include "exercises/programming/exercise_questions.h"
 #include "gui/exam/gui_exam_runner.h"
 #include "gui/video_start.h"
+#include "security/file_in_pieces.h"
 #include "security/independent_files.h"
 #include "security/report_files.h"
 #include "session/exam_session.h"
 #include "session/students.h"
 #include "terminal/console_questions.h"
 #include "util/control_characters.h"
-#include "util/files.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
 #include "util/text.h"
-#include "util/text_encoding.h"
 
 namespace qm {
 
 namespace {
 
+constexpr int kUsageError = 2;
+
 // Takes the option's value when it is all digits and fits an int32.
-void readQuestionNumber(const ArgumentMap& args, const std::string& key, int32_t& setting) {
-  const std::string& value = optionValue(args, key);
+void readQuestionNumber(const CommandLine& commandLine, const char* option, int32_t& setting) {
+  const std::string& value = commandLine.value(option);
   if (!isNumber(value) || value.size() > 10) return;
   const long long number = std::stoll(value);
   if (number <= std::numeric_limits<int32_t>::max()) setting = static_cast<int32_t>(number);
@@ -45,113 +51,135 @@ void printPrompt() {
               static_cast<int>(versionString.size()), versionString.data());
 }
 
+void sayError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// Every local user can read a process's argument list (ps): the password
+// leaves it as soon as it has been read.
+void blankPasswords(const CommandLine& commandLine, int argc, char** argv) {
+  for (const ValuePlace& place : commandLine.valuePlaces("--password")) {
+    if (place.word == ValuePlace::kNoWord || place.word + 1 >= static_cast<size_t>(argc)) continue;
+    char* word = argv[place.word + 1];
+    const size_t length = std::strlen(word);
+    if (place.offset < length) std::memset(word + place.offset, ' ', length - place.offset);
+  }
+}
+
+// The usage error of a command line that reads, or empty.
+std::string usageProblem(const CommandLine& commandLine) {
+  if (std::string problem = operandsProblem(commandLine); !problem.empty()) return problem;
+  if (chosenCommand(commandLine) == ProgramCommand::kSession) return exerciseRequestProblem(commandLine);
+  return {};
+}
+
+// The file a session is to run, made current; false, having said why, when
+// it is not there.
+bool pickQuestionFile(const CommandLine& commandLine) {
+  // The programming exercises pass over a file named with them.
+  if (commandLine.has("--run") || commandLine.has("--print")) return true;
+  const std::string file = examFileOf(commandLine);
+  if (file.empty()) return true;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    sayError(unreadableFileLine(file, std::strerror(errno)));
+    return false;
+  }
+  std::fprintf(stderr, "QM: Reading file %s...\n", escapeControlCharacters(file).c_str());
+  makeCurrentFile(file);
+  return true;
+}
+
 }  // namespace
 
-void applyRunOptions(ArgumentMap& args) {
+void applyRunOptions(const CommandLine& commandLine) {
   RunSettings& run = runSettings();
-  if (isOptionOn(args, "--examMode")) {
+  if (commandLine.isOn("--examMode")) {
     run.examMode = true;
     run.writeReport = true;
   } else {
-    run.writeReport = isOptionOn(args, "--writeReport");
+    run.writeReport = commandLine.isOn("--writeReport");
   }
-  if (isOptionOn(args, "--mentalMode")) run.mentalMode = true;
-  if (isOptionOn(args, "--retryOff")) run.retryMode = false;
-  if (isOptionOn(args, "--shuffleQuestionsOff")) run.shuffleQuestions = false;
-  if (isOptionOn(args, "--shuffleOptionsOff")) run.shuffleOptions = false;
+  if (commandLine.isOn("--mentalMode")) run.mentalMode = true;
+  if (commandLine.isOn("--retryOff")) run.retryMode = false;
+  if (commandLine.isOn("--shuffleQuestionsOff")) run.shuffleQuestions = false;
+  if (commandLine.isOn("--shuffleOptionsOff")) run.shuffleOptions = false;
 
   ExamFileStrings& files = examFiles();
-  const std::string& password = optionValue(args, "--password");
-  files.currentPassword = password.empty() ? files.defaultPassword : password;
+  // A password given is never empty (the command line refuses that).
+  files.currentPassword = commandLine.has("--password") ? commandLine.value("--password") : files.defaultPassword;
 
   if (!run.examMode) {
-    if (args.contains("--startAt")) {
-      readQuestionNumber(args, "--startAt", run.startAt);
+    if (commandLine.has("--startAt")) {
+      readQuestionNumber(commandLine, "--startAt", run.startAt);
       if (run.startAt < 1) run.startAt = 1;
     }
-    if (args.contains("--stopAt")) {
-      readQuestionNumber(args, "--stopAt", run.stopAt);
+    if (commandLine.has("--stopAt")) {
+      readQuestionNumber(commandLine, "--stopAt", run.stopAt);
       if (run.stopAt < run.startAt) run.stopAt = run.startAt;
     }
   }
 
-  if (isOptionOn(args, "--runOnlyOnce")) run.runOnlyOnce = true;
-  run.studentsFile = optionValue(args, "--students");
-  if (auto it = args.find("--removeRunOnlyOnceProtections"); it != args.end()) files.currentFile = it->second;
+  if (commandLine.isOn("--runOnlyOnce")) run.runOnlyOnce = true;
+  run.studentsFile = commandLine.value("--students");
 
   settleRunModes(run);
   // "--mentalMode" implies "--retryOff" where the run stays in mental mode.
   if (run.mentalMode) run.retryMode = false;
 
-  // A class list writes no report of its own: it marks reports on in the map
-  // only, for the file commands, which write them on into the [CONFIG] block
-  // they force. This run's writeReport was read above and stays as given.
-  if (classListInUse(run)) args["--writeReport"] = std::string(1, '\x01');
-
-  auto terminal = args.find("--terminal");
-  run.guiMode = terminal == args.end() || terminal->second == "0";
+  // "--terminal" selects the terminal unless its value is exactly "0".
+  run.guiMode = !commandLine.has("--terminal") || commandLine.value("--terminal") == "0";
 }
 
-void pickQuestionFile(const ArgumentMap& args) {
+void makeCurrentFile(const std::string& file) {
   ExamFileStrings& files = examFiles();
-  // A password-independent file's start hash is the password only while that
-  // file is the current one. The loader says what is wrong with a file that
-  // does not open; one that opens needs no word here.
-  const std::string givenPassword = files.currentPassword;
-  const auto makeCurrent = [&](const std::string& file) {
-    const std::string carriedHash = readIndependentKey(file, false);
-    files.currentPassword = carriedHash.empty() ? givenPassword : carriedHash;
-    files.currentFile = file;
-  };
-  // The exam named by "--removeRunOnlyOnceProtections" (applyRunOptions made
-  // it current) starts as it would without the option: a password-independent
-  // copy needs no password to run, only to have its markers removed.
-  if (args.contains("--removeRunOnlyOnceProtections") && !files.currentFile.empty() && fileExists(files.currentFile))
-    makeCurrent(files.currentFile);
-  for (const auto& entry : args) {
-    const std::string& key = entry.first;
-    if (!fileExists(key)) continue;
-    std::printf("QM: Reading file %s...\n", escapeControlCharacters(key).c_str());
-    makeCurrent(key);
-  }
+  // A password-independent file's start hash is the password it opens with.
+  // The loader says what is wrong with a file that does not open; one that
+  // opens needs no word here.
+  const std::string carriedHash = readIndependentKey(file, false);
+  if (!carriedHash.empty()) files.currentPassword = carriedHash;
+  files.currentFile = file;
 }
 
 int runProgram(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  // Every local user can read a process's argument list (ps): the password
-  // leaves it as soon as it has been read.
-  for (size_t word : valueWordPositions(words, "--password")) std::memset(argv[word + 1], ' ', words[word].size());
+  const CommandLineParse parse = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  blankPasswords(parse.commandLine, argc, argv);
+  if (!parse.error.empty()) {
+    sayError(parse.error);
+    return kUsageError;
+  }
   // A school's values, or none: never the shipped ones in their place.
   if (const std::string& problem = installationSettingsProblem(); !problem.empty()) {
-    std::printf("%s\n", problem.c_str());
-    return 1;
+    sayError(problem);
+    return EXIT_FAILURE;
   }
-  std::string optionsText = readOptionsFile(kOptionsFileName);
-  dropUtf8ByteOrderMark(optionsText);  // else the first flag would not start with "--"
-  BuiltArguments built = buildArgumentMap(words, optionsText);
-  ArgumentMap& args = built.map;
+  const CommandLine commandLine =
+      withOptionsFile(parse.commandLine, optionsInFile(kOptionsFileName, readOptionsFile(kOptionsFileName)));
+  if (const std::string problem = usageProblem(commandLine); !problem.empty()) {
+    sayError(problem);
+    return kUsageError;
+  }
 
-  applyRunOptions(args);
+  applyRunOptions(commandLine);
   if (classListInUse(runSettings())) loadStudents(studentsList(), runSettings().studentsFile);
 
-  if (const std::optional<int> status = runFileActions(args)) return *status;
+  if (const std::optional<int> status = runFileActions(commandLine)) return *status;
+  switch (chosenCommand(commandLine)) {
+    case ProgramCommand::kHelp:
+      printHelp();
+      return EXIT_SUCCESS;
+    case ProgramCommand::kPrompt:
+      printPrompt();
+      return EXIT_SUCCESS;
+    case ProgramCommand::kCisco:
+      printCiscoIosScripts();
+      return EXIT_SUCCESS;
+    default:
+      break;
+  }
 
-  if (args.contains("--help")) {
-    printHelp();
-    return 0;
-  }
-  if (built.count == 0) {
-    printPrompt();
-    return 0;
-  }
-  if (args.contains("--cisco")) {
-    printCiscoIosScripts();
-    return 0;
-  }
-
-  pickQuestionFile(args);
+  if (!pickQuestionFile(commandLine)) return EXIT_FAILURE;
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal, showStopInWindow);
+  const SessionEnd end =
+      runExamSession(commandLine, windowCanOpen, runExamInWindow, runExamInTerminal, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

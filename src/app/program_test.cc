@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/help_text.h"
+#include "config/program_command.h"
+#include "exercises/programming/exercise_questions.h"
+#include "util/text.h"
+
 #include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "support/setup_runs.h"
 #include "support/temp_dir.h"
 
 namespace qm {
@@ -17,9 +23,7 @@ class RunOptionsTest : public ::testing::Test {
 
   RunSettings apply(const std::vector<std::string>& words) {
     initGlobalState();
-    ArgumentMap args;
-    parseArguments(words, args);
-    applyRunOptions(args);
+    applyRunOptions(qmtest::commandLineOf(words));
     return runSettings();
   }
 };
@@ -49,9 +53,9 @@ TEST_F(RunOptionsTest, QuestionRange) {
       {{"--startAt", "abc"}, 1, 99999},
       {{"--startAt", "99999999999"}, 1, 99999},
       {{"--startAt", "2147483647"}, 2147483647, 99999},  // stopAt is clamped only when given
-      {{"--startAt", "-5"}, 5, 99999},  // "-5" hands its digits to the option
+      {{"--startAt", "-5"}, 1, 99999},                    // no number
+      {{"--startAt=3", "--stopAt=7"}, 3, 7},
       {{"--startAt", "3", "--stopAt", "7"}, 3, 7},
-      {{"--stopAt", ""}, 1, 99999},
       {{"--examMode", "--startAt", "5"}, 1, 99999},  // ignored in exam mode
   };
   for (const auto& c : cases) {
@@ -67,9 +71,12 @@ TEST_F(RunOptionsTest, ModesAndSwitches) {
     bool examMode, mentalMode, writeReport, retryMode, guiMode;
   } cases[] = {
       {{"--examMode"}, true, false, true, true, true},
+      {{"--examMode", "exam.txt"}, true, false, true, true, true},
       {{"--examMode", "false"}, false, false, false, true, true},
       {{"--examMode", "FALSE"}, false, false, false, true, true},
       {{"--examMode", "0"}, false, false, false, true, true},
+      {{"--examMode=0"}, false, false, false, true, true},
+      {{"--examMode", "1"}, true, false, true, true, true},
       {{"--examMode", "--writeReport", "0"}, true, false, true, true, true},
       {{"--writeReport"}, false, false, true, true, true},
       {{"--mentalMode"}, false, true, false, false, true},
@@ -91,28 +98,23 @@ TEST_F(RunOptionsTest, ModesAndSwitches) {
   }
 }
 
-TEST_F(RunOptionsTest, PasswordStudentsAndProtectionRemoval) {
-  ArgumentMap args;
-  parseArguments({"--password", "pw", "--students", "list.txt", "--removeRunOnlyOnceProtections", "e.qm",
-                  "--shuffleQuestionsOff", "--shuffleOptionsOff", "--runOnlyOnce"},
-                 args);
-  applyRunOptions(args);
-  EXPECT_EQ(examFiles().currentPassword, "pw");
-  EXPECT_EQ(examFiles().currentFile, "e.qm");
-  EXPECT_EQ(args.at("--writeReport"), std::string(1, '\x01'));
-  EXPECT_FALSE(runSettings().writeReport);  // the map entry is for later readers
+TEST_F(RunOptionsTest, PasswordAndClassList) {
+  applyRunOptions(qmtest::commandLineOf({"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff",
+                                         "--shuffleOptionsOff", "--runOnlyOnce"}));
+  EXPECT_EQ(examFiles().currentPassword, "-pw");
+  EXPECT_EQ(runSettings().studentsFile, "list.txt");
+  EXPECT_FALSE(runSettings().writeReport);  // a class list writes no report of its own
   EXPECT_FALSE(runSettings().shuffleQuestions);
   EXPECT_FALSE(runSettings().shuffleOptions);
   EXPECT_TRUE(runSettings().runOnlyOnce);
 
-  ArgumentMap empty = {{"--password", ""}};
-  applyRunOptions(empty);
+  applyRunOptions(qmtest::commandLineOf({"exam.txt"}));
   EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
 }
 
-// The start hash of a password-independent file is the password only while
-// that file is the current one.
-TEST_F(RunOptionsTest, IndependentFileLendsItsHashOnlyWhileItIsCurrent) {
+// The start hash of a password-independent file is the password it opens
+// with, whatever password was given.
+TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
   qmtest::TempDir dir;
   examFiles().currentPassword = "teacher";
   ASSERT_TRUE(writeEncryptedFile(dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
@@ -122,51 +124,47 @@ TEST_F(RunOptionsTest, IndependentFileLendsItsHashOnlyWhileItIsCurrent) {
   const std::string independent = dir.file("independent.qm");
   ASSERT_EQ(readIndependentKey(independent, false), startHash("teacher"));
 
-  // A plain file that the map visits after the independent one (the visiting
-  // order is the map's own: try both insertion orders, a few names and a few
-  // bucket counts, since the independent file's name, which the folder makes
-  // random, may share a bucket with the password in any one count).
-  ArgumentMap args;
-  std::string plain;
-  for (int i = 0; i < 50 && plain.empty(); ++i) {
-    const std::string name = dir.write("plain" + std::to_string(i) + ".txt", "[Q]Plain");
-    for (bool plainFirst : {true, false}) {
-      ArgumentMap candidate;
-      candidate.rehash(static_cast<size_t>(16 + i));
-      candidate["--password"] = "wrong";
-      candidate[plainFirst ? name : independent] = "";
-      candidate[plainFirst ? independent : name] = "";
-      std::vector<std::string> files;
-      for (const auto& entry : candidate)
-        if (entry.first != "--password") files.push_back(entry.first);
-      if (files.back() == name) {
-        args = candidate;
-        plain = name;
-        break;
-      }
-    }
-  }
-  ASSERT_FALSE(plain.empty());
-
   examFiles().currentPassword = "wrong";
-  ::testing::internal::CaptureStdout();
-  pickQuestionFile(args);
-  const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(examFiles().currentFile, plain);
+  makeCurrentFile(dir.write("plain.txt", "[Q]Plain"));
   EXPECT_EQ(examFiles().currentPassword, "wrong");
-  // A short plain file that runs gets no word about its length.
-  EXPECT_EQ(printed, "QM: Reading file " + independent + "...\nQM: Reading file " + plain + "...\n");
 
-  // Alone, the independent file opens whatever the password given.
-  examFiles().currentPassword = "wrong";
-  ::testing::internal::CaptureStdout();
-  pickQuestionFile({{independent, ""}, {"--password", "wrong"}});
-  ::testing::internal::GetCapturedStdout();
+  makeCurrentFile(independent);
   EXPECT_EQ(examFiles().currentFile, independent);
   EXPECT_EQ(examFiles().currentPassword, startHash("teacher"));
   std::string text;
   EXPECT_TRUE(loadQuestionFileContent(text));
   EXPECT_EQ(text.rfind("[Q]A question long enough for a trailer", 0), 0u);
+}
+
+// Every command the help shows is read as it says: no example it teaches is
+// a usage error.
+TEST(HelpText, EveryCommandItShowsReads) {
+  std::vector<std::string> lines;
+  splitByChar(lines, helpText(), '\n');
+  size_t commands = 0;
+  for (const std::string& line : lines) {
+    size_t at = std::string::npos;
+    for (const char* program : {"./Quizmill ", "./QM ", "Quizmill --"}) {
+      at = line.find(program);
+      if (at != std::string::npos) {
+        at = line.find(' ', at) + 1;
+        break;
+      }
+    }
+    // Placeholders ("[ficheiro.txt]", "<palavra-passe>") stand for what the user types.
+    if (at == std::string::npos || line.find_first_of("[<") != std::string::npos) continue;
+    const std::string command = line.substr(at, line.find(" -> ") - at);
+    std::vector<std::string> words;
+    for (const std::string& word : splitByString(command, " "))
+      if (!word.empty()) words.push_back(word);
+    SCOPED_TRACE(command);
+    const CommandLineParse parse = parseCommandLine(words);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(operandsProblem(parse.commandLine), "");
+    EXPECT_EQ(exerciseRequestProblem(parse.commandLine), "");
+    ++commands;
+  }
+  EXPECT_GE(commands, 20u);
 }
 
 }  // namespace

@@ -16,10 +16,9 @@ namespace {
 
 // The option's value when it is all digits and fits an int32; otherwise the
 // default (a value that does not fit counts as no number at all).
-int countOption(const ArgumentMap& args, const std::string& key, int fallback) {
-  auto found = args.find(key);
-  if (found == args.end() || !isNumber(found->second)) return fallback;
-  const std::string& digits = found->second;
+int countOption(const CommandLine& commandLine, const char* option, int fallback) {
+  const std::string& digits = commandLine.value(option);
+  if (!commandLine.has(option) || !isNumber(digits)) return fallback;
   const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
   if (digits.size() - first > 10) return fallback;
   const long long number = std::stoll(digits);
@@ -33,21 +32,28 @@ void print(const std::string& text) {
 
 }  // namespace
 
-void runCreateFilePermissionsCommand(ArgumentMap& args) {
-  int count = std::max(countOption(args, "-q", 30), 1);
-  const int options = std::clamp(countOption(args, "-o", 4), 2, 9);
-  // Text before the first tag is no part of the question file.
+void runCreateFilePermissionsCommand(const CommandLine& commandLine) {
+  int count = std::max(countOption(commandLine, "-q", 30), 1);
+  const int options = std::clamp(countOption(commandLine, "-o", 4), 2, 9);
   if (count > kMaxPermissionQuestions) {
-    print("You asked " + std::to_string(count) + " permission questions, but their number had to be cut to " +
-          std::to_string(kMaxPermissionQuestions) + " to keep the file to a usable size...\n\n");
+    std::fprintf(stderr,
+                 "You asked %d permission questions, but their number had to be cut to %d to keep the file to a "
+                 "usable size...\n",
+                 count, kMaxPermissionQuestions);
     count = kMaxPermissionQuestions;
   }
-  print(createFilePermissions(count, options, args.contains("--hardQuestions"), args.contains("--askMasks")) +
+  print(createFilePermissions(count, options, commandLine.has("--hardQuestions"), commandLine.has("--askMasks")) +
         "\n");
 }
 
-void runMovingFoldersCommand(ArgumentMap& args) { print(movingFoldersOutput(countOption(args, "-q", 20))); }
+void runMovingFoldersCommand(const CommandLine& commandLine) {
+  const int count = countOption(commandLine, "-q", 20);
+  if (count > maxMovingFoldersQuestions()) std::fprintf(stderr, "%s\n", movingFoldersCutLine(count).c_str());
+  print(movingFoldersOutput(count));
+}
 
-void runFolderChallengeCommand(ArgumentMap& args) { print(folderChallengeOutput(countOption(args, "-n", 15))); }
+void runFolderChallengeCommand(const CommandLine& commandLine) {
+  print(folderChallengeOutput(countOption(commandLine, "-n", 15)));
+}
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // generated exercise on standard output and the program then ends.
 #pragma once
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 
 namespace qm {
 
@@ -11,12 +11,12 @@ namespace qm {
 constexpr int kMaxPermissionQuestions = 10000;
 
 /// "--createFilePermissions" with "-q", "-o", "--askMasks", "--hardQuestions".
-/// A "-q" above kMaxPermissionQuestions is cut to it, and a line before the
-/// questions says so.
-void runCreateFilePermissionsCommand(ArgumentMap& args);
+/// A "-q" above kMaxPermissionQuestions is cut to it, and a line on standard
+/// error says so.
+void runCreateFilePermissionsCommand(const CommandLine& commandLine);
 /// "--movingFolders" with "-q".
-void runMovingFoldersCommand(ArgumentMap& args);
+void runMovingFoldersCommand(const CommandLine& commandLine);
 /// "--folderChallenge" with "-n".
-void runFolderChallengeCommand(ArgumentMap& args);
+void runFolderChallengeCommand(const CommandLine& commandLine);
 
 }  // namespace qm

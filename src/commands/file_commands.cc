@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/deciphered_output.h"
 #include "commands/exercise_commands.h"
 #include "commands/plain_question_file.h"
 #include "config/option_tables.h"
+#include "config/program_command.h"
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
@@ -36,20 +37,22 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 }
 
 // Each line is one line of text, whose file names are shown with their control
-// characters escaped.
+// characters escaped: what a command did on standard output, what went wrong
+// on standard error.
 void printLine(const std::string& line) { std::printf("%s\n", escapeControlCharacters(line).c_str()); }
+void printError(const std::string& line) { std::fprintf(stderr, "%s\n", escapeControlCharacters(line).c_str()); }
 
 // The operand of a file command must be a regular file below 2 GiB that can
 // be opened for reading; otherwise the command's `failure` line names it and
 // says why, as a run does.
 bool checkOperand(const std::string& operand, const std::string& failure) {
   if (operand.empty()) {
-    printLine(failure + "Invalid file name or file doesn't exist...");
+    printError(failure + "Invalid file name or file doesn't exist...");
     return false;
   }
   const FileInPieces file(operand);
   if (file.whyUnreadable().empty()) return true;
-  printLine(failure + unreadableFileLine(operand, file.whyUnreadable()));
+  printError(failure + unreadableFileLine(operand, file.whyUnreadable()));
   return false;
 }
 
@@ -60,13 +63,13 @@ bool isPositiveInt32(const std::string& value) {
   return std::stoll(value) <= 2147483647LL;
 }
 
-// The [CONFIG] settings the present run options force, key to value.
-std::unordered_map<std::string, std::string> forcedSettings(const ArgumentMap& args) {
+// The [CONFIG] settings the run options given force, key to value. A class
+// list writes reports on, whatever "--writeReport" says.
+std::unordered_map<std::string, std::string> forcedSettings(const CommandLine& commandLine) {
   std::unordered_map<std::string, std::string> settings;
   for (const auto& [option, key] : optionConfigKeys()) {
-    auto it = args.find(option);
-    if (it == args.end()) continue;
-    const std::string& value = it->second;
+    if (!commandLine.has(option)) continue;
+    const std::string& value = commandLine.value(option);
     if (contains(booleanOptions(), option))
       settings[key] = toLower(value) == "false" || value == "0" ? "0" : "1";
     else if (contains(numericOptions(), option) && isPositiveInt32(value))
@@ -74,6 +77,7 @@ std::unordered_map<std::string, std::string> forcedSettings(const ArgumentMap& a
     else if (contains(webUrlOptions(), option))
       settings[key] = value;
   }
+  if (commandLine.has("--students")) settings[optionConfigKeys().at("--writeReport")] = "1";
   return settings;
 }
 
@@ -91,7 +95,7 @@ ConfigSection rewrittenBlock(ConfigSection block, const std::unordered_map<std::
 // key or value that holds ";", "=", a line break or "[/CONFIG]" would be cut
 // or end the block early, and the settings after it would be lost unseen.
 void printNothingWritten(const std::string& failure, const std::string& why) {
-  printLine(failure + why + ", nothing was written...");
+  printError(failure + why + ", nothing was written...");
 }
 
 // Nor may a value hold what a run would take as damage in the deciphered
@@ -137,10 +141,18 @@ bool refuseOutput(const std::string& output, const std::string& input, const std
   return true;
 }
 
-void printHashLines(const ArgumentMap& args) {
+void printHashLines(const CommandLine& commandLine) {
   const std::string keyText = derivedKeyText(examFiles().currentPassword);
   printLine("This is the hash to start the exams: " + keyText.substr(0, 32));
-  if (args.contains("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
+  if (commandLine.has("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
+}
+
+// A run names its reports after the exam: one of a name too long for that
+// cuts their names short, which the teacher hears of before handing it out.
+void warnOfShortReportNames(const std::string& exam) {
+  if (reportNamesCutShort(exam))
+    printError("The reports of the exam " + exam +
+               " will have names cut short, as its name is too long to name them after it whole...");
 }
 
 void printNotDecryptable(bool notDecryptable) {
@@ -176,7 +188,7 @@ bool encipherPlainFile(const std::string& file, const std::unordered_map<std::st
     return false;
   }
   if (outcome != EncipherOutcome::kWritten || !output.commit()) {
-    printLine(failure + "The file " + file + ".qm couldn't be written" + systemReason(output.error()) + "...");
+    printError(failure + "The file " + file + ".qm couldn't be written" + systemReason(output.error()) + "...");
     return false;
   }
   return true;
@@ -186,33 +198,42 @@ bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().
 
 // Each command answers whether it did its work; a failure or a refusal has
 // printed its line by then.
-bool forceArguments(const ArgumentMap& args, const std::string& file) {
+bool forceArguments(const CommandLine& commandLine, const std::string& file) {
   if (!checkOperand(file, "Operation failed: ")) return false;
-  const bool notDecryptable = args.contains("--notDecryptable");
-  if (!encipherPlainFile(file, forcedSettings(args), notDecryptable, "Operation failed: ")) return false;
+  const bool notDecryptable = commandLine.has("--notDecryptable");
+  if (!encipherPlainFile(file, forcedSettings(commandLine), notDecryptable, "Operation failed: ")) return false;
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword() ? "Encryption done using the default password..."
                                    : "Encryption done using the password provided by the user...");
   printLine("Output file saved as: " + file + ".qm");
-  if (args.contains("--password"))
+  if (commandLine.has("--password"))
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
-  printHashLines(args);
+  printHashLines(commandLine);
   printNotDecryptable(notDecryptable);
+  warnOfShortReportNames(file + ".qm");
   return true;
 }
 
 bool makeFilePasswordIndependent(const std::string& file) {
   if (!checkOperand(file, "Operation failed: ") || refuseOutput(file + ".ind.qm", file, "Operation failed: "))
     return false;
-  if (makePasswordIndependent(file, file + ".ind.qm")) return true;
-  printLine("Failed to make this file password-independent...");
-  return false;
+  // A copy of a copy would only grow its name: the first opens as well.
+  if (isPasswordIndependentFile(file)) {
+    printNothingWritten("Operation failed: ", "The file " + file + " is password-independent already");
+    return false;
+  }
+  if (!makePasswordIndependent(file, file + ".ind.qm")) {
+    printError("Failed to make this file password-independent...");
+    return false;
+  }
+  warnOfShortReportNames(file + ".ind.qm");
+  return true;
 }
 
-bool encryptFile(const ArgumentMap& args, const std::string& file) {
+bool encryptFile(const CommandLine& commandLine, const std::string& file) {
   if (!checkOperand(file, "Encryption failed: ")) return false;
-  const bool notDecryptable = args.contains("--notDecryptable");
+  const bool notDecryptable = commandLine.has("--notDecryptable");
   if (!encipherPlainFile(file, {}, notDecryptable, "Encryption failed: ")) return false;
 
   printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
@@ -220,8 +241,9 @@ bool encryptFile(const ArgumentMap& args, const std::string& file) {
                                          maskedPassword(examFiles().currentPassword) + "\" (used on reports also)...");
   printLine("Encrypted file saved as: " + file + ".qm.");
   printLine("Don't forget to execute an history -d -2 to clear this command...");
-  printHashLines(args);
+  printHashLines(commandLine);
   printNotDecryptable(notDecryptable);
+  warnOfShortReportNames(file + ".qm");
   return true;
 }
 
@@ -232,13 +254,13 @@ bool decryptFile(const std::string& file) {
   if (!checkOperand(file, "Decryption failed: ") || refuseOutput(file + ".txt", file, "Decryption failed: "))
     return false;
   const std::string& password = examFiles().currentPassword;
-  printLine(usingDefaultPassword() ? "Decrypting the file using the default password..."
-                                   : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
+  printError(usingDefaultPassword() ? "Decrypting the file using the default password..."
+                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
   DecipherOutcome opened;
   if (!decipherAndValidate(output, file, password, true, true, &opened)) return false;
   if (output.forbidden()) {
-    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
+    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
     return false;
   }
   // A deciphered report is still a student's answers: for its owner alone,
@@ -251,7 +273,8 @@ bool decryptFile(const std::string& file) {
   readIndependentKey(file, true);
   const size_t trailer = opened.keyBlock != KeyBlockState::kNone ? kIndependentTrailerSize : 0;
   if (!output.commit(trailer)) {
-    printLine("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) + "...");
+    printError("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) +
+               "...");
     return false;
   }
   printLine("Decrypted file saved as " + file + ".txt...");
@@ -260,25 +283,40 @@ bool decryptFile(const std::string& file) {
 
 }  // namespace
 
-std::optional<int> runFileActions(ArgumentMap& args) {
-  using Command = std::function<bool(const std::string& operand)>;
-  const std::pair<const char*, Command> commands[] = {
-      {"--forceArguments", [&](const std::string& file) { return forceArguments(args, file); }},
-      {"--makePasswordIndependent", makeFilePasswordIndependent},
-      {"--encryptFile", [&](const std::string& file) { return encryptFile(args, file); }},
-      {"--decryptFile", decryptFile},
-      // The exercise commands only print: they have no failure of their own.
-      {"--createFilePermissions", [&](const std::string&) { runCreateFilePermissionsCommand(args); return true; }},
-      {"--movingFolders", [&](const std::string&) { runMovingFoldersCommand(args); return true; }},
-      {"--folderChallenge", [&](const std::string&) { runFolderChallengeCommand(args); return true; }},
-  };
-  for (const auto& [option, command] : commands) {
-    auto it = args.find(option);
-    if (it == args.end()) continue;
-    // A copy of the operand: the exercise commands may add entries to args.
-    return command(std::string(it->second)) ? EXIT_SUCCESS : EXIT_FAILURE;
+std::optional<int> runFileActions(const CommandLine& commandLine) {
+  const ProgramCommand command = chosenCommand(commandLine);
+  // The prompt and the session name no command option, and no file here.
+  const std::string_view option = commandOption(command);
+  const std::string file = option.empty() ? std::string() : commandLine.value(option);
+  bool done = true;
+  switch (command) {
+    case ProgramCommand::kForceArguments:
+      done = forceArguments(commandLine, file);
+      break;
+    case ProgramCommand::kMakePasswordIndependent:
+      done = makeFilePasswordIndependent(file);
+      break;
+    case ProgramCommand::kEncryptFile:
+      done = encryptFile(commandLine, file);
+      break;
+    case ProgramCommand::kDecryptFile:
+      done = decryptFile(file);
+      break;
+    // The exercise commands only print: a failed write of standard output is
+    // told at the end.
+    case ProgramCommand::kCreateFilePermissions:
+      runCreateFilePermissionsCommand(commandLine);
+      break;
+    case ProgramCommand::kMovingFolders:
+      runMovingFoldersCommand(commandLine);
+      break;
+    case ProgramCommand::kFolderChallenge:
+      runFolderChallengeCommand(commandLine);
+      break;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
+  return done ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace qm

@@ -4,19 +4,20 @@
 // Linux exercise commands.
 //
 // main calls runFileActions once, after the run settings are set and before
-// anything else looks at the arguments. Output goes to standard output. Main
-// thread only.
+// anything else looks at the command line. What a command did goes to
+// standard output, its failures, refusals and warnings to standard error.
+// Main thread only.
 #pragma once
 
 #include <optional>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 
 namespace qm {
 
 /// Carries out the first of "--forceArguments", "--makePasswordIndependent",
 /// "--encryptFile", "--decryptFile", "--createFilePermissions",
-/// "--movingFolders" and "--folderChallenge" present in `args` and answers
+/// "--movingFolders" and "--folderChallenge" given (chosenCommand) and answers
 /// the exit status the program ends with: EXIT_SUCCESS when the command did
 /// its work, EXIT_FAILURE when it failed or refused (its message is printed
 /// by then). With none of them present it does nothing and answers nothing.
@@ -24,6 +25,6 @@ namespace qm {
 /// each replaced whole or not at all; an enciphered one only in a form that a
 /// run reads back as its text (encipherQuestionText), a file without "[Q]"
 /// never.
-std::optional<int> runFileActions(ArgumentMap& args);
+std::optional<int> runFileActions(const CommandLine& commandLine);
 
 }  // namespace qm

@@ -41,13 +41,15 @@ class FileCommandsTest : public ::testing::Test {
   void SetUp() override { initGlobalState(); }
 
   // Runs the program in the folder; a command that fails or refuses ends
-  // with status 1, and says why a file does not open on standard error.
-  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0, const std::string& err = "") {
+  // with status 1, having said why on standard error alone.
+  qmtest::RunResult run(const std::vector<std::string>& args, int status = 0) {
     qmtest::RunOptions options;
     options.workingDirectory = dir.path();
     auto result = qmtest::runQuizmill(args, options);
     EXPECT_EQ(result.exitStatus, status) << ::testing::PrintToString(args);
-    EXPECT_EQ(result.err, err) << ::testing::PrintToString(args);
+    if (status != 0) {
+      EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+    }
     return result;
   }
   // The line that refuses a file that does not open under a wrong password.
@@ -85,9 +87,8 @@ TEST_F(FileCommandsTest, EncipherAndDecipherRoundTrip) {
   EXPECT_EQ(block.remainder, kExam);
 
   result = run({"--decryptFile", "exam.txt.qm"});
-  EXPECT_EQ(result.out,
-            "Decrypting the file using the default password...\n"
-            "Decrypted file saved as exam.txt.qm.txt...\n");
+  EXPECT_EQ(result.err, "Decrypting the file using the default password...\n");
+  EXPECT_EQ(result.out, "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);  // without the block
 }
 
@@ -103,15 +104,14 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
   EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", "s3cr\xC3\xA9t")).remainder, kExam);
 
   result = run({"--decryptFile", "exam.txt.qm", "--password", "s3cr\xC3\xA9t"});
-  EXPECT_EQ(result.out,
-            "Decrypting the file using the password \"******\"...\n"
-            "Decrypted file saved as exam.txt.qm.txt...\n");
+  EXPECT_EQ(result.err, "Decrypting the file using the password \"******\"...\n");
+  EXPECT_EQ(result.out, "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
 
   // A wrong password: the file is named, as a run names it, and the
   // settings in use.
-  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1, wrongPasswordLine("exam.txt.qm"));
-  EXPECT_EQ(result.out, "Decrypting the file using the password \"*****\"...\n");
+  result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1);
+  EXPECT_EQ(result.err, "Decrypting the file using the password \"*****\"...\n" + wrongPasswordLine("exam.txt.qm"));
 }
 
 TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
@@ -124,15 +124,15 @@ TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
       {{"--examMode", "false"}, {{"examMode", "0"}}},
       {{"--examMode", "FaLsE"}, {{"examMode", "0"}}},
       {{"--examMode", "0"}, {{"examMode", "0"}}},
-      {{"--examMode", "yes"}, {{"examMode", "1"}}},
+      {{"--examMode", "1"}, {{"examMode", "1"}}},
+      {{"--examMode=TRUE"}, {{"examMode", "1"}}},
       {{"--startAt", "0"}, {}},
       {{"--startAt", "007"}, {{"startAt", "007"}}},
       {{"--startAt", "12a"}, {}},
       {{"--stopAt", "99999999999"}, {}},
       {{"--minVersion", "110", "--terminal", "--retryOff"},
        {{"minVersion", "110"}, {"terminal", "1"}, {"retryOff", "1"}}},
-      {{"--webAuthUrl", "--webGradeUrl", "http://127.0.0.1/g.php"},
-       {{"webAuthUrl", ""}, {"webGradeUrl", "http://127.0.0.1/g.php"}}},
+      {{"--webGradeUrl", "http://127.0.0.1/g.php"}, {{"webGradeUrl", "http://127.0.0.1/g.php"}}},
       {{"--students", "class.txt"}, {{"writeReport", "1"}}},
       {{"--runOnlyOnce", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--mentalMode", "--writeReport", "0"},
        {{"runOnlyOnce", "1"}, {"shuffleQuestionsOff", "1"}, {"shuffleOptionsOff", "1"}, {"mentalMode", "1"},
@@ -180,7 +180,7 @@ TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPass
   EXPECT_EQ(block.remainder, "\n" + kExam);
 
   result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "Decrypting the file using the password \"*******\"...\n"
             "You are not allowed to decrypt this file...\n");
   EXPECT_FALSE(exists("exam.txt.qm.txt"));
@@ -191,7 +191,7 @@ TEST_F(FileCommandsTest, AForcedValueTheBlockCannotHoldIsRefused) {
   for (const std::string value : {"http://127.0.0.1/login.php?exam=1", "http://a/b;c", "http://a/\nb",
                                   "http://a/b\r", "x[/CONFIG][Q]injected"}) {
     auto result = run({"--forceArguments", "exam.txt", "--examMode", "--webReportUrl", value}, 1);
-    EXPECT_EQ(result.out,
+    EXPECT_EQ(result.err,
               "Operation failed: The value of --webReportUrl can't hold \";\", \"=\", a line break or "
               "\"[/CONFIG]\", nothing was written...\n")
         << value;
@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       dir.write("exam.txt.qm", "earlier");
       auto result = run({command, "exam.txt"}, c.refused.empty() ? 0 : 1);
       if (!c.refused.empty()) {
-        EXPECT_EQ(result.out, std::string(command == "--encryptFile" ? "Encryption" : "Operation") +
+        EXPECT_EQ(result.err, std::string(command == "--encryptFile" ? "Encryption" : "Operation") +
                                   " failed: The [CONFIG] setting \"" + c.refused +
                                   "\" holds \"[/CONFIG]\" once its line breaks are removed, nothing was written...\n")
             << label;
@@ -264,7 +264,9 @@ TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
       {1, notWhole}, {15, notWhole}, {16, endMissing}, {32, endMissing}, {whole.size() - 10, notWhole}};
   for (const auto& [cut, line] : cuts) {
     dir.write("cut.qm", whole.substr(0, whole.size() - cut));
-    for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) run({command, "cut.qm"}, 1, line);
+    for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
+      EXPECT_NE(run({command, "cut.qm"}, 1).err.find(line), std::string::npos) << command << cut;
+    }
     EXPECT_FALSE(exists("cut.qm.txt")) << cut;
     EXPECT_FALSE(exists("cut.qm.ind.qm")) << cut;
   }
@@ -282,7 +284,7 @@ TEST_F(FileCommandsTest, OnlyTheFirstCommandRuns) {
   EXPECT_EQ(result.out.rfind("The arguments were forced", 0), 0u);
 
   result = run({"--makePasswordIndependent", "exam.txt", "--decryptFile", "exam.txt"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "This file isn't encrypted, it is already a decrypted file!\n"
             "Failed to make this file password-independent...\n");
 }
@@ -295,15 +297,16 @@ TEST_F(FileCommandsTest, ExerciseCommandsAreDispatchedAndEndTheRun) {
   } cases[] = {
       {{"--createFilePermissions", "-q", "1", "--help"}, "[S]Permissions...\n\n[Q]"},
       {{"--movingFolders", "-q", "0", "--cisco"}, "\n"},
-      {{"--folderChallenge", "-n", "0", "exam.txt"}, "#!/bin/python\nquit()\n\n"},
+      {{"--folderChallenge", "-n", "0"}, "#!/bin/python\nquit()\n\n"},
       // File commands come first.
-      {{"--decryptFile", "--createFilePermissions"}, "Decryption failed: Invalid file name", 1},
+      {{"--createFilePermissions", "--decryptFile", "missing.qm"}, "Decryption failed: The file provided", 1},
   };
   dir.write("exam.txt", kExam);
   for (const auto& c : cases) {
     auto result = run(c.args, c.status);
-    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << ::testing::PrintToString(c.args) << result.out.substr(0, 80);
-    EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
+    const std::string& said = c.status == 0 ? result.out : result.err;
+    EXPECT_EQ(said.rfind(c.start, 0), 0u) << ::testing::PrintToString(c.args) << said.substr(0, 80);
+    EXPECT_EQ(result.err.find("Reading file"), std::string::npos);
   }
 }
 
@@ -324,9 +327,8 @@ TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefusedWithTheReaso
     std::vector<std::string> operand;
     std::string said;
   } operands[] = {
-      {{}, "Invalid file name or file doesn't exist...\n"},
-      {{"--examMode"}, "Invalid file name or file doesn't exist...\n"},  // an option, not a file name
       {{"missing.txt"}, "The file provided (missing.txt) can't be read: No such file or directory...\n"},
+      {{"--examMode"}, "The file provided (--examMode) can't be read: No such file or directory...\n"},
       {{"folder"}, "The file provided (folder) can't be read: Is a directory...\n"},
       {{"/dev/null"}, "The file provided (/dev/null) can't be read: it isn't a regular file...\n"},
       {{"big.qm"}, "The file provided (big.qm) can't be read: File too large...\n"},
@@ -336,8 +338,10 @@ TEST_F(FileCommandsTest, MissingFoldersDevicesAndHugeFilesAreRefusedWithTheReaso
       std::vector<std::string> args = {c.command};
       args.insert(args.end(), operand.operand.begin(), operand.operand.end());
       auto result = run(args, 1);
-      EXPECT_EQ(result.out, c.failure + operand.said) << ::testing::PrintToString(args);
+      EXPECT_EQ(result.err, c.failure + operand.said) << ::testing::PrintToString(args);
     }
+    // No file at all is a usage error.
+    EXPECT_EQ(run({c.command}, 2).err, "option " + c.command + " needs a value\n");
   }
   EXPECT_FALSE(exists("folder.qm"));
   EXPECT_FALSE(exists("folder.txt"));
@@ -354,9 +358,9 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   // reminder, no "Encryption done" before the failure.
   for (const std::vector<std::string>& password : {std::vector<std::string>{}, {"--password", "teacher"}}) {
     auto result = run(withPassword({"--encryptFile", "exam.txt"}, password), 1);
-    EXPECT_EQ(result.out, "Encryption failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
+    EXPECT_EQ(result.err, "Encryption failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
     result = run(withPassword({"--forceArguments", "exam.txt", "--examMode"}, password), 1);
-    EXPECT_EQ(result.out, "Operation failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
+    EXPECT_EQ(result.err, "Operation failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
   }
 
   ASSERT_TRUE(writeEncryptedFile(dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
@@ -365,12 +369,12 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
   std::remove(dir.file("exam.txt.qm").c_str());
   ::rename(dir.file("exam.txt.qm.tmp").c_str(), dir.file("exam.txt.qm").c_str());
   auto result = run({"--decryptFile", "exam.txt.qm"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "Decrypting the file using the default password...\n"
             "Operation failed: This file doesn't seem to have any questions...\n"  // 96 bytes: no trailer
             "Decryption failed: The file exam.txt.qm.txt couldn't be written (Is a directory)...\n");
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "Operation failed: The file exam.txt.qm.ind.qm couldn't be written (Is a directory)...\n"
             "Failed to make this file password-independent...\n");
 }
@@ -385,15 +389,15 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
   EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
 
   // The default password does not open it.
-  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1,
-               "The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or the file was "
-               "made with other installation settings than " + qmtest::fixtureSettingsFile() + "...\n");
-  EXPECT_EQ(result.out, "Failed to make this file password-independent...\n");
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
+  EXPECT_EQ(result.err,
+            "The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or the file was made "
+            "with other installation settings than " + qmtest::fixtureSettingsFile() + "...\n"
+            "Failed to make this file password-independent...\n");
 
   result = run({"--decryptFile", "exam.txt.qm.ind.qm", "--password", "teacher"});
-  EXPECT_EQ(result.out,
-            "Decrypting the file using the password \"*******\"...\n"
-            "Decrypted file saved as exam.txt.qm.ind.qm.txt...\n");
+  EXPECT_EQ(result.err, "Decrypting the file using the password \"*******\"...\n");
+  EXPECT_EQ(result.out, "Decrypted file saved as exam.txt.qm.ind.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.ind.qm.txt"), kExam);
 }
 
@@ -415,16 +419,18 @@ TEST_F(FileCommandsTest, DecipheredTextLosesTrailingPaddingBytesDownToFifteen) {
   for (const auto& c : cases) {
     ASSERT_TRUE(writeEncryptedFile(dir.file("t"), examFiles().defaultPassword, c.text, true));
     std::remove(dir.file("t.qm.txt").c_str());
-    const std::string damaged =
-        c.kept ? "" : "The file provided (t.qm) is damaged at byte " + std::to_string(c.at) + " (copy it again)...\n";
-    auto result = run({"--decryptFile", "t.qm"}, c.kept ? 0 : 1, damaged);
+    auto result = run({"--decryptFile", "t.qm"}, c.kept ? 0 : 1);
     if (!c.kept) {
+      EXPECT_EQ(result.err, "Decrypting the file using the default password...\n"
+                            "The file provided (t.qm) is damaged at byte " +
+                                std::to_string(c.at) + " (copy it again)...\n")
+          << c.text;
       EXPECT_FALSE(exists("t.qm.txt")) << c.text;
       continue;
     }
     EXPECT_NE(result.out.find("Decrypted file saved as t.qm.txt...\n"), std::string::npos);
     // A file of 144 bytes or less is too short for a trailer, and says so.
-    EXPECT_NE(result.out.find("Operation failed: This file doesn't seem to have any questions...\n"),
+    EXPECT_NE(result.err.find("Operation failed: This file doesn't seem to have any questions...\n"),
               std::string::npos);
     EXPECT_EQ(read("t.qm.txt"), *c.kept) << c.text;
   }
@@ -450,13 +456,13 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   ASSERT_TRUE(writeEncryptedFile(dir.file("locked"), examFiles().defaultPassword,
                                  "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
   auto result = run({"--decryptFile", "locked.qm"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "Decrypting the file using the default password...\n"
             "You are not allowed to decrypt this file...\n");
 
   dir.write("plain.txt", kExam);
   result = run({"--decryptFile", "plain.txt"}, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.err,
             "Decrypting the file using the default password...\n"
             "This file isn't encrypted, it is already a decrypted file!\n");
   EXPECT_FALSE(exists("plain.txt.txt"));
@@ -470,7 +476,8 @@ TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
   } cases[] = {{"folder", "Is a directory"}, {"pipe", "it isn't a regular file"}};
   for (const auto& c : cases) {
     auto result = run({c.name});
-    EXPECT_EQ(result.out, "QM: Reading file " + c.name + "...\nThe file provided (" + c.name + ") can't be read: " +
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "QM: Reading file " + c.name + "...\nThe file provided (" + c.name + ") can't be read: " +
                               c.why + "...\n");
   }
 }
@@ -569,9 +576,9 @@ TEST_F(FileCommandsTest, MakingAFileAgainChangesNoneOfItsQuestions) {
 
 TEST_F(FileCommandsTest, AFileWithoutQuestionsIsNotEnciphered) {
   dir.write("notes.txt", "Just notes, no question here.\n");
-  EXPECT_EQ(run({"--encryptFile", "notes.txt"}, 1).out,
+  EXPECT_EQ(run({"--encryptFile", "notes.txt"}, 1).err,
             "Encryption failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
-  EXPECT_EQ(run({"--forceArguments", "notes.txt", "--examMode"}, 1).out,
+  EXPECT_EQ(run({"--forceArguments", "notes.txt", "--examMode"}, 1).err,
             "Operation failed: The file notes.txt holds no question ([Q]), nothing was written...\n");
   EXPECT_FALSE(exists("notes.txt.qm"));
 }
@@ -713,8 +720,12 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     }
     std::vector<std::string> args = {"--decryptFile", c.name};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const auto result = run(args, c.status, c.err);
-    EXPECT_EQ(result.out, c.out);
+    const auto result = run(args, c.status);
+    // What it did on standard output, the rest on standard error.
+    EXPECT_EQ(result.err + result.out, c.out + c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(result.out, saved(c.name));
+    }
     if (c.name == "boxed.qm") {
       EXPECT_EQ(read("boxed.qm.txt/keep"), "");
       continue;
@@ -782,14 +793,22 @@ void expectKnownDigests(const qmtest::TempDir& dir, const std::vector<Encipherin
     options.workingDirectory = dir.path();
     if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
     const qmtest::RunResult result = qmtest::runQuizmill(args, options);
-    EXPECT_EQ(result.err, c.err);
+    // What a command did goes to standard output, a failure to standard
+    // error: the texts are those it always printed, but for the line that
+    // says why a file does not open.
+    EXPECT_EQ(result.exitStatus == 0 ? result.err : result.out, "");
+    std::string said = result.out + result.err;
+    if (const size_t at = c.err.empty() ? std::string::npos : said.find(c.err); at != std::string::npos)
+      said.erase(at, c.err.size());
+    else
+      EXPECT_EQ(c.err, "") << said;
     const std::string output = dir.file(c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm"));
     const std::string written = fileExists(output) ? digestOf(readFileToString(output)).substr(0, 16) : "none";
     const std::string got =
-        std::to_string(result.exitStatus) + ":" + digestOf(result.out).substr(0, 16) + ":" + written;
+        std::to_string(result.exitStatus) + ":" + digestOf(said).substr(0, 16) + ":" + written;
     auto it = expected.find(c.name);
     EXPECT_EQ(got, it == expected.end() ? "" : it->second)
-        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << result.out.substr(0, 300);
+        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << said.substr(0, 300);
   }
 }
 
@@ -949,7 +968,8 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"dels.qm", "1:dce5156ffb895a2a:none"},
       {"bom.qm", "0:a6174280c27c6267:60b7a30d13e431c3"},
       {"report.qm", "0:299052911735e9f8:e35a35df0351d01a"},
-      {"again.qm", "0:70fc1033ff4d71d2:aac615d4a442eb06"},
+      // A password-independent copy is one already: refused, nothing written.
+      {"again.qm", "1:caf0427d04c7c90c:none"},
       {"old-marked.qm", "0:726bd1b1332890c0:490fa7d88acd5337"},
       {"latin1.qm", "1:32d7aabc97bf00d3:none"},
       {"tag-across.qm", "0:fb2df0ada0a2a496:063fa72a850f45f1"},

@@ -101,16 +101,22 @@ std::string folderMoveQuestion(const FolderTree& tree, const FolderMove& move) {
          (!up.empty() && !down.empty() ? "/" : "") + down + "\n\n";
 }
 
+int maxMovingFoldersQuestions() {
+  FolderTree tree;
+  parseFolderTree(tree, defaultFolderTree(), "\n");
+  return 7 * static_cast<int>(tree.names.size());
+}
+
+std::string movingFoldersCutLine(int count) {
+  return "You asked " + std::to_string(count) + " folder exercises, but their number had to be cut to " +
+         std::to_string(maxMovingFoldersQuestions()) + " to avoid repeating questions...";
+}
+
 std::string movingFoldersOutput(int count) {
   FolderTree tree;
   parseFolderTree(tree, defaultFolderTree(), "\n");
-  const int cap = 7 * static_cast<int>(tree.names.size());
+  count = std::min(count, maxMovingFoldersQuestions());
   std::string text;
-  if (count > cap) {
-    text = "You asked " + std::to_string(count) + " folder exercises, but their number had to be cut to " +
-           std::to_string(cap) + " to avoid repeating questions...\n\n";
-    count = cap;
-  }
   for (const FolderMove& move : drawFolderMoves(tree, count)) text += folderMoveQuestion(tree, move);
   return text + "\n";
 }

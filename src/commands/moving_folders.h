@@ -27,8 +27,17 @@ std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count);
 /// climbs to the folder both paths share and descends from there).
 std::string folderMoveQuestion(const FolderTree& tree, const FolderMove& move);
 
-/// Everything the command prints for a question count: the cut message when
-/// the count is above seven per folder, the questions and a closing line break.
+/// The most questions the command asks: seven per folder of the built-in tree.
+int maxMovingFoldersQuestions();
+
+/// "You asked <count> folder exercises, but their number had to be cut to
+/// <max> to avoid repeating questions...": what the command says on standard
+/// error of a count above maxMovingFoldersQuestions().
+std::string movingFoldersCutLine(int count);
+
+/// Everything the command prints on standard output for a question count
+/// (cut to maxMovingFoldersQuestions()): the questions and a closing line
+/// break.
 std::string movingFoldersOutput(int count);
 
 }  // namespace qm

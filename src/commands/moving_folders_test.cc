@@ -119,9 +119,10 @@ TEST(MovingFolders, OutputOfACount) {
 
   SeededDraws draws(11);
   const std::string many = movingFoldersOutput(1000);
-  const std::string cut =
-      "You asked 1000 folder exercises, but their number had to be cut to 637 to avoid repeating questions...\n\n";
-  ASSERT_EQ(many.rfind(cut, 0), 0u);
+  EXPECT_EQ(maxMovingFoldersQuestions(), 637);
+  EXPECT_EQ(movingFoldersCutLine(1000),
+            "You asked 1000 folder exercises, but their number had to be cut to 637 to avoid repeating questions...");
+  ASSERT_EQ(many.rfind("[Q]Current: ", 0), 0u);
   EXPECT_EQ(splitByString(many, "[Q]Current: ").size(), 638u);
   EXPECT_EQ(many.find("Ark"), std::string::npos);
   EXPECT_EQ(many.substr(many.size() - 3), "\n\n\n");

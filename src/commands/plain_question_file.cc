@@ -24,8 +24,8 @@ constexpr size_t kPieceSize = kEncipherPieceSize;
 
 bool PlainQuestionFile::open(const std::string& failure) {
   const auto unreadable = [&] {
-    std::printf("%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(), shownName().c_str(),
-                file_.whyUnreadable().c_str());
+    std::fprintf(stderr, "%sThe file %s can't be read: %s, nothing was written...\n", failure.c_str(),
+                 shownName().c_str(), file_.whyUnreadable().c_str());
     return false;
   };
   if (!file_.whyUnreadable().empty()) return unreadable();
@@ -33,7 +33,7 @@ bool PlainQuestionFile::open(const std::string& failure) {
   std::string start(std::min<size_t>(size, 32), '\0');
   if (!file_.read(0, start.size(), start.data())) return unreadable();
   if (isUtf16Text(start)) {
-    std::fputs(utf16RefusalLine(name_).c_str(), stdout);
+    std::fputs(utf16RefusalLine(name_).c_str(), stderr);
     return false;
   }
   const size_t textStart = std::string_view(start).starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
@@ -63,11 +63,12 @@ bool PlainQuestionFile::open(const std::string& failure) {
   const size_t notUtf8 = utf8.firstLineNotUtf8();
   const size_t controlLine = blocks.strayControlLine();
   if (enciphered && (notUtf8 != 0 || controlLine != 0)) {
-    std::printf("%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(), shownName().c_str());
+    std::fprintf(stderr, "%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(),
+                 shownName().c_str());
     return false;
   }
   if (notUtf8 != 0) {
-    std::fputs(notUtf8Line(name_, notUtf8).c_str(), stdout);
+    std::fputs(notUtf8Line(name_, notUtf8).c_str(), stderr);
     return false;
   }
   // A run would take the text, once deciphered, as damaged.

@@ -9,8 +9,7 @@
 // read. As question text it is
 // then the block as the caller rewrote it, followed by the rest of the file.
 //
-// One owner, main thread only (what it prints goes to standard output, the
-// refusal of a control byte to standard error).
+// One owner, main thread only (what it prints goes to standard error).
 #pragma once
 
 #include <cstddef>

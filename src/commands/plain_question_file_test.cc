@@ -40,9 +40,9 @@ TEST(PlainQuestionFile, GivesTheBlockAndTheRestOfTheWholeFile) {
   for (const std::string& text : texts) {
     const std::string label = ::testing::PrintToString(text.substr(0, 40)) + " " + std::to_string(text.size());
     PlainQuestionFile file(dir.write("exam.txt", text));
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(file.open("Encryption failed: ")) << label;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << label;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << label;
     const ConfigSection whole = wholeFileBlock(text);
     EXPECT_EQ(file.block().settings, whole.settings) << label;
     EXPECT_EQ(file.block().remainder, "") << label;
@@ -75,9 +75,9 @@ TEST(PlainQuestionFile, NamesWhatItRefuses) {
   };
   for (const auto& c : cases) {
     PlainQuestionFile file(dir.write("exam.txt", c.text));
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(file.open("Encryption failed: "));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
   }
 
   const std::string path = dir.write("exam.txt", "[Q]Which one?[1]a\n");

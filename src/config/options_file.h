@@ -1,5 +1,11 @@
-// The options file ".QMargs.cfg" of the working folder: flags every run there
-// takes up (buildArgumentMap merges them under the command line).
+// The options file ".QMargs.cfg" of the working folder: options every run
+// there takes up, under the command line, which wins (withOptionsFile).
+//
+// It holds one option a line, each without a value of its own: a switch
+// ("--retryOff", "--terminal 0"), a flag ("--help") or "--exportToCSV".
+// Blank lines and lines that begin with "#" say nothing. Any other line (an
+// unknown option, one that needs a value, two options) is named in one line
+// and passed over: a shared folder's file must not stop every run.
 //
 // An exam folder is often shared, and writable by every student so that
 // reports can go beside the exam, so the file counts only when it is a regular
@@ -8,11 +14,14 @@
 // are one saved as UTF-16 and one larger than any real options file (a flag
 // per line fills a few hundred bytes). Nothing is read of a file that does
 // not count for its kind, owner or size.
-// Main thread only.
+//
+// What is said goes to standard error. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "config/command_line.h"
 
 namespace qm {
 
@@ -23,8 +32,17 @@ inline constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
 /// cannot be read, or it does not count (then after one line saying why).
 std::string readOptionsFile(const std::string& path);
 
-/// The line the last readOptionsFile said, or empty. A run repeats it in its
-/// introduction, since the terminal is cleared when the run starts.
+/// The options that `text`, the text of the options file at `path`, gives;
+/// one line says of each line passed over where it is and why.
+CommandLine optionsInFile(const std::string& path, std::string text);
+
+/// `commandLine` with every option of `fileOptions` that it does not give
+/// itself: the rule by which the options file applies.
+CommandLine withOptionsFile(CommandLine commandLine, const CommandLine& fileOptions);
+
+/// The lines that the last readOptionsFile and optionsInFile said, or empty.
+/// A run repeats them in its introduction, since the terminal is cleared when
+/// the run starts.
 const std::string& optionsFileNote();
 /// Empties the note, as before any file was read (initGlobalState).
 void clearOptionsFileNote();

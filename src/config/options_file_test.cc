@@ -47,9 +47,9 @@ TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
       ASSERT_EQ(::lchown(path.c_str(), kOther, kOther), 0);
     }
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const std::string text = readOptionsFile(path);
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(text, c.counts ? "--exportToCSV\n" : "");
     if (c.said.empty()) {
       EXPECT_EQ(said, "");
@@ -61,15 +61,65 @@ TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
 
 TEST_F(OptionsFile, AMissingFileIsNoFileAndAFolderIsIgnored) {
   qmtest::TempDir dir;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(readOptionsFile(dir.file("missing")), "");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0700), 0);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(readOptionsFile(dir.file("folder")), "");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The options file \"" + dir.file("folder") + "\" was ignored, as it isn't a regular file...\n");
+}
+
+// The options as one text: "--name=value" for each.
+std::string shape(const CommandLine& options) {
+  std::string text;
+  for (const std::string& name : options.optionNames())
+    for (const std::string& value : options.values(name)) text += name + "=" + value + " ";
+  return text;
+}
+
+// One option a line, without a value of its own: any other line is named,
+// with why, and passed over; the others still count.
+TEST_F(OptionsFile, OneOptionALineAndEveryOtherLineNamed) {
+  const std::string text =
+      "\xEF\xBB\xBF--retryOff\r\n"
+      "\n"
+      "# the class of 10B\n"
+      "  --terminal 0\t\n"
+      "--exmMode\n"
+      "--students list.txt\n"
+      "--password\n"
+      "--examMode --shuffleOptionsOff\n"
+      "exam.txt\n"
+      "--exportToCSV\n"
+      "--help";
+  testing::internal::CaptureStderr();
+  const CommandLine options = optionsInFile(".QMargs.cfg", text);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shape(options), "--exportToCSV= --help= --retryOff= --terminal=0 ");
+  const std::string passedOver = "The options file \".QMargs.cfg\", line ";
+  const std::string expected =
+      passedOver + "5, was passed over: unknown option --exmMode; did you mean --examMode?\n" +
+      passedOver + "6, was passed over: \"--students list.txt\" is not one option without a value\n" +
+      passedOver + "7, was passed over: option --password needs a value\n" +
+      passedOver + "8, was passed over: \"--examMode --shuffleOptionsOff\" is not one option without a value\n" +
+      passedOver + "9, was passed over: \"exam.txt\" is not one option without a value\n";
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(optionsFileNote(), expected);  // repeated in a run's introduction
+}
+
+// The command line wins: a file's option that it gives too is passed over.
+TEST_F(OptionsFile, TheCommandLineWins) {
+  testing::internal::CaptureStderr();
+  const CommandLine file = optionsInFile(".QMargs.cfg", "--examMode\n--retryOff\n--terminal\n");
+  testing::internal::GetCapturedStderr();
+  const CommandLineParse given = parseCommandLine({"--examMode", "0", "exam.txt", "--terminal=0"});
+  const CommandLine merged = withOptionsFile(given.commandLine, file);
+  EXPECT_EQ(shape(merged), "--examMode=0 --retryOff= --terminal=0 ");
+  EXPECT_EQ(merged.operands(), std::vector<std::string>{"exam.txt"});
+  EXPECT_FALSE(withOptionsFile(CommandLine(), file).empty());  // its options count as arguments
 }
 
 }  // namespace

@@ -32,18 +32,18 @@ struct CsvOptions {
   int32_t maxOptions = 4;
 };
 
-CsvOptions readOptions(const ArgumentMap& args) {
+CsvOptions readOptions(const CommandLine& commandLine) {
   CsvOptions options;
-  if (const std::string& value = optionValue(args, "--csvPadding"); !value.empty())
+  if (const std::string& value = commandLine.value("--csvPadding"); !value.empty())
     parseIntIfDigits(value, options.padding);
   if (options.padding > kMaxCsvPadding) {
     options.padding = kMaxCsvPadding;
     options.paddingCut = true;
   }
-  if (const std::string& value = optionValue(args, "--csvOptionsStartOn"); !value.empty())
+  if (const std::string& value = commandLine.value("--csvOptionsStartOn"); !value.empty())
     parseIntIfDigits(value, options.firstColumn);
   // Only the first character of "-q" counts.
-  if (const std::string& value = optionValue(args, "-q"); !value.empty() && isAsciiDigit(value[0]))
+  if (const std::string& value = commandLine.value("-q"); !value.empty() && isAsciiDigit(value[0]))
     options.maxOptions = value[0] - '0';
   return options;
 }
@@ -153,13 +153,14 @@ void appendRows(const CsvOptions& options, std::string& csv, const std::function
 }
 
 // The file's own range, which a teacher who exports the file may not have in
-// mind: no banner shows it here. The rows stay as the range chose them.
-void sayWhatTheBlockRangeLeftOut() {
+// mind (no banner shows it here), and the default stop, which cuts a file of
+// more questions short. The rows stay as the range chose them.
+void sayWhatTheRangeLeftOut() {
   const auto& block = loadedConfig();
-  if (!block.contains("startAt") && !block.contains("stopAt")) return;
   const RunSettings& run = runSettings();
+  if (!block.contains("startAt") && !block.contains("stopAt") && run.stopAt != RunSettings{}.stopAt) return;
   const std::string line = questionsLeftOutLine(questionsInFile(), run.startAt, run.stopAt);
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -170,32 +171,38 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
   return answer;
 }
 
-std::string buildQuestionsCsv(const ArgumentMap& args) {
+std::string buildQuestionsCsv(const CommandLine& commandLine) {
   std::string csv;
-  appendRows(readOptions(args), csv, [](std::string&) {});
+  appendRows(readOptions(commandLine), csv, [](std::string&) {});
   return csv;
 }
 
-std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
-  auto it = args.find("--exportToCSV");
-  if (it == args.end()) return std::nullopt;
-  if (!questionFileLoaded()) return EXIT_FAILURE;
-  // The export hands out the right options, as deciphering would.
-  if (forbidsDeciphering(loadedConfig())) {
-    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stdout);
+std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
+  if (!commandLine.has("--exportToCSV")) return std::nullopt;
+  // The export hands out the right options, as deciphering would: never of
+  // a file opened without its password.
+  if (!questionFileLoaded()) {
+    std::fprintf(stderr,
+                 "The CSV data wasn't exported: the file (%s) was opened without its password, as a "
+                 "password-independent file opens, and only its password gives its questions out...\n",
+                 escapeControlCharacters(examFiles().currentFile).c_str());
     return EXIT_FAILURE;
   }
-  sayWhatTheBlockRangeLeftOut();
-  const CsvOptions options = readOptions(args);
+  if (forbidsDeciphering(loadedConfig())) {
+    std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
+    return EXIT_FAILURE;
+  }
+  sayWhatTheRangeLeftOut();
+  const CsvOptions options = readOptions(commandLine);
   if (options.paddingCut)
-    std::printf("The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
-  const std::string& file = it->second;
+    std::fprintf(stderr, "The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
+  const std::string& file = commandLine.value("--exportToCSV");
   // The rows never take the place of a file the run read, nor of a device.
   if (!file.empty()) {
     const std::string refusal = outputRefusal(file, {examFiles().currentFile, runSettings().studentsFile});
     if (!refusal.empty()) {
-      std::printf("The CSV data can't be saved on the \"%s\" file: it %s...\n", escapeControlCharacters(file).c_str(),
-                  escapeControlCharacters(refusal).c_str());
+      std::fprintf(stderr, "The CSV data can't be saved on the \"%s\" file: it %s...\n",
+                   escapeControlCharacters(file).c_str(), escapeControlCharacters(refusal).c_str());
       return EXIT_FAILURE;
     }
   }
@@ -219,17 +226,17 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args) {
   appendRows(options, piece, save);
   save(piece);
   if (!replacement.commit()) {
-    std::printf("The CSV data couldn't be saved on the \"%s\" file%s...\n", escapeControlCharacters(file).c_str(),
-                systemReason(replacement.error()).c_str());
+    std::fprintf(stderr, "The CSV data couldn't be saved on the \"%s\" file%s...\n",
+                 escapeControlCharacters(file).c_str(), systemReason(replacement.error()).c_str());
     return EXIT_FAILURE;
   }
   std::printf("The CSV data was saved on the \"%s\" file...\n", escapeControlCharacters(file).c_str());
   return EXIT_SUCCESS;
 }
 
-int orderlyStopStatus(const ArgumentMap& args) {
-  return args.contains("--exportToCSV") || args.contains("--removeRunOnlyOnceProtections") ? EXIT_FAILURE
-                                                                                           : EXIT_SUCCESS;
+int orderlyStopStatus(const CommandLine& commandLine) {
+  return commandLine.has("--exportToCSV") || commandLine.has("--removeRunOnlyOnceProtections") ? EXIT_FAILURE
+                                                                                               : EXIT_SUCCESS;
 }
 
 }  // namespace qm

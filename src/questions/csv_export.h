@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "questions/question_list.h"
 
 namespace qm {
@@ -29,23 +29,24 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
 /// as this one.
 inline constexpr int32_t kMaxCsvPadding = 1000;
 
-/// The CSV text of questionList as the options of `args` ask for it.
-std::string buildQuestionsCsv(const ArgumentMap& args);
+/// The CSV text of questionList as the options of `commandLine` ask for it.
+std::string buildQuestionsCsv(const CommandLine& commandLine);
 
-/// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text
-/// (empty value) or puts it in place of the file the value names (a temporary
-/// file beside it, then a rename: a failure leaves the old file as it was,
-/// and a link there is replaced, never followed) and says where it went,
-/// first saying how many questions the file's [CONFIG] range left out, when
-/// it chose one that left any out (questionsLeftOutLine), and that the
-/// padding had to be cut to kMaxCsvPadding, when it had; it then
-/// answers the exit status the program ends with, EXIT_SUCCESS when the rows
-/// went where they were asked to. EXIT_FAILURE when the file could not be
-/// written ("The CSV data couldn't be saved..."), when the file was not
-/// loaded as plain text or under the password's derived key
-/// (questionFileLoaded: not exported, silently) and when its block forbids
-/// deciphering (refused as the decipher command refuses it).
-std::optional<int> exportQuestionsToCsv(const ArgumentMap& args);
+/// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text on
+/// standard output (no value) or puts it in place of the file the value names
+/// (a temporary file beside it, then a rename: a failure leaves the old file
+/// as it was, and a link there is replaced, never followed) and says where it
+/// went, first saying on standard error how many questions the range left
+/// out, when the file's [CONFIG] block or the default stop chose one that
+/// left any out (questionsLeftOutLine), and that the padding had to be cut
+/// to kMaxCsvPadding, when it had; it then answers the exit status the
+/// program ends with, EXIT_SUCCESS when the rows went where they were asked
+/// to. EXIT_FAILURE, after one line on standard error, when the file could
+/// not be written ("The CSV data couldn't be saved..."), when the file was
+/// not loaded as plain text or under the password's derived key
+/// (questionFileLoaded: a password-independent file) and when its block
+/// forbids deciphering (refused as the decipher command refuses it).
+std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine);
 
 /// The exit status of a run that stops before its questions are asked (no
 /// exam named, no question, a version too old, a refused login, an exam
@@ -53,6 +54,6 @@ std::optional<int> exportQuestionsToCsv(const ArgumentMap& args);
 /// run was to export its questions ("--exportToCSV"), and a failed removal
 /// when it was to remove the run-only-once protections, as every such stop
 /// comes before the removal ("--removeRunOnlyOnceProtections").
-int orderlyStopStatus(const ArgumentMap& args);
+int orderlyStopStatus(const CommandLine& commandLine);
 
 }  // namespace qm

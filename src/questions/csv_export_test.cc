@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
+#include "support/setup_runs.h"
 #include "support/temp_dir.h"
 #include "support/test_questions.h"
 #include "util/files.h"
@@ -38,7 +39,7 @@ class CsvExportTest : public ::testing::Test {
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
   questionList() = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
   for (int i = 0; i < 20; ++i) {
-    const auto row = cells(buildQuestionsCsv({}));
+    const auto row = cells(buildQuestionsCsv(qmtest::commandLineOf({})));
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], "\"Q\"");
     std::multiset<std::string> options(row.begin() + 1, row.begin() + 5);
@@ -54,22 +55,22 @@ TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
 TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
   struct Case {
     const char* name;
-    ArgumentMap args;
+    std::vector<std::string> args;
     std::string row;
   };
   // One right and three wrong options, all equal in shape so the order
   // does not matter to the row's text.
   const Case cases[] = {
-      {"-q 12 takes one option", {{"-q", "12"}}, "\"Q\";\"r\";1\n"},
-      {"-q 0 takes none", {{"-q", "0"}}, "\"Q\";\n"},
-      {"-q 0 with padding", {{"-q", "0"}, {"--csvPadding", "2"}}, "\"Q\";;\"\";\"\"\n"},
-      {"-q x keeps four", {{"-q", "x"}, {"--csvPadding", "abc"}}, ""},
-      {"start on 0", {{"-q", "1"}, {"--csvOptionsStartOn", "0"}}, "\"Q\";\"r\";0\n"},
-      {"padding 3 with one option", {{"-q", "1"}, {"--csvPadding", "3"}}, "\"Q\";\"r\";\"\";\"\";1\n"},
+      {"-q 12 takes one option", {"-q", "12"}, "\"Q\";\"r\";1\n"},
+      {"-q 0 takes none", {"-q", "0"}, "\"Q\";\n"},
+      {"-q 0 with padding", {"-q", "0", "--csvPadding", "2"}, "\"Q\";;\"\";\"\"\n"},
+      {"-q x keeps four", {"-q", "x", "--csvPadding", "abc"}, ""},
+      {"start on 0", {"-q", "1", "--csvOptionsStartOn", "0"}, "\"Q\";\"r\";0\n"},
+      {"padding 3 with one option", {"-q", "1", "--csvPadding", "3"}, "\"Q\";\"r\";\"\";\"\";1\n"},
   };
   questionList() = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
   for (const Case& c : cases) {
-    const std::string csv = buildQuestionsCsv(c.args);
+    const std::string csv = buildQuestionsCsv(qmtest::commandLineOf(c.args));
     if (!c.row.empty())
       EXPECT_EQ(csv, c.row) << c.name;
     else
@@ -79,8 +80,8 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
 
 TEST_F(CsvExportTest, PaddingCountsOptionCells) {
   questionList() = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
-  EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "6"}})).size(), 1u + 6u + 1u);
-  EXPECT_EQ(cells(buildQuestionsCsv({{"--csvPadding", "2"}})).size(), 1u + 4u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "6"}))).size(), 1u + 6u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "2"}))).size(), 1u + 4u + 1u);
 }
 
 TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
@@ -92,35 +93,35 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
   const struct {
     const char* name;
     std::shared_ptr<Obj_Block> question;
-    ArgumentMap args;
+    std::vector<std::string> args;
     std::string row;
   } cases[] = {
-      {"largest first column", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "2147483647"}},
+      {"largest first column", choiceQuestion("Q", {"r"}, {}), {"--csvOptionsStartOn", "2147483647"},
        "\"Q\";\"r\";2147483647\n"},
-      {"digits beyond the int range", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "99999999999999999999"}},
+      {"digits beyond the int range", choiceQuestion("Q", {"r"}, {}), {"--csvOptionsStartOn", "99999999999999999999"},
        "\"Q\";\"r\";2147483647\n"},
-      {"largest first column, written", writtenQuestion("W", {{"ls"}}), {{"--csvOptionsStartOn", "2147483647"}},
+      {"largest first column, written", writtenQuestion("W", {{"ls"}}), {"--csvOptionsStartOn", "2147483647"},
        "\"W\";\"ls\";2147483647\n"},
-      {"negative first column is no number", choiceQuestion("Q", {"r"}, {}), {{"--csvOptionsStartOn", "-5"}},
+      {"negative first column is no number", choiceQuestion("Q", {"r"}, {}), {"--csvOptionsStartOn=-5"},
        "\"Q\";\"r\";1\n"},
-      {"largest padding", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "2147483647"}},
+      {"largest padding", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "2147483647"},
        "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"largest padding, written", writtenQuestion("W", {{"ls"}}), {{"--csvPadding", "2147483647"}},
+      {"largest padding, written", writtenQuestion("W", {{"ls"}}), {"--csvPadding", "2147483647"},
        "\"W\";\"ls\"" + empties999 + ";1\n"},
       {"padding digits beyond the int range", choiceQuestion("Q", {"r"}, {}),
-       {{"--csvPadding", "99999999999999999999"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"padding 1001", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "1001"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"padding 1000", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "1000"}}, "\"Q\";\"r\"" + empties999 + ";1\n"},
-      {"negative padding is no number", choiceQuestion("Q", {"r"}, {}), {{"--csvPadding", "-5"}}, "\"Q\";\"r\";1\n"},
+       {"--csvPadding", "99999999999999999999"}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1001", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "1001"}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"padding 1000", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "1000"}, "\"Q\";\"r\"" + empties999 + ";1\n"},
+      {"negative padding is no number", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "-5"}, "\"Q\";\"r\";1\n"},
   };
   for (const auto& c : cases) {
     questionList() = {c.question};
-    EXPECT_EQ(buildQuestionsCsv(c.args), c.row) << c.name;
+    EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf(c.args)), c.row) << c.name;
   }
 
   // Every option's column past the largest int, in increasing order.
   questionList() = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
-  const auto row = cells(buildQuestionsCsv({{"--csvOptionsStartOn", "2147483647"}}));
+  const auto row = cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"})));
   ASSERT_EQ(row.size(), 6u);
   EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
 }
@@ -128,33 +129,35 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
 TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   questionList() = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1001"}}), EXIT_SUCCESS);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})), EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("The CSV padding had to be cut to 1000 columns...\n\"Q\";\"r\";\"\";", 0), 0u) << out;
-  EXPECT_EQ(cells(out.substr(out.find('\n') + 1, out.rfind("\n\n") - out.find('\n'))).size(), 1u + 1000u + 1u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
+  EXPECT_EQ(out.rfind("\"Q\";\"r\";\"\";", 0), 0u) << out;
+  EXPECT_EQ(cells(out.substr(0, out.rfind("\n\n") + 1)).size(), 1u + 1000u + 1u);
 
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}, {"--csvPadding", "1000"}}), EXIT_SUCCESS);
-  EXPECT_EQ(testing::internal::GetCapturedStdout().find("cut"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})), EXIT_SUCCESS);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(CsvExportTest, WrittenRows) {
   questionList() = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
-  EXPECT_EQ(buildQuestionsCsv({}), "\"Two lines\";\"ls\npwd\";1\n");
-  EXPECT_EQ(buildQuestionsCsv({{"--csvPadding", "3"}, {"--csvOptionsStartOn", "0"}}),
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Two lines\";\"ls\npwd\";1\n");
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"})),
             "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
 }
 
 TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
   questionList() = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
-  EXPECT_EQ(buildQuestionsCsv({}), "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
 }
 
 TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
   auto q = writtenQuestion("W", {{"ls"}});
   q->checkWritten = false;
   questionList() = {q};
-  EXPECT_EQ(buildQuestionsCsv({}), "\"W\";\n");
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"W\";\n");
 }
 
 TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
@@ -168,23 +171,23 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   questionList() = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv({}), std::nullopt);
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({})), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", file}}), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", unwritable}}), EXIT_FAILURE);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
 }
 
@@ -193,28 +196,36 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   qmtest::TempDir dir;
   for (const char* value : {"0", "false", "FALSE"}) {
     loadedConfig()["decryptable"] = value;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}), EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_FAILURE);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
     EXPECT_FALSE(fileExists(dir.file("out.csv"))) << value;
   }
   loadedConfig()["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
+// A password-independent file opens without its password, which alone gives
+// its questions out: the export says so and writes nothing.
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   questionList() = {choiceQuestion("Q", {"r"}, {})};
   questionFileLoaded() = false;
+  examFiles().currentFile = "exam.txt.qm.ind.qm";
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", dir.file("out.csv")}}), EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv({{"--exportToCSV", ""}}), EXIT_FAILURE);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string line =
+      "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "
+      "password-independent file opens, and only its password gives its questions out...\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
   EXPECT_FALSE(fileExists(dir.file("out.csv")));
 }
 

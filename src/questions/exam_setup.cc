@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view kForced = " (Forced)";
 
-void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// The set-up's stops are told on standard error.
+void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 // The value of an all-digit text that fits an int32.
 std::optional<int32_t> digitsValue(std::string_view text) {
@@ -109,7 +110,7 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
 
 // The web login the block asks for, by `logIn`; appends the web line when it
 // goes on.
-ExamSetupOutcome applyWebLogin(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+ExamSetupOutcome applyWebLogin(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
                                std::string& intro, const WebLogin& logIn) {
   WebState& web = webState();
   if (!config.settings.contains("webAuthUrl")) {
@@ -119,7 +120,7 @@ ExamSetupOutcome applyWebLogin(const ParseRecord& record, ArgumentMap& args, con
   web.webAuthRequired = true;
   // What the student typed is shown and posted; a control character in it
   // would write into the teacher's terminal or grade list.
-  web.webAuthUser = escapeControlCharacters(optionValue(args, "--webAuthUser"));
+  web.webAuthUser = escapeControlCharacters(commandLine.value("--webAuthUser"));
   auto blockValue = [&](const std::string& key) {
     const std::string* value = settingOf(config, key);
     return value ? *value : std::string();
@@ -127,9 +128,6 @@ ExamSetupOutcome applyWebLogin(const ParseRecord& record, ArgumentMap& args, con
   web.webAuthUrl = blockValue("webAuthUrl");
   web.webGradeUrl = blockValue("webGradeUrl");
   web.webReportUrl = blockValue("webReportUrl");
-  args["--webAuthUrl"] = web.webAuthUrl;
-  args["--webGradeUrl"] = web.webGradeUrl;
-  args["--webReportUrl"] = web.webReportUrl;
 
   if (web.webAuthUser.empty()) {
     writeOut("You can only run this exam with web authentication, please provide your username with "
@@ -177,13 +175,13 @@ void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run) {
   }
 }
 
-void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run) {
+void applyBlockExamMode(const ConfigSection& config, const CommandLine& commandLine, RunSettings& run) {
   if (!decide(config, "examMode").on || !run.mentalMode) return;
   // The block's exam ends the command line's mental mode, and with it the
   // "--retryOff" that mental mode implied.
   run.examMode = true;
   settleRunModes(run);
-  run.retryMode = !isOptionOn(args, "--retryOff");
+  run.retryMode = !commandLine.isOn("--retryOff");
 }
 
 std::string formatRequiredVersion(int32_t version) {
@@ -192,7 +190,7 @@ std::string formatRequiredVersion(int32_t version) {
   return std::string(text).substr(0, 4);
 }
 
-ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn) {
   RunSettings& run = runSettings();
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
@@ -231,7 +229,7 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, co
 
   applyBooleanSettings(config, run, intro);
 
-  if (const ExamSetupOutcome outcome = applyWebLogin(record, args, config, intro, logIn);
+  if (const ExamSetupOutcome outcome = applyWebLogin(record, commandLine, config, intro, logIn);
       outcome != ExamSetupOutcome::kReady)
     return outcome;
 

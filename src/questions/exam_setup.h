@@ -6,7 +6,7 @@
 // It never ends the process: the orderly stops (a start number past the
 // file's questions, a program too old for the file, no web user name, a
 // failed login) are returned as an outcome, after their messages have been
-// written to standard output, and the caller turns it into the stop's exit
+// written to standard error, and the caller turns it into the stop's exit
 // status (see question_file.h). Main thread only, before any other thread of
 // the run exists; it writes runSettings(), webState() and
 // sessionTexts().startStamp.
@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_parser.h"
@@ -44,12 +44,13 @@ void applyBlockQuestionRange(const ConfigSection& config, RunSettings& run);
 /// questions are read, what exam mode on the command line does: exam mode is
 /// on and mental mode off (run_modes.h), so
 /// written answers are checked and no answer is shown, and the retries that
-/// only mental mode had switched off are back unless `args` has "--retryOff".
-void applyBlockExamMode(const ConfigSection& config, const ArgumentMap& args, RunSettings& run);
+/// only mental mode had switched off are back unless `commandLine` has
+/// "--retryOff" on.
+void applyBlockExamMode(const ConfigSection& config, const CommandLine& commandLine, RunSettings& run);
 
 /// The web login a block with a "webAuthUrl" demands: logs `user` (its
 /// control characters escaped) in at `url` (empty when the block gives no
-/// address), says on standard output what it does and how it went, and
+/// address), says on standard error what it does and how it went, and
 /// returns whether the server said yes. The session hands in the one that
 /// posts over the network.
 using WebLogin = std::function<bool(const std::string& url, const std::string& user)>;
@@ -58,12 +59,11 @@ using WebLogin = std::function<bool(const std::string& url, const std::string& u
 /// banner to `intro`, which already ends with the "Quizz: " line.
 /// `questionTags` is the number of "[Q]" tags in the whole question text
 /// (countQuestionTags) and `count` the number of questions kept. Reads
-/// "--webAuthUser" from `args` and writes its "--webAuthUrl", "--webGradeUrl"
-/// and "--webReportUrl" entries. The banner names the class list of the run
-/// settings. `logIn` runs once, when the block demands a login that a user
+/// "--webAuthUser" from `commandLine`; the block's web addresses go to
+/// webState(). The banner names the class list of the run settings. `logIn` runs once, when the block demands a login that a user
 /// name was given for and `record` does not skip, after the block's switches
 /// and before its run-only-once line; the set-up waits for it.
-ExamSetupOutcome applyExamSetup(const ParseRecord& record, ArgumentMap& args, const ConfigSection& config,
+ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->

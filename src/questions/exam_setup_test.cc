@@ -43,9 +43,9 @@ class ExamSetupTest : public testing::Test {
   qmtest::ScopedEnvironment environment;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
-  static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
                        const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
-    return qmtest::loadWithSetup(text, std::move(args), std::move(record), logIn);
+    return qmtest::loadWithSetup(text, words, std::move(record), logIn);
   }
 };
 
@@ -337,7 +337,7 @@ TEST_F(ExamSetupTest, TooOldProgramStopsWithTheIntroduction) {
         "Exam version: 1.10 - This software is too old for this exam (version " + c.shown + " required)...\n"
         "Please download the most recent version of this software!\n\nExiting!!!\n\n";
     EXPECT_EQ(run.intro, expected);
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, expected);
     EXPECT_FALSE(runSettings().examMode);  // nothing of the block was applied
   }
 }
@@ -360,7 +360,7 @@ TEST_F(ExamSetupTest, RequiredVersionTexts) {
 
 TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
   runSettings().studentsFile = "class.txt";
-  const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {{"--students", "class.txt"}});
+  const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {"--students", "class.txt"});
   EXPECT_NE(run.intro.find("Students List: On (\"class.txt\");\nStart Question: 1/2\n"), std::string::npos);
   EXPECT_NE(run.intro.find("\nInput File: exam.txt\nExam Author: Prof. Ana\nStarted at: 2023-11-14 22:13:20\n"),
             std::string::npos)
@@ -369,7 +369,7 @@ TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
 
   // The block names no class list: only the run settings do.
   SetUp();
-  const SetupRun empty = load("[CONFIG]--students=class.txt;[/CONFIG]" + kTwoQuestions, {{"--students", ""}});
+  const SetupRun empty = load("[CONFIG]--students=class.txt;[/CONFIG]" + kTwoQuestions);
   EXPECT_NE(empty.intro.find("Students List: Off;\n"), std::string::npos);
   EXPECT_FALSE(classListInUse(runSettings()));
 }
@@ -389,22 +389,22 @@ TEST_F(ExamSetupTest, ForcedExamModeEndsMentalModeBeforeTheScan) {
   const struct {
     std::string name;
     std::string block;
-    ArgumentMap args;
+    std::vector<std::string> words;
     bool mentalMode;
     bool retryMode;
   } cases[] = {
-      {"exam mode forced", "[CONFIG]examMode=1[/CONFIG]", {{"--mentalMode", ""}}, false, true},
+      {"exam mode forced", "[CONFIG]examMode=1[/CONFIG]", {"--mentalMode"}, false, true},
       {"exam mode forced, --retryOff given", "[CONFIG]examMode=1[/CONFIG]",
-       {{"--mentalMode", ""}, {"--retryOff", ""}}, false, false},
-      {"exam mode forced off", "[CONFIG]examMode=0[/CONFIG]", {{"--mentalMode", ""}}, true, false},
-      {"no block", "", {{"--mentalMode", ""}}, true, false},
+       {"--mentalMode", "--retryOff"}, false, false},
+      {"exam mode forced off", "[CONFIG]examMode=0[/CONFIG]", {"--mentalMode"}, true, false},
+      {"no block", "", {"--mentalMode"}, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     runSettings().mentalMode = true;
     runSettings().retryMode = false;
-    const SetupRun run = load(c.block + "[Q]one[W]a[Q]two[1]b", c.args);
+    const SetupRun run = load(c.block + "[Q]one[W]a[Q]two[1]b", c.words);
     EXPECT_EQ(runSettings().mentalMode, c.mentalMode);
     EXPECT_EQ(runSettings().retryMode, c.retryMode);
     ASSERT_EQ(questionList().size(), 2u);
@@ -430,30 +430,30 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
   const struct {
     std::string name;
     std::string block;
-    ArgumentMap args;
+    std::vector<std::string> words;
     bool skip;
     bool yes;                  // what the login answers
     std::vector<Call> calls;   // the logins asked for
     ExamSetupOutcome outcome;
-    std::string out;           // all the set-up printed
+    std::string said;          // all the set-up said, on standard error
     std::string inIntro;       // empty: the set-up stopped
     std::string user;          // webState().webAuthUser after the set-up
   } cases[] = {
-      {"no address named", "", {{"--webAuthUser", "ana"}}, false, true, {}, ExamSetupOutcome::kReady, "",
+      {"no address named", "", {"--webAuthUser", "ana"}, false, true, {}, ExamSetupOutcome::kReady, "",
        "Shuffle Options: On;\nWeb Authentication: Off;\nRun Only Once", ""},
-      {"yes", login, {{"--webAuthUser", "ana"}}, false, true, {{"http://127.0.0.1/login", "ana"}},
+      {"yes", login, {"--webAuthUser", "ana"}, false, true, {{"http://127.0.0.1/login", "ana"}},
        ExamSetupOutcome::kReady, "logged in\n", webLine, "ana"},
-      {"no", login, {{"--webAuthUser", "ana"}}, false, false, {{"http://127.0.0.1/login", "ana"}},
+      {"no", login, {"--webAuthUser", "ana"}, false, false, {{"http://127.0.0.1/login", "ana"}},
        ExamSetupOutcome::kWebLoginFailed, "logged in\n", "", ""},
-      {"an empty address is the login's to refuse", "[CONFIG]webAuthUrl=[/CONFIG]", {{"--webAuthUser", "ana"}},
+      {"an empty address is the login's to refuse", "[CONFIG]webAuthUrl=[/CONFIG]", {"--webAuthUser", "ana"},
        false, false, {{"", "ana"}}, ExamSetupOutcome::kWebLoginFailed, "logged in\n", "", ""},
-      {"control characters escaped", login, {{"--webAuthUser", "an\x1b" "a"}}, false, true,
+      {"control characters escaped", login, {"--webAuthUser", "an\x1b" "a"}, false, true,
        {{"http://127.0.0.1/login", "an\\033a"}}, ExamSetupOutcome::kReady, "logged in\n",
        "Web Authentication: User an\\033a; (Forced)\n", "an\\033a"},
       {"no user name", login, {}, false, true, {}, ExamSetupOutcome::kWebUserMissing,
        "You can only run this exam with web authentication, please provide your username with --webAuthUser...\n",
        "", ""},
-      {"skipped by the record", login, {{"--webAuthUser", "ana"}}, true, false, {}, ExamSetupOutcome::kReady, "",
+      {"skipped by the record", login, {"--webAuthUser", "ana"}, true, false, {}, ExamSetupOutcome::kReady, "",
        webLine, "ana"},
   };
   for (const auto& c : cases) {
@@ -462,16 +462,16 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
     std::vector<Call> calls;
     const WebLogin logIn = [&](const std::string& url, const std::string& user) {
       calls.push_back({url, user});
-      std::fputs("logged in\n", stdout);
+      std::fputs("logged in\n", stderr);
       return c.yes;
     };
     ParseRecord record;
     record.skipWebLogin = c.skip;
-    const SetupRun run = load(c.block + kTwoQuestions, c.args, record, logIn);
+    const SetupRun run = load(c.block + kTwoQuestions, c.words, record, logIn);
     EXPECT_EQ(run.outcome, c.outcome);
     EXPECT_TRUE(calls == c.calls);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_EQ(run.out, "");
     if (c.inIntro.empty()) {
       EXPECT_EQ(run.intro.find("Ready!"), std::string::npos) << run.intro;
     } else {

@@ -26,29 +26,29 @@ std::string_view leadingBlock(std::string_view text) {
 
 // The block's settings, ruling the scan that follows; read, as ever, with
 // their accents folded.
-ConfigSection applyLeadingBlock(std::string_view text, const ArgumentMap& args) {
+ConfigSection applyLeadingBlock(std::string_view text, const CommandLine& commandLine) {
   std::string block(leadingBlock(text));
   stripAccents(block);
   ConfigSection config(block);
   for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
-  applyBlockExamMode(config, args, runSettings());
+  applyBlockExamMode(config, commandLine, runSettings());
   applyBlockQuestionRange(config, runSettings());
   return config;
 }
 
 }  // namespace
 
-ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
+ExamSetupOutcome parseQuestionFile(ParseRecord& record, const CommandLine& commandLine, const std::string& text,
                                    std::string& intro, int32_t& count, const WebLogin& logIn) {
-  const ConfigSection config = applyLeadingBlock(text, args);
+  const ConfigSection config = applyLeadingBlock(text, commandLine);
   readQuestions(record, text, intro, count);
   questionsInFile() = countQuestionTags(text);
-  return applyExamSetup(record, args, config, questionsInFile(), intro, count, logIn);
+  return applyExamSetup(record, commandLine, config, questionsInFile(), intro, count, logIn);
 }
 
-ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& commandLine, std::string&& text, std::string& intro,
                                   int32_t& count, const WebLogin& logIn) {
-  const ConfigSection config = applyLeadingBlock(text, args);
+  const ConfigSection config = applyLeadingBlock(text, commandLine);
   const int64_t questionTags = countQuestionTags(text);
   questionsInFile() = questionTags;
   // The list takes every question the range may keep at once.
@@ -56,17 +56,17 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::s
   const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
   if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
   readQuestionsOnce(record, std::move(text), intro, count);
-  return applyExamSetup(record, args, config, questionTags, intro, count, logIn);
+  return applyExamSetup(record, commandLine, config, questionTags, intro, count, logIn);
 }
 
-std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const ArgumentMap& args) {
+std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& commandLine) {
   if (outcome == ExamSetupOutcome::kReady) return std::nullopt;
-  return orderlyStopStatus(args);
+  return orderlyStopStatus(commandLine);
 }
 
-std::optional<int> loadQuestionTextOrStop(ParseRecord& record, ArgumentMap& args, std::string&& text,
+std::optional<int> loadQuestionTextOrStop(ParseRecord& record, const CommandLine& commandLine, std::string&& text,
                                           std::string& intro, int32_t& count, const WebLogin& logIn) {
-  return orderlyStopOf(loadQuestionText(record, args, std::move(text), intro, count, logIn), args);
+  return orderlyStopOf(loadQuestionText(record, commandLine, std::move(text), intro, count, logIn), commandLine);
 }
 
 }  // namespace qm

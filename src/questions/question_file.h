@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "questions/exam_setup.h"
 #include "questions/question_parser.h"
 
@@ -29,22 +29,22 @@ namespace qm {
 /// (exam_setup.h), with `logIn` as its web login. `intro` receives the loading trace and the banner; `count`
 /// grows by the number of questions kept, and questionsInFile() is set to the
 /// number of "[Q]" tags in the whole text.
-ExamSetupOutcome parseQuestionFile(ParseRecord& record, ArgumentMap& args, const std::string& text,
+ExamSetupOutcome parseQuestionFile(ParseRecord& record, const CommandLine& commandLine, const std::string& text,
                                    std::string& intro, int32_t& count, const WebLogin& logIn);
 
 /// parseQuestionFile of a text without "[E]" that the load takes over and
 /// leaves empty.
-ExamSetupOutcome loadQuestionText(ParseRecord& record, ArgumentMap& args, std::string&& text, std::string& intro,
+ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& commandLine, std::string&& text, std::string& intro,
                                   int32_t& count, const WebLogin& logIn);
 
 /// Nothing when the set-up is ready; else the exit status of the orderly stop,
 /// orderlyStopStatus (0, or 1 for a CSV export or a removal of the
 /// protections, which the stop kept from their work). The stop's messages
 /// have already been printed by then.
-std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const ArgumentMap& args);
+std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& commandLine);
 
 /// loadQuestionText, then orderlyStopOf: the session driver's entry.
-[[nodiscard]] std::optional<int> loadQuestionTextOrStop(ParseRecord& record, ArgumentMap& args, std::string&& text,
+[[nodiscard]] std::optional<int> loadQuestionTextOrStop(ParseRecord& record, const CommandLine& commandLine, std::string&& text,
                                                         std::string& intro, int32_t& count, const WebLogin& logIn);
 
 }  // namespace qm

@@ -23,15 +23,15 @@ struct FreshLoad {
     loadedConfig().clear();
   }
   ParseRecord record;
-  ArgumentMap args;
+  CommandLine commandLine;
   std::string intro = "Loading...\n";
   int32_t count = 0;
 };
 
 TEST(QuestionFile, OrderlyStopsHaveStatusZeroUnlessTheyStopAnExportOrARemoval) {
-  const ArgumentMap run{{"exam.txt", ""}};
-  const ArgumentMap exportRun{{"exam.txt", ""}, {"--exportToCSV", "q.csv"}};
-  const ArgumentMap removalRun{{"--removeRunOnlyOnceProtections", "exam.txt"}};
+  const CommandLine run = qmtest::commandLineOf({"exam.txt"});
+  const CommandLine exportRun = qmtest::commandLineOf({"exam.txt", "--exportToCSV", "q.csv"});
+  const CommandLine removalRun = qmtest::commandLineOf({"--removeRunOnlyOnceProtections", "exam.txt"});
   for (const ExamSetupOutcome outcome : {ExamSetupOutcome::kNoQuestionFrom, ExamSetupOutcome::kVersionTooOld,
                                          ExamSetupOutcome::kWebUserMissing, ExamSetupOutcome::kWebLoginFailed}) {
     EXPECT_EQ(orderlyStopOf(outcome, run), 0);
@@ -62,10 +62,10 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreshLoad load;
-    testing::internal::CaptureStdout();
-    const std::optional<int> stop = loadQuestionTextOrStop(load.record, load.args, std::string(c.text), load.intro,
-                                                           load.count, qmtest::unexpectedWebLogin());
-    const std::string output = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> stop = loadQuestionTextOrStop(load.record, load.commandLine, std::string(c.text),
+                                                           load.intro, load.count, qmtest::unexpectedWebLogin());
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.stop);
     EXPECT_EQ(load.count, c.count);
     if (c.output.empty())
@@ -80,12 +80,11 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   questionList().clear();
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseRecord record;
-  ArgumentMap args;
   std::string intro;
   int32_t count = 0;
   testing::internal::CaptureStdout();
   const ExamSetupOutcome outcome =
-      parseQuestionFile(record, args, "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", intro, count,
+      parseQuestionFile(record, CommandLine(), "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", intro, count,
                         qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
@@ -116,7 +115,7 @@ std::string load(const std::string& text) {
   FreshLoad fresh;
   std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  parseQuestionFile(fresh.record, fresh.args, text + "[E]", intro, fresh.count, qmtest::unexpectedWebLogin());
+  parseQuestionFile(fresh.record, fresh.commandLine, text + "[E]", intro, fresh.count, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   std::string loaded = std::to_string(fresh.count) + "\n";
   for (const auto& question : questionList()) loaded += describe(*question) + "\n";

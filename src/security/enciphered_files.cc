@@ -262,7 +262,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
   std::string start(std::min<size_t>(size, 32), '\0');
   const std::optional<bool> plain = file.read(0, start.size(), start.data()) ? isPlainTextFile(file, piece) : std::nullopt;
   if (plain && *plain && mayBePlainText(start)) {
-    if (verbose) std::printf("This file isn't encrypted, it is already a decrypted file!\n");
+    if (verbose) std::fputs("This file isn't encrypted, it is already a decrypted file!\n", stderr);
     return false;
   }
   const auto refuse = [&](const FileRefusal& refusal) {
@@ -271,7 +271,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
     return false;
   };
   if (!plain || !file.whyUnreadable().empty()) {
-    if (verbose) std::printf("%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
+    if (verbose) std::fprintf(stderr, "%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
     return false;
   }
   // Reports are enciphered under the report password of the exam's password.
@@ -286,7 +286,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
       case Attempt::kDamaged:
         return refuse({FileFault::kDamaged, attempt.damagedAt});
       case Attempt::kUnreadable:
-        if (verbose) std::printf("%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
+        if (verbose) std::fprintf(stderr, "%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
         return false;
       case Attempt::kNotOpened:
         break;
@@ -295,7 +295,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
   // The UTF-16 byte-order mark may begin a ciphertext too: only now is it
   // UTF-16 text.
   if (isUtf16Text(start)) {
-    if (verbose) std::fputs(utf16RefusalLine(name).c_str(), stdout);
+    if (verbose) std::fputs(utf16RefusalLine(name).c_str(), stderr);
     return false;
   }
   // A trailer that does not open here tells more than the password can.
@@ -357,8 +357,8 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
 bool loadQuestionFileContent(std::string& text, std::string* said) {
   const ExamFileStrings& files = examFiles();
   std::string line;
-  const auto fail = [&](FILE* stream) {
-    std::fputs(line.c_str(), stream);
+  const auto fail = [&] {
+    std::fputs(line.c_str(), stderr);
     if (said) *said = line;
     text.clear();
     return false;
@@ -367,11 +367,11 @@ bool loadQuestionFileContent(std::string& text, std::string* said) {
   text = readFileBuffer(files.currentFile, &whyUnreadable);
   if (!whyUnreadable.empty()) {
     line = unreadableFileLine(files.currentFile, whyUnreadable) + "\n";
-    return fail(stdout);
+    return fail();
   }
   if (text.empty()) {
     line = invalidFileLine(files.currentFile, "...\n");
-    return fail(stdout);
+    return fail();
   }
   FileRefusal refusal;
   switch (readQuestionText(text, files.currentPassword, &refusal)) {
@@ -379,14 +379,14 @@ bool loadQuestionFileContent(std::string& text, std::string* said) {
       // Notes or a [CONFIG] block alone: no password would open questions.
       if (plainTextWithoutQuestion(text)) {
         line = "The file provided (" + escapeControlCharacters(files.currentFile) + ") holds no question ([Q])...\n";
-        return fail(stdout);
+        return fail();
       }
       if (isUtf16Text(text)) {
         line = utf16RefusalLine(files.currentFile);
-        return fail(stdout);
+        return fail();
       }
       line = refusalLine(files.currentFile, refusal, files.currentPassword != files.defaultPassword);
-      return fail(stderr);
+      return fail();
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:
       questionFileLoaded() = true;

@@ -14,8 +14,7 @@
 // does not open here is never read as the end of the text: such a file is
 // refused as made under other installation settings.
 //
-// The lines that say why a file does not open go to standard error, the
-// others to standard output. Everything here reads the settings
+// Messages go to standard error. Everything here reads the settings
 // (examFiles()): main thread only.
 #pragma once
 

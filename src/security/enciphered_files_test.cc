@@ -69,10 +69,9 @@ class EncipheredFilesTest : public ::testing::Test {
   // Loads `content` as the current file; the printed text goes to `printed`.
   bool load(const std::string& content, std::string& text, std::string& printed) {
     examFiles().currentFile = dir.write("exam.qm", content);
-    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const bool loaded = loadQuestionFileContent(text);
-    printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    printed = ::testing::internal::GetCapturedStderr();
     return loaded;
   }
   qmtest::TempDir dir;
@@ -176,16 +175,16 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
 TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   examFiles().currentFile = dir.path();
   std::string text = "old";
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(loadQuestionFileContent(text));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + dir.path() + ") can't be read: Is a directory...\n");
   EXPECT_EQ(text, "");
 
   examFiles().currentFile = dir.file("missing.txt");
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(loadQuestionFileContent(text));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
 }
 
@@ -206,9 +205,9 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
   EXPECT_TRUE(questionFileLoaded());
 
   std::string out;
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_TRUE(decipherAndValidate(out, examFiles().currentFile, password, true, true));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(out, expected);
 }
 
@@ -244,36 +243,32 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     const char* what;
     std::string file, password;
     bool opens;
-    std::string out, valid, printed, refused;
+    std::string out, valid, printed;  // printed on standard error
   } cases[] = {
-      {"own password", exam + ".qm", "teacher", true, "[Q]Question", "teacher", "", ""},
-      {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, "", ""},
-      {"wrong", exam + ".qm", "student", false, "", "", "",
+      {"own password", exam + ".qm", "teacher", true, "[Q]Question", "teacher", ""},
+      {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, ""},
+      {"wrong", exam + ".qm", "student", false, "", "",
        "The file provided (" + exam + ".qm) doesn't open: the password is wrong, or the file was made with other "
        "installation settings than " + examFiles().settingsFile + "...\n"},
       {"plain", dir.file("plain.txt"), "teacher", false, "", "",
-       "This file isn't encrypted, it is already a decrypted file!\n", ""},
+       "This file isn't encrypted, it is already a decrypted file!\n"},
       {"folder", dir.path(), "teacher", false, "", "",
-       "The file provided (" + dir.path() + ") can't be read: Is a directory...\n", ""},
+       "The file provided (" + dir.path() + ") can't be read: Is a directory...\n"},
   };
   for (const auto& c : cases) {
     std::string out;
     DecipherOutcome outcome;
-    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.refused) << c.what;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.what;
     if (c.opens) {
       EXPECT_EQ(out, c.out) << c.what;
     }
     EXPECT_EQ(outcome.validPassword, c.valid) << c.what;
     // Quiet when asked.
-    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     decipherAndValidate(out, c.file, c.password, true, false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.what;
   }
 }
 
@@ -399,20 +394,17 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
     const std::string path = dir.write(f.name, f.bytes);
     std::string whole;
     DecipherOutcome outcome;
-    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const bool opened = decipherAndValidate(whole, path, f.password, true, true, &outcome);
-    const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     const std::string& validWhole = outcome.validPassword;
     for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
       const std::string label = std::string(f.name) + " in pieces of " + std::to_string(pieceSize);
       PiecesKept pieces;
       DecipherOutcome inPieces;
-      ::testing::internal::CaptureStdout();
       ::testing::internal::CaptureStderr();
       EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
-      EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(), printed)
-          << label;
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << label;
       EXPECT_EQ(inPieces.validPassword, validWhole) << label;
       if (opened) {
         EXPECT_TRUE(pieces.text == whole) << label;

@@ -23,17 +23,23 @@ namespace qm {
 
 std::string readIndependentKey(const std::string& name, bool verbose) {
   if (name.empty() || !fileExists(name)) {
-    if (verbose) std::printf("Operation failed: Invalid file name or file doesn't exist...\n");
+    if (verbose) std::fputs("Operation failed: Invalid file name or file doesn't exist...\n", stderr);
     return {};
   }
   // Only the trailer is read: the file may be large.
   size_t size = 0;
   const std::string tail = readFileTail(name, kIndependentTrailerSize, size);
   if (size <= kIndependentTrailerSize + 16) {
-    if (verbose) std::printf("Operation failed: This file doesn't seem to have any questions...\n");
+    if (verbose) std::fputs("Operation failed: This file doesn't seem to have any questions...\n", stderr);
     return {};
   }
   return startHashInTrailer(tail);
+}
+
+bool isPasswordIndependentFile(const std::string& name) {
+  size_t size = 0;
+  const std::string tail = readFileTail(name, kIndependentTrailerSize, size);
+  return keyBlockState(tail, size) == KeyBlockState::kOpens;
 }
 
 namespace {
@@ -96,7 +102,7 @@ std::optional<size_t> textBeforeTrailer(const FileInPieces& file, const std::str
 }
 
 void printNothingWritten(const std::string& why) {
-  std::printf("Operation failed: %s, nothing was written...\n", escapeControlCharacters(why).c_str());
+  std::fprintf(stderr, "Operation failed: %s, nothing was written...\n", escapeControlCharacters(why).c_str());
 }
 
 }  // namespace
@@ -118,7 +124,7 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   std::optional<size_t> size = checked.size;
   if (opened.keyBlock != KeyBlockState::kNone) size = textBeforeTrailer(input, keyText);
   if (size && checked.utf8.firstByteNotUtf8() < *size) {
-    std::fputs(notUtf8Line(inputName, checked.utf8.firstLineNotUtf8()).c_str(), stdout);
+    std::fputs(notUtf8Line(inputName, checked.utf8.firstLineNotUtf8()).c_str(), stderr);
     return false;
   }
   FileReplacement output(outputName);
@@ -135,8 +141,8 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
     return false;
   }
   if (outcome != EncipherOutcome::kWritten || !output.commit()) {
-    std::printf("Operation failed: The file %s couldn't be written%s...\n", escapeControlCharacters(outputName).c_str(),
-                systemReason(output.error()).c_str());
+    std::fprintf(stderr, "Operation failed: The file %s couldn't be written%s...\n",
+                 escapeControlCharacters(outputName).c_str(), systemReason(output.error()).c_str());
     return false;
   }
   std::printf("The password will remain as %s, although you won't need it to start the exams...\n",

@@ -5,8 +5,8 @@
 // A password-independent file is written through encipherQuestionText
 // (question_text_encipher.h), which checks it the way a run reads it.
 //
-// Messages go to standard output, the lines that say why a file does not
-// open to standard error. Main thread only (reads the settings).
+// Failures go to standard error, what was made to standard output. Main
+// thread only (reads the settings).
 #pragma once
 
 #include <string>
@@ -17,6 +17,12 @@ namespace qm {
 /// With `verbose`, says so when the name is empty or names nothing, and when
 /// the file is too short to hold questions and a trailer.
 std::string readIndependentKey(const std::string& name, bool verbose);
+
+/// Whether `name` is a password-independent file of these installation
+/// settings: it ends in a trailer that opens here (keyBlockState), the one a
+/// run takes its start hash from. A copy made under other settings is none
+/// (it does not open here, and is refused as such where it is read).
+bool isPasswordIndependentFile(const std::string& name);
 
 /// Writes `outputName`: the enciphered question file `inputName` (less its
 /// trailer, when it already has one) followed by a trailer with the start

@@ -26,11 +26,16 @@ class IndependentFilesTest : public ::testing::Test {
     EXPECT_TRUE(writeEncryptedFile(dir.file(name), password, text, true));
     return dir.file(name) + ".qm";
   }
+  // What it said of a failure (on standard error) or of what it made (on
+  // standard output) goes to `printed`.
   bool makeIndependent(const std::string& input, const std::string& output, std::string& printed) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const bool made = makePasswordIndependent(input, output);
-    printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made ? err : out, "");
+    printed = err + out;
     return made;
   }
   qmtest::TempDir dir;
@@ -89,12 +94,12 @@ TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("sized", std::string(c.before, 'q') + trailer);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(path, true), c.key) << c.before;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message) << c.before;
-    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.before;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(path, false), c.key) << c.before;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.before;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.before;
   }
 }
 
@@ -109,9 +114,9 @@ TEST_F(IndependentFilesTest, MissingFoldersAndPlainFilesGiveNoKey) {
       {dir.write("plain.txt", "[Q]" + std::string(300, 'a')), ""},
   };
   for (const auto& c : cases) {
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(readIndependentKey(c.name, true), "") << c.name;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.name;
   }
 }
 
@@ -138,6 +143,33 @@ TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
   ASSERT_EQ(readIndependentKey(dir.file("once"), false), startHash("teacher"));
   ASSERT_TRUE(makeIndependent(dir.file("once"), dir.file("twice"), printed));
   EXPECT_EQ(readFileToString(dir.file("twice")), readFileToString(dir.file("once")));
+}
+
+// A copy this program made is one, and the trailer a run takes its start hash
+// from is what tells it; a file enciphered whole whose text holds the marker
+// where a trailer would begin is none, nor is a copy made under other
+// settings (it opens nowhere here), its plain text, or a missing file.
+TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensHereIsPasswordIndependent) {
+  examFiles().currentPassword = "teacher";
+  const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
+  std::string printed;
+  ASSERT_TRUE(makeIndependent(input, dir.file("copy"), printed));
+  EXPECT_TRUE(isPasswordIndependentFile(dir.file("copy")));
+  EXPECT_FALSE(isPasswordIndependentFile(input));
+
+  std::string marked = "[Q]Which marker?";
+  marked.resize(31, ' ');
+  marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string whole = enciphered("marked", marked, examFiles().defaultPassword);
+  const std::string wholeBytes = readFileToString(whole);
+  ASSERT_TRUE(markerOpensIn(std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
+  EXPECT_FALSE(isPasswordIndependentFile(whole));
+
+  const std::string copy = readFileToString(dir.file("copy"));
+  examFiles().independentMarker = std::string(64, 'e');
+  EXPECT_FALSE(isPasswordIndependentFile(dir.write("other settings", copy)));
+  EXPECT_FALSE(isPasswordIndependentFile(dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
+  EXPECT_FALSE(isPasswordIndependentFile(dir.file("missing")));
 }
 
 TEST_F(IndependentFilesTest, FailuresWriteNothing) {

@@ -45,7 +45,7 @@ std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::
 
 // A final report is named by the end time that its text shows.
 std::string finalReportName(std::time_t endedAt) {
-  return reportStem(examFiles()) + "." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report";
+  return reportFileName("." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report");
 }
 
 void nameIfEmpty(std::string& path) {
@@ -64,6 +64,23 @@ std::string suffixedName(const std::string& path, int n) {
   if (!path.ends_with(kExtension)) return path + tag;
   return path.substr(0, path.size() - kExtension.size()) + tag + kExtension;
 }
+
+}  // namespace
+
+// Room for a free name's "-1000" and the twin's ".qm".
+constexpr size_t kReportNameReserve = 8;
+
+std::string reportFileName(std::string_view ending) {
+  return fittedName(reportStem(examFiles()), ending, kReportNameReserve);
+}
+
+bool reportNamesCutShort(const std::string& exam) {
+  // The longest ending: the temporary report's.
+  const std::string longest = ".temp.startedAt." + formatNow("%Y%m%d_%H%M%S") + ".report";
+  return fittedName(exam, longest, kReportNameReserve).size() < exam.size() + longest.size();
+}
+
+namespace {
 
 // One file of a report: "" for the plain copy, ".qm" for the twin.
 struct Form {

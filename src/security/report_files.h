@@ -38,6 +38,16 @@ namespace qm {
 /// The mode of every report file, and of a report once deciphered.
 inline constexpr mode_t kReportMode = 0600;
 
+/// The name of a report of the current run: reportStem + `ending`, the file
+/// name of reportStem cut where it would not leave room for the ending, a
+/// free name's "-N" and the twin's ".qm" (fittedName), so that an exam of a
+/// long name still keeps its reports.
+std::string reportFileName(std::string_view ending);
+
+/// Whether the reports of a run of the exam file `exam` get names cut short
+/// by reportFileName: its name is too long to name them after it whole.
+bool reportNamesCutShort(const std::string& exam);
+
 /// The folders tried, in order, when a report cannot be written beside the
 /// question file: HOME (when set and not empty), then TMPDIR (when set and
 /// not empty) or else "/tmp".
@@ -45,7 +55,7 @@ std::vector<std::string> reportFallbackFolders();
 
 /// Writes `text` to `path` when `plain` is set or the password in use is empty
 /// or the default one, and always enciphered to `path` + ".qm". An empty
-/// `path` names a new report: reportStem + "." + local time
+/// `path` names a new report: reportFileName of "." + local time
 /// "%Y%m%d-%H%M%S" + ".report". A given `path` names a report that the run
 /// rewrites: its first write takes a free name as every report does, and
 /// later writes replace only the files that it wrote there (or take a free

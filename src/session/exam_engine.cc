@@ -218,7 +218,7 @@ ClosingTexts ExamEngine::closing() const {
 std::string ExamEngine::saveTemporaryReport() {
   if (!run_.writeReport) return {};
   const std::string folder = reportPlace().folder;
-  std::string path = reportStem(examFiles()) + ".temp.startedAt." + sessionTexts().startStamp + ".report";
+  std::string path = reportFileName(".temp.startedAt." + sessionTexts().startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   if (run_.examMode)

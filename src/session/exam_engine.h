@@ -171,7 +171,7 @@ class ExamEngine {
   /// The report of the run so far.
   const std::string& report() const { return report_; }
   /// With reports on, writes the report so far as the temporary report:
-  /// reportStem, ".temp.startedAt.", the start stamp and ".report". In exam
+  /// reportFileName of ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
   /// the right answers of skipped questions that come back later. What the
   /// run was told when this write moved the reports to another folder (a

@@ -38,19 +38,28 @@ namespace qm {
 namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// What stops a run, or warns of it, before the run shows its screen.
+void printError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-// No file to run: what the program asks instead. The stop's exit status.
-int promptWhatToDo(const ArgumentMap& args) {
-  print("What do you want to do? (QM v" + std::string(versionString) + ")\n");
-  print("Type Quizmill --help for more info...\n");
-  return orderlyStopStatus(args);
+// No file to run: what the program asks instead, an error where the run was
+// to export or to remove protections. The stop's exit status.
+int promptWhatToDo(const CommandLine& commandLine) {
+  const int status = orderlyStopStatus(commandLine);
+  const std::string prompt = "What do you want to do? (QM v" + std::string(versionString) + ")\n" +
+                             "Type Quizmill --help for more info...\n";
+  if (status == EXIT_SUCCESS)
+    print(prompt);
+  else
+    printError(prompt);
+  return status;
 }
 
-// The stop's exit status when the exam was already run.
-std::optional<int> stopIfAlreadyRun(const ArgumentMap& args) {
-  if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return std::nullopt;
-  print("This exam has already been run, you can't run it again!\n");
-  return orderlyStopStatus(args);
+// The stop's exit status when the exam was already run. An export is no
+// run: it neither looks at the markers nor leaves any.
+std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine) {
+  if (!runSettings().runOnlyOnce || commandLine.has("--exportToCSV") || !checkRunOnlyOnce()) return std::nullopt;
+  printError("This exam has already been run, you can't run it again!\n");
+  return orderlyStopStatus(commandLine);
 }
 
 // The markers that went, or that none was there: the markers of another
@@ -63,11 +72,12 @@ std::string removedMarkersLine(const std::vector<std::string>& removed) {
 }
 
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
-// exam's password: true when the password was accepted. A refusal or a
-// marker that stays fails the run's exit status, for scripts. What it said
-// goes to `said`.
-bool removeProtections(const ArgumentMap& args, std::string& said) {
-  const std::string& password = optionValue(args, "--password");
+// exam's password, the default password when none is given: true when the
+// password was accepted. A refusal or a marker that stays fails the run's
+// exit status, for scripts. What it said goes to `said`.
+bool removeProtections(const CommandLine& commandLine, std::string& said) {
+  const std::string& password =
+      commandLine.has("--password") ? commandLine.value("--password") : examFiles().defaultPassword;
   const SessionFlags& flags = sessionFlags();
   bool accepted = false;
   if (flags.passwordIndependentInput) {
@@ -77,7 +87,7 @@ bool removeProtections(const ArgumentMap& args, std::string& said) {
     accepted = decipherAndValidate(deciphered, examFiles().currentFile, password, true, false);
   }
   if (!accepted) {
-    print("The protection files can't be removed as the password is wrong...\n");
+    printError("The protection files can't be removed as the password is wrong...\n");
     noteRunFailure();
     return false;
   }
@@ -112,13 +122,13 @@ void showRemoval(std::string& intro, std::string said) {
 // A wrong password removes nothing and the markers are then checked as on
 // any run, so the option never opens an exam that was run. The stop's exit
 // status when it was.
-std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro) {
+std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std::string& intro) {
   std::string said;
-  if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args, said)) {
+  if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, said)) {
     showRemoval(intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(args);
+  return stopIfAlreadyRun(commandLine);
 }
 
 // The exam text of the current file, which is named, or nothing when it did
@@ -165,11 +175,11 @@ void setReportPassword(std::string& intro) {
 
 }  // namespace
 
-std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
-  GeneratedExercises generated = generateRequestedExercises(args);
+  GeneratedExercises generated = generateRequestedExercises(commandLine);
   if (generated.printRequested) {
     printGeneratedExercises(generated.text);
     return EXIT_SUCCESS;
@@ -181,20 +191,20 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
-    if (examFiles().currentFile.empty()) return promptWhatToDo(args);
+    if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
     std::string why;
     std::optional<std::string> loaded = loadExamText(notes, why);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
-      if (windowStop && run.guiMode && !args.contains("--exportToCSV") && (!windowCanOpen || windowCanOpen())) {
+      if (windowStop && run.guiMode && !commandLine.has("--exportToCSV") && (!windowCanOpen || windowCanOpen())) {
         std::fflush(stdout);
         windowStop(why);
       }
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
-      if (args.contains("--removeRunOnlyOnceProtections")) removeProtections(args, said);
-      return orderlyStopStatus(args);
+      if (commandLine.has("--removeRunOnlyOnceProtections")) removeProtections(commandLine, said);
+      return orderlyStopStatus(commandLine);
     }
     examText = std::move(*loaded);
   }
@@ -205,16 +215,16 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
   // the window's place reads as one from its first line.
-  if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen())
+  if (run.guiMode && windowCanOpen && !commandLine.has("--exportToCSV") && !windowCanOpen())
     run.windowUnavailable = true;
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
-  record.foldAccents = !args.contains("--exportToCSV");
+  record.foldAccents = !commandLine.has("--exportToCSV");
   std::string loginSaid;
-  if (std::optional<int> stop = loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount,
+  if (std::optional<int> stop = loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount,
                                                        webLogin({}, &loginSaid))) {
     // The student at the window sees why the exam did not start there.
-    const bool windowRun = run.guiMode && !run.windowUnavailable && !args.contains("--exportToCSV");
+    const bool windowRun = run.guiMode && !run.windowUnavailable && !commandLine.has("--exportToCSV");
     if (windowRun && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
       std::fflush(stdout);
       windowStop(loginSaid);
@@ -224,19 +234,20 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(intro);
-  return handleRunOnlyOnceMarkers(args, intro);
+  return handleRunOnlyOnceMarkers(commandLine, intro);
 }
 
-SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
                           const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, questionCount, intro, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
-    return {.stopStatus = sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
-                                                                                            : orderlyStopStatus(args)};
+    return {.stopStatus = sessionFlags().followsRemoval && !commandLine.has("--exportToCSV")
+                              ? EXIT_SUCCESS
+                              : orderlyStopStatus(commandLine)};
 
   RunSettings& run = runSettings();
   // An exam forced by the file's block is known only now; from here on
@@ -246,16 +257,16 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
   RunTiming timing;
   timing.start = steadyNanoseconds();
 
-  auto cheater = args.find("--cheaterReports");
-  sessionFlags().cheaterReports = cheater != args.end() && cheater->second != "0";
-  if (args.contains("--exportToCSV")) print(sessionFlags().fileNotes);  // no introduction is shown
-  if (std::optional<int> status = exportQuestionsToCsv(args)) return {.stopStatus = status};
+  sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
+  // No introduction is shown: what is wrong with the files is said here.
+  if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
+  if (std::optional<int> status = exportQuestionsToCsv(commandLine)) return {.stopStatus = status};
 
   bool guiFailed = false;
   if (run.guiMode) {
     if (!run.windowUnavailable) {
-      print("Launching the GUI interface...\n");
       std::fflush(stdout);
+      printError("Launching the GUI interface...\n");
       WindowRunEnd end = windowRun(run, intro, questionCount, timing);
       if (end.ran) {
         // The window run wrote its report and started its uploads.

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "config/settings.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
@@ -46,7 +46,7 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that stopped, an exam already run), which has said why by then. A failed
 /// web login, or a file that does not open, of a run that was to open its
 /// window is shown there too, by `windowStop` (when given).
-[[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -84,7 +84,7 @@ struct SessionEnd {
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made. `windowStop` shows a failed web login of a
 /// graphical run (prepareExam).
-SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
                           const TerminalRun& terminalRun, const WindowStop& windowStop = {});
 
 }  // namespace qm

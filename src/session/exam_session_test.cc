@@ -10,6 +10,7 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "session/session_flags.h"
+#include "support/setup_runs.h"
 #include "support/temp_dir.h"
 #include "util/process_exit.h"
 
@@ -30,11 +31,13 @@ class PrepareExamTest : public ::testing::Test {
   // prepareExam on `file` as main hands it over; the introduction text.
   std::string prepare(const std::string& file, int32_t& count) {
     examFiles().currentFile = file;
-    ArgumentMap args = {{file, ""}};
+    const CommandLine commandLine = qmtest::commandLineOf({file});
     std::string intro;
     testing::internal::CaptureStdout();
-    const std::optional<int> stop = prepareExam(args, count, intro);
+    testing::internal::CaptureStderr();
+    const std::optional<int> stop = prepareExam(commandLine, count, intro);
     testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
     return intro;
   }
@@ -116,37 +119,44 @@ TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
   EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
 }
 
-// A stop before the exam answers its exit status once it has said why.
+// A stop before the exam answers its exit status once it has said why: on
+// standard error, but for the prompt of a run that has nothing to run.
 TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
   dir.write("old.txt", "[CONFIG]minVersion=999[/CONFIG][Q]Q?[1]a[0]b");
+  const std::string missing = dir.file("missing.txt");
   const struct {
     const char* name;
     std::string file;
-    ArgumentMap args;
+    std::vector<std::string> words;
     std::string said;
+    bool onStandardOutput;
     int status;
   } cases[] = {
-      {"generated exercise printed", "", {{"--print", "no-such-exercise"}}, "No questions to show...\n", 0},
-      {"no file", "", {{"--terminal", ""}}, "Type Quizmill --help for more info...\n", 0},
-      {"no file to export", "", {{"--exportToCSV", "q.csv"}}, "Type Quizmill --help for more info...\n", 1},
-      {"file that does not open", dir.file("missing.txt"), {}, "missing.txt) can't be read", 0},
-      {"its protections to remove", dir.file("missing.txt"), {{"--removeRunOnlyOnceProtections", ""}},
-       "the password is wrong...\n", 1},
-      {"set-up that stops", dir.file("old.txt"), {}, "Exiting!!!\n", 0},
-      {"export it stops", dir.file("old.txt"), {{"--exportToCSV", "q.csv"}}, "Exiting!!!\n", 1},
+      {"generated exercise printed", "", {"--print", "no-such-exercise"}, "No questions to show...\n", false, 0},
+      {"no file", "", {"--terminal"}, "Type Quizmill --help for more info...\n", true, 0},
+      {"no file to export", "", {"--exportToCSV", "q.csv"}, "Type Quizmill --help for more info...\n", false, 1},
+      {"file that does not open", missing, {}, "missing.txt) can't be read", false, 0},
+      {"its protections to remove", missing, {"--removeRunOnlyOnceProtections", missing},
+       "the password is wrong...\n", false, 1},
+      {"set-up that stops", dir.file("old.txt"), {}, "Exiting!!!\n", false, 0},
+      {"export it stops", dir.file("old.txt"), {"--exportToCSV", "q.csv"}, "Exiting!!!\n", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     examFiles().currentFile = c.file;
-    ArgumentMap args = c.args;
+    const CommandLine commandLine = qmtest::commandLineOf(c.words);
     int32_t count = 0;
     std::string intro;
     testing::internal::CaptureStdout();
-    const std::optional<int> stop = prepareExam(args, count, intro);
-    const std::string said = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> stop = prepareExam(commandLine, count, intro);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);
-    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    const std::string& said = c.onStandardOutput ? out : err;
+    EXPECT_NE(said.find(c.said), std::string::npos) << "out: " << out << "\nerr: " << err;
+    EXPECT_EQ((c.onStandardOutput ? err : out), "");
   }
   questionList().clear();
   clearRunFailure();  // the refused removal noted one

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
+#include "util/files.h"
 #include "util/text.h"
 #include "util/text_encoding.h"
 
@@ -43,18 +42,18 @@ void initStudentCounts() {
 
 void loadStudents(StudentsList& list, const std::string& file) {
   if (file.empty()) return;
-  std::ifstream in;
-  struct stat st {};
-  errno = 0;
-  if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    errno = EISDIR;  // a folder opens, then reads as nothing
-  else
-    in.open(file, std::ios::binary);
+  // Only a regular file is read: a FIFO planted in a shared folder would
+  // wait for a writer before the first name, a device never end.
   std::string content;
-  if (in.is_open()) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    const int error = errno != 0 ? errno : EIO;
-    list.note = "The students list (" + escapeControlCharacters(file) + ") can't be read: " + std::strerror(error) + "...\n";
+  const FileCheck check = readFileChecked(file, content);
+  if (check.state != FileCheck::State::kRead) {
+    struct stat st {};
+    std::string why = "it isn't a regular file";
+    if (check.state != FileCheck::State::kNotRegular)
+      why = std::strerror(check.error != 0 ? check.error : EIO);
+    else if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      why = std::strerror(EISDIR);
+    list.note = "The students list (" + escapeControlCharacters(file) + ") can't be read: " + why + "...\n";
     return;
   }
   // Names with NUL bytes in every other byte would reach the reports.

@@ -41,8 +41,9 @@ void initStudentCounts();
 /// Appends the students of `file` (one per line, trimmed, a UTF-8 byte-order
 /// mark before the first dropped; lines of one byte or less, and lines that
 /// begin with a NUL byte, are passed over), then shuffles the whole list. An
-/// empty name loads nothing; a file that cannot be read, or is UTF-16 text,
-/// adds no name and says why in `note`; a file that is not UTF-8 (saved as
+/// empty name loads nothing; a file that cannot be read, is no regular file
+/// (a FIFO, a device, a folder) or is UTF-16 text, adds no name and says why
+/// in `note`, without waiting on it; a file that is not UTF-8 (saved as
 /// Latin-1) gives its names, and `note` names its first line that is not
 /// UTF-8, as for a question file. Prints nothing.
 void loadStudents(StudentsList& list, const std::string& file);

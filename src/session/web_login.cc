@@ -9,8 +9,9 @@ namespace qm {
 
 bool logInToWeb(const std::string& url, const std::string& user, const FormPostTimeLimits& limits,
                 std::string* said) {
+  // Set-up lines, before the run shows its screen: on standard error.
   const auto writeOut = [said](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
     if (said != nullptr) said->append(text);
   };
   std::string problem = "The exam gives no address to log in at (its webAuthUrl is empty)...\n";
@@ -19,7 +20,7 @@ bool logInToWeb(const std::string& url, const std::string& user, const FormPostT
   if (!url.empty()) {
     // The login may wait for a minute: the student sees what for, and how long.
     writeOut(contactingLine(url, "the user name", limits.total));
-    std::fflush(stdout);
+    std::fflush(stderr);
     const FormReply reply = postForm(url, {{"u", user}}, limits);
     succeeded = reply.isOne();
     if (!succeeded) problem = postProblemLine(reply);

@@ -1,6 +1,6 @@
 // The web login an exam's [CONFIG] block demands, over the network: the user
 // name posted (postForm) to the block's login address, and what the student
-// reads about it on standard output. The exam set-up calls it at its place
+// reads about it on standard error. The exam set-up calls it at its place
 // among the block's settings (exam_setup.h); the session hands it over.
 // Main thread only, before the run's other threads exist.
 #pragma once

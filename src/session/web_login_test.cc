@@ -35,9 +35,9 @@ class WebLoginTest : public testing::Test {
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
   // the login waits at most `limits`.
-  static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
                        const FormPostTimeLimits& limits = {}) {
-    return qmtest::loadWithSetup(text, std::move(args), std::move(record), webLogin(limits, nullptr));
+    return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr));
   }
 };
 
@@ -51,22 +51,22 @@ std::string webBlock(const HttpServer& server, const std::string& loginPath) {
 TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   HttpServer server;
   server.setReply("/login.php", {.body = "1"});
-  ArgumentMap args = {{"--webAuthUser", "Ana Sá&co"}};
+  const CommandLine commandLine = qmtest::commandLineOf({"--webAuthUser", "Ana Sá&co"});
   ParseRecord record;
   record.tagBuffer.clear();
   const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
   std::string intro = "Loading...\n";
   int32_t count = 0;
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   std::string said;
-  const ExamSetupOutcome outcome = parseQuestionFile(record, args, text, intro, count, webLogin({}, &said));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const ExamSetupOutcome outcome = parseQuestionFile(record, commandLine, text, intro, count, webLogin({}, &said));
+  const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
-  EXPECT_EQ(out, "Contacting the server at " + server.url("/login.php") +
+  EXPECT_EQ(err, "Contacting the server at " + server.url("/login.php") +
                      " to send the user name, waiting 60 seconds at most...\nWeb authentication successful for user "
                      "\"Ana Sá&co\"...\n");
-  EXPECT_EQ(said, out);
+  EXPECT_EQ(said, err);
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/login.php");
@@ -78,9 +78,6 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   EXPECT_EQ(web.webAuthUrl, server.url("/login.php"));
   EXPECT_EQ(web.webGradeUrl, server.url("/grade.php"));
   EXPECT_EQ(web.webReportUrl, server.url("/report.php"));
-  EXPECT_EQ(args["--webAuthUrl"], web.webAuthUrl);
-  EXPECT_EQ(args["--webGradeUrl"], web.webGradeUrl);
-  EXPECT_EQ(args["--webReportUrl"], web.webReportUrl);
   EXPECT_NE(intro.find("Shuffle Options: On;\nWeb Authentication: User Ana Sá&co; (Forced)\n"
                        "Run Only Once Protection: Off;\n"),
             std::string::npos)
@@ -178,18 +175,18 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
     server.setReply(path, c.reply);
     const std::string url = c.url.empty() ? server.url(path) : c.url;
     const SetupRun run =
-        load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}}, {}, limits);
+        load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {"--webAuthUser", "ana"}, {}, limits);
     EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
     const std::string failed = "Contacting the server at " + url +
                                " to send the user name, waiting 0.3 seconds at most...\nWeb authentication failed for "
                                "user \"ana\"...\n";
-    ASSERT_TRUE(run.out.starts_with(failed)) << run.out;
-    const std::string after = run.out.substr(failed.size());
+    ASSERT_TRUE(run.err.starts_with(failed)) << run.err;
+    const std::string after = run.err.substr(failed.size());
     EXPECT_TRUE(after.starts_with(c.cause)) << after;
     const std::string check = "Check if the provided username is correct...\n";
     EXPECT_EQ(after.ends_with("...\n" + check), c.checkTheName) << after;
     EXPECT_EQ(qmtest::occurrences(after, "\n"), c.checkTheName ? 2 : 1) << after;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
     EXPECT_TRUE(webState().webAuthRequired);
     EXPECT_FALSE(webState().webAuthSucceeded);
     EXPECT_EQ(webState().webAuthUser, "");
@@ -205,8 +202,8 @@ TEST_F(WebLoginTest, AnySuccessStatusWithOneLogsIn) {
     SetUp();
     HttpServer server;
     server.setReply("/login", {.status = status, .body = "1"});
-    const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}});
-    EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady) << run.out;
+    const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {"--webAuthUser", "ana"});
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady) << run.err;
     EXPECT_TRUE(webState().webAuthSucceeded);
   }
 }
@@ -217,18 +214,18 @@ TEST_F(WebLoginTest, WebLoginWithoutAddressOrUser) {
   // No user name: nothing is sent.
   SetupRun run = load(webBlock(server, "/login") + kTwoQuestions);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebUserMissing);
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.err,
             "You can only run this exam with web authentication, please provide your username with "
             "--webAuthUser...\n");
   EXPECT_TRUE(webState().webAuthRequired);
   // An empty address is a failed login, without a request.
   SetUp();
-  run = load("[CONFIG]webAuthUrl=;webGradeUrl=x[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
+  run = load("[CONFIG]webAuthUrl=;webGradeUrl=x[/CONFIG]" + kTwoQuestions, {"--webAuthUser", "ana"});
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.err,
             "Web authentication failed for user \"ana\"...\nThe exam gives no address to log in at (its webAuthUrl "
             "is empty)...\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(webState().webGradeUrl, "x");
   EXPECT_TRUE(server.requests().empty());
 }
@@ -238,16 +235,16 @@ TEST_F(WebLoginTest, OnlyTheFileCommandsSkipTheLogin) {
   server.setReply("/login", {.body = "0"});
   // The user cannot skip the login by naming a file command's option.
   SetupRun run = load(webBlock(server, "/login") + kTwoQuestions,
-                      {{"--webAuthUser", "ana"}, {"--forceArguments", "exam.txt"}});
+                      {"--webAuthUser", "ana", "--forceArguments", "exam.txt"});
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
   EXPECT_EQ(server.requests().size(), 1u);
 
   SetUp();
   ParseRecord record;
   record.skipWebLogin = true;
-  run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}}, record);
+  run = load(webBlock(server, "/login") + kTwoQuestions, {"--webAuthUser", "ana"}, record);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_FALSE(webState().webAuthRequired);
   EXPECT_EQ(webState().webAuthUser, "ana");

@@ -1,13 +1,17 @@
 #include "util/file_replacement.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "util/ending_signals.h"
 #include "util/files.h"
+#include "util/staged_file.h"
 
 namespace qm {
 
@@ -42,8 +46,17 @@ FileReplacement::~FileReplacement() { abandon(); }
 
 bool FileReplacement::open() {
   if (fd_ >= 0 || failed_) return !failed_;
-  temporary_ = path_ + ".tmp" + std::to_string(::getpid());
+  temporary_ = fittedName(path_, ".tmp" + std::to_string(::getpid()));
+  // Made and noted with the ending signals held back: a signal that ends the
+  // program removes it (staged_file.h), and none comes between the two.
+  const sigset_t ending = endingSignals();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
   fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0666);
+  const int openError = errno;
+  if (fd_ >= 0) noteTemporaryFile(temporary_);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = openError;
   struct stat made {};
   if (fd_ < 0 || ::fstat(fd_, &made) != 0) {
     if (fd_ < 0) temporary_.clear();
@@ -116,6 +129,7 @@ bool FileReplacement::commit() {
     return false;
   }
   if (::close(fd) == 0 && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
+    forgetTemporaryFile(temporary_);
     temporary_.clear();
     return true;
   }
@@ -132,7 +146,10 @@ void FileReplacement::fail() {
 void FileReplacement::abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    forgetTemporaryFile(temporary_);
+  }
   temporary_.clear();
 }
 

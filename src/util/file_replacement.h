@@ -4,8 +4,9 @@
 // replacement is abandoned.
 //
 // The temporary file is made on the first write (path + ".tmp" + the process
-// id, never an existing file), readable by its owner only until it takes its
-// mode at commit. The new file keeps the mode of the file it replaces only
+// id, the path's own name cut where that would not fit a file name, never an
+// existing file), readable by its owner only until it takes its mode at
+// commit; a signal that ends the program removes it (staged_file.h). The new file keeps the mode of the file it replaces only
 // when that is a regular file (not a link) of the same owner: the mode of
 // another user's file, or of whatever a planted link names, is not that
 // user's to choose for ours; otherwise it gets the usual 0666 less the

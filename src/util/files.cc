@@ -141,6 +141,19 @@ std::string systemReason(int error) {
   return error == 0 ? std::string() : std::string(" (") + std::strerror(error) + ")";
 }
 
+std::string fittedName(const std::string& path, std::string_view ending, size_t reserve) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t room = kMaxFileNameBytes > ending.size() + reserve ? kMaxFileNameBytes - ending.size() - reserve : 0;
+  size_t nameEnd = path.size();
+  if (nameEnd - nameStart > room) {
+    nameEnd = nameStart + room;
+    // Not in the middle of a character: continuation bytes are 10xxxxxx.
+    while (nameEnd > nameStart && (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80) --nameEnd;
+  }
+  return path.substr(0, nameEnd) + std::string(ending);
+}
+
 bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

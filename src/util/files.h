@@ -72,6 +72,15 @@ bool writeAll(int fd, std::string_view text);
 /// or nothing for 0 (no call failed).
 std::string systemReason(int error);
 
+/// The longest file name (one part of a path) that Linux file systems take.
+inline constexpr size_t kMaxFileNameBytes = 255;
+
+/// `path` + `ending`, with the last part of `path` cut (never inside a UTF-8
+/// character) where needed so that it, `ending` and `reserve` bytes more fit
+/// kMaxFileNameBytes: the name of a file made beside another whose own name
+/// may already be as long as a name can be.
+std::string fittedName(const std::string& path, std::string_view ending, size_t reserve = 0);
+
 /// True when the path names anything at all (file, folder, device...).
 bool fileExists(const std::string& path);
 

@@ -113,6 +113,33 @@ TEST(Files, FailedWritesAreReportedAndKeepTheOldCopy) {
   EXPECT_EQ(dir.entryCount(), 1u);  // no temporary file left behind
 }
 
+// A name made beside a file whose own name may be as long as a name can be:
+// the own name is cut, never in a character, never a folder of the path.
+TEST(Files, FittedNamesFitAFileName) {
+  const std::string longest(kMaxFileNameBytes, 'e');
+  const std::string accented = std::string(250, 'e') + "\xC3\xA9\xC3\xA9";  // 254 bytes, "é" twice at the end
+  const struct {
+    std::string path, ending;
+    size_t reserve;
+    std::string fitted;
+  } cases[] = {
+      {"exam.txt", ".tmp123", 0, "exam.txt.tmp123"},
+      {"dir/exam.txt", ".qm", 8, "dir/exam.txt.qm"},
+      {longest, ".tmp1", 0, std::string(250, 'e') + ".tmp1"},
+      {"a/b/" + longest, ".qm", 2, "a/b/" + std::string(250, 'e') + ".qm"},
+      {accented, ".x", 0, std::string(250, 'e') + "\xC3\xA9" + ".x"},
+      {accented, ".xy", 0, std::string(250, 'e') + "\xC3\xA9" + ".xy"},
+      {accented, ".xyz", 0, std::string(250, 'e') + ".xyz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 20) + c.ending);
+    const std::string fitted = fittedName(c.path, c.ending, c.reserve);
+    EXPECT_EQ(fitted, c.fitted);
+    const std::string name = fitted.substr(fitted.rfind('/') + 1);
+    EXPECT_LE(name.size() + c.reserve, kMaxFileNameBytes);
+  }
+}
+
 TEST(Files, FullDeviceWriteFails) {
   if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_FALSE(writeStringToFile("/dev/full", "x"));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "util/key_input.h"
+#include "util/standard_output.h"
 
 namespace qm {
 
@@ -24,10 +25,10 @@ int exitStatusFor(int status) {
 void clearRunFailure() { runFailed() = false; }
 
 void endProgram(int status) {
-  std::fflush(stdout);
+  const int ended = closeStandardOutput(exitStatusFor(status));
   std::fflush(stderr);
   restoreTerminalModes();
-  std::exit(exitStatusFor(status));
+  std::exit(ended);
 }
 
 }  // namespace qm

@@ -24,8 +24,9 @@ int exitStatusFor(int status);
 /// Forgets a noted failure: a run starts with none (initGlobalState).
 void clearRunFailure();
 
-/// Flushes standard output and error, restores the terminal modes and ends the
-/// process with exitStatusFor(`status`). Process-wide state shared with
+/// Closes standard output (closeStandardOutput), flushes standard error,
+/// restores the terminal modes and ends the process with exitStatusFor(`status`),
+/// or 1 when standard output could not be written. Process-wide state shared with
 /// background threads is never destroyed, so those threads may keep running
 /// while this happens.
 [[noreturn]] void endProgram(int status);

@@ -74,6 +74,10 @@ int linkName(const std::string& from, const std::string& to) {
 
 void setNoHardLinksForTests(bool noHardLinks) { pretendNoHardLinks() = noHardLinks; }
 
+void noteTemporaryFile(const std::string& path) { rememberStaged(path); }
+
+void forgetTemporaryFile(const std::string& path) { forgetStaged(path); }
+
 void removeStagedFilesNow() {
   for (StagedName& slot : stagedNames)
     if (slot.state.load(std::memory_order_acquire) == 2) ::unlink(slot.path);
@@ -92,7 +96,7 @@ StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t
   // that none comes between and leaves it behind unnoted.
   const sigset_t ending = endingSignals();
   for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-    const std::string name = near + randomEnding();
+    const std::string name = fittedName(near, randomEnding());
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &ending, &before);
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

@@ -33,7 +33,8 @@ class StagedFile {
  public:
   enum class Claim { kDone, kTaken, kFailed };
 
-  /// Writes `content` to a new file named `near` plus a random ending, in
+  /// Writes `content` to a new file named `near` plus a random ending
+  /// (`near`'s own name cut where that would not fit: fittedName), in
   /// `near`'s folder, created with `mode` (less the umask) and synced.
   StagedFile(const std::string& near, std::string_view content, mode_t mode);
   ~StagedFile();
@@ -77,10 +78,19 @@ class StagedFile {
   int error_ = 0;
 };
 
-/// Removes the temporary file of every StagedFile alive, and the empty file
-/// that holds a name claimed without a hard link (async-signal-safe): a
-/// signal that ends the program leaves neither behind.
+/// Removes the temporary file of every StagedFile alive, the empty file
+/// that holds a name claimed without a hard link, and every temporary file
+/// noted by noteTemporaryFile (async-signal-safe): a signal that ends the
+/// program leaves none of them behind.
 void removeStagedFilesNow();
+
+/// Notes `path`, a temporary file of this program's own, for
+/// removeStagedFilesNow; make it and note it with the ending signals held
+/// back (endingSignals), so that no signal comes between. A path longer than
+/// any the system takes is not noted.
+void noteTemporaryFile(const std::string& path);
+/// Forgets a noted temporary file once it is gone or renamed.
+void forgetTemporaryFile(const std::string& path);
 
 /// Tests take the way of file systems without hard links on any file system.
 void setNoHardLinksForTests(bool noHardLinks);

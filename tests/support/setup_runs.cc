@@ -6,13 +6,20 @@
 
 namespace qmtest {
 
-SetupRun loadWithSetup(const std::string& text, qm::ArgumentMap args, qm::ParseRecord record,
+qm::CommandLine commandLineOf(const std::vector<std::string>& words) {
+  qm::CommandLineParse parse = qm::parseCommandLine(words);
+  EXPECT_EQ(parse.error, "") << ::testing::PrintToString(words);
+  return std::move(parse.commandLine);
+}
+
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
                        const qm::WebLogin& logIn) {
+  const qm::CommandLine commandLine = commandLineOf(words);
   SetupRun run;
   run.intro = "Loading...\n";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  run.outcome = qm::parseQuestionFile(record, args, text + "[E]", run.intro, run.count, logIn);
+  run.outcome = qm::parseQuestionFile(record, commandLine, text + "[E]", run.intro, run.count, logIn);
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;

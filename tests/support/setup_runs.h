@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "questions/exam_setup.h"
 #include "questions/question_parser.h"
 
@@ -22,10 +23,12 @@ struct SetupRun {
 
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
 /// introduction so far, with `logIn` as the web login; standard output and
-/// error are captured. `record` takes `args` as its arguments unless it has
-/// its own.
-SetupRun loadWithSetup(const std::string& text, qm::ArgumentMap args, qm::ParseRecord record,
+/// error are captured. `words` is the command line the load is given.
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
                        const qm::WebLogin& logIn);
+
+/// The command line of `words`, which a test knows to be valid.
+qm::CommandLine commandLineOf(const std::vector<std::string>& words);
 
 /// The web login for texts that demand none: a call fails the test.
 qm::WebLogin unexpectedWebLogin();

@@ -6,8 +6,11 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "exercises/programming/exercise_tables.h"
+#include "util/control_characters.h"
+#include "util/nearest_name.h"
 #include "util/run_random.h"
 #include "util/text.h"
 
@@ -22,17 +25,33 @@ void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), std
 
 }  // namespace
 
-int generatedQuestionCount(const ArgumentMap& args) {
-  auto q = args.find("-q");
-  if (q == args.end()) return kDefaultQuestionCount;
-  const std::optional<int32_t> count = parseLeadingInteger(q->second);
+int generatedQuestionCount(const CommandLine& commandLine) {
+  if (!commandLine.has("-q")) return kDefaultQuestionCount;
+  const std::optional<int32_t> count = parseLeadingInteger(commandLine.value("-q"));
   return count && *count >= 1 && *count <= kMaxQuestionCount ? *count : kDefaultQuestionCount;
 }
 
-int chosenLanguageId(const ArgumentMap& args) {
-  const auto& languages = programmingLanguages();
-  auto language = languages.find(optionValue(args, "--progLang"));
-  return language == languages.end() ? kLanguageCpp : language->second;
+int chosenLanguageId(const CommandLine& commandLine) {
+  return findProgrammingLanguage(commandLine.value("--progLang")).value_or(kLanguageCpp);
+}
+
+std::string exerciseRequestProblem(const CommandLine& commandLine) {
+  if (commandLine.has("--progLang") && !findProgrammingLanguage(commandLine.value("--progLang")))
+    return "unknown language " + escapeControlCharacters(commandLine.value("--progLang")) +
+           " for --progLang; the languages are: " + std::string(kProgrammingLanguageNames);
+  std::vector<std::string> ids;
+  for (const auto& entry : programmingScriptsOutputFunctions()) ids.push_back(entry.first);
+  for (const char* option : {"--print", "--run"}) {
+    if (!commandLine.has(option)) continue;
+    const std::string& id = commandLine.value(option);
+    if (programmingExercises().contains(id)) continue;
+    std::string line = "unknown exercise " + escapeControlCharacters(id) + " for " + option + "; ";
+    const std::string meant = nearestName(id, ids);
+    line += meant.empty() ? "the exercises are: " : "did you mean " + meant + "? The exercises are: ";
+    for (size_t i = 0; i < ids.size(); ++i) line += (i == 0 ? "" : ", ") + ids[i];
+    return line;
+  }
+  return {};
 }
 
 std::string writtenAnswerFor(int languageId, const std::string& output) {
@@ -66,30 +85,29 @@ std::string generateExerciseQuestions(const std::string& exerciseId, int languag
   return text;
 }
 
-GeneratedExercises generateRequestedExercises(const ArgumentMap& args) {
-  const int count = generatedQuestionCount(args);
-  const int languageId = chosenLanguageId(args);
+GeneratedExercises generateRequestedExercises(const CommandLine& commandLine) {
   GeneratedExercises generated;
-  for (const auto& [key, exerciseId] : args) {
-    if (key != "--run" && key != "--print") continue;
-    generated.text.clear();
-    generated.exerciseId.clear();
-    if (!programmingExercises().contains(exerciseId)) {
-      print("That exercise doesn't exist...\n");
-    } else if (!findProgrammingExercise(exerciseId, languageId).codeTemplate.empty()) {
-      generated.text = generateExerciseQuestions(exerciseId, languageId, count, runRandomDraw);
-      if (!generated.text.empty()) generated.exerciseId = exerciseId;
-    }
-    if (key == "--print") {
-      generated.printRequested = true;
-      break;
-    }
+  generated.printRequested = commandLine.has("--print");
+  const char* option = generated.printRequested ? "--print" : "--run";
+  if (!commandLine.has(option)) return generated;
+  const std::string& exerciseId = commandLine.value(option);
+  const int languageId = chosenLanguageId(commandLine);
+  if (!programmingExercises().contains(exerciseId)) {
+    std::fputs("That exercise doesn't exist...\n", stderr);
+  } else if (!findProgrammingExercise(exerciseId, languageId).codeTemplate.empty()) {
+    generated.text = generateExerciseQuestions(exerciseId, languageId, generatedQuestionCount(commandLine),
+                                               runRandomDraw);
+    if (!generated.text.empty()) generated.exerciseId = exerciseId;
   }
   return generated;
 }
 
 void printGeneratedExercises(const std::string& text) {
-  print(text.empty() ? std::string_view("No questions to show...") : std::string_view(text));
+  if (text.empty()) {
+    std::fputs("No questions to show...\n", stderr);
+    return;
+  }
+  print(text);
   print("\n");
 }
 

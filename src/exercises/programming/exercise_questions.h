@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "config/argument_map.h"
+#include "config/command_line.h"
 #include "exercises/programming/programming_exercise.h"
 
 namespace qm {
@@ -18,11 +18,16 @@ namespace qm {
 /// The "-q" value read as a decimal integer from its start (leading blanks
 /// and a sign allowed, anything after the number ignored); 1 to 200 is the
 /// count, anything else (also an absent "-q") gives 10.
-int generatedQuestionCount(const ArgumentMap& args);
+int generatedQuestionCount(const CommandLine& commandLine);
 
-/// The language id that "--progLang" names, or 1 (C++) when it is absent or
-/// names no language.
-int chosenLanguageId(const ArgumentMap& args);
+/// The language id that "--progLang" names (findProgrammingLanguage), or 1
+/// (C++) when it is absent or names no language.
+int chosenLanguageId(const CommandLine& commandLine);
+
+/// The usage error of a "--progLang" that names no language, or of a "--run"
+/// or "--print" that names no exercise, with the names known (and the one
+/// meant, when a name is a typing slip of it); empty when there is none.
+std::string exerciseRequestProblem(const CommandLine& commandLine);
 
 /// The written answer for a program's output: the output itself, except that
 /// in Java and C#, which print decimals with the machine's decimal separator,
@@ -36,23 +41,23 @@ std::string generateExerciseQuestions(const std::string& exerciseId, int languag
                                       const DrawSource& draw);
 
 struct GeneratedExercises {
-  /// The question-file text of the last "--run" or "--print" visited; empty
-  /// when it named no exercise or none was given.
+  /// The question-file text of "--print", or else of "--run"; empty when it
+  /// named no exercise or none was given.
   std::string text;
-  /// "--print" was visited: print `text` (printGeneratedExercises) and end.
+  /// "--print" was given: print `text` (printGeneratedExercises) and end.
   bool printRequested = false;
   /// The exercise `text` was built for (empty when there is no text).
   std::string exerciseId;
 };
 
-/// Visits the "--run" and "--print" keys of `args` in the map's order; each
-/// rebuilds the text for the exercise its value names, with the count and the
-/// language above, drawn from the run's random source. An unknown exercise prints "That exercise doesn't
-/// exist...". The walk stops at "--print", so "--print" wins over "--run".
-GeneratedExercises generateRequestedExercises(const ArgumentMap& args);
+/// The text for the exercise "--print" names, or else "--run" ("--print"
+/// wins), with the count and the language above, drawn from the run's random
+/// source. An unknown exercise (which the command line refuses before)
+/// prints "That exercise doesn't exist..." on standard error.
+GeneratedExercises generateRequestedExercises(const CommandLine& commandLine);
 
 /// What "--print" shows: the text and a line break, or "No questions to
-/// show..." when the text is empty.
+/// show..." on standard error when the text is empty.
 void printGeneratedExercises(const std::string& text);
 
 }  // namespace qm

@@ -10,10 +10,10 @@
 namespace qm {
 namespace {
 
-ArgumentMap mapOf(const std::vector<std::string>& words) {
-  ArgumentMap args;
-  parseArguments(words, args);
-  return args;
+CommandLine commandLineOf(const std::vector<std::string>& words) {
+  const CommandLineParse parse = parseCommandLine(words);
+  EXPECT_EQ(parse.error, "");
+  return parse.commandLine;
 }
 
 TEST(ExerciseQuestions, QuestionCount) {
@@ -26,14 +26,14 @@ TEST(ExerciseQuestions, QuestionCount) {
       {"+7", 7},     {"-3", 10},     {"- 3", 10},    {"99999999999", 10},   {"4294967301", 10},  // 2^32 + 5
   };
   for (const auto& c : cases) {
-    ArgumentMap args = {{"--print", "for-loops-simple"}};
-    if (c.value) args["-q"] = c.value;
-    EXPECT_EQ(generatedQuestionCount(args), c.count) << (c.value ? c.value : "(none)");
+    CommandLine commandLine = commandLineOf({"--print", "for-loops-simple"});
+    if (c.value) commandLine.add("-q", c.value);
+    EXPECT_EQ(generatedQuestionCount(commandLine), c.count) << (c.value ? c.value : "(none)");
   }
-  EXPECT_EQ(generatedQuestionCount(mapOf({"-q5"})), 5);
+  EXPECT_EQ(generatedQuestionCount(commandLineOf({"-q5"})), 5);
 }
 
-TEST(ExerciseQuestions, LanguageFallsBackToCpp) {
+TEST(ExerciseQuestions, LanguageInAnyCaseOrElseCpp) {
   const struct {
     std::vector<std::string> words;
     int language;
@@ -44,13 +44,17 @@ TEST(ExerciseQuestions, LanguageFallsBackToCpp) {
       {{"--progLang", "java"}, 2},
       {{"--progLang", "cSharp"}, 3},
       {{"--progLang", "py"}, 4},
-      {{"--progLang", "C"}, 1},
-      {{"--progLang", "csharp"}, 1},
-      {{"--progLang"}, 1},
+      {{"--progLang", "C"}, 0},
+      {{"--progLang", "CPP"}, 1},
+      {{"--progLang", "JAVA"}, 2},
+      {{"--progLang", "csharp"}, 3},
+      {{"--progLang", "C#"}, 3},
+      {{"--progLang", "cs"}, 3},
+      {{"--progLang", "Python"}, 4},
       {{"--progLang", "rust"}, 1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(chosenLanguageId(mapOf(c.words)), c.language) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(chosenLanguageId(commandLineOf(c.words)), c.language) << ::testing::PrintToString(c.words);
 }
 
 TEST(ExerciseQuestions, JavaAndCSharpAlsoAcceptTheDecimalComma) {
@@ -109,7 +113,7 @@ struct WalkCase {
   std::vector<std::string> words;
   bool printRequested;
   size_t questions;
-  const char* printed;
+  const char* said;  // on standard error
 };
 
 TEST(ExerciseQuestions, RunAndPrintWalk) {
@@ -122,36 +126,57 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
       {{"--print", "while-loops"}, true, 0, "That exercise doesn't exist...\n"},
       {{"--run", "while-loops", "--print", "decimals-simple", "-q", "1"}, true, 1, ""},
       {{"--run", "while-loops", "--print", "while-loops"}, true, 0, "That exercise doesn't exist...\n"},
+      {{"--run", "decimals-simple", "--print", "while-loops"}, true, 0, "That exercise doesn't exist...\n"},
   };
   for (const auto& c : cases) {
     const std::string name = ::testing::PrintToString(c.words);
-    const ArgumentMap args = mapOf(c.words);
-    ::testing::internal::CaptureStdout();
-    const GeneratedExercises generated = generateRequestedExercises(args);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const CommandLine commandLine = commandLineOf(c.words);
+    ::testing::internal::CaptureStderr();
+    const GeneratedExercises generated = generateRequestedExercises(commandLine);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(generated.printRequested, c.printRequested) << name;
     EXPECT_EQ(splitByString(generated.text, "[Q]").size(), c.questions == 0 ? 0 : c.questions + 1) << name;
-    // The message of a "--run" met before "--print" depends on the map's order.
-    if (!args.contains("--run") || !args.contains("--print")) {
-      EXPECT_EQ(printed, c.printed) << name;
-    }
+    EXPECT_EQ(said, c.said) << name;
   }
   // The questions come from the run's random source, seeded once: the same
   // seed gives the same questions, a second generation in the run others.
-  const ArgumentMap args = mapOf({"--run", "precedence-medium", "--progLang", "java"});
+  const CommandLine commandLine = commandLineOf({"--run", "precedence-medium", "--progLang", "java"});
   seedRunRandom(1700000000);
-  const std::string first = generateRequestedExercises(args).text;
-  EXPECT_NE(generateRequestedExercises(args).text, first);
+  const std::string first = generateRequestedExercises(commandLine).text;
+  EXPECT_NE(generateRequestedExercises(commandLine).text, first);
   seedRunRandom(1700000000);
-  EXPECT_EQ(generateRequestedExercises(args).text, first);
+  EXPECT_EQ(generateRequestedExercises(commandLine).text, first);
   setWallClockForTests(nullptr);
 }
 
 TEST(ExerciseQuestions, PrintShowsTheTextOrSaysThereIsNone) {
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   printGeneratedExercises("[Q]x[W]y\n\n");
   printGeneratedExercises("");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[Q]x[W]y\n\n\nNo questions to show...\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "No questions to show...\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[Q]x[W]y\n\n\n");
+}
+
+// What the command line is refused for, with the names it knows; the
+// common spellings of a language in any case are known.
+TEST(ExerciseQuestions, UnknownLanguagesAndExercisesAreUsageErrors) {
+  const std::string exercises =
+      " The exercises are: decimals-simple, for-loops-odds, for-loops-simple, precedence-medium, precedence-simple";
+  const std::string languages = "; the languages are: c, cpp (or c++), java, cSharp (or c#, cs), python (or py)";
+  const struct {
+    std::vector<std::string> words;
+    std::string problem;
+  } cases[] = {
+      {{"--print", "for-loops-odds"}, ""},
+      {{"--run", "for-loops-od"}, "unknown exercise for-loops-od for --run; did you mean for-loops-odds?" + exercises},
+      {{"--print", "while-loops"}, "unknown exercise while-loops for --print; the" + exercises.substr(4)},
+      {{"--progLang", "Python"}, ""},
+      {{"--progLang", "pascal", "--print", "nothing"}, "unknown language pascal for --progLang" + languages},
+      {{"--progLang", "C++"}, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(exerciseRequestProblem(commandLineOf(c.words)), c.problem) << ::testing::PrintToString(c.words);
 }
 
 }  // namespace

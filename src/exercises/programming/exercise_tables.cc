@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exercises/programming/exercise_outputs.h"
+#include "util/text.h"
 
 namespace qm {
 
@@ -232,6 +233,14 @@ void initProgrammingExerciseTables() {
   for (const auto& [id, build] : builders)
     for (int language = kLanguageC; language <= kLanguagePython; ++language)
       t.exercises[id][language] = build(language);
+}
+
+std::optional<int> findProgrammingLanguage(std::string_view name) {
+  const std::string lower = toLower(name);
+  if (lower == "c#" || lower == "cs") return kLanguageCSharp;
+  for (const auto& [known, id] : programmingLanguages())
+    if (toLower(known) == lower) return id;
+  return std::nullopt;
 }
 
 const ProgrammingExercise& findProgrammingExercise(const std::string& exerciseId, int languageId) {

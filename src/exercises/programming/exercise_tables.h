@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "exercises/programming/programming_exercise.h"
@@ -29,6 +31,13 @@ using ExerciseOutputFunction = std::function<std::string(ProgrammingExerciseData
 
 /// "--progLang" value (exact, case-sensitive) -> language id.
 const std::unordered_map<std::string, int>& programmingLanguages();
+/// The language id that `name` names: a name of programmingLanguages, or one
+/// of the other common spellings "c#" and "cs", in any mix of upper and lower
+/// case; nothing for any other name.
+std::optional<int> findProgrammingLanguage(std::string_view name);
+/// The names findProgrammingLanguage knows, for a refusal:
+/// "c, cpp (or c++), java, cSharp (or c#, cs), python (or py)".
+inline constexpr std::string_view kProgrammingLanguageNames = "c, cpp (or c++), java, cSharp (or c#, cs), python (or py)";
 /// Exercise id -> language id -> record.
 const std::unordered_map<std::string, std::unordered_map<int, ProgrammingExercise>>& programmingExercises();
 /// Exercise id -> output function.
