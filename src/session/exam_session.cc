@@ -1,5 +1,7 @@
 #include "session/exam_session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -46,11 +48,35 @@ int promptWhatToDo(const ArgumentMap& args) {
   return orderlyStopStatus(args);
 }
 
+// Said when a run-only-once exam was run before. A first try cut short (a
+// power cut, a crash) locks the student out just the same: only the teacher
+// can let them in again.
+constexpr const char* kAlreadyRun =
+    "This exam has already been run, you can't run it again! If your first try was cut short, call the teacher, "
+    "who can let you in again...\n";
+
+// A run that was to show a window tells its student there too.
+bool showsWindow(const RunSettings& run) { return run.guiMode && !run.windowUnavailable; }
+
 // The stop's exit status when the exam was already run.
-std::optional<int> stopIfAlreadyRun(const ArgumentMap& args) {
+std::optional<int> stopIfAlreadyRun(const ArgumentMap& args, const WindowNotice& notice) {
   if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return std::nullopt;
-  print("This exam has already been run, you can't run it again!\n");
+  print(kAlreadyRun);
+  std::fflush(stdout);
+  if (notice && showsWindow(runSettings())) notice(kAlreadyRun);
   return orderlyStopStatus(args);
+}
+
+// A run whose window cannot open falls back to the terminal only where
+// there is one to ask the questions in: one started from a desktop icon or a
+// menu reads from nowhere, and would count every question as skipped.
+bool terminalToFallBackTo() { return ::isatty(STDIN_FILENO) == 1; }
+
+void sayNoWindowNoTerminal() {
+  const std::string message = noWindowNoTerminalMessage();
+  std::fflush(stdout);
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
 }
 
 // The markers that went, or that none was there: the markers of another
@@ -107,13 +133,14 @@ void showRemoval(std::string& intro, std::string said) {
 // A wrong password removes nothing and the markers are then checked as on
 // any run, so the option never opens an exam that was run. The stop's exit
 // status when it was.
-std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro) {
+std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro,
+                                            const WindowNotice& notice) {
   std::string said;
   if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args, said)) {
     showRemoval(intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(args);
+  return stopIfAlreadyRun(args, notice);
 }
 
 // The exam text of the current file, which is named, or nothing when it did
@@ -150,8 +177,18 @@ void setReportPassword() {
 
 }  // namespace
 
+std::string noWindowNoTerminalMessage() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where = display != nullptr && *display != '\0'
+                                ? "on the display \"" + escapeControlCharacters(display) + "\""
+                                : "(no display is set)";
+  return "The exam can't start: its window couldn't open " + where +
+         " and standard input is not a terminal to ask the questions in. Nothing was asked, no report was "
+         "written and no grade was sent...\n";
+}
+
 std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen) {
+                               const WindowCheck& windowCanOpen, const WindowNotice& notice) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
@@ -184,8 +221,14 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
   // the window's place reads as one from its first line.
-  if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen())
+  if (run.guiMode && windowCanOpen && !args.contains("--exportToCSV") && !windowCanOpen()) {
     run.windowUnavailable = true;
+    // Before the file's block is applied: no login, no marker of a run.
+    if (!terminalToFallBackTo()) {
+      sayNoWindowNoTerminal();
+      return EXIT_FAILURE;
+    }
+  }
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
@@ -195,14 +238,15 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
-  return handleRunOnlyOnceMarkers(args, intro);
+  return handleRunOnlyOnceMarkers(args, intro, notice);
 }
 
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun) {
+                          const TerminalRun& terminalRun, const WindowNotice& notice) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen)) return {.stopStatus = stop};
+  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, notice))
+    return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
     return {.stopStatus = sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
@@ -234,6 +278,14 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
       }
     }
     guiFailed = true;
+    if (!terminalToFallBackTo()) {
+      // Nothing was asked: the markers this run made go again, so that the
+      // student can start the exam once there is a window.
+      if (run.runOnlyOnce && !args.contains("--removeRunOnlyOnceProtections")) removeRunOnlyOnceMarkers();
+      std::fputs("\n", stdout);  // after the window's own line
+      sayNoWindowNoTerminal();
+      return {.stopStatus = EXIT_FAILURE};
+    }
     // From here on the run is laid out as any terminal run.
     run.guiMode = false;
   }

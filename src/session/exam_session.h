@@ -8,7 +8,10 @@
 // runs the exam in the window (through the window check and run it is
 // handed, so the session knows nothing of windows) or in the terminal, and
 // waits for the uploads before it returns. A run whose window cannot open is
-// a terminal run in every way, after one line that says so.
+// a terminal run in every way, after one line that says so, where there is a
+// terminal to ask the questions in (standard input is one); where there is
+// none, the run stops before its first question, says why on standard error
+// and ends with EXIT_FAILURE: nothing asked, no report, no grade sent.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) come back as the exit status the entry ends with: 0, or
@@ -32,15 +35,25 @@ namespace qm {
 /// Whether the program's window can open here now.
 using WindowCheck = std::function<bool()>;
 
+/// Shows `text`, why a run that was to be graphical stops before its first
+/// question, in the program's window until the student dismisses it: a
+/// student who started the exam from the desktop sees no terminal. Does
+/// nothing where no window can open.
+using WindowNotice = std::function<void(const std::string& text)>;
+
 /// Fills questionList, `questionCount` and the introduction text `intro`.
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
-/// sets windowUnavailable, and the introduction is a terminal run's.
+/// sets windowUnavailable, and the introduction is a terminal run's; where
+/// there is no terminal either, the run stops there (EXIT_FAILURE).
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
-/// that stopped, an exam already run), which has said why by then.
+/// that stopped, an exam already run), which has said why by then; the stop
+/// of an exam already run is said in the window too, through `notice`, when
+/// the run was to show one.
 [[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                                             const WindowCheck& windowCanOpen = {});
+                                             const WindowCheck& windowCanOpen = {},
+                                             const WindowNotice& notice = {});
 
 /// How a run in the window went.
 struct WindowRunEnd {
@@ -74,8 +87,14 @@ struct SessionEnd {
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
-/// no window could be made.
+/// no window could be made and standard input is a terminal. `notice` shows a
+/// stop before the first question in the window (see prepareExam).
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun);
+                          const TerminalRun& terminalRun, const WindowNotice& notice = {});
+
+/// What a run that was to be graphical says on standard error when no window
+/// could open and standard input is no terminal: the display it tried and
+/// that nothing was asked, written or sent.
+std::string noWindowNoTerminalMessage();
 
 }  // namespace qm

@@ -39,6 +39,8 @@ struct ExamWindow {
   GuiWindow context;
 
   ~ExamWindow() {
+    // The layout reads through SDL's connection to the display.
+    getInputState()->useKeyboardOf(nullptr);
     // The overlay cache holds a texture of this renderer.
     releaseOverlayTextures();
     if (context.renderer != nullptr) SDL_DestroyRenderer(context.renderer);
@@ -58,6 +60,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   window.window = createWindowOnScreen(setup.title, SDL_Rect{setup.x, setup.y, setup.width, setup.height},
                                        SDL_Point{setup.minWidth, setup.minHeight}, flags);
   if (window.window == nullptr) return "Failed to create a window...";
+  screenSizeNow(window.window, window.screenSize);
   window.renderer = createWindowRenderer(window.window, probe.answer());
   if (window.renderer == nullptr) return "Failed to create the renderer...";
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
@@ -69,17 +72,21 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   return {};
 }
 
-bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
+// Opens the window; when it cannot be made, says why on standard output
+// when `sayFailure`.
+bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe, bool sayFailure = true) {
   GuiWindow& window = exam.context;
   window.scanlinesOn = true;
   window.scanlineIntensity = scanlineIntensity();
   window.errorText = makeWindow(setup, window, probe);
   if (!window.errorText.empty()) {
+    if (!sayFailure) return false;
     std::fputs(window.errorText.c_str(), stdout);
     std::fflush(stdout);
     return false;
   }
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
+  getInputState()->useKeyboardOf(window.window);
   return true;
 }
 
@@ -174,6 +181,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
     if (window.exam && final->saved) said += "\n" + std::string(kSendBothReports);
+    if (!final->saved) said += "\n" + std::string(kCallTheTeacher);
     closingScreen = said + "\n\n" + closingScreen;
   }
   closingScreen = waitForUploadsInWindow(window) + closingScreen;
@@ -215,6 +223,16 @@ WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introTex
   const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
   if (!end.ran) SDL_Quit();
   return end;
+}
+
+void showStopInWindow(const std::string& text) {
+  RendererProbe probe;
+  if (startVideo()) {
+    ExamWindow exam;
+    if (openWindow(makeGuiExamSetup(), exam, probe, false))
+      showMessageScreen(nullptr, text, &exam.context, currentTheme().backgroundColor, "");
+  }
+  SDL_Quit();
 }
 
 }  // namespace qm

@@ -52,4 +52,10 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
                              RunTiming& timing);
 
+/// The session's window notice: `text`, why the run stops before its first
+/// question, in a window of the default set-up until the student dismisses
+/// it; nothing (and nothing said) where no window can open. SDL is shut down
+/// again before it returns.
+void showStopInWindow(const std::string& text);
+
 }  // namespace qm
