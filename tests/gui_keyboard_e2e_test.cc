@@ -121,12 +121,31 @@ class WindowKeyboard : public WindowRunTest {
     return finalReport();
   }
 
+  // A practice run of `exam` (one written question) on `layout`: the answer
+  // typed with `keys` and handed in, the run ended, the layout back to US.
+  // Its final report.
+  std::string reportOfAnswerTyped(const Layout& layout, const std::string& keys,
+                                  const std::string& exam = "[Q]Type it.\n[W]x\n");
+
   std::unique_ptr<WindowManager> manager;
 };
 
 // The practice run of one written question, its answer never right.
 const std::vector<std::string> kPractice = {"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff",
                                             "--shuffleOptionsOff"};
+
+std::string WindowKeyboard::reportOfAnswerTyped(const Layout& layout, const std::string& keys,
+                                                const std::string& exam) {
+  writeExamAfresh(exam);
+  startOn(layout, kPractice);
+  if (HasFatalFailure()) return {};
+  typeAnswer([&] { press(keys); });
+  handIn();
+  const std::string report = finishRun();
+  program.reset();
+  display.setKeyboardLayout("us");
+  return report;
+}
 
 TEST_F(WindowKeyboard, TypedTextIsTheLayoutsOwnOncePerPress) {
   // AltGr with a key, dead keys, Compose; some keys held 0.3 s, as long as a
@@ -151,14 +170,9 @@ TEST_F(WindowKeyboard, TypedTextIsTheLayoutsOwnOncePerPress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout.layout) + " " + c.layout.variant + " " + c.layout.option);
-    writeExamAfresh("[Q]Type it.\n[W]x\n");
-    ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
-    typeAnswer([&] { press(c.keys); });
-    handIn();
-    const std::string report = finishRun();
+    const std::string report = reportOfAnswerTyped(c.layout, c.keys);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(report.find(std::string("\n -> ") + c.typed + "\n"), std::string::npos) << report;
-    program.reset();
-    display.setKeyboardLayout("us");
   }
 }
 
@@ -380,14 +394,9 @@ TEST_F(WindowKeyboard, EditingKeysOfLaptopsKeypadsAndPendingAccents) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writeExamAfresh("[Q]Type it.\n[W]x\n");
-    ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
-    typeAnswer([&] { press(c.keys); });
-    handIn();
-    const std::string report = finishRun();
+    const std::string report = reportOfAnswerTyped(c.layout, c.keys);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(report.find(std::string("\n -> ") + c.typed + "\n"), std::string::npos) << report;
-    program.reset();
-    display.setKeyboardLayout("us");
   }
   // Ctrl with the main row's "=" and "-" (a laptop's zoom keys): one size
   // step up, and back.
@@ -406,11 +415,9 @@ TEST_F(WindowKeyboard, EditingKeysOfLaptopsKeypadsAndPendingAccents) {
 // A no-break space (AltGr+Space, where the layout's option puts it) is
 // judged as a blank, and the report keeps it as typed.
 TEST_F(WindowKeyboard, ANoBreakSpaceIsJudgedAsABlankAndKeptAsTyped) {
-  writeExam("[Q]Type it.\n[W]a b\n");
-  ASSERT_NO_FATAL_FAILURE(startOn({"pt", "", "nbsp:level3"}, kPractice));
-  typeAnswer([&] { press("key 38 keydown 108 key 65 keyup 108 key 56"); });
-  handIn();
-  const std::string report = finishRun();
+  const std::string report = reportOfAnswerTyped({"pt", "", "nbsp:level3"},
+                                                  "key 38 keydown 108 key 65 keyup 108 key 56", "[Q]Type it.\n[W]a b\n");
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_NE(report.find("\na\xc2\xa0" "b\nTotally Right Answer! (100%)"), std::string::npos) << report;
 }
 
