@@ -320,8 +320,10 @@ TEST_F(WindowKeyboard, ShortcutsGoByTheLatinLetterOfTheKeyOnEveryLayout) {
     ASSERT_TRUE(waitUntil([&] { return windowArea(corner) == page; })) << "the help stayed";
     const SDL_Rect toasts{size.x - 200, size.y - 12, 200, 12};
     const std::string noToast = windowArea(toasts);
-    press(ctrl + "33 keyup 37");  // Ctrl+P
-    ASSERT_TRUE(waitForAreaChange(toasts, noToast)) << "no still\n" << program->output();
+    // Ctrl+P, held until the notice that the still is being taken shows (a
+    // capture watches the keys held, as a frame finds them).
+    ASSERT_TRUE(holdKeysUntil({key::kCtrl, "33"}, [&] { return windowArea(toasts) != noToast; }))
+        << "no still\n" << program->output();
     ASSERT_TRUE(waitUntil([&] {
       for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         if (entry.path().filename().string().starts_with("ScreenShot_")) return true;
