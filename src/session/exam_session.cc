@@ -56,14 +56,16 @@ constexpr const char* kAlreadyRun =
     "who can let you in again...\n";
 
 // A run that was to show a window tells its student there too.
-bool showsWindow(const RunSettings& run) { return run.guiMode && !run.windowUnavailable; }
+bool showsWindow(const RunSettings& run, const ArgumentMap& args) {
+  return run.guiMode && !run.windowUnavailable && !args.contains("--exportToCSV");
+}
 
 // The stop's exit status when the exam was already run.
-std::optional<int> stopIfAlreadyRun(const ArgumentMap& args, const WindowNotice& notice) {
+std::optional<int> stopIfAlreadyRun(const ArgumentMap& args, const WindowStop& windowStop) {
   if (!runSettings().runOnlyOnce || !checkRunOnlyOnce()) return std::nullopt;
   print(kAlreadyRun);
   std::fflush(stdout);
-  if (notice && showsWindow(runSettings())) notice(kAlreadyRun);
+  if (windowStop && showsWindow(runSettings(), args)) windowStop(kAlreadyRun);
   return orderlyStopStatus(args);
 }
 
@@ -134,13 +136,13 @@ void showRemoval(std::string& intro, std::string said) {
 // any run, so the option never opens an exam that was run. The stop's exit
 // status when it was.
 std::optional<int> handleRunOnlyOnceMarkers(const ArgumentMap& args, std::string& intro,
-                                            const WindowNotice& notice) {
+                                            const WindowStop& windowStop) {
   std::string said;
   if (args.contains("--removeRunOnlyOnceProtections") && removeProtections(args, said)) {
     showRemoval(intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(args, notice);
+  return stopIfAlreadyRun(args, windowStop);
 }
 
 // The exam text of the current file, which is named, or nothing when it did
@@ -188,7 +190,7 @@ std::string noWindowNoTerminalMessage() {
 }
 
 std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen, const WindowNotice& notice) {
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
@@ -232,20 +234,27 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
-  if (std::optional<int> stop =
-          loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount, logInToWeb))
+  std::string loginSaid;
+  if (std::optional<int> stop = loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount,
+                                                       webLogin({}, &loginSaid))) {
+    // The student at the window sees why the exam did not start there.
+    if (showsWindow(run, args) && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+      std::fflush(stdout);
+      windowStop(loginSaid);
+    }
     return stop;
+  }
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
-  return handleRunOnlyOnceMarkers(args, intro, notice);
+  return handleRunOnlyOnceMarkers(args, intro, windowStop);
 }
 
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun, const WindowNotice& notice) {
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, notice))
+  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
@@ -296,7 +305,7 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
   print(intro);
   // The report begins with the introduction.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
-  endUploads();
+  endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }
 

@@ -35,11 +35,10 @@ namespace qm {
 /// Whether the program's window can open here now.
 using WindowCheck = std::function<bool()>;
 
-/// Shows `text`, why a run that was to be graphical stops before its first
-/// question, in the program's window until the student dismisses it: a
-/// student who started the exam from the desktop sees no terminal. Does
-/// nothing where no window can open.
-using WindowNotice = std::function<void(const std::string& text)>;
+/// Shows in the program's window why the run stops before its first
+/// question: the lines said on standard output, which a student started
+/// from a launcher never sees.
+using WindowStop = std::function<void(const std::string& why)>;
 
 /// Fills questionList, `questionCount` and the introduction text `intro`.
 /// When the run is to show a window (guiMode) and exports nothing,
@@ -48,12 +47,12 @@ using WindowNotice = std::function<void(const std::string& text)>;
 /// there is no terminal either, the run stops there (EXIT_FAILURE).
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
-/// that stopped, an exam already run), which has said why by then; the stop
-/// of an exam already run is said in the window too, through `notice`, when
-/// the run was to show one.
+/// that stopped, an exam already run), which has said why by then. A failed
+/// web login, or an exam already run, of a run that was to open its window is
+/// shown there too, by `windowStop` (when given).
 [[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {},
-                                             const WindowNotice& notice = {});
+                                             const WindowStop& windowStop = {});
 
 /// How a run in the window went.
 struct WindowRunEnd {
@@ -87,10 +86,11 @@ struct SessionEnd {
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
-/// no window could be made and standard input is a terminal. `notice` shows a
-/// stop before the first question in the window (see prepareExam).
+/// no window could be made and standard input is a terminal. `windowStop`
+/// shows in the window a stop of a graphical run before its first question
+/// (prepareExam).
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun, const WindowNotice& notice = {});
+                          const TerminalRun& terminalRun, const WindowStop& windowStop = {});
 
 /// What a run that was to be graphical says on standard error when no window
 /// could open and standard input is no terminal: the display it tried and

@@ -72,15 +72,12 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   return {};
 }
 
-// Opens the window; when it cannot be made, says why on standard output
-// when `sayFailure`.
-bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe, bool sayFailure = true) {
+bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
   GuiWindow& window = exam.context;
   window.scanlinesOn = true;
   window.scanlineIntensity = scanlineIntensity();
   window.errorText = makeWindow(setup, window, probe);
   if (!window.errorText.empty()) {
-    if (!sayFailure) return false;
     std::fputs(window.errorText.c_str(), stdout);
     std::fflush(stdout);
     return false;
@@ -176,7 +173,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
   // went, or that it went nowhere, and in an exam that both files go to the
   // examiner): the student at the window sees no standard output.
   std::string closingScreen = closing.screen;
-  std::optional<FinalReport> final = engine.finish(closing.text);
+  std::optional<FinalReport> final = engine.finish(closing);
   if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
@@ -184,7 +181,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
     if (!final->saved) said += "\n" + std::string(kCallTheTeacher);
     closingScreen = said + "\n\n" + closingScreen;
   }
-  closingScreen = waitForUploadsInWindow(window) + closingScreen;
+  closingScreen = waitForUploadsInWindow(window, final ? final->said : std::string()) + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
   std::printf("%s\n", closing.text.c_str());
   std::fflush(stdout);
@@ -225,12 +222,13 @@ WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introTex
   return end;
 }
 
-void showStopInWindow(const std::string& text) {
+void showStopInWindow(const std::string& why) {
   RendererProbe probe;
-  if (startVideo()) {
-    ExamWindow exam;
-    if (openWindow(makeGuiExamSetup(), exam, probe, false))
-      showMessageScreen(nullptr, text, &exam.context, currentTheme().backgroundColor, "");
+  if (!startVideo()) return;
+  {
+    ExamWindow stop;
+    if (openWindow(makeGuiExamSetup(), stop, probe))
+      showMessageScreen(nullptr, why, &stop.context, currentTheme().backgroundColor, "");
   }
   SDL_Quit();
 }

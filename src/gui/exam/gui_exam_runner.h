@@ -52,10 +52,11 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
                              RunTiming& timing);
 
-/// The session's window notice: `text`, why the run stops before its first
-/// question, in a window of the default set-up until the student dismisses
-/// it; nothing (and nothing said) where no window can open. SDL is shut down
-/// again before it returns.
-void showStopInWindow(const std::string& text);
+/// Why a run that was to open the window stops before its first question,
+/// shown in a window of the default set-up until a key or a click (a student
+/// started from a launcher sees no standard output); the window closes and
+/// SDL shuts down again. Where no window can be made nothing shows: the
+/// terminal has the same lines. The session's WindowStop.
+void showStopInWindow(const std::string& why);
 
 }  // namespace qm
