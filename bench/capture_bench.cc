@@ -106,10 +106,13 @@ void BM_GifAnimation120Frames640x480(benchmark::State& state) {
   for (const auto& frame : frames) pointers.push_back(frame.data());
   const std::string path = std::filesystem::temp_directory_path() / "quizmill-bench.gif";
   std::string detail;
-  for (auto _ : state)
-    if (qm::writeGifAnimation(pointers, 640, 480, 0, path, detail) != qm::GifOutcome::Written)
+  for (auto _ : state) {
+    // A new file each time: the one before goes, so that the name is free.
+    std::string written = path;
+    if (qm::writeGifAnimation(pointers, 640, 480, 0, written, detail) != qm::GifOutcome::Written)
       state.SkipWithError(detail.c_str());
-  std::filesystem::remove(path);
+    std::filesystem::remove(written);
+  }
   state.counters["frames"] = benchmark::Counter(double(state.iterations()) * 120, benchmark::Counter::kIsRate);
 }
 

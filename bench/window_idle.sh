@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU of the real program while an exam waits on its first question, in a real
 # window on a private X server (Xvfb): the whole process (every thread, the GL
-# rasteriser's included) over 10 s, as a percentage of one core; and what the
+# rasteriser's included) over 10 s, as a percentage of one core, and how often
+# its threads woke up meanwhile (context switches a second); and what the
 # process holds then: its threads and its resident memory.
 #
 # Cases: a choice question left alone; a choice question under a mouse that
@@ -58,6 +59,17 @@ read -r -t 15 number <&"$numbers"
 export DISPLAY=":$number"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
+# Context switches of every thread of the process so far: each is a wake-up.
+switches() {
+  local total=0 count
+  for status in /proc/"$1"/task/*/status; do
+    while read -r name count; do
+      case $name in voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:) total=$((total + count)) ;; esac
+    done <"$status" 2>/dev/null || continue
+  done
+  echo "$total"
+}
+
 # Nanoseconds of CPU of every thread of the process.
 cpu_ns() {
   local total=0 ns
@@ -91,7 +103,7 @@ typing='ls -l /tmp ; cd /var/log && tail -n 20 syslog ; grep -r error . | wc -l 
 
 # measure <binary> <exam file or "anchor"> <SDL_RENDER_DRIVER or empty>
 #         <SDL_FRAMEBUFFER_ACCELERATION or empty> <still|moving|typing|ctrl|long3000|long5400|lines5400>
-# sets cpu (share of a core), threads and resident (VmRSS at the end).
+# sets cpu (share of a core), wakeups (a second), threads and resident (VmRSS at the end).
 measure() {
   local binary=$1 exam=$2 renderer=$3 framebuffer=$4 action=$5 window title='^Quizmill GUI$'
   (
@@ -132,14 +144,17 @@ measure() {
     [ -n "$helper" ] && kill "$helper" 2>/dev/null
     helper=""
     [ "$action" = ctrl ] && xdotool keyup Control_L
-    cpu="ended ($status)" threads=0 resident=0
+    cpu="ended ($status)" wakeups=0 threads=0 resident=0
     return 0
   fi
+  local woken
+  woken=$(switches "$program")
   before=$(cpu_ns "$program")
   start=$(date +%s%N)
   sleep 10
   after=$(cpu_ns "$program")
   end=$(date +%s%N)
+  woken=$(($(switches "$program") - woken))
   threads=$(ls /proc/"$program"/task | wc -l)
   resident=$(awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' /proc/"$program"/status)
   [ "$action" = ctrl ] && xdotool keyup --window "$window" Control_L
@@ -152,17 +167,18 @@ measure() {
   wait "$program" 2>/dev/null || true
   program=""
   cpu=$(awk -v cpu=$((after - before)) -v wall=$((end - start)) 'BEGIN { printf "%.2f%%", 100 * cpu / wall }')
+  wakeups=$(awk -v woken="$woken" -v wall=$((end - start)) 'BEGIN { printf "%.0f", woken * 1e9 / wall }')
 }
 
 # The width of column i: its label's, at least a measurement's.
 width() {
   local length=${#labels[$1]}
-  echo $((length > 22 ? length : 22))
+  echo $((length > 32 ? length : 32))
 }
 
 # row <case> <exam file> <renderer> <SDL_FRAMEBUFFER_ACCELERATION> <action>
 # One column per binary (the anchor: one measurement, in the first column):
-# share of a core, threads, resident MB.
+# share of a core, wake-ups a second, threads, resident MB.
 row() {
   local name=$1 setup
   shift
@@ -172,14 +188,14 @@ row() {
   local i
   for i in "${!binaries[@]}"; do
     measure "${binaries[$i]}" "$@"
-    printf ' %*s' "$(width "$i")" "$cpu, $threads thr, $resident MB"
+    printf ' %*s' "$(width "$i")" "$cpu, $wakeups/s, $threads thr, $resident MB"
     [ "$1" = anchor ] && break
   done
   printf '\n'
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %-42s' "share of one core, threads, RSS" "renderer"
+printf '%-34s %-42s' "core share, wake-ups, threads, RSS" "renderer"
 for i in "${!labels[@]}"; do printf ' %*s' "$(width "$i")" "${labels[$i]}"; done
 printf '\n'
 row "anchor: blank window, 60 fps" anchor software 0 still

@@ -5,10 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@
 #include "support/test_pictures.h"
 #include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
+#include "security/run_once_markers.h"
 #include "util/files.h"
 
 namespace qmtest {
@@ -405,6 +407,71 @@ TEST_F(GuiExamEndToEnd, ExamModeRefusesQuitHidesInfoAndRecordsLeavingTheWindow) 
   EXPECT_NE(report.find(" - Entered the Window, out "), std::string::npos) << report;
 }
 
+// The help that covers an exam's question while the pointer is away says
+// first to bring the pointer back, and that keys are not taken meanwhile:
+// its second line differs from the help's own (F1), which starts with its
+// title there.
+TEST_F(GuiExamEndToEnd, TheCoverOverAnExamLeftSaysToBringThePointerBack) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  start({"exam.txt", "--examMode", "--shuffleOptionsOff"});
+  dismissIntroduction();
+  settledButton();
+  // The help's box starts a tenth of the window in; its second line of text.
+  const SDL_Rect secondLine{size.x / 10 + 10, size.y / 10 + 21, 400, 21};
+  const std::string question = windowArea(secondLine);
+  display.xdotool({"mousemove", "1270", "1010"});
+  ASSERT_TRUE(waitForAreaChange(secondLine, question)) << "leaving the window did not cover the question";
+  const std::string cover = windowArea(secondLine);
+  display.xdotool({"mousemove", "--window", window, "500", "400"});
+  ASSERT_TRUE(waitUntil([&] { return windowArea(secondLine) == question; })) << "the cover stayed";
+  display.xdotool({"key", "F1"});
+  ASSERT_TRUE(waitForAreaChange(secondLine, question)) << "F1 showed no help";
+  EXPECT_NE(windowArea(secondLine), cover) << "the cover says nothing of its own";
+  display.xdotool({"key", "F1"});
+  ASSERT_TRUE(waitUntil([&] { return windowArea(secondLine) == question; })) << "the help stayed";
+  chooseOption(0);
+  clickButton();  // SUBMIT!
+  clickButton();  // NEXT!
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+}
+
+// Clicks on an option as students make them: a double click chooses it once
+// (the answer is handed in, not skipped); a second single click later
+// takes the choice away; Left Ctrl with the left button draws, across the
+// option too, and chooses nothing.
+TEST_F(GuiExamEndToEnd, ADoubleClickChoosesOnceAndCtrlWithTheButtonOnlyDraws) {
+  writeExam("[Q]First: 2+2?[1]4[0]5\n[Q]Second: 3+3?[1]6[0]7\n[Q]Third: 4+4?[1]8[0]9\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
+  dismissIntroduction();
+  const int optionY = kFirstOptionTop + 10;
+  // Return right after the clicks: it hands in what all of them left.
+  const auto handInAfter = [&](const std::vector<std::string>& acts, const std::string& done) {
+    const std::string before = settledButton();
+    std::vector<std::string> words = {"mousemove", "--window", window, "30", std::to_string(optionY)};
+    words.insert(words.end(), acts.begin(), acts.end());
+    display.xdotool(words);
+    display.xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return button() != before; })) << "nothing was handed in\n" << program->output();
+    clickButton("the verdict page stayed");  // NEXT!
+    ASSERT_TRUE(waitForTemporaryReport(done)) << program->output();
+  };
+  handInAfter({"click", "--repeat", "2", "--delay", "120", "1"}, "1/3 done");
+  // Far enough apart to be two single clicks.
+  handInAfter({"click", "1", "sleep", "1.0", "click", "1"}, "2/3 done");
+  // A stroke pressed with Left Ctrl on the option and let go across it.
+  handInAfter({"keydown", "Control_L", "mousedown", "1", "mousemove", "--window", window, "200",
+               std::to_string(optionY), "mouseup", "1", "keyup", "Control_L"},
+              "3/3 done");
+  EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
+  const std::string report = finalReport();
+  const size_t first = report.find("First: 2+2?"), second = report.find("Second: 3+3?"),
+               third = report.find("Third: 4+4?");
+  ASSERT_TRUE(first != std::string::npos && second != std::string::npos && third != std::string::npos) << report;
+  EXPECT_NE(report.substr(first, second - first).find("Right Answer!!!"), std::string::npos) << report;
+  EXPECT_NE(report.substr(second, third - second).find("Don't you even try?"), std::string::npos) << report;
+  EXPECT_NE(report.substr(third).find("Don't you even try?"), std::string::npos) << report;
+}
+
 TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
   writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
   start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
@@ -753,7 +820,8 @@ TEST_F(GuiExamEndToEnd, AnInterruptWhileTheServerIsWaitedForLosesNoReport) {
 // SDL's dummy driver makes a window but no renderer: the attempt fails once the
 // window run has begun. Its offscreen driver, SDL's own fallback when there
 // is no display, shows windows nobody could see: that is known before the
-// run begins, and nothing is launched.
+// run begins, and nothing is launched. Either way a student at a terminal
+// takes the exam there.
 TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
   const struct {
     const char* driver;
@@ -766,17 +834,17 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("exam.txt", "[Q]2+2?[1]4[0]5\n");
-    RunOptions options;
-    options.workingDirectory = dir.path();
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
     options.environment["SDL_VIDEODRIVER"] = c.driver;
-    options.environment["HOME"] = dir.path();
-    options.timeout = milliseconds(60000);
-    const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
-    EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
-    EXPECT_TRUE(result.out.starts_with(c.beforeTheRun + "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
-        << c.driver << result.out;
-    EXPECT_EQ(result.err, c.said) << c.driver;
-    EXPECT_NE(result.out.find("Bye Bye!!!"), std::string::npos) << c.driver << result.out;
+    StudentAtTerminal student(quizmillCommand({"exam.txt", "--retryOff", "--shuffleOptionsOff"}), options);
+    student.expect("Ready!");
+    student.press(" ", "2. 5");
+    student.press("1", "Bye Bye!!!");
+    EXPECT_EQ(student.exitStatus(), 0) << c.driver;
+    EXPECT_NE(student.screen().find(c.said + c.beforeTheRun +
+                                    "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"),
+              std::string::npos)
+        << c.driver << student.screen();
   }
 }
 
@@ -853,6 +921,76 @@ TEST(GuiExamFallback, AWindowThatCannotOpenLeavesATerminalRun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(run(c.display, false), expected);
+  }
+}
+
+// A run that was to show a window, when none can open and standard input is
+// no terminal either (an exam started from a desktop icon or a menu, its
+// display out of reach or refusing the account): it stops before its first
+// question and says why on standard error. No report, no run-only-once
+// marker left to lock the student out, and nothing sent to the server: a
+// student who never saw a question gets no grade of 0.
+TEST(GuiExamFallback, WithNoWindowAndNoTerminalTheRunStopsBeforeItsFirstQuestion) {
+  const XvfbDisplay refusing(XvfbDisplay::Access::kCookieOnly);
+  if (!refusing.missing().empty()) GTEST_SKIP() << refusing.missing();
+  HttpServer server;
+  for (const char* path : {"/login", "/grade", "/report"}) server.setReply(path, {.body = "1"});
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> environment;
+    bool launched;  // the window run began, after the file's block was applied
+    std::string said;   // on standard output before the stop
+  } cases[] = {
+      {"a display nobody serves", {{"DISPLAY", unservedDisplay()}}, false, ""},
+      {"a display that refuses the program", {{"DISPLAY", refusing.name()}}, false, ""},
+      {"no renderer (SDL's dummy driver)", {{"SDL_VIDEODRIVER", "dummy"}}, true,
+       "Failed to create the renderer...\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    // A name of its own: the run-only-once markers of /tmp are the machine's.
+    const std::string exam = "once-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()) + ".txt";
+    dir.write(exam, "[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+                        ";webReportUrl=" + server.url("/report") + "[/CONFIG]\n[Q]2+2?\n[1]4\n[0]5\n");
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.environment = c.environment;
+    options.environment["HOME"] = dir.path();
+    options.environment["QUIZMILL_SETTINGS"] = fixtureSettingsFile();
+    options.environment["LSAN_OPTIONS"] = displayLibraryLeakOptions();
+    options.unsetEnvironment = {"XDG_RUNTIME_DIR", "XAUTHORITY", "WAYLAND_DISPLAY"};
+    if (!c.environment.contains("DISPLAY")) options.unsetEnvironment.push_back("DISPLAY");
+    if (!c.environment.contains("SDL_VIDEODRIVER")) options.unsetEnvironment.push_back("SDL_VIDEODRIVER");
+    options.timeout = milliseconds(60000);
+    // Standard input from /dev/null, as a desktop starts a program.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null"};
+    for (const std::string& word : quizmillCommand({exam, "--examMode", "--runOnlyOnce", "--webAuthUser", "ana"}))
+      argv.push_back(word);
+    const RunResult result = runCommand(argv, options);
+    const std::vector<std::string> markers =
+        qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam);
+    std::vector<std::string> left;
+    for (const std::string& marker : markers)
+      if (qm::fileExists(marker)) left.push_back(marker);
+    for (const std::string& marker : markers) std::filesystem::remove(marker);
+
+    EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+    // Known before the file's block is read: no login either. The renderer
+    // fails once the run has begun, after it.
+    EXPECT_TRUE(result.err.starts_with("QM: Reading file " + exam + "...\n")) << result.err;
+    EXPECT_EQ(result.out, c.said);
+    EXPECT_EQ(result.err.find("Launching the GUI interface...\n") != std::string::npos, c.launched) << result.err;
+    EXPECT_EQ(result.err.find("Contacting the server") != std::string::npos, c.launched) << result.err;
+    EXPECT_NE(result.err.find("The exam can't start: its window couldn't open"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Nothing was asked, no report was written and no grade was sent...\n"),
+              std::string::npos)
+        << result.err;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().string().find(".report"), std::string::npos) << entry.path();
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const HttpRequest& request : server.requests()) EXPECT_NE(request.path, "/grade") << c.what;
+    for (const HttpRequest& request : server.requests()) EXPECT_NE(request.path, "/report") << c.what;
   }
 }
 

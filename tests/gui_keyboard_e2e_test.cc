@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/report_files.h"
@@ -120,12 +121,31 @@ class WindowKeyboard : public WindowRunTest {
     return finalReport();
   }
 
+  // A practice run of `exam` (one written question) on `layout`: the answer
+  // typed with `keys` and handed in, the run ended, the layout back to US.
+  // Its final report.
+  std::string reportOfAnswerTyped(const Layout& layout, const std::string& keys,
+                                  const std::string& exam = "[Q]Type it.\n[W]x\n");
+
   std::unique_ptr<WindowManager> manager;
 };
 
 // The practice run of one written question, its answer never right.
 const std::vector<std::string> kPractice = {"exam.txt", "--writeReport", "--retryOff", "--shuffleQuestionsOff",
                                             "--shuffleOptionsOff"};
+
+std::string WindowKeyboard::reportOfAnswerTyped(const Layout& layout, const std::string& keys,
+                                                const std::string& exam) {
+  writeExamAfresh(exam);
+  startOn(layout, kPractice);
+  if (HasFatalFailure()) return {};
+  typeAnswer([&] { press(keys); });
+  handIn();
+  const std::string report = finishRun();
+  program.reset();
+  display.setKeyboardLayout("us");
+  return report;
+}
 
 TEST_F(WindowKeyboard, TypedTextIsTheLayoutsOwnOncePerPress) {
   // AltGr with a key, dead keys, Compose; some keys held 0.3 s, as long as a
@@ -150,14 +170,9 @@ TEST_F(WindowKeyboard, TypedTextIsTheLayoutsOwnOncePerPress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout.layout) + " " + c.layout.variant + " " + c.layout.option);
-    writeExamAfresh("[Q]Type it.\n[W]x\n");
-    ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
-    typeAnswer([&] { press(c.keys); });
-    handIn();
-    const std::string report = finishRun();
+    const std::string report = reportOfAnswerTyped(c.layout, c.keys);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(report.find(std::string("\n -> ") + c.typed + "\n"), std::string::npos) << report;
-    program.reset();
-    display.setKeyboardLayout("us");
   }
 }
 
@@ -253,6 +268,159 @@ TEST_F(WindowKeyboard, KeypadDigitsAndEnterAndTheKeyThatTypesADigitActAsTheTopRo
     const std::string report = finishRun();
     EXPECT_NE(report.find("2/2 done (2/2 right)"), std::string::npos) << report;
   }
+}
+
+// Ctrl shortcuts on layouts whose active group types no Latin letters: by
+// the Latin letter on the key in the layout's Latin group, or by the key's
+// place where the layout has none; a layout set while the run goes on
+// counts from then on. Typing, undo (Ctrl+Z), select all, copy, End, paste,
+// then Enter to hand in; on the choice page after it the help (Ctrl+H, on and
+// off again), a still (Ctrl+P) and the quit (Ctrl+W) of a practice run.
+TEST_F(WindowKeyboard, ShortcutsGoByTheLatinLetterOfTheKeyOnEveryLayout) {
+  // The keycodes of Z, A and W in the layout's Latin group (US places).
+  struct Letters {
+    const char* z = "52";
+    const char* a = "38";
+    const char* w = "25";
+  };
+  const struct {
+    Layout layout;
+    Layout during;  // set once the run is on its first question; empty: none
+    Letters letters;
+    const char* typed;
+  } cases[] = {
+      {{"ru,us"}, {""}, {}, "йсйс"},
+      {{"gr"}, {""}, {}, ";ψ;ψ"},
+      {{"us"}, {"ru,us"}, {}, "йсйс"},
+      // The Latin group is French: by their places Ctrl+Z would be Ctrl+W,
+      // which ends the run.
+      {{"ru,fr"}, {""}, {"25", "24", "52"}, "йсйс"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout.layout) + " then " + c.during.layout);
+    writeExamAfresh("[Q]Type it.\n[W]x\n[Q]Pick.\n[1]yes\n[0]no\n");
+    ASSERT_NO_FATAL_FAILURE(startOn(c.layout, kPractice));
+    if (*c.during.layout != '\0') {
+      ASSERT_TRUE(display.setKeyboardLayout(c.during.layout));
+    }
+    const std::string ctrl = "keydown 37 key ";
+    // q (й, ;), b (и, β), Ctrl+Z, c (с, ψ), Ctrl+A, Ctrl+C, End, Ctrl+V.
+    typeAnswer([&] {
+      press("key 24 key 56 " + ctrl + c.letters.z + " keyup 37 key 54 " + ctrl + c.letters.a +
+            " key 54 keyup 37 key 115 " + ctrl + "55 keyup 37");
+    });
+    handIn();
+    clickButton("the verdict page stayed");
+    settledButton();
+    const SDL_Rect corner{2, 2, 4, 4};
+    const std::string page = windowArea(corner);
+    press(ctrl + "43 keyup 37");  // Ctrl+H
+    ASSERT_TRUE(waitForAreaChange(corner, page)) << "no help\n" << program->output();
+    press(ctrl + "43 keyup 37");
+    ASSERT_TRUE(waitUntil([&] { return windowArea(corner) == page; })) << "the help stayed";
+    const SDL_Rect toasts{size.x - 200, size.y - 12, 200, 12};
+    const std::string noToast = windowArea(toasts);
+    // Ctrl+P, held until the notice that the still is being taken shows (a
+    // capture watches the keys held, as a frame finds them).
+    ASSERT_TRUE(holdKeysUntil({key::kCtrl, "33"}, [&] { return windowArea(toasts) != noToast; }))
+        << "no still\n" << program->output();
+    ASSERT_TRUE(waitUntil([&] {
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with("ScreenShot_")) return true;
+      return false;
+    }));
+    press(ctrl + c.letters.w + " keyup 37");  // Ctrl+W: a practice run ends
+    EXPECT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+    EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+    const std::string report = finalReport();
+    EXPECT_NE(report.find(std::string("\n -> ") + c.typed + "\n"), std::string::npos) << report;
+    program.reset();
+    display.setKeyboardLayout("us");
+  }
+}
+
+// An option is chosen by the digit its key types, with or without Shift,
+// never by the key's place: on Programmer Dvorak the key that types "("
+// (Shift: 1) chooses option 1, the one that types "[" (Shift: 7) option 7,
+// and "&" (Shift: "%") none.
+TEST_F(WindowKeyboard, AnOptionIsChosenByTheDigitItsKeyTypes) {
+  writeExam("[Q]Pick.\n[1]one\n[0]two\n[0]three\n[0]four\n[0]five\n[0]six\n[0]seven\n[0]eight\n");
+  ASSERT_NO_FATAL_FAILURE(startOn({"us", "dvp"}, kPractice));
+  const std::string skip = button();
+  press("key 14");
+  ASSERT_TRUE(waitForAreaChange(buttonArea(), skip)) << "option 1 was not chosen\n" << program->output();
+  press("key 11 key 10 key 36");
+  ASSERT_TRUE(waitForTemporaryReport("1/1 done")) << program->output();
+  const std::string report = finishRun();
+  EXPECT_NE(report.find("\n7. seven Wrong!\n"), std::string::npos) << report;
+}
+
+// One help, which F1 and Ctrl+H both open and close.
+TEST_F(WindowKeyboard, F1AndCtrlHOpenAndCloseTheOneHelp) {
+  writeExam("[Q]Type it.\n[W]x\n");
+  ASSERT_NO_FATAL_FAILURE(startOn({"us"}, kPractice));
+  const SDL_Rect corner{2, 2, 4, 4};
+  const std::string page = windowArea(corner);
+  for (const auto& [open, close] : {std::pair{"key 67", "keydown 37 key 43 keyup 37"},
+                                    std::pair{"keydown 37 key 43 keyup 37", "key 67"}}) {
+    press(open);
+    ASSERT_TRUE(waitForAreaChange(corner, page)) << "no help after " << open;
+    press(close);
+    ASSERT_TRUE(waitUntil([&] { return windowArea(corner) == page; })) << close << " left the help up";
+  }
+  typeAnswer([&] { press("key 53"); });
+  handIn();
+  finishRun();
+}
+
+// The answer box's own keys as a laptop and a keypad without Num Lock give
+// them, and a pending accent that a Backspace cancels.
+TEST_F(WindowKeyboard, EditingKeysOfLaptopsKeypadsAndPendingAccents) {
+  // Keycodes of the first cell of the answer box, clear of the caret after
+  // three letters: it shows the text's size.
+  const SDL_Rect firstCell{10, 84, 40, 40};
+  const struct {
+    const char* what;
+    Layout layout;
+    const char* keys;
+    const char* typed;
+  } cases[] = {
+      // a b c, Home, x, End, y, Left, z on the keypad (Num Lock off).
+      {"the keypad without Num Lock", {"us"}, "key 38 key 56 key 54 key 79 key 53 key 87 key 29 key 83 key 52",
+       "xabczy"},
+      {"a dead tilde, then Backspace", {"pt"}, "key 38 key 56 key 51 key 22 key 54", "abc"},
+      {"Compose, then Backspace", {"us", "", "compose:ralt"}, "key 38 key 56 key 108 key 22 key 54", "abc"},
+      {"Compose e, then Backspace", {"us", "", "compose:ralt"}, "key 38 key 56 key 108 key 26 key 22 key 54",
+       "abc"},
+      {"Backspace with nothing pending", {"pt"}, "key 38 key 56 key 22 key 54", "ac"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string report = reportOfAnswerTyped(c.layout, c.keys);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(report.find(std::string("\n -> ") + c.typed + "\n"), std::string::npos) << report;
+  }
+  // Ctrl with the main row's "=" and "-" (a laptop's zoom keys): one size
+  // step up, and back.
+  writeExamAfresh("[Q]Type it.\n[W]x\n");
+  ASSERT_NO_FATAL_FAILURE(startOn({"us"}, kPractice));
+  typeAnswer([&] { press("key 38 key 56 key 54"); });
+  const std::string before = windowArea(firstCell);
+  press("keydown 37 key 21 keyup 37");
+  ASSERT_TRUE(waitForAreaChange(firstCell, before)) << "Ctrl with = made the answer no larger";
+  press("keydown 37 key 20 keyup 37");
+  EXPECT_TRUE(waitUntil([&] { return windowArea(firstCell) == before; })) << "Ctrl with - did not make it smaller";
+  handIn();
+  finishRun();
+}
+
+// A no-break space (AltGr+Space, where the layout's option puts it) is
+// judged as a blank, and the report keeps it as typed.
+TEST_F(WindowKeyboard, ANoBreakSpaceIsJudgedAsABlankAndKeptAsTyped) {
+  const std::string report = reportOfAnswerTyped({"pt", "", "nbsp:level3"},
+                                                  "key 38 keydown 108 key 65 keyup 108 key 56", "[Q]Type it.\n[W]a b\n");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_NE(report.find("\na\xc2\xa0" "b\nTotally Right Answer! (100%)"), std::string::npos) << report;
 }
 
 // A lab's screens: the window alone on 1024 x 768, and in a desktop's

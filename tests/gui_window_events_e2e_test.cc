@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,12 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "security/run_once_markers.h"
 #include "support/process.h"
 #include "support/report_files.h"
 #include "support/temp_dir.h"
 #include "support/window_manager.h"
 #include "support/window_run_fixture.h"
 #include "support/xvfb_display.h"
+#include "util/files.h"
 
 namespace qmtest {
 namespace {
@@ -365,12 +369,30 @@ TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowEndsAPracticeRun) {
   }
 }
 
+// Refused, each close says in the window's corner how an exam ends.
 TEST_F(WindowEventsWithAWindowManager, ClosingTheWindowIsRefusedInAnExam) {
   writeExam("[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"}));
   ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
-  clickCloseButton();
-  altF4();
+  settledButton();
+  const SDL_Rect notices{size.x - 300, size.y - 12, 300, 12};
+  const std::string none = windowArea(notices);
+  const SDL_Rect corner{2, 2, 4, 4};
+  const std::string page = windowArea(corner);
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "the close button" : "Alt+F4");
+    if (button) {
+      clickCloseButton();
+      // Back over the question, which the help covered while the pointer was
+      // on the frame.
+      display.xdotool({"mousemove", "--window", window, "500", "400"});
+    } else {
+      altF4();
+    }
+    ASSERT_TRUE(waitUntil([&] { return windowArea(corner) == page && windowArea(notices) != none; }))
+        << "no word of how an exam ends\n" << program->output();
+    ASSERT_TRUE(waitUntil([&] { return windowArea(notices) == none; })) << "the notice stayed";
+  }
   ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
   ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
   ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
@@ -464,7 +486,8 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentAndGivesTheGradeAlone
   } cases[] = {
       {"beside the exam", Reports::kBeside, "Report saved as \"course/exam.txt.", 3, 0},
       {"at home", Reports::kHome, "Report saved as \"", 3, 0},
-      {"nowhere", Reports::kNowhere, "The report couldn't be saved as \"course/exam.txt.2", 2, 1},
+      // The places tried, then whom to call.
+      {"nowhere", Reports::kNowhere, "The report couldn't be saved as \"course/exam.txt.2", 3, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -481,13 +504,15 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentAndGivesTheGradeAlone
     clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
     clickButton("no verdict page");  // SUBMIT!
     clickButton("the verdict page stayed");  // NEXT!
-    if (c.reports == Reports::kHome) {
-      ASSERT_TRUE(program->waitFor("so the reports now go to", 0, milliseconds(20000)).has_value())
-          << program->output();
+    if (c.reports != Reports::kBeside) {
+      // Said as it happens, over the page after the verdict: where the
+      // reports now go, or that they go nowhere and whom to call.
+      const char* notice = c.reports == Reports::kHome ? "so the reports now go to" : "Call the teacher now";
+      ASSERT_TRUE(program->waitFor(notice, 0, milliseconds(20000)).has_value()) << program->output();
       ASSERT_TRUE(waitForMessageScreen(true));
-      const std::string notice = display.screen();
-      ASSERT_FALSE(notice.empty());
-      ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return display.screen() != notice; })) << "the notice stayed";
+      const std::string shown = display.screen();
+      ASSERT_FALSE(shown.empty());
+      ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return display.screen() != shown; })) << "the notice stayed";
     }
     ASSERT_TRUE(program->waitFor(c.said, 0, milliseconds(20000)).has_value()) << program->output();
     ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
@@ -505,8 +530,186 @@ TEST_F(WindowEvents, TheClosingScreenSaysWhereTheReportWentAndGivesTheGradeAlone
     EXPECT_GT(points, 7 + 15 * 9) << "no grade";
     EXPECT_LT(points, 7 + 25 * 10) << "the grade carries the last question's gain";
     EXPECT_EQ(finishWithKeys({"space"}), c.status) << program->output();
+    // The report's last total is the grade alone too.
+    if (c.reports != Reports::kNowhere) {
+      const std::string report = reportIn(c.reports == Reports::kHome ? dir.path() : dir.file("course"), false, false);
+      EXPECT_NE(report.find("\nTotal Points: 100.0%\n1/1 done (1/1 right)"), std::string::npos) << report;
+    }
     program.reset();
   }
+}
+
+// A student of a shared exam folder (a 2770 group folder, where the
+// kernel's link protection does not apply) plants, under the names of the
+// next two minutes' stills, links to the student's notes and to a classmate's
+// group-writable file, and FIFOs. The exam's stills (Ctrl+P, Ctrl+O, Ctrl+Y)
+// write through none of them, and none holds the window up: each still is a
+// new file of the student's under the next free name.
+TEST_F(WindowEvents, StillsNeverWriteThroughWhatAnotherStudentPlanted) {
+  if (::geteuid() != 0 || unprivilegedCommand({"/bin/sh"}).empty())
+    GTEST_SKIP() << "needs root and setpriv to plant files as another user";
+  TempDir home;
+  const std::string notes = home.write("notes.txt", "my notes\n");
+  ASSERT_EQ(::chown(dir.path().c_str(), 0, kOtherUser), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 02770), 0);
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  const std::string classmate = dir.file("classmate.txt");
+  RunOptions planter;
+  planter.workingDirectory = dir.path();
+  planter.environment = {{"NOTES", notes}, {"CLASSMATE", classmate}, {"TZ", "UTC"}};
+  const RunResult planted = runCommand(
+      unprivilegedCommand({"/bin/sh", "-c",
+                           "umask 007; echo 'their work' > \"$CLASSMATE\"; now=$(date +%s); "
+                           "for i in $(seq 0 120); do s=$(date -u -d @$((now + i)) +%Y-%m-%d_%H%M%S); "
+                           "ln -s \"$NOTES\" ScreenShot_$s.png; ln -s \"$CLASSMATE\" ScreenShot_$s.bmp; "
+                           "mkfifo ScreenShot_$s.gif; done"}),
+      planter);
+  ASSERT_EQ(planted.exitStatus, 0) << planted.err;
+
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--examMode", "--shuffleOptionsOff"}, {{"HOME", home.path()}, {"TZ", "UTC"}}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  settledButton();
+  const SDL_Rect toasts{size.x - 200, size.y - 12, 200, 12};
+  const std::string noToast = windowArea(toasts);
+  // The still of `extension` that the student's run wrote, a regular file.
+  const auto written = [this](const std::string& extension) -> std::string {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("ScreenShot_") && name.ends_with("-2" + extension) && entry.is_regular_file() &&
+          !entry.is_symlink())
+        return entry.path().string();
+    }
+    return {};
+  };
+  for (const auto& [key, extension] : {std::pair{"p", ".png"}, std::pair{"o", ".bmp"}, std::pair{"y", ".gif"}}) {
+    SCOPED_TRACE(extension);
+    ASSERT_TRUE(waitUntil([&] { return windowArea(toasts) == noToast; })) << "a notice stayed";
+    ASSERT_TRUE(holdKeysUntil({"ctrl", key}, [&] { return windowArea(toasts) != noToast; })) << program->output();
+    ASSERT_TRUE(waitUntil([&] { return !written(extension).empty(); })) << program->output();
+    struct stat st {};
+    ASSERT_EQ(::lstat(written(extension).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_GT(st.st_size, 0);
+  }
+  // The exam goes on.
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+
+  EXPECT_EQ(qm::readFileToString(notes), "my notes\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(notes.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(qm::readFileToString(classmate), "their work\n");
+  int links = 0, fifos = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.is_symlink()) ++links;
+    if (entry.is_fifo()) ++fifos;
+  }
+  EXPECT_EQ(links, 2 * 121);
+  EXPECT_EQ(fifos, 121);
+}
+
+// A report that can be written nowhere (the exam's folder gone, no home, no
+// temporary folder) is said as soon as it happens, once: on standard output,
+// and in the window over the page after the verdict, with whom to call.
+TEST_F(WindowEvents, AReportWrittenNowhereIsSaidAtOnceWithWhomToCall) {
+  std::filesystem::create_directories(dir.file("course"));
+  dir.write("course/exam.txt", "[Q]2+2?[1]4[0]5\n[Q]3+3?[1]6[0]7\n");
+  ASSERT_NO_FATAL_FAILURE(start({"course/exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"},
+                                {{"HOME", dir.file("no-home")}, {"TMPDIR", dir.file("no-tmp")}}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  std::filesystem::remove_all(dir.file("course"));
+  clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+  clickButton("no verdict page");  // SUBMIT!: the temporary report goes nowhere
+  const std::string call = "Call the teacher now: the report of this run can't be saved on this computer...";
+  ASSERT_TRUE(program->waitFor(call, 0, milliseconds(20000)).has_value()) << program->output();
+  EXPECT_NE(program->output().find("The report couldn't be saved as \"course/exam.txt.temp.startedAt."),
+            std::string::npos)
+      << program->output();
+  clickButton("the verdict page stayed");  // NEXT!: the notice
+  ASSERT_TRUE(waitForMessageScreen(true)) << "the notice was not shown";
+  const std::string notice = display.screen();
+  ASSERT_FALSE(notice.empty());
+  ASSERT_TRUE(holdKeysUntil({"space"}, [&] { return !messageScreenShown(); })) << "the notice stayed";
+  // Said once: the second question's write says nothing more.
+  clickAndWatchButton(kFirstOptionX, kFirstOptionY, "the first option was not chosen");
+  clickButton("no verdict page");  // SUBMIT!
+  clickButton("the verdict page stayed");  // NEXT!
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 1) << program->output();
+  const std::string& out = program->output();
+  EXPECT_EQ(out.find(call), out.rfind(call)) << out;
+}
+
+// A run-only-once exam cut short (kill -9, as a power cut) stops its second
+// run at once: the window says why and whom to call, as standard output
+// does; the teacher's removal command, with the exam's password, lets the
+// student in again.
+TEST_F(WindowEvents, AnExamAlreadyRunSaysInTheWindowWhomToCall) {
+  const std::string exam = "once-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()) + ".txt";
+  dir.write(exam, "[Q]2+2?[1]4[0]5\n");
+  RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["HOME"] = dir.path();
+  ASSERT_EQ(runQuizmill({"--encryptFile", exam, "--password", "secret"}, options).exitStatus, 0);
+  const std::string enciphered = exam + ".qm";
+  const auto removeMarkers = [&] {
+    for (const std::string& marker :
+         qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, enciphered))
+      std::filesystem::remove(marker);
+  };
+  const std::vector<std::string> args = {enciphered, "--password", "secret", "--examMode", "--runOnlyOnce"};
+  ASSERT_NO_FATAL_FAILURE(start(args));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  ASSERT_TRUE(program->sendSignal(SIGKILL));
+  finish();
+  program.reset();
+
+  launch(args);
+  if (HasFatalFailure()) return removeMarkers();
+  const std::string line =
+      "This exam has already been run, you can't run it again! If your first try was cut short, call the teacher, "
+      "who can let you in again...";
+  EXPECT_TRUE(program->waitFor(line, 0, milliseconds(20000)).has_value()) << program->output();
+  EXPECT_TRUE(waitForMessageScreen(true)) << "the window did not say why the exam stops";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  EXPECT_EQ(program->output().find("Ready!"), std::string::npos) << program->output();
+  program.reset();
+
+  const RunResult removal =
+      runQuizmill({"--removeRunOnlyOnceProtections", enciphered, "--password", "secret", "--terminal"}, options);
+  removeMarkers();
+  EXPECT_NE(removal.out.find("The run only once file protections were removed...\n"), std::string::npos)
+      << removal.out;
+  EXPECT_NE(removal.out.find("Ready!"), std::string::npos) << removal.out;
+}
+
+// xrandr makes the screen smaller under the exam: the window fits it again,
+// with its button on it, and the exam goes on.
+TEST_F(WindowEvents, AScreenMadeSmallerKeepsTheWindowOnIt) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff"}));
+  ASSERT_NO_FATAL_FAILURE(dismissOpeningScreen());
+  settledButton();
+  ASSERT_EQ(display.client("xrandr", {"--newmode", "800x600_lab", "40", "800", "840", "968", "1056", "600", "601",
+                                      "605", "628"})
+                .exitStatus,
+            0);
+  ASSERT_EQ(display.client("xrandr", {"--addmode", "screen", "800x600_lab"}).exitStatus, 0);
+  ASSERT_EQ(display.client("xrandr", {"--output", "screen", "--mode", "800x600_lab"}).exitStatus, 0);
+  ASSERT_TRUE(waitUntil([&] {
+    const SDL_Rect inside = windowInside();
+    return inside.x >= 0 && inside.y >= 0 && inside.x + inside.w <= 800 && inside.y + inside.h <= 600;
+  })) << "the window stayed off the screen\n" << program->output();
+  const SDL_Rect inside = windowInside();
+  origin = ScreenPoint{inside.x, inside.y};
+  size = SDL_Point{inside.w, inside.h};
+  ASSERT_NO_FATAL_FAILURE(answerWithTheFirstOption());
+  ASSERT_TRUE(waitForMessageScreen(true)) << "no closing screen";
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  EXPECT_NE(program->output().find("1/1 done (1/1 right)"), std::string::npos) << program->output();
 }
 
 TEST_F(WindowEvents, AWindowThatAnotherProgramDestroysEndsTheRunAsALostDisplayDoes) {

@@ -386,22 +386,27 @@ TEST_F(ExamSessionTest, InputThatEndsMidAnswerEndsTheRun) {
   EXPECT_NE(result.out.find("Finito\n"), std::string::npos);
 }
 
+// A student at a terminal where no window can open takes the exam there.
 TEST_F(ExamSessionTest, WindowFallbackSaysSoFirst) {
   dir.write("exam.txt", kThreeQuestions);
-  RunOptions options = StudentAtTerminal::optionsFor(dir);
-  const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, options);
-  EXPECT_EQ(result.exitStatus, 0);
+  StudentAtTerminal student(qmtest::quizmillCommand({"exam.txt", "--shuffleQuestionsOff"}),
+                            StudentAtTerminal::optionsFor(dir));
+  student.expect("Ready!");
   // Without a display nothing is launched: the run is a terminal run from its
-  // first line, and only the program says that the window failed.
-  EXPECT_TRUE(result.out.starts_with("\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
-      << result.out;
-  EXPECT_NE(result.out.find("\nTerminal Mode: On;\n"), std::string::npos) << result.out;
-  EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n");
+  // first line, and only the program says that the window failed (nothing
+  // that SDL or a library it tried wrote).
+  const std::string screen = student.screen();
+  EXPECT_TRUE(screen.starts_with(
+      "QM: Reading file exam.txt...\n\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
+      << screen;
+  EXPECT_NE(screen.find("\nTerminal Mode: On;\n"), std::string::npos) << screen;
+  student.pty().send("\x03");  // Ctrl+C ends a practice run
+  EXPECT_NE(student.exitStatus(), 0);
 }
 
 // A file whose block asks for the window, or for the terminal, where no
-// window can open: the run is a terminal run either way, and says that the
-// window failed only where the window was asked for.
+// window can open: the run is a terminal run either way (at a terminal), and
+// says that the window failed only where the window was asked for.
 TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
   const struct {
     const char* block;
@@ -413,11 +418,14 @@ TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
     dir.write("exam.txt", "[CONFIG]" + std::string(c.block) + "[/CONFIG]\n" + kThreeQuestions);
-    const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, StudentAtTerminal::optionsFor(dir));
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.out.starts_with("\033[2J\033[H\033[3J" + c.start)) << result.out;
-    EXPECT_NE(result.out.find(c.modeLine), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n");
+    StudentAtTerminal student(qmtest::quizmillCommand({"exam.txt", "--shuffleQuestionsOff"}),
+                              StudentAtTerminal::optionsFor(dir));
+    student.expect("Ready!");
+    const std::string screen = student.screen();
+    EXPECT_TRUE(screen.starts_with("QM: Reading file exam.txt...\n\033[2J\033[H\033[3J" + c.start)) << screen;
+    EXPECT_NE(screen.find(c.modeLine), std::string::npos) << screen;
+    student.pty().send("\x03");
+    EXPECT_NE(student.exitStatus(), 0);
   }
 }
 
@@ -777,7 +785,9 @@ class RunOnlyOnceTest : public ExamSessionTest {
   std::vector<std::string> names;
 };
 
-const std::string kAlreadyRun = "This exam has already been run, you can't run it again!\n";
+const std::string kAlreadyRun =
+    "This exam has already been run, you can't run it again! If your first try was cut short, call the teacher, "
+    "who can let you in again...\n";
 const std::string kWrongPassword = "The protection files can't be removed as the password is wrong...\n";
 const std::string kRemoved = "The run only once file protections were removed...\n";
 

@@ -56,11 +56,11 @@ void ScreenCapture::startRecording() {
 }
 
 void ScreenCapture::stopRecording() {
-  const std::string path = "ScreenAnimation_" + captureTimeStamp() + ".gif";
+  std::string path = "ScreenAnimation_" + captureTimeStamp() + ".gif";
   std::string detail;
   const GifOutcome outcome =
       writeGifAnimation(recordedFrames.framePointers(), recordedFrames.width(), recordedFrames.height(),
-                        static_cast<uint16_t>(gifDelay), path, detail);
+                        static_cast<uint16_t>(gifDelay), path, detail, stillMode());
   recordedFrames.clear();
   if (outcome == GifOutcome::QuantizationFailed) captureErrors().push_back(detail);
   if (outcome == GifOutcome::WriteFailed && verbose) {

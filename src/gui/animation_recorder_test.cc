@@ -2,6 +2,7 @@
 // recordAnimation call per frame, the chord pressed and released in between.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "gui/capture_state.h"
 #include "gui/screen_capture.h"
@@ -189,15 +190,34 @@ TEST_F(AnimationRecorderTest, RecordingWithoutFramesWritesNoFile) {
 }
 
 TEST_F(AnimationRecorderTest, FileThatCannotBeCreatedIsSaid) {
-  ASSERT_EQ(mkdir(kAnimation.c_str(), 0755), 0);
+  // The working folder is gone: no file can be made in it.
+  const std::string gone = dir.file("gone");
+  ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
   ScreenCapture capture = make(true);
   toggle(capture);
   testing::internal::CaptureStdout();
   toggle(capture);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write to " + kAnimation + " (Is a directory)...\n");
+  const std::string failure = "Unable to write to " + kAnimation + " (No such file or directory)...";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), failure + "\n");
   auto messages = take(capture);
-  EXPECT_EQ(messages.back(), "Unable to write to " + kAnimation + " (Is a directory)...");
+  EXPECT_EQ(messages.back(), failure);
   EXPECT_EQ(messages[messages.size() - 2], "0.002000 seconds saved...");
+}
+
+// A recording is a new file too: what stands at its name (a folder, a
+// planted link) stays, and the animation takes the next name.
+TEST_F(AnimationRecorderTest, WhatStandsAtTheNameStaysAndTheNextNameIsTaken) {
+  const std::string theirs = dir.write("theirs.txt", "theirs\n");
+  ASSERT_EQ(symlink(theirs.c_str(), kAnimation.c_str()), 0);
+  ScreenCapture capture = make(true);
+  toggle(capture);
+  toggle(capture);
+  const std::string next = "ScreenAnimation_2023-11-14_221320-2.gif";
+  EXPECT_EQ(take(capture).back(), "GIF saved at file: " + next + "...");
+  EXPECT_EQ(qmtest::readBytes(theirs).size(), 7u);
+  EXPECT_TRUE(qmtest::decodeGif(qmtest::readBytes(next)).valid);
 }
 
 TEST_F(AnimationRecorderTest, OutlineLiesOutsideTheCaptureArea) {

@@ -27,10 +27,14 @@ struct ButtonClick {
   bool pressedHere = false;
   /// The multiple click under way began on this page once it could be seen.
   bool seriesHere = false;
+  /// The place in its multiple click of the last press (1 for a single
+  /// click or the first of a double one, 2 for the second...).
+  int place = 0;
   /// As the page appears.
   void appear(uint32_t now) {
     shownAt = now;
     pressedHere = seriesHere = false;
+    place = 0;
   }
   /// Each frame (or each button event), with its button flags: `press` is 0
   /// when the button did not go down, else the press's place in its multiple

@@ -54,7 +54,16 @@ void paceFrame(bool still, const std::function<bool(uint32_t)>& wakeWhen) {
   ++framesEnded();
   sleepUntilNextFrame();
   if (!still) return;
-  while (!eventPending() && !keyOrButtonDown() && !(wakeWhen && wakeWhen(guiTicks()))) sleepUntilNextFrame();
+  while (!eventPending() && !keyOrButtonDown() && !(wakeWhen && wakeWhen(guiTicks()))) {
+    if (wakeWhen) {
+      sleepUntilNextFrame();
+      continue;
+    }
+    // Nothing on the screen changes before an event comes: the program
+    // sleeps until one does, and its next frame begins then.
+    guiWaitForEvent(kRestMs);
+    previousFrameBegan() = guiTicks() * 3;
+  }
 }
 
 uint64_t pacedFrames() { return framesEnded(); }

@@ -8,10 +8,10 @@
 // A frame after which nothing on the screen can change by itself (a still
 // frame: no event came in, no key or mouse button is down, no toast is
 // showing and the screen animates nothing) is followed by rest: paceFrame
-// goes on sleeping in steps of 1/60 s, without drawing, until an event
-// arrives, a key or button is down, or the screen's next timed rule falls
-// due. Events are therefore taken within 1/60 s as before, and a screen that
-// only waits for the student draws a frame only when a timer asks for one.
+// sleeps, without drawing, until an event arrives or a key or button is
+// down. A screen with a timed rule of its own (`wakeWhen`) rests in steps of
+// 1/60 s instead, until the rule falls due. A screen that only waits for the
+// student therefore neither draws nor wakes while nothing happens.
 //
 // Sleeps go through guiDelay and the clock through guiTicks, so tests pace
 // with their own clock. Main thread only.
@@ -46,10 +46,14 @@ FramePace framePace(uint32_t frameBegan, uint32_t nowMs);
 /// no key or mouse button is down, and no toast is showing.
 bool toolkitStill();
 
+/// The longest single sleep of a resting screen (guiWaitForEvent), in ms.
+inline constexpr uint32_t kRestMs = 1000;
+
 /// Ends a frame: one guiDelay (of 0 ms when the frame ran late). After a
-/// still frame, further sleeps of 1/60 s each until an event is pending, a
-/// key or button is down, or `wakeWhen` (given the clock) says a timed rule
-/// is due.
+/// still frame, it sleeps on until an event is pending or a key or button is
+/// down: in guiWaitForEvent sleeps of at most kRestMs, or, with `wakeWhen`,
+/// in sleeps of 1/60 s each until `wakeWhen` (given the clock) says a timed
+/// rule is due.
 void paceFrame(bool still = false, const std::function<bool(uint32_t)>& wakeWhen = nullptr);
 
 /// Frames ended so far (benchmarks).

@@ -102,5 +102,35 @@ TEST_F(PaceFrameTest, DrawingTimeCountsAndALateFrameIsNotMadeLater) {
   EXPECT_EQ(waits, (std::vector<uint32_t>{7, 0, 12}));
 }
 
+// After a still frame nothing can change before an event: the screen
+// sleeps in long waits for one (a button pressed here, after the third),
+// not a frame every 1/60 s; a screen with a timed rule of its own rests in
+// steps of 1/60 s until it falls due.
+TEST_F(PaceFrameTest, AStillFrameRestsUntilSomethingHappens) {
+  resetInputStateForTests();
+  paceFrame();
+  int rests = 0;
+  setGuiClockForTests([this] { return now; },
+                      [&](uint32_t ms) {
+                        waits.push_back(ms);
+                        now += ms;
+                        if (ms == kRestMs && ++rests == 3) getInputState()->mouseButtons = 1;
+                      });
+  waits.clear();
+  paceFrame(true);
+  ASSERT_EQ(waits.size(), 4u);
+  EXPECT_LE(waits[0], 17u);  // what was left of the frame
+  for (size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], kRestMs);
+
+  getInputState()->mouseButtons = 0;
+  waits.clear();
+  const uint32_t due = now + 100;
+  paceFrame(true, [due](uint32_t at) { return at >= due; });
+  EXPECT_GE(waits.size(), 6u);
+  for (const uint32_t wait : waits) EXPECT_LE(wait, 17u);
+  EXPECT_GE(now, due);
+  resetInputStateForTests();
+}
+
 }  // namespace
 }  // namespace qm

@@ -5,11 +5,12 @@
 
 #include "gui/gif_writer.h"
 #include "gui/image_quantizer.h"
+#include "util/new_file.h"
 
 namespace qm {
 
 GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int width, int height,
-                             uint16_t delay, const std::string& path, std::string& detail, mode_t mode) {
+                             uint16_t delay, std::string& path, std::string& detail, mode_t mode) {
   // All frames as one tall image, so they share one palette.
   std::vector<const uint8_t*> rows;
   const bool sizeOk = width > 0 && height > 0 && !frames.empty() &&
@@ -35,7 +36,7 @@ GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int widt
     palette[3 * i + 2] = colours->entries[i].b;
   }
   GifWriter writer;
-  bool ok = writer.open(path, width, height, palette, mode);
+  bool ok = writer.openInMemory(width, height, palette);
   for (size_t i = 0; ok && i < frames.size(); ++i) {
     std::memcpy(writer.currentFrame(), indices.data() + i * framePixels, framePixels);
     ok = writer.addImage(delay);
@@ -43,6 +44,14 @@ GifOutcome writeGifAnimation(const std::vector<const uint8_t*>& frames, int widt
   if (ok) ok = writer.close();
   if (!ok) {
     detail = writer.errorText();
+    return GifOutcome::WriteFailed;
+  }
+  const std::vector<uint8_t>& bytes = writer.bytes();
+  const NewFile file =
+      writeNewFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+  path = file.name;
+  if (!file.written) {
+    detail = std::strerror(file.error);
     return GifOutcome::WriteFailed;
   }
   return GifOutcome::Written;

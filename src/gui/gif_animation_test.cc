@@ -21,7 +21,7 @@ TEST(GifAnimation, FramesShareOnePaletteInTrueColours) {
   auto mixed = red;
   std::copy(blue.begin(), blue.begin() + 16, mixed.begin());  // first four pixels blue
   std::string detail;
-  const std::string path = dir.file("a.gif");
+  std::string path = dir.file("a.gif");
   ASSERT_EQ(writeGifAnimation({red.data(), blue.data(), mixed.data()}, 8, 4, 7, path, detail), GifOutcome::Written)
       << detail;
   auto gif = qmtest::decodeGif(qmtest::readBytes(path));
@@ -54,8 +54,8 @@ TEST(GifAnimation, FailuresSayWhich) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string detail;
-    EXPECT_EQ(writeGifAnimation(c.frames, c.width, c.height, 0, c.path, detail), c.outcome);
+    std::string detail, path = c.path;
+    EXPECT_EQ(writeGifAnimation(c.frames, c.width, c.height, 0, path, detail), c.outcome);
     EXPECT_FALSE(detail.empty());
   }
 }

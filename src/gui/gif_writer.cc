@@ -30,6 +30,11 @@ void GifWriter::fail(const std::string& what) {
 }
 
 void GifWriter::flush() {
+  if (inMemory_) {
+    if (!failed_) memory_.insert(memory_.end(), output_.begin(), output_.end());
+    output_.clear();
+    return;
+  }
   size_t done = 0;
   while (!failed_ && done < output_.size()) {
     ssize_t n = ::write(fileDescriptor_, output_.data() + done, output_.size() - done);
@@ -49,6 +54,12 @@ void GifWriter::put(const uint8_t* bytes, size_t count) {
 void GifWriter::putWord(uint16_t word) {
   const uint8_t bytes[2] = {uint8_t(word & 0xFF), uint8_t(word >> 8)};
   put(bytes, 2);
+}
+
+bool GifWriter::openInMemory(int width, int height, const uint8_t* palette) {
+  inMemory_ = true;
+  memory_.clear();
+  return open("", width, height, palette);
 }
 
 bool GifWriter::open(const std::string& path, int width, int height, const uint8_t* palette, mode_t mode) {
@@ -72,10 +83,12 @@ bool GifWriter::open(const std::string& path, int width, int height, const uint8
   lastIndex_.resize(kMaxCodes);
   output_.reserve(kOutputBufferSize + 2048);
 
-  fileDescriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fileDescriptor_ < 0 || (mode != 0666 && ::fchmod(fileDescriptor_, mode) != 0)) {
-    fail(std::strerror(errno));
-    return false;
+  if (!inMemory_) {
+    fileDescriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fileDescriptor_ < 0 || (mode != 0666 && ::fchmod(fileDescriptor_, mode) != 0)) {
+      fail(std::strerror(errno));
+      return false;
+    }
   }
   path_ = path;
   static const uint8_t header[6] = {'G', 'I', 'F', '8', '9', 'a'};
@@ -114,7 +127,7 @@ GifWriter::Rectangle GifWriter::changedRectangle() const {
 }
 
 bool GifWriter::addImage(uint16_t delay) {
-  if (fileDescriptor_ < 0) fail("the GIF file is not open");
+  if (fileDescriptor_ < 0 && !inMemory_) fail("the GIF file is not open");
   if (failed_) return false;
   if (delay != 0) {
     // Disposal 1 (leave in place), no user input, no transparent colour.
@@ -212,12 +225,13 @@ void GifWriter::encodePixels(const Rectangle& area) {
 }
 
 bool GifWriter::close() {
-  if (fileDescriptor_ < 0) {
+  if (fileDescriptor_ < 0 && !inMemory_) {
     fail("the GIF file is not open");
     return false;
   }
   putByte(0x3B);
   flush();
+  if (inMemory_) return !failed_;
   if (::close(fileDescriptor_) != 0) fail(std::strerror(errno));
   fileDescriptor_ = -1;
   return !failed_;

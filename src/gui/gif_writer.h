@@ -34,6 +34,11 @@ class GifWriter {
   /// block. REQUIRES: 1 <= width, height <= 65535. False, with errorText, when
   /// the sizes are out of range or the file cannot be created or written.
   bool open(const std::string& path, int width, int height, const uint8_t* palette, mode_t mode = 0666);
+  /// As open, but the file is made in memory (bytes()), for a caller that
+  /// writes it where it chooses.
+  bool openInMemory(int width, int height, const uint8_t* palette);
+  /// The whole file made in memory, once close() answered true.
+  const std::vector<uint8_t>& bytes() const { return memory_; }
 
   /// The width x height indices of the next image, row by row; zero before the
   /// first image, afterwards whatever the image two back held.
@@ -84,6 +89,9 @@ class GifWriter {
   std::string path_;
   std::string errorText_;
   bool failed_ = false;
+  /// The file is made in memory_ rather than written to a descriptor.
+  bool inMemory_ = false;
+  std::vector<uint8_t> memory_;
 };
 
 }  // namespace qm

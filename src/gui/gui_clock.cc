@@ -33,6 +33,14 @@ void guiDelay(uint32_t ms) {
   SDL_Delay(ms);
 }
 
+void guiWaitForEvent(uint32_t ms) {
+  if (delaySink()) {
+    delaySink()(ms);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
 void setGuiClockForTests(std::function<uint32_t()> ticks, std::function<void(uint32_t)> delay) {
   tickSource() = std::move(ticks);
   delaySink() = std::move(delay);

@@ -16,6 +16,10 @@ uint32_t guiTicks();
 /// Sleeps for ms milliseconds (SDL_Delay), or advances the test clock.
 void guiDelay(uint32_t ms);
 
+/// Sleeps until an event is pending (it stays queued) or ms milliseconds
+/// have passed (SDL_WaitEventTimeout), or, with the test clock, as guiDelay.
+void guiWaitForEvent(uint32_t ms);
+
 /// Replaces the tick source and the delay; empty functions restore SDL's.
 void setGuiClockForTests(std::function<uint32_t()> ticks, std::function<void(uint32_t)> delay);
 

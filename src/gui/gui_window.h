@@ -7,6 +7,8 @@
 // thread only.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <string>
 
 #include "gui/renderer_probe.h"
@@ -61,6 +63,9 @@ struct GuiWindow {
   /// The window shows an exam: it refuses a quit, watches the student leave
   /// it, and keeps its stills to the student.
   bool exam = false;
+  /// The size of the screen the window was last fitted to (see
+  /// keepWindowOnScreen); 0 x 0 until it is known.
+  SDL_Point screenSize{0, 0};
 
   /// Reads the renderer's output size and sets resized when it changed.
   void updateSize();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <tuple>
 #include <utility>
 
 #include "gui/gui_clock.h"
@@ -88,6 +89,11 @@ void InputState::take(const SDL_Event& event) {
       press.key = event.key.keysym.sym;
       press.modifiers = event.key.keysym.mod;
       press.repeat = event.key.repeat != 0;
+      if (keyboardLayout.known()) {
+        press.letter = keyboardLayout.letterOf(press.scancode);
+        std::tie(press.plain, press.shifted) = keyboardLayout.charactersOf(press.scancode);
+        press.cancelsAccent = keyboardLayout.takePress(press.scancode, press.modifiers);
+      }
       keyPresses.push_back(std::move(press));
       // The key's text event, when it types one, comes right after it.
       textMayFollow = true;
@@ -99,7 +105,11 @@ void InputState::take(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       textMayFollow = textMayFollowBefore;
+      keyboardLayout.takeText();
       takeText(event.text.text);
+      break;
+    case SDL_KEYMAPCHANGED:
+      keyboardChanged();
       break;
     case SDL_MOUSEMOTION:
       mousePosition.setX(static_cast<float>(event.motion.x));
@@ -118,7 +128,10 @@ void InputState::take(const SDL_Event& event) {
       ++windowEventsTaken;
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInWindow = false;
       if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInWindow = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocused = false;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        windowFocused = false;
+        keyboardLayout.forgetPending();
+      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocused = true;
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
       break;
@@ -129,6 +142,7 @@ void InputState::take(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+    case SDL_DISPLAYEVENT:
       ++windowEventsTaken;
       break;
     case SDL_MOUSEWHEEL:
@@ -182,6 +196,15 @@ void InputState::startNewScreen() {
   // Until a key is pressed on the new screen, text still queued is the
   // text of a key that ended the screen before.
   textFromBefore = true;
+}
+
+void InputState::useKeyboardOf(SDL_Window* window) { keyboardLayout = KeyboardLayout(window); }
+
+SDL_Scancode InputState::keyOfLetter(char letter) const {
+  if (keyboardLayout.known()) return keyboardLayout.keyOfLetter(letter);
+  const SDL_Scancode named = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(letter));
+  if (named != SDL_SCANCODE_UNKNOWN || letter < 'a' || letter > 'z') return named;
+  return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
 }
 
 InputState* getInputState() {
@@ -249,6 +272,7 @@ void resetInputStateForTests() {
   input->keysPressed.reset();
   input->textFromBefore = false;
   input->textMayFollow = false;
+  input->keyboardLayout = KeyboardLayout();
 }
 
 }  // namespace qm

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "gui/key_press.h"
+#include "gui/keyboard_layout.h"
 #include "gui/vector2d.h"
 
 struct SDL_Window;
@@ -91,6 +92,17 @@ class InputState {
   /// The key is down, or was pressed in this frame's events.
   bool keyDownOrPressed(int scancode) const;
 
+  /// The keyboard layout of the display `window` is on describes the presses
+  /// from now on (KeyPress::letter, digit, cancelsAccent); null: none does.
+  /// Given null again before the window and SDL's video go.
+  void useKeyboardOf(SDL_Window* window);
+  /// The display's keyboard layout changed (SDL_KEYMAPCHANGED, taken here or
+  /// by a screen that takes its own events): it is read again.
+  void keyboardChanged() { keyboardLayout.reload(); }
+  /// The key that stands for `letter` ('a' to 'z') in shortcuts (see
+  /// shortcutLetter); SDL_SCANCODE_UNKNOWN when none does.
+  SDL_Scancode keyOfLetter(char letter) const;
+
   /// A new screen begins: the presses taken so far, the keys down now and the
   /// text still queued from them belong to the screen before. They are
   /// dropped, and a key held from before makes no press (its repeats type
@@ -105,9 +117,10 @@ class InputState {
   /// Events of any type the last update took: none means the frame brought
   /// nothing new (the frame pacing then lets an idle screen rest).
   int32_t eventsTaken = 0;
-  /// Window and render events among them: the window may have lost what it
-  /// showed (exposed, resized, a renderer reset), so its next frame is drawn
-  /// even when nothing it shows changed.
+  /// Window, display and render events among them: the window may have lost
+  /// what it showed (exposed, resized, a renderer reset) or the screen under
+  /// it changed, so its next frame is drawn even when nothing it shows
+  /// changed.
   int32_t windowEventsTaken = 0;
   /// The key presses of this frame (and of updateKeys since), in the order
   /// they were made. A screen's rules take them in that order; one that
@@ -150,6 +163,8 @@ class InputState {
   bool textMayFollow = false;
   /// One text event: the text of the press before it, or of none.
   void takeText(const char* text);
+  /// What the student's layout makes of the keys (see useKeyboardOf).
+  KeyboardLayout keyboardLayout;
   friend void resetInputStateForTests();
 };
 

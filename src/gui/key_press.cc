@@ -13,16 +13,31 @@ bool isReturnKey(const KeyPress& press) {
          press.scancode == SDL_SCANCODE_KP_ENTER;
 }
 
+char usLetterAt(SDL_Scancode scancode) {
+  if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) return 0;
+  return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+}
+
+char shortcutLetter(const KeyPress& press) {
+  if (press.letter != 0) return press.letter;
+  if (press.key >= SDLK_a && press.key <= SDLK_z) return static_cast<char>(press.key);
+  return usLetterAt(press.scancode);
+}
+
+char unshiftedCharacter(const KeyPress& press) {
+  if (press.plain != 0) return press.plain;
+  return press.key >= 0x20 && press.key <= 0x7E ? static_cast<char>(press.key) : '\0';
+}
+
 bool isCtrlShortcut(const KeyPress& press, char letter) {
-  return !press.repeat && withCtrl(press) && press.key == static_cast<SDL_Keycode>(letter);
+  return !press.repeat && withCtrl(press) && shortcutLetter(press) == letter;
 }
 
 int pressedDigit(const KeyPress& press) {
-  if (press.text.size() == 1 && press.text[0] >= '0' && press.text[0] <= '9') return press.text[0] - '0';
-  // The number row whatever it types: an AZERTY row types é, è... unshifted.
-  const bool plain = (press.modifiers & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
-  if (plain && press.key >= SDLK_0 && press.key <= SDLK_9) return static_cast<int>(press.key - SDLK_0);
-  return -1;
+  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
+  if (press.text.size() == 1 && digit(press.text[0]) >= 0) return digit(press.text[0]);
+  if ((press.modifiers & (KMOD_CTRL | KMOD_ALT)) != 0) return -1;
+  return digit(press.plain) >= 0 ? digit(press.plain) : digit(press.shifted);
 }
 
 bool isTypedText(const std::string& text, SDL_Keycode key, uint16_t modifiers) {

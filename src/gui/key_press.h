@@ -4,10 +4,12 @@
 // The window acts on presses, one at a time and in the order they were made,
 // never on which keys happen to be down when a frame looks: a press as short
 // as a millisecond counts, and a key held down acts once (a shortcut) or at
-// the system's key repeat (typing, editing keys). Shortcuts go by the key's
-// meaning in the layout, so Ctrl with the key labelled Z is Ctrl+Z on a
-// French or German keyboard too. The functions here are the rules every
-// screen shares, plain functions of a press.
+// the system's key repeat (typing, editing keys). Shortcuts go by the Latin
+// letter on the key in the layout, so Ctrl with the key labelled Z is Ctrl+Z
+// on a French or German keyboard too, and Ctrl with the key that bears Z
+// beside its Cyrillic or Greek letter on a Russian or Greek one (see
+// gui/keyboard_layout.h). The functions here are the rules every screen
+// shares, plain functions of a press.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +33,20 @@ struct KeyPress {
   /// and Compose included); empty for a key that types nothing and for a
   /// press whose text would be a shortcut's (Ctrl or Alt held).
   std::string text;
+  /// The Latin letter ('a' to 'z') the key bears in the layout's Latin
+  /// group, or at its place on a US keyboard where the layout has none; 0
+  /// for a key that bears none, and where the layout is not known (see
+  /// shortcutLetter).
+  char letter = 0;
+  /// The ASCII characters the key types without and with Shift in the
+  /// layout's active group (the press's own modifiers aside); 0 for one
+  /// that is none, and where the layout is not known.
+  char plain = 0;
+  char shifted = 0;
+  /// The press cancelled an accent or a Compose sequence that was pending
+  /// (a Backspace): the input method dropped the accent, and the press does
+  /// nothing more.
+  bool cancelsAccent = false;
 };
 
 /// Ctrl (either) was held.
@@ -41,14 +57,27 @@ bool withShift(const KeyPress& press);
 /// Return, the second Return key or the keypad's Enter.
 bool isReturnKey(const KeyPress& press);
 
+/// The letter at `scancode` on a US keyboard ('a' to 'z'), or 0.
+char usLetterAt(SDL_Scancode scancode);
+
+/// The Latin letter ('a' to 'z') a press stands for in shortcuts, or 0: the
+/// key's letter from the layout; where the layout is not known, the letter
+/// SDL names the key by, or else the letter at its place on a US keyboard.
+char shortcutLetter(const KeyPress& press);
+
+/// The ASCII character the key types without Shift: from the layout
+/// (KeyPress::plain), else what SDL names the key by; 0 for none.
+char unshiftedCharacter(const KeyPress& press);
+
 /// A fresh press (no repeat) of the letter `letter` ('a' to 'z') with Ctrl
-/// held, by the letter the layout puts on the key.
+/// held, by the press's shortcutLetter.
 bool isCtrlShortcut(const KeyPress& press, char letter);
 
 /// The digit (0 to 9) a press stands for on a page of options: the digit it
-/// typed (Shift with the AZERTY number row, the keypad with Num Lock on), or,
-/// with no modifier held, the digit of a number-row key. -1 for any other
-/// press.
+/// typed (the keypad with Num Lock on, AZERTY's number row with Shift), or,
+/// without Ctrl or Alt, the digit the key types with or without Shift
+/// (AZERTY's number row without it, Programmer Dvorak's "[" key: 7). Never
+/// a key's place: a key that types no digit stands for none (-1).
 int pressedDigit(const KeyPress& press);
 
 /// Whether the text that a key-down with `modifiers` typed is the student's

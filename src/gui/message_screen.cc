@@ -12,6 +12,7 @@
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/text_layout.h"
+#include "gui/window_fit.h"
 
 namespace qm {
 
@@ -71,6 +72,11 @@ Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown) {
     // Not the release of a press made before this screen, nor a later
     // click of the multiple click that closed the page before.
     return clicks.of(event).clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+  }
+  if (event.type == SDL_KEYMAPCHANGED) {
+    // The question screens that follow read the keys by the new layout.
+    getInputState()->keyboardChanged();
+    return Verdict::kStays;
   }
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // The window manager asked the window to close: this screen goes,
@@ -150,6 +156,9 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
     }
     eventTaken = true;
     guiDelay(1);
+    // The screen's resolution may have changed under the window.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT)
+      keepWindowOnScreen(window->window, window->screenSize);
     const Verdict verdict = take(event, clicks, shown);
     if (done != nullptr) continue;  // the student cannot cut a wait short
     if (verdict == Verdict::kEscaped) break;

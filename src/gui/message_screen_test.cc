@@ -178,24 +178,26 @@ TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
   EXPECT_GE(gui.delayCount, 40);
 }
 
-TEST(MessageScreenTest, ItDrawsOnceAndLooksForEventsSixtyTimesASecond) {
+// A screen that only waits for the student draws once and then sleeps until
+// an event comes, in long sleeps, not a look every 1/60 s.
+TEST(MessageScreenTest, ItDrawsOnceAndRestsUntilAnEventComes) {
   GuiHarness gui;
   const uint64_t before = pacedFrames();
   uint64_t passes = 0;
-  uint32_t first = 0, sixtyLater = 0;
+  std::vector<uint32_t> sleeps;
   gui.onDelay = [&](int count) {
-    if (count == 1) first = gui.now;
-    if (count == 61) {
-      sixtyLater = gui.now;
+    sleeps.push_back(gui.lastDelayMs);
+    if (count == 4) {
       passes = pacedFrames() - before;
       pushKeyDown(4);
     }
   };
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "Waiting", &gui.window(), kBlue, "");
-  EXPECT_EQ(sixtyLater - first, 1000u);
   EXPECT_EQ(passes, 1u);
-  EXPECT_EQ(gui.delayCount, 63);  // the next pass took the key: its 1 ms, then the end of the pass
+  ASSERT_GE(sleeps.size(), 4u);
+  EXPECT_LE(sleeps[0], 17u);  // what was left of the frame
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(sleeps[i], kRestMs);
 }
 
 TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {

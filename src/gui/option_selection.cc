@@ -6,29 +6,33 @@
 
 namespace qm {
 
+int optionUnderMouse(const std::vector<FontHolder>& labels) {
+  const Vector2D* pointer = getMouseState()->position;
+  const float x = pointer->getX();
+  const float y = pointer->getY();
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const SDL_Rect& box = labels[i].box;
+    if (static_cast<float>(box.x) <= x && x <= static_cast<float>(box.x + box.w - 1) &&
+        static_cast<float>(box.y) <= y && y <= static_cast<float>(box.y + box.h - 1))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void toggleOptionUnderMouse(const std::vector<FontHolder>& labels, std::vector<bool>& flags,
                             bool moveSingleSelection, int largestSelection) {
   const int limit = largestSelection < 0 ? 99999 : largestSelection;
   const int count = largestSelection < 0 ? 0 : static_cast<int>(std::count(flags.begin(), flags.end(), true));
-  const Vector2D* pointer = getMouseState()->position;
-  const float x = pointer->getX();
-  const float y = pointer->getY();
-
-  const size_t usable = std::min(labels.size(), flags.size());
-  for (size_t i = 0; i < usable; ++i) {
-    const SDL_Rect& box = labels[i].box;
-    const bool inside = static_cast<float>(box.x) <= x && x <= static_cast<float>(box.x + box.w - 1) &&
-                        static_cast<float>(box.y) <= y && y <= static_cast<float>(box.y + box.h - 1);
-    if (!inside) continue;
-    if (flags[i]) {
-      flags[i] = false;
-    } else if (count < limit) {
-      flags[i] = true;
-    } else if (limit == 1 && count == 1 && moveSingleSelection) {
-      std::fill(flags.begin(), flags.end(), false);
-      flags[i] = true;
-    }
-    return;
+  const int under = optionUnderMouse(labels);
+  if (under < 0 || static_cast<size_t>(under) >= flags.size()) return;
+  const size_t i = static_cast<size_t>(under);
+  if (flags[i]) {
+    flags[i] = false;
+  } else if (count < limit) {
+    flags[i] = true;
+  } else if (limit == 1 && count == 1 && moveSingleSelection) {
+    std::fill(flags.begin(), flags.end(), false);
+    flags[i] = true;
   }
 }
 

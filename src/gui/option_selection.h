@@ -13,6 +13,10 @@
 
 namespace qm {
 
+/// The first label whose box holds the mouse pointer (its edges x + w and
+/// y + h excluded), or -1.
+int optionUnderMouse(const std::vector<FontHolder>& labels);
+
 /// Toggles the flag of the first label whose box holds the mouse pointer: a
 /// set flag is cleared; a clear one is set while fewer than largestSelection
 /// flags are set (negative: no limit); with a limit of 1, one flag set and

@@ -1,10 +1,5 @@
 #include "gui/screen_capture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +9,7 @@
 #include "gui/image_quantizer.h"
 #include "gui/input_state.h"
 #include "gui/png_encoder.h"
-#include "util/files.h"
+#include "util/new_file.h"
 
 namespace qm {
 
@@ -88,7 +83,7 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
 bool ScreenCapture::isChordDown(int32_t key) const {
   const InputState* input = getInputState();
   if (input->keyboardState == nullptr) return false;
-  return input->keyDownOrPressed(modifierScancode) && input->keyDownOrPressed(SDL_GetScancodeFromKey(key));
+  return input->keyDownOrPressed(modifierScancode) && input->keyDownOrPressed(input->keyOfLetter(static_cast<char>(key)));
 }
 
 bool ScreenCapture::readsNext() const {
@@ -122,7 +117,7 @@ void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   }
   if (!held) return;
 
-  const std::string name = stillFileName(kind);
+  std::string name = stillFileName(kind);
   ScreenGrab grab;
   const bool grabbed = getScreenShotToSurface(grab, window, renderer, verbose);
   const bool written = grabbed && writeStill(kind, grab, name);
@@ -137,7 +132,7 @@ void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   chordHeld[kind] = false;
 }
 
-bool ScreenCapture::writeStill(int32_t kind, ScreenGrab& grab, const std::string& name) {
+bool ScreenCapture::writeStill(int32_t kind, ScreenGrab& grab, std::string& name) {
   switch (kind) {
     case kPng: return writePng(grab, name);
     case kPng256: return writePng256(name);
@@ -147,7 +142,7 @@ bool ScreenCapture::writeStill(int32_t kind, ScreenGrab& grab, const std::string
   }
 }
 
-bool ScreenCapture::writePng(ScreenGrab& grab, const std::string& name) {
+bool ScreenCapture::writePng(ScreenGrab& grab, std::string& name) {
   std::vector<uint8_t> png;
   std::string error;
   if (!encodeSurfacePng(grab.surface, png, error)) {
@@ -157,7 +152,7 @@ bool ScreenCapture::writePng(ScreenGrab& grab, const std::string& name) {
   return writeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-bool ScreenCapture::writePng256(const std::string& name) {
+bool ScreenCapture::writePng256(std::string& name) {
   ScreenGrab grab;
   if (!getScreenShotToSurface(grab, window, renderer, verbose)) {
     captureErrors().push_back("Failed trying to put the screenshot to array...");
@@ -189,7 +184,7 @@ bool ScreenCapture::writePng256(const std::string& name) {
   return true;
 }
 
-bool ScreenCapture::writeGifStill(ScreenGrab& grab, const std::string& name) {
+bool ScreenCapture::writeGifStill(ScreenGrab& grab, std::string& name) {
   const int width = grab.surface->w, height = grab.surface->h;
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   surfaceToRgba(grab.surface, rgba.data(), width, height);
@@ -202,7 +197,7 @@ bool ScreenCapture::writeGifStill(ScreenGrab& grab, const std::string& name) {
   return false;
 }
 
-bool ScreenCapture::writeBmp(ScreenGrab& grab, const std::string& name) {
+bool ScreenCapture::writeBmp(ScreenGrab& grab, std::string& name) {
   std::string bmp;
   if (!encodeBmp(grab.surface, bmp)) {
     reportFailure("Can't encode the image " + name + " (" + SDL_GetError() + ")");
@@ -211,17 +206,11 @@ bool ScreenCapture::writeBmp(ScreenGrab& grab, const std::string& name) {
   return writeFile(name, bmp);
 }
 
-bool ScreenCapture::writeFile(const std::string& name, std::string_view bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, stillMode());
-  // A file that stood at the name keeps its mode unless it is made private.
-  bool written = fd >= 0 && (!ownerOnly || ::fchmod(fd, stillMode()) == 0) && writeAll(fd, bytes);
-  int error = written ? 0 : errno;
-  if (fd >= 0 && ::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written) return true;
-  reportFailure(writeFailure(name, std::strerror(error)));
+bool ScreenCapture::writeFile(std::string& name, std::string_view bytes) {
+  const NewFile file = writeNewFile(name, bytes, stillMode());
+  name = file.name;
+  if (file.written) return true;
+  reportFailure(writeFailure(name, std::strerror(file.error)));
   return false;
 }
 

@@ -37,8 +37,9 @@ class ScreenCapture {
   ScreenCapture& operator=(const ScreenCapture&) = delete;
 
   /// The per-frame watch of one still kind: notes the chord of `kind` (left
-  /// Ctrl + the key the layout puts `key` on) while it is held and writes
-  /// the still once, in the call that first sees it released.
+  /// Ctrl + the key that stands for the letter `key` in shortcuts, see
+  /// InputState::keyOfLetter) while it is held and writes the still once, in
+  /// the call that first sees it released.
   void exportScreenshot(int32_t kind, int32_t key);
 
   /// The per-frame animation step: outline, frame taking, and start or stop
@@ -59,7 +60,7 @@ class ScreenCapture {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;
   int32_t modifierScancode = SDL_SCANCODE_LCTRL;  // the left one only
-  /// Kind -> the letter of its chord (an SDL keycode, as the layout has it).
+  /// Kind -> the letter of its chord (an SDL keycode, 'a' to 'z').
   std::unordered_map<int32_t, int32_t> hotKeys;
 
   // The recorder.
@@ -78,19 +79,24 @@ class ScreenCapture {
   /// Stills are readable by their owner only (0600), as reports are: an
   /// exam's captures show its questions to no other student of a shared
   /// folder. Otherwise they take the usual mode (0666 less the umask).
+  /// Either way a capture is a new file, made as reports are: never written
+  /// through a link, onto a FIFO or a device, or over any file at its name,
+  /// which gives way to the next free one ("-2" before the extension).
   bool ownerOnly = false;
   std::vector<std::string> pendingMessages;
 
  private:
-  /// Writes the still of `kind` from `grab` to `name`; false when nothing
-  /// (or not all of it) was written. Failure lines go to captureErrors.
-  bool writeStill(int32_t kind, ScreenGrab& grab, const std::string& name);
-  bool writePng(ScreenGrab& grab, const std::string& name);
-  bool writePng256(const std::string& name);
-  bool writeGifStill(ScreenGrab& grab, const std::string& name);
-  bool writeBmp(ScreenGrab& grab, const std::string& name);
-  /// Writes the encoded still; false, with its line reported, when that fails.
-  bool writeFile(const std::string& name, std::string_view bytes);
+  /// Writes the still of `kind` from `grab` to a new file at `name` or the
+  /// next free name, which `name` receives; false when nothing (or not all
+  /// of it) was written. Failure lines go to captureErrors.
+  bool writeStill(int32_t kind, ScreenGrab& grab, std::string& name);
+  bool writePng(ScreenGrab& grab, std::string& name);
+  bool writePng256(std::string& name);
+  bool writeGifStill(ScreenGrab& grab, std::string& name);
+  bool writeBmp(ScreenGrab& grab, std::string& name);
+  /// Writes the encoded still as a new file (util/new_file.h); false, with
+  /// its line reported, when that fails.
+  bool writeFile(std::string& name, std::string_view bytes);
   /// The mode a still is created with (see ownerOnly).
   mode_t stillMode() const { return ownerOnly ? 0600 : 0666; }
   /// Notes a failure in captureErrors and on standard output, when verbose.
@@ -99,7 +105,7 @@ class ScreenCapture {
   /// `why` being the system's reason (left out when empty).
   static std::string writeFailure(const std::string& name, const std::string& why);
 
-  /// Whether left Ctrl and the key the layout puts `key` on are both down,
+  /// Whether left Ctrl and the key of the letter `key` are both down,
   /// or were pressed in this frame (never while the keyboard state is not
   /// known yet).
   bool isChordDown(int32_t key) const;

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "gui/capture_state.h"
 #include "gui/input_state.h"
 #include "support/capture_fixture.h"
 #include "support/image_files.h"
+#include "util/files.h"
+#include "util/new_file.h"
 
 namespace qm {
 namespace {
@@ -171,8 +175,10 @@ TEST_F(ScreenCaptureTest, StillsKeepThePixelsAndTheirKinds) {
             std::vector<int>({kWidth, kHeight, kWidth, kHeight}));
 }
 
-TEST_F(ScreenCaptureTest, SecondStillInTheSameSecondReplacesTheFirst) {
-  ScreenCapture capture = make(false);
+// A capture never replaces a file: the second still of a second takes the
+// next name.
+TEST_F(ScreenCaptureTest, SecondStillInTheSameSecondTakesTheNextName) {
+  ScreenCapture capture = make(true);
   for (uint8_t red : {uint8_t(10), uint8_t(200)}) {
     fill(red, 0, 0);
     press({kLeftCtrl, 19});
@@ -180,8 +186,11 @@ TEST_F(ScreenCaptureTest, SecondStillInTheSameSecondReplacesTheFirst) {
     release({kLeftCtrl, 19});
     frame(capture);
   }
-  EXPECT_EQ(files(), std::vector<std::string>{kStills[0].file});
-  EXPECT_EQ(stillPixel(kStills[0], 0, 0), 0xC80000u);
+  const std::string second = "ScreenShot_" + kStamp + "-2.png";
+  EXPECT_EQ(files(), (std::vector<std::string>{second, kStills[0].file}));
+  EXPECT_EQ(stillPixel(kStills[0], 0, 0), 0x0A0000u);
+  EXPECT_EQ(stillPixel(StillKind{ScreenCapture::kPng, 19, "PNG", second}, 0, 0), 0xC80000u);
+  EXPECT_EQ(take(capture).back(), "PNG Screenshot saved to: \"" + second + "\"...");
 }
 
 TEST_F(ScreenCaptureTest, ManyColoursMakeAPaletteOfAtMost256) {
@@ -236,9 +245,13 @@ TEST_F(ScreenCaptureTest, NoKeyboardStateMeansNoChord) {
 
 TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
   fill(0, 0, 255);
+  // The working folder is gone: no file can be made in it.
+  const std::string gone = dir.file("gone");
+  ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
   for (const StillKind& still : kStills) {
     SCOPED_TRACE(still.name);
-    ASSERT_EQ(mkdir(still.file.c_str(), 0755), 0);  // the name is taken by a folder
     ScreenCapture capture = make(true);
     press({kLeftCtrl, still.scancode});
     frame(capture);
@@ -246,7 +259,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     testing::internal::CaptureStdout();
     frame(capture);
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string failure = "Unable to write to " + still.file + " (Is a directory)...";
+    const std::string failure = "Unable to write to " + still.file + " (No such file or directory)...";
     EXPECT_EQ(take(capture), (std::vector<std::string>{"Exporting a " + still.name + " screenshot image...", failure}));
     EXPECT_EQ(out, failure + "\n");
     EXPECT_TRUE(captureErrors().empty());
@@ -260,7 +273,41 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(take(silent).empty());
     EXPECT_TRUE(captureErrors().empty());
-    std::filesystem::remove(still.file);
+  }
+}
+
+// What stands at a capture's name, planted there or not, is never written,
+// followed or opened: the capture takes the next free name. A FIFO holds
+// nothing up.
+TEST_F(ScreenCaptureTest, WhatStandsAtTheNameIsLeftAloneAndTheNextNameTaken) {
+  fill(0, 0, 255);
+  const std::string target = dir.write("notes.txt", "mine\n");
+  for (const StillKind& still : kStills) {
+    SCOPED_TRACE(still.name);
+    const std::string next = qm::numberedName(still.file, 2);
+    const struct {
+      const char* what;
+      std::function<void()> plant;
+    } plants[] = {
+        {"a link to another file", [&] { ASSERT_EQ(symlink(target.c_str(), still.file.c_str()), 0); }},
+        {"a dangling link", [&] { ASSERT_EQ(symlink("nowhere", still.file.c_str()), 0); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(still.file.c_str(), 0666), 0); }},
+        {"a folder", [&] { ASSERT_EQ(mkdir(still.file.c_str(), 0755), 0); }},
+    };
+    for (const auto& plant : plants) {
+      SCOPED_TRACE(plant.what);
+      plant.plant();
+      ScreenCapture capture = make(true);
+      press({kLeftCtrl, still.scancode});
+      frame(capture);
+      release({kLeftCtrl, still.scancode});
+      frame(capture);
+      EXPECT_EQ(take(capture).back(), still.name + " Screenshot saved to: \"" + next + "\"...");
+      EXPECT_EQ(stillPixel(StillKind{still.kind, still.scancode, still.name, next}, 1, 1), 0x0000FFu);
+      EXPECT_EQ(qm::readFileToString(target), "mine\n");
+      std::filesystem::remove_all(still.file);
+      std::filesystem::remove(next);
+    }
   }
 }
 

@@ -118,10 +118,16 @@ void TextArea::applyZoomKeys(FontHolder& label, TextAreaZoom& zoom) {
   for (const KeyPress& press : getInputState()->keyPresses) {
     if (press.repeat || !withCtrl(press)) continue;
     int newSize = fontSize;
-    if (press.scancode == SDL_SCANCODE_KP_PLUS) {
+    // The keypad's plus and minus, or the main keyboard's (a laptop has no
+    // keypad): the key that types "=" (Shift's "+" on many layouts), "+" or
+    // "-" without Shift.
+    const char plain = unshiftedCharacter(press);
+    const bool larger = press.scancode == SDL_SCANCODE_KP_PLUS || plain == '=' || plain == '+';
+    const bool smaller = press.scancode == SDL_SCANCODE_KP_MINUS || plain == '-';
+    if (larger) {
       const double step = fontSize < 76 ? 1.0 : std::max(1.0, fontSize * 0.057);
       newSize = std::min(150, static_cast<int>(fontSize + step));
-    } else if (press.scancode == SDL_SCANCODE_KP_MINUS) {
+    } else if (smaller) {
       const int step = fontSize < 76 ? 1 : std::max(1, static_cast<int>(fontSize * 0.057));
       newSize = std::max(3, fontSize - step);
     } else {

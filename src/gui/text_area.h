@@ -17,8 +17,12 @@
 // The presses are taken one at a time, in the order they were made (see
 // gui/key_press.h): each typed text, editing key and caret move at once,
 // repeated at the system's key repeat while held; each shortcut (Ctrl with
-// C, X, V, A, Z, Y, the keypad's plus and minus) once per press. Moving the
-// caret without Shift leaves the selection behind.
+// C, X, V, A, Z, Y, with plus and minus on the keypad or on the main
+// keyboard) once per press. Moving the caret without Shift leaves the
+// selection behind. With Num Lock off the keypad's keys are the Home, End,
+// arrow and Delete keys printed on them. A Backspace that cancels a pending
+// accent (a dead key, Compose) takes nothing from the text: the accent alone
+// goes.
 //
 // A text longer than the box scrolls: the box shows the display lines from
 // firstLine on, keeps the caret's line in view whenever the text, the caret
@@ -260,8 +264,9 @@ class TextArea {
 
   // The parts of a step, in its order.
 
-  /// The zoom keys of this frame: each press of Ctrl with the keypad's plus
-  /// or minus is one step of `zoom` (and of the label's point size).
+  /// The zoom keys of this frame: each press of Ctrl with plus or minus (on
+  /// the keypad or the main keyboard) is one step of `zoom` (and of the
+  /// label's point size).
   void applyZoomKeys(FontHolder& label, TextAreaZoom& zoom);
   /// The cells' sizes and origin for this frame's font size and box.
   void sizeCells(const SDL_Rect& box, const TextAreaZoom& zoom, const Rgba& highlightColour);

@@ -12,6 +12,22 @@ namespace {
 
 int lastIndex(const std::string& text) { return std::max(0, static_cast<int>(text.size()) - 1); }
 
+// The editing key a press stands for: the keypad's keys that type no digit
+// (Num Lock off) are the keys printed under their digits.
+SDL_Scancode editingKey(const KeyPress& press) {
+  if (!press.text.empty()) return press.scancode;
+  switch (press.scancode) {
+    case SDL_SCANCODE_KP_7: return SDL_SCANCODE_HOME;
+    case SDL_SCANCODE_KP_1: return SDL_SCANCODE_END;
+    case SDL_SCANCODE_KP_4: return SDL_SCANCODE_LEFT;
+    case SDL_SCANCODE_KP_6: return SDL_SCANCODE_RIGHT;
+    case SDL_SCANCODE_KP_8: return SDL_SCANCODE_UP;
+    case SDL_SCANCODE_KP_2: return SDL_SCANCODE_DOWN;
+    case SDL_SCANCODE_KP_PERIOD: return SDL_SCANCODE_DELETE;
+    default: return press.scancode;
+  }
+}
+
 }  // namespace
 
 void TextArea::clampToText(const std::string& text) {
@@ -180,6 +196,8 @@ bool TextArea::takeShortcut(const KeyPress& press, std::string& text) {
 
 void TextArea::takePress(const KeyPress& press, std::string& text) {
   clampToText(text);
+  // The input method dropped the pending accent for it; nothing more.
+  if (press.cancelsAccent) return;
   if (!press.text.empty()) {
     insertText(press.text, text);
     recordHistory(text);
@@ -193,7 +211,7 @@ void TextArea::takePress(const KeyPress& press, std::string& text) {
   }
   // Home, End, Up and Down go by the display lines of the text as it is now.
   layOut(text, laidOutColumns_);
-  switch (press.scancode) {
+  switch (editingKey(press)) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
     case SDL_SCANCODE_KP_ENTER:

@@ -461,6 +461,82 @@ TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
   EXPECT_EQ(label.font->pointSize(), 72);
 }
 
+// A laptop has no keypad: Ctrl with the main keyboard's "=" (Shift's "+"),
+// "+" or "-" keys zooms as with the keypad's, one step a press.
+TEST_F(TextAreaTest, TheMainKeyboardsPlusAndMinusZoomToo) {
+  const struct {
+    const char* what;
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+    uint16_t shift;
+    int newSize;
+  } cases[] = {
+      {"US =", SDL_SCANCODE_EQUALS, SDLK_EQUALS, 0, 17},
+      {"US Shift+= (+)", SDL_SCANCODE_EQUALS, SDLK_EQUALS, kShift, 17},
+      {"US -", SDL_SCANCODE_MINUS, SDLK_MINUS, 0, 15},
+      {"German +", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, 0, 17},
+      {"German - (where / sits)", SDL_SCANCODE_SLASH, SDLK_MINUS, 0, 15},
+      {"US 0", SDL_SCANCODE_0, SDLK_0, 0, 16},
+  };
+  for (const auto& c : cases) {
+    fontSize = 16;
+    gui.press(kCtrl);
+    if (c.shift != 0) gui.press(c.shift);
+    gui.press(c.scancode, c.key);
+    frame();
+    gui.release(c.scancode, c.key);
+    if (c.shift != 0) gui.release(c.shift);
+    gui.release(kCtrl);
+    frame();
+    EXPECT_EQ(fontSize, c.newSize) << c.what;
+  }
+}
+
+// With Num Lock off the keypad's keys type nothing: they are the Home, End,
+// arrow and Delete keys printed on them. With it on they type their digits.
+TEST_F(TextAreaTest, TheKeypadWithoutNumLockMovesTheCaret) {
+  text = "abc";
+  frame();
+  setCursor(3);
+  tap({SDL_SCANCODE_KP_7});  // Home
+  type("x");
+  tap({SDL_SCANCODE_KP_1});  // End
+  type("y");
+  tap({SDL_SCANCODE_KP_4});  // Left
+  type("z");
+  EXPECT_EQ(text, "xabczy");
+  tap({SDL_SCANCODE_KP_8});  // Up: on the only line, nowhere
+  tap({SDL_SCANCODE_KP_7});
+  tap({SDL_SCANCODE_KP_6});  // Right
+  tap({SDL_SCANCODE_KP_PERIOD});  // Delete
+  EXPECT_EQ(text, "xbczy");
+  gui.type(SDL_SCANCODE_KP_7, "7");  // Num Lock on
+  frame();
+  EXPECT_EQ(text, "x7bczy");
+}
+
+// A Backspace that cancelled a pending accent (a dead key, Compose) was the
+// input method's: the text loses nothing, and the next one deletes.
+TEST_F(TextAreaTest, ABackspaceThatCancelsAnAccentTakesNothing) {
+  text = "ab";
+  frame();
+  setCursor(2);
+  const auto backspace = [&](bool cancelsAccent) {
+    gui.advance(60);
+    getMouseState()->update();
+    KeyPress press;
+    press.scancode = SDL_SCANCODE_BACKSPACE;
+    press.key = SDLK_BACKSPACE;
+    press.cancelsAccent = cancelsAccent;
+    getInputState()->keyPresses.push_back(press);
+    area.draw(label, text, box, zoom, TextAreaLook{true, frameColour, gridColour, highlight});
+  };
+  backspace(true);
+  EXPECT_EQ(text, "ab");
+  backspace(false);
+  EXPECT_EQ(text, "a");
+}
+
 TEST_F(TextAreaTest, TheGridFollowsTheFontSize) {
   text = std::string(60, 'a');
   frame();

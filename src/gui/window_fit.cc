@@ -1,5 +1,8 @@
 #include "gui/window_fit.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 
 #include "gui/gui_clock.h"
@@ -94,6 +97,57 @@ SDL_Window* createWindowOnScreen(const std::string& title, const SDL_Rect& wante
     SDL_SetWindowPosition(window, framed.inside.x, framed.inside.y);
   }
   return window;
+}
+
+bool screenSizeNow(SDL_Window* window, SDL_Point& size) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.display != nullptr) {
+    Display* display = info.info.x11.display;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border, &depth) == 0)
+      return false;
+    size = SDL_Point{static_cast<int>(width), static_cast<int>(height)};
+    return true;
+  }
+  SDL_Rect bounds{0, 0, 0, 0};
+  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  size = SDL_Point{bounds.w, bounds.h};
+  return true;
+}
+
+void keepWindowOnScreen(SDL_Window* window, SDL_Point& seen) {
+  SDL_Point screen{0, 0};
+  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 ||
+      !screenSizeNow(window, screen) || (screen.x == seen.x && screen.y == seen.y))
+    return;
+  const bool first = seen.x == 0 && seen.y == 0;
+  seen = screen;
+  if (first) return;  // the size the window was made for
+  // The usable area the desktop tells, within the screen as it is now.
+  SDL_Rect usable{0, 0, screen.x, screen.y};
+  SDL_Rect desktop{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    SDL_Rect both{0, 0, 0, 0};
+    if (SDL_IntersectRect(&usable, &desktop, &both) == SDL_TRUE) usable = both;
+  }
+  const WindowBorders borders = frameBorders(window, false);
+  SDL_Rect now{0, 0, 0, 0};
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  SDL_Point minimum{0, 0};
+  SDL_GetWindowMinimumSize(window, &minimum.x, &minimum.y);
+  const SDL_Rect wanted{now.x - borders.left, now.y - borders.top, now.w, now.h};
+  const WindowFit fit = fitWindow(wanted, minimum, usable, borders);
+  if (SDL_RectEquals(&now, &fit.inside)) return;
+  setMinimum(window, fit.minimum);
+  SDL_SetWindowSize(window, fit.inside.w, fit.inside.h);
+  SDL_SetWindowPosition(window, fit.inside.x, fit.inside.y);
 }
 
 }  // namespace qm

@@ -4,7 +4,9 @@
 //
 // fitWindow is the rule, a plain function. createWindowOnScreen applies it:
 // it makes the window where the rule puts it and, once a window manager has
-// put its frame around it, fits the frame too. Main thread only.
+// put its frame around it, fits the frame too; keepWindowOnScreen applies it
+// again when the screen's resolution changes under the window. Main thread
+// only.
 #pragma once
 
 #include <SDL.h>
@@ -40,5 +42,19 @@ WindowFit fitWindow(const SDL_Rect& wanted, SDL_Point minimum, const SDL_Rect& u
 /// tell, is made as wanted. Null when SDL cannot make the window.
 SDL_Window* createWindowOnScreen(const std::string& title, const SDL_Rect& wanted, SDL_Point minimum,
                                  uint32_t flags);
+
+/// The size of the screen `window` is on, now: on X that of the root window,
+/// which follows a change of resolution (xrandr), where SDL's display bounds
+/// keep the size the screen had when SDL started; false where it cannot be
+/// told.
+bool screenSizeNow(SDL_Window* window, SDL_Point& size);
+
+/// After a change of the screen's resolution: when the screen's size now
+/// differs from `seen` (the size the window was last fitted to), `seen`
+/// takes it and the window is moved, and reduced where moving is not enough,
+/// so that it lies inside the screen's usable area again, frame included,
+/// as fitWindow says. Nothing otherwise: a window the student moved or
+/// resized stays as it is. A full-screen window is left to the system.
+void keepWindowOnScreen(SDL_Window* window, SDL_Point& seen);
 
 }  // namespace qm

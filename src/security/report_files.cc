@@ -227,6 +227,15 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
   return outcome;
 }
 
+// saveReport once the forms are settled.
+bool saveNamedReport(std::string& path, const std::string& text, bool plain, std::string* failure) {
+  const bool rewrites = !path.empty();
+  nameIfEmpty(path);
+  const WriteOutcome outcome = writeReportFiles(path, text, plain, rewrites);
+  if (!outcome.saved && failure != nullptr) *failure = reportNotSavedMessage(outcome.tried);
+  return outcome.saved;
+}
+
 }  // namespace
 
 std::vector<std::string> reportFallbackFolders() {
@@ -238,18 +247,14 @@ std::vector<std::string> reportFallbackFolders() {
   return folders;
 }
 
-bool saveReport(std::string& path, const std::string& text, bool plain) {
+bool saveReport(std::string& path, const std::string& text, bool plain, std::string* failure) {
   const ExamFileStrings& files = examFiles();
   if (files.currentPassword.empty() || files.currentPassword == files.defaultPassword) plain = true;
-  const bool rewrites = !path.empty();
-  nameIfEmpty(path);
-  return writeReportFiles(path, text, plain, rewrites).saved;
+  return saveNamedReport(path, text, plain, failure);
 }
 
-bool saveEncipheredReport(std::string& path, const std::string& text) {
-  const bool rewrites = !path.empty();
-  nameIfEmpty(path);
-  return writeReportFiles(path, text, false, rewrites).saved;
+bool saveEncipheredReport(std::string& path, const std::string& text, std::string* failure) {
+  return saveNamedReport(path, text, false, failure);
 }
 
 KeptReport keepFinalReport(const std::string& text, std::time_t endedAt) {

@@ -63,11 +63,12 @@ std::vector<std::string> reportFallbackFolders();
 /// actually written (in the folder the reports moved to, if they did), or,
 /// when no folder took it, its name where the run's reports go (beside the
 /// question file unless they moved). True when every file it meant to write
-/// was written in one place.
-bool saveReport(std::string& path, const std::string& text, bool plain);
+/// was written in one place; else `failure`, when given, receives
+/// reportNotSavedMessage of every place tried.
+bool saveReport(std::string& path, const std::string& text, bool plain, std::string* failure = nullptr);
 
 /// As saveReport, but only the enciphered form is written.
-bool saveEncipheredReport(std::string& path, const std::string& text);
+bool saveEncipheredReport(std::string& path, const std::string& text, std::string* failure = nullptr);
 
 /// Writes the final report in both forms under a new name, named by
 /// `endedAt` (the end time the report shows; now when not given), and prints
@@ -83,6 +84,11 @@ bool saveFinalReport(const std::string& text, std::string* said = nullptr,
 /// forms: both files go to the examiner.
 inline constexpr const char* kSendBothReports =
     "Don't forget to send both exam report files (.report and .report.qm) to your examiner...";
+
+/// What a student whose report can be written nowhere is told to do, when
+/// it first happens during the run and again as the run closes.
+inline constexpr const char* kCallTheTeacher =
+    "Call the teacher now: the report of this run can't be saved on this computer...";
 
 /// A report file that could not be written, and the errno of the call that
 /// failed (0 when none did, as for a report that could not be enciphered).

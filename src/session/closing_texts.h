@@ -20,7 +20,7 @@ std::string windowClosingText(const std::string& endedAt, const std::string& poi
 /// The window's closing after a run of flash cards, which counts nothing.
 inline constexpr const char* kMentalModeClosing = "\n\nFinito!\nBye Bye!!!\n";
 
-/// The points of the window's closing screen: the final grade `totalPoints`
+/// The points of the window's closing text: the final grade `totalPoints`
 /// without the gain of the last question that `pointsText` (that question's
 /// points text) carries, then its progress line; empty while `pointsText`
 /// is.

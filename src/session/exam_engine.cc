@@ -99,7 +99,7 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
   if (rules_.collapseTypedBlanks) {
     std::string text;
     for (size_t i = 0; i < typed.size(); ++i) text += (i == 0 ? "" : "\n") + typed[i];
-    collapseBlanks(text);
+    tidyTypedAnswer(text);
     typed = splitByString(text, "\n");
   }
   WrittenVerdict verdict = writtenVerdict(question.writtenAnswers, std::move(typed), question.points, run_);
@@ -210,8 +210,9 @@ ClosingTexts ExamEngine::closing() const {
   // The window shows names without their accents, as on its question pages.
   if (hiScores) stripAccents(*hiScores);
   const std::string endedAt = formatTime("%Y-%m-%d %H:%M:%S", texts.endedAt);
-  texts.text = windowClosingText(endedAt, lastPointsText_, hiScores);
-  texts.screen = windowClosingText(endedAt, closingPointsText(tally_.totalPoints, lastPointsText_), hiScores);
+  // The final grade alone, without the gain of the last question.
+  texts.text = windowClosingText(endedAt, closingPointsText(tally_.totalPoints, lastPointsText_), hiScores);
+  texts.screen = texts.text;
   return texts;
 }
 
@@ -221,10 +222,18 @@ std::string ExamEngine::saveTemporaryReport() {
   std::string path = reportFileName(".temp.startedAt." + sessionTexts().startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
-  if (run_.examMode)
-    saveEncipheredReport(path, report_);
-  else
-    saveReport(path, report_, false);
+  std::string failure;
+  const bool saved =
+      run_.examMode ? saveEncipheredReport(path, report_, &failure) : saveReport(path, report_, false, &failure);
+  if (!saved && !unsavedSaid_) {
+    // Written nowhere: the student can still have the teacher save the
+    // run, which a power cut would lose unseen. Said once.
+    unsavedSaid_ = true;
+    const std::string notice = failure + kCallTheTeacher + "\n";
+    std::fwrite(notice.data(), 1, notice.size(), stdout);
+    std::fflush(stdout);
+    return notice;
+  }
   return reportPlace().folder == folder ? std::string() : reportPlace().movedNotice;
 }
 

@@ -95,8 +95,8 @@ struct TurnResult {
 struct ClosingTexts {
   /// What joins the report and standard output.
   std::string text;
-  /// What the closing screen shows: the window's carries the final grade
-  /// alone; the terminal's is the text.
+  /// What the closing screen shows: the text (in the window's form both
+  /// carry the final grade alone, without the last question's gain).
   std::string screen;
   /// When the run ended, as "Ended at" shows it: the final report is named
   /// by it.
@@ -174,8 +174,10 @@ class ExamEngine {
   /// reportFileName of ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
   /// the right answers of skipped questions that come back later. What the
-  /// run was told when this write moved the reports to another folder (a
-  /// window shows it too); else empty.
+  /// run was told when this write moved the reports to another folder, or,
+  /// the first time it could be written nowhere, where it failed and that
+  /// the student is to call the teacher (kCallTheTeacher, also said on
+  /// standard output): a window shows it too. Else empty.
   std::string saveTemporaryReport();
 
   /// The end of the run: the closing text joins the report (as the rules
@@ -213,6 +215,8 @@ class ExamEngine {
   bool started_ = false;
   // The points text of the last answer counted with its points.
   std::string lastPointsText_;
+  // The student was told that the temporary report is written nowhere.
+  bool unsavedSaid_ = false;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
+#include "security/report_files.h"
 #include "questions/config_section.h"
 #include "terminal/console_questions.h"
 #include "session/closing_texts.h"
 #include "session/students.h"
+#include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 #include "util/clock.h"
 
 namespace qm {
@@ -368,6 +371,13 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
       {true, {"ls -l", "pwd"}, true},
       {false, typed, true},
   };
+  // A no-break space inside a line is kept as typed, and judged as a blank.
+  const std::vector<std::string> noBreak = {"ls\u00a0-l", "pwd"};
+  ExamRules window = kTerminalRules;
+  window.collapseTypedBlanks = true;
+  const WrittenVerdict kept = ExamEngine(window, runSettings(), {}, "", 1, timing).judgeWritten(*written, noBreak);
+  EXPECT_EQ(kept.typed, noBreak);
+  EXPECT_TRUE(kept.outcome.right);
   for (const auto& c : cases) {
     ExamRules rules = kTerminalRules;
     rules.collapseTypedBlanks = c.collapse;
@@ -379,9 +389,9 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
 }
 
 // The closing text is the engine's, in the front end's form: the terminal
-// closes with its end time and farewells; the window with its points, on its
-// closing screen without the last question's gain; a window's run of flash
-// cards with its farewells alone.
+// closes with its end time and farewells; the window with its points, the
+// final grade without the last question's gain (in the report as on its
+// closing screen); a window's run of flash cards with its farewells alone.
 TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
   runSettings().shuffleOptions = false;
   const struct {
@@ -390,13 +400,12 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
     bool mental, answered;
     const char* begins;
     const char* ends;
-    bool screenIsText;
   } cases[] = {
-      {"the terminal", kTerminalRules, false, true, "\nEnded at: ", "\nBye Bye!!!\nFinito\n", true},
+      {"the terminal", kTerminalRules, false, true, "\nEnded at: ", "\nBye Bye!!!\nFinito\n"},
       {"the window, nothing answered", questionLogRules(), false, false, "Ended at: ",
-       "\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n", true},
-      {"the window", questionLogRules(), false, true, "Ended at: ", "Finito\nBye Bye!!!\n\n", false},
-      {"the window's cards", questionLogRules(), true, true, kMentalModeClosing, kMentalModeClosing, true},
+       "\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n"},
+      {"the window", questionLogRules(), false, true, "Ended at: ", "Finito\nBye Bye!!!\n\n"},
+      {"the window's cards", questionLogRules(), true, true, kMentalModeClosing, kMentalModeClosing},
   };
   for (const auto& c : cases) {
     runSettings().mentalMode = c.mental;
@@ -410,12 +419,31 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
     const ClosingTexts closing = engine.closing();
     EXPECT_TRUE(closing.text.starts_with(c.begins)) << c.what << closing.text;
     EXPECT_TRUE(closing.text.ends_with(c.ends)) << c.what << closing.text;
-    EXPECT_EQ(closing.screen == closing.text, c.screenIsText) << c.what;
-    if (!c.screenIsText) {
-      EXPECT_NE(closing.text.find("(+"), std::string::npos) << c.what;
-      EXPECT_EQ(closing.screen.find("(+"), std::string::npos) << c.what;
-    }
+    EXPECT_EQ(closing.screen, closing.text) << c.what;
+    EXPECT_EQ(closing.text.find("(+"), std::string::npos) << c.what;
   }
+}
+
+// A temporary report that no folder takes is said at once, the first time
+// only, with where it failed and whom to call; the front end shows it too.
+TEST_F(ExamEngineTest, ATemporaryReportWrittenNowhereIsSaidOnceWithWhomToCall) {
+  qmtest::TempDir dir;
+  qmtest::ScopedEnvironment environment;
+  environment.set("HOME", dir.file("no-home"));
+  environment.set("TMPDIR", dir.file("no-tmp"));
+  examFiles().currentFile = dir.file("gone/exam.txt");
+  examFiles().reportPassword = "report";
+  runSettings().writeReport = true;
+  ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
+  testing::internal::CaptureStdout();
+  const std::string first = engine.saveTemporaryReport();
+  const std::string second = engine.saveTemporaryReport();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(first.starts_with("The report couldn't be saved as \"" + dir.file("gone/exam.txt.temp.startedAt.")))
+      << first;
+  EXPECT_TRUE(first.ends_with(std::string("...\n") + kCallTheTeacher + "\n")) << first;
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(out, first);
 }
 
 }  // namespace

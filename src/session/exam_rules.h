@@ -87,9 +87,9 @@ struct ExamRules {
   /// How a written verdict is laid out on the screen and in the report.
   WrittenLayout writtenLayout;
 
-  /// Whether a typed answer is handed in with white space of other kinds
-  /// read as blanks, runs of blanks shortened and its ends trimmed, before
-  /// it is judged and reported. The window's text box hands in whatever
+  /// Whether a typed answer is handed in with runs of blanks shortened and
+  /// its ends trimmed (tidyTypedAnswer: a no-break space inside is kept as
+  /// typed, and judged as a blank), before it is judged and reported. The window's text box hands in whatever
   /// was typed or pasted into it; the terminal's report keeps the lines as
   /// the student typed them, each judged in its own right.
   bool collapseTypedBlanks = false;

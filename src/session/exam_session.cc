@@ -1,5 +1,7 @@
 #include "session/exam_session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -54,12 +56,38 @@ int promptWhatToDo(const CommandLine& commandLine) {
   return status;
 }
 
+// Said when a run-only-once exam was run before. A first try cut short (a
+// power cut, a crash) locks the student out just the same: only the teacher
+// can let them in again.
+constexpr const char* kAlreadyRun =
+    "This exam has already been run, you can't run it again! If your first try was cut short, call the teacher, "
+    "who can let you in again...\n";
+
+// A run that was to show a window tells its student there too.
+bool showsWindow(const RunSettings& run, const CommandLine& commandLine) {
+  return run.guiMode && !run.windowUnavailable && !commandLine.has("--exportToCSV");
+}
+
 // The stop's exit status when the exam was already run. An export is no
 // run: it neither looks at the markers nor leaves any.
-std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine) {
+std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine, const WindowStop& windowStop) {
   if (!runSettings().runOnlyOnce || commandLine.has("--exportToCSV") || !checkRunOnlyOnce()) return std::nullopt;
-  printError("This exam has already been run, you can't run it again!\n");
+  printError(kAlreadyRun);
+  std::fflush(stderr);
+  if (windowStop && showsWindow(runSettings(), commandLine)) windowStop(kAlreadyRun);
   return orderlyStopStatus(commandLine);
+}
+
+// A run whose window cannot open falls back to the terminal only where
+// there is one to ask the questions in: one started from a desktop icon or a
+// menu reads from nowhere, and would count every question as skipped.
+bool terminalToFallBackTo() { return ::isatty(STDIN_FILENO) == 1; }
+
+void sayNoWindowNoTerminal() {
+  const std::string message = noWindowNoTerminalMessage();
+  std::fflush(stdout);
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
 }
 
 // The markers that went, or that none was there: the markers of another
@@ -122,13 +150,14 @@ void showRemoval(std::string& intro, std::string said) {
 // A wrong password removes nothing and the markers are then checked as on
 // any run, so the option never opens an exam that was run. The stop's exit
 // status when it was.
-std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std::string& intro) {
+std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std::string& intro,
+                                            const WindowStop& windowStop) {
   std::string said;
   if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, said)) {
     showRemoval(intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(commandLine);
+  return stopIfAlreadyRun(commandLine, windowStop);
 }
 
 // The exam text of the current file, which is named, or nothing when it did
@@ -175,6 +204,16 @@ void setReportPassword(std::string& intro) {
 
 }  // namespace
 
+std::string noWindowNoTerminalMessage() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where = display != nullptr && *display != '\0'
+                                ? "on the display \"" + escapeControlCharacters(display) + "\""
+                                : "(no display is set)";
+  return "The exam can't start: its window couldn't open " + where +
+         " and standard input is not a terminal to ask the questions in. Nothing was asked, no report was "
+         "written and no grade was sent...\n";
+}
+
 std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
@@ -196,7 +235,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
     std::optional<std::string> loaded = loadExamText(notes, why);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
-      if (windowStop && run.guiMode && !commandLine.has("--exportToCSV") && (!windowCanOpen || windowCanOpen())) {
+      if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
         std::fflush(stdout);
         windowStop(why);
       }
@@ -215,8 +254,14 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
   // the window's place reads as one from its first line.
-  if (run.guiMode && windowCanOpen && !commandLine.has("--exportToCSV") && !windowCanOpen())
+  if (run.guiMode && windowCanOpen && !commandLine.has("--exportToCSV") && !windowCanOpen()) {
     run.windowUnavailable = true;
+    // Before the file's block is applied: no login, no marker of a run.
+    if (!terminalToFallBackTo()) {
+      sayNoWindowNoTerminal();
+      return EXIT_FAILURE;
+    }
+  }
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !commandLine.has("--exportToCSV");
@@ -224,8 +269,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   if (std::optional<int> stop = loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount,
                                                        webLogin({}, &loginSaid))) {
     // The student at the window sees why the exam did not start there.
-    const bool windowRun = run.guiMode && !run.windowUnavailable && !commandLine.has("--exportToCSV");
-    if (windowRun && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+    if (showsWindow(run, commandLine) && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
       std::fflush(stdout);
       windowStop(loginSaid);
     }
@@ -234,7 +278,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(intro);
-  return handleRunOnlyOnceMarkers(commandLine, intro);
+  return handleRunOnlyOnceMarkers(commandLine, intro, windowStop);
 }
 
 SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
@@ -275,6 +319,14 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
       }
     }
     guiFailed = true;
+    if (!terminalToFallBackTo()) {
+      // Nothing was asked: the markers this run made go again, so that the
+      // student can start the exam once there is a window.
+      if (run.runOnlyOnce && !commandLine.has("--removeRunOnlyOnceProtections")) removeRunOnlyOnceMarkers();
+      std::fputs("\n", stdout);  // after the window's own line
+      sayNoWindowNoTerminal();
+      return {.stopStatus = EXIT_FAILURE};
+    }
     // From here on the run is laid out as any terminal run.
     run.guiMode = false;
   }

@@ -8,7 +8,10 @@
 // runs the exam in the window (through the window check and run it is
 // handed, so the session knows nothing of windows) or in the terminal, and
 // waits for the uploads before it returns. A run whose window cannot open is
-// a terminal run in every way, after one line that says so.
+// a terminal run in every way, after one line that says so, where there is a
+// terminal to ask the questions in (standard input is one); where there is
+// none, the run stops before its first question, says why on standard error
+// and ends with EXIT_FAILURE: nothing asked, no report, no grade sent.
 //
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) come back as the exit status the entry ends with: 0, or
@@ -40,12 +43,14 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// Fills questionList, `questionCount` and the introduction text `intro`.
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
-/// sets windowUnavailable, and the introduction is a terminal run's.
+/// sets windowUnavailable, and the introduction is a terminal run's; where
+/// there is no terminal either, the run stops there (EXIT_FAILURE).
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
 /// that stopped, an exam already run), which has said why by then. A failed
-/// web login, or a file that does not open, of a run that was to open its
-/// window is shown there too, by `windowStop` (when given).
+/// web login, a file that does not open, or an exam already run, of a run
+/// that was to open its window is shown there too, by `windowStop` (when
+/// given).
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
@@ -82,9 +87,15 @@ struct SessionEnd {
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
-/// no window could be made. `windowStop` shows a failed web login of a
-/// graphical run (prepareExam).
+/// no window could be made and standard input is a terminal. `windowStop`
+/// shows in the window a stop of a graphical run before its first question
+/// (prepareExam).
 SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
                           const TerminalRun& terminalRun, const WindowStop& windowStop = {});
+
+/// What a run that was to be graphical says on standard error when no window
+/// could open and standard input is no terminal: the display it tried and
+/// that nothing was asked, written or sent.
+std::string noWindowNoTerminalMessage();
 
 }  // namespace qm

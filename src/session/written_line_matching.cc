@@ -29,6 +29,11 @@ void collapseBlanks(std::string& text) {
   rtrim(text);
 }
 
+void tidyTypedAnswer(std::string& text) {
+  replaceAll(text, "  ", " ");
+  text = std::string(trimSpaces(text, " \t\n\v\f\r"));
+}
+
 WrittenLineMatches::WrittenLineMatches(const WrittenLines& expected, const std::vector<std::string>& typed)
     : expected_(expected), typed_(typed), typedTexts_(typed.size(), -1) {
   std::unordered_map<std::string, int32_t> texts;  // reduced alternative -> its number

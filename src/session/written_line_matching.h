@@ -30,6 +30,12 @@ using WrittenLines = std::vector<std::vector<std::string>>;
 /// then the ends are trimmed (tabs inside stay).
 void collapseBlanks(std::string& text);
 
+/// The typed answer as the window hands it in: runs of blanks become one,
+/// and the ends are trimmed of blanks and Unicode spaces, but a Unicode
+/// space inside (a no-break space typed with AltGr+Space) stays as it was
+/// typed: the report keeps it, and it matches as a blank all the same.
+void tidyTypedAnswer(std::string& text);
+
 /// The flags of one walk: which typed and expected lines matched, and the
 /// typed line that matched each expected line (empty when none).
 struct WrittenLineFlags {

@@ -151,5 +151,27 @@ TEST_F(WrittenLineMatchingTest, ALineTypedAsTheFileWritesItMatchesHoweverOftenIt
   }
 }
 
+// The window's typed answer: runs of blanks shortened, the ends trimmed,
+// a Unicode space inside kept as typed.
+TEST(TidyTypedAnswerTest, KeepsTheSpacesTypedInsideALine) {
+  const struct {
+    const char* typed;
+    const char* handedIn;
+  } cases[] = {
+      {"  ls   -l  ", "ls -l"},
+      {"ls\u00a0-l", "ls\u00a0-l"},
+      {"ls \u00a0 -l", "ls \u00a0 -l"},
+      {"\u00a0ls -l\u2003", "ls -l"},
+      {"ls\n\n  pwd", "ls\n\n pwd"},
+      {"\tcd\t", "cd"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.typed;
+    tidyTypedAnswer(text);
+    EXPECT_EQ(text, c.handedIn) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace qm

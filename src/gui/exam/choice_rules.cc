@@ -14,6 +14,12 @@ void unstrikeSelected(const std::vector<bool>& selection, std::vector<bool>& str
   }
 }
 
+bool OptionClicks::acts(int place, int under) {
+  const bool again = place > 1 && under == option;
+  option = under;
+  return !again;
+}
+
 int chosenOption(const std::vector<bool>& selection) {
   for (size_t i = selection.size(); i > 0; --i) {
     if (selection[i - 1]) return static_cast<int>(i - 1);

@@ -16,6 +16,18 @@ void unselectStruck(std::vector<bool>& selection, const std::vector<bool>& strik
 /// Every selected option loses its strike.
 void unstrikeSelected(const std::vector<bool>& selection, std::vector<bool>& strikes);
 
+/// The clicks of one multiple click (a double click, a habit in a lab) on an
+/// option act once: its first click acts on the option under it, and its
+/// later clicks on that same option do nothing. A click on another option,
+/// or a single click later, acts as ever.
+struct OptionClicks {
+  /// The option the multiple click under way acted on last; -1 for none.
+  int option = -1;
+  /// Whether a click, the `place`-th of its multiple click (see
+  /// ButtonClick::place), over option `under` (-1 for none) acts.
+  bool acts(int place, int under);
+};
+
 /// The answer: the last selected option, or -1 for none (a skip).
 int chosenOption(const std::vector<bool>& selection);
 

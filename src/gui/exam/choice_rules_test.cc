@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -89,6 +90,29 @@ TEST_F(ChoiceRulesTest, OnlyTheDigitsOfTheOptionsChoose) {
     Flags selection(12, false), strikes(12, false);
     applyDigitPress(c.press, selection, strikes);
     EXPECT_EQ(chosenOption(selection), c.chosen) << c.press.text;
+  }
+}
+
+// The clicks of one double (or triple) click act once on the option under
+// them; a click on another option, or a single click later, acts as ever.
+TEST_F(ChoiceRulesTest, TheClicksOfOneMultipleClickActOnceOnAnOption) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> clicks;  // (place in its multiple click, option under it)
+    std::vector<bool> acts;
+  } cases[] = {
+      {"a double click", {{1, 0}, {2, 0}}, {true, false}},
+      {"a triple click", {{1, 2}, {2, 2}, {3, 2}}, {true, false, false}},
+      {"two single clicks", {{1, 0}, {1, 0}}, {true, true}},
+      {"quickly on two options", {{1, 0}, {2, 1}}, {true, true}},
+      {"back to the first in the same series", {{1, 0}, {2, 1}, {3, 0}}, {true, true, true}},
+      {"on no option, then one", {{1, -1}, {2, 0}}, {true, true}},
+  };
+  for (const auto& c : cases) {
+    OptionClicks clicks;
+    std::vector<bool> acts;
+    for (const auto& [place, option] : c.clicks) acts.push_back(clicks.acts(place, option));
+    EXPECT_EQ(acts, c.acts) << c.what;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "gui/exam/choice_rules.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
@@ -123,10 +122,13 @@ void ChoiceScreen::layOut(Fn::Text::WrapCache& wraps) {
 void ChoiceScreen::takeClicks() {
   // Only a click of this page, once it could be seen: not the later clicks
   // of a double click that closed the page before.
-  if (rightClicked()) toggleOptionUnderMouse(optionLabels, strikes, false, -1);
+  // The clicks of a double click act once.
+  if (rightClicked() && strikeClicks.acts(rightClickPlace(), optionUnderMouse(optionLabels)))
+    toggleOptionUnderMouse(optionLabels, strikes, false, -1);
   unselectStruck(selection, strikes);
   shownStrikes = strikes;
-  if (leftClicked()) toggleOptionUnderMouse(optionLabels, selection, true, 1);
+  if (leftClicked() && chooseClicks.acts(leftClickPlace(), optionUnderMouse(optionLabels)))
+    toggleOptionUnderMouse(optionLabels, selection, true, 1);
   unstrikeSelected(selection, strikes);
   shownSelection = selection;
 }

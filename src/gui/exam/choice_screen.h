@@ -6,7 +6,9 @@
 // its number; the chosen one and the struck ones on bars of their own), and
 // a button that reads "SKIP!" until an option is chosen and "SUBMIT!" after.
 // The left button or a digit key (1 to 9) chooses one option, the right
-// button strikes options out, and the button or Return hands the answer in.
+// button strikes options out (the clicks of a double click act once; Left
+// Ctrl with the left button draws and chooses nothing), and the button or
+// Return hands the answer in.
 // Options that leave too little room for the question make the whole page
 // scroll (wheel, Page Up / Page Down) under the button, which stays put, so
 // that every option can be brought on screen and chosen.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/exam/choice_rules.h"
 #include "gui/exam/question_frame.h"
 #include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
@@ -100,6 +103,9 @@ class ChoiceScreen : public QuestionFrame {
   std::vector<bool> shownStrikes;
   std::vector<bool> shownSelection;
   std::string buttonText;
+  /// The left and right clicks on options (a double click acts once).
+  OptionClicks chooseClicks;
+  OptionClicks strikeClicks;
 };
 
 /// A label of the question screens' kind: 16 points, theme text colour on

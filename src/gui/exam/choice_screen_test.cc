@@ -102,7 +102,10 @@ TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstr
 TEST_F(ChoiceScreenTest, ADigitKeyChoosesAndReturnSubmits) {
   ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui, 10);
-  script.at(1, [&] { gui.press(SDL_SCANCODE_2); });
+  script.at(1, [&] {
+    gui.press(SDL_SCANCODE_2);
+    gui.pushText("2");
+  });
   script.at(2, [&] {
     gui.release(SDL_SCANCODE_2);
     gui.press(SDL_SCANCODE_RETURN);
@@ -119,6 +122,7 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
   // The digit went down on the page before and is still down as this
   // question appears.
   gui.press(SDL_SCANCODE_2);
+  gui.pushText("2");
   getInputState()->update();
   getInputState()->startNewScreen();
   ChoiceScreen screen(gui.window(), choiceTurn(3));
@@ -129,7 +133,10 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
     whileHeld = screen.selection;
     gui.release(SDL_SCANCODE_2);
   });
-  script.at(70, [&] { gui.press(SDL_SCANCODE_2); });
+  script.at(70, [&] {
+    gui.press(SDL_SCANCODE_2);
+    gui.pushText("2");
+  });
   script.at(72, [&] {
     pressedAgain = screen.selection;
     shortcutStates()[3] = true;
@@ -461,6 +468,56 @@ TEST_F(ChoiceScreenTest, OnlyAClickOfThisPageOnceItCouldBeSeenChoosesOrStrikes) 
     screen.run(log);
     const std::vector<bool>& flags = c.button == SDL_BUTTON_LEFT ? screen.selection : screen.strikes;
     EXPECT_EQ(flags[0], c.takes);
+    shortcutStates()[3] = false;
+    gui.onDelay = nullptr;
+    gui.delayCount = 0;
+  }
+}
+
+// A double click (a habit in a lab) chooses its option once, and strikes it
+// once; a second click later, a single one, takes either back. Left Ctrl
+// with the left button draws, and chooses nothing.
+TEST_F(ChoiceScreenTest, ADoubleClickActsOnceAndCtrlWithTheLeftButtonOnlyDraws) {
+  const struct {
+    const char* what;
+    uint8_t button;
+    std::vector<uint8_t> clicks;  // each click's place in its multiple click
+    bool ctrl;
+    bool taken;
+  } cases[] = {
+      {"a double click", SDL_BUTTON_LEFT, {1, 2}, false, true},
+      {"a triple click", SDL_BUTTON_LEFT, {1, 2, 3}, false, true},
+      {"two single clicks", SDL_BUTTON_LEFT, {1, 1}, false, false},
+      {"a double right click", SDL_BUTTON_RIGHT, {1, 2}, false, true},
+      {"Left Ctrl with a click", SDL_BUTTON_LEFT, {1}, true, false},
+      {"Left Ctrl with a double click", SDL_BUTTON_LEFT, {1, 2}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChoiceScreen screen(gui.window(), choiceTurn(2));
+    ScreenScript script(gui);
+    script.at(1, [&] {
+      gui.advance(600);
+      const SDL_Point at = centreOf(screen.optionCells.at(0));
+      gui.pushMotion(at.x, at.y);
+      if (c.ctrl) gui.press(SDL_SCANCODE_LCTRL);
+    });
+    // A click a frame, as a hand makes them.
+    for (size_t i = 0; i < c.clicks.size(); ++i) {
+      script.at(2 + static_cast<int>(i), [&, i] {
+        const SDL_Point at = centreOf(screen.optionCells.at(0));
+        gui.pushButton(c.button, true, at.x, at.y, c.clicks[i]);
+        gui.pushButton(c.button, false, at.x, at.y, c.clicks[i]);
+      });
+    }
+    script.at(3 + static_cast<int>(c.clicks.size()), [&] {
+      if (c.ctrl) gui.release(SDL_SCANCODE_LCTRL);
+      shortcutStates()[3] = true;
+    });
+    std::string log;
+    screen.run(log);
+    const std::vector<bool>& flags = c.button == SDL_BUTTON_LEFT ? screen.selection : screen.strikes;
+    EXPECT_EQ(flags[0], c.taken);
     shortcutStates()[3] = false;
     gui.onDelay = nullptr;
     gui.delayCount = 0;

@@ -29,7 +29,11 @@ int shortcutOf(const KeyPress& press) {
   if (press.repeat) return -1;
   for (int id : shortcutIds()) {
     const auto found = shortcutKeys().find(id);
-    if (found == shortcutKeys().end() || press.key != found->second.second) continue;
+    if (found == shortcutKeys().end()) continue;
+    // A letter by the press's shortcut letter, a function key by its name.
+    const SDL_Keycode key = found->second.second;
+    const bool letter = key >= SDLK_a && key <= SDLK_z;
+    if (letter ? shortcutLetter(press) != static_cast<char>(key) : press.key != key) continue;
     const SDL_Keycode with = found->second.first;
     if (with == SDLK_LCTRL && (press.modifiers & KMOD_CTRL) == 0) continue;
     if (with == SDLK_LALT && (press.modifiers & KMOD_ALT) == 0) continue;
@@ -40,15 +44,24 @@ int shortcutOf(const KeyPress& press) {
 
 bool helpOn() { return shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1); }
 
-void takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover) {
+bool takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover) {
+  bool quit = false;
   std::erase_if(presses, [&](const KeyPress& press) {
     const int id = shortcutOf(press);
+    if (id == shortcut::kQuitCtrlW || id == shortcut::kQuitAltF4) quit = true;
+    if (id == shortcut::kHelpCtrlH || id == shortcut::kHelpF1) {
+      // One help, which either key opens and closes.
+      const bool open = !helpOn();
+      shortcutStates()[shortcut::kHelpCtrlH] = shortcutStates()[shortcut::kHelpF1] = open;
+      return true;
+    }
     if (id >= 0) {
       shortcutStates()[id] = !shortcutOn(id);
       return true;
     }
     return leaveCover || helpOn();
   });
+  return quit;
 }
 
 bool shortcutOn(int id) {

@@ -37,9 +37,9 @@ inline constexpr int kQuitAltF4 = 6;
 int& scanlineIntensity();
 
 /// The shortcut a press makes (an id of the table), or -1: a fresh press
-/// (not a repeat) of the table's key, by what the layout makes of it, with
-/// Ctrl (either) or Alt (either) held where the table pairs it with the
-/// left one.
+/// (not a repeat) of the table's key (a letter by the press's
+/// shortcutLetter, a function key by its name), with Ctrl (either) or Alt
+/// (either) held where the table pairs it with the left one.
 int shortcutOf(const KeyPress& press);
 
 /// Whether the help covers the screen: one of its two shortcuts is on.
@@ -47,10 +47,17 @@ bool helpOn();
 
 /// The frame's shortcuts, in the order they were pressed: each press of one
 /// toggles its state once, however long it is held, and is taken out of
-/// `presses`. While the help covers the screen (`leaveCover`, the help
+/// `presses`. Ctrl+H and F1 open and close the one help: both states
+/// follow either key. While the help covers the screen (`leaveCover`, the help
 /// forced over a window the student left, or helpOn), the other presses are
-/// taken out too: keys go only to what is on screen.
-void takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover);
+/// taken out too: keys go only to what is on screen. Whether a quit
+/// shortcut was among the presses.
+bool takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover);
+
+/// What a student who asks to close an exam's window (its close button,
+/// Alt+F4, Ctrl+W) is told: an exam ends otherwise.
+inline constexpr const char* kExamDoesNotClose =
+    "An exam doesn't close this way: write :q! and enter, twice, in a written answer to end it...";
 
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(int id);

@@ -19,6 +19,13 @@ KeyPress press(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers, bool 
   return KeyPress{scancode, key, modifiers, repeat, ""};
 }
 
+// A press whose key the layout gives the shortcut letter `letter`.
+KeyPress lettered(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers, char letter) {
+  KeyPress made = press(scancode, key, modifiers);
+  made.letter = letter;
+  return made;
+}
+
 // A press that typed `text`.
 KeyPress typed(const char* text) { return KeyPress{SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, 0, false, text}; }
 
@@ -68,8 +75,60 @@ TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
       {"Shift+G", press(SDL_SCANCODE_G, SDLK_g, KMOD_LSHIFT), -1},
       {"F4 alone", press(SDL_SCANCODE_F4, SDLK_F4, 0), -1},
       {"Ctrl+G held down (a repeat)", press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL, true), -1},
+      // SDL names a key by the layout's active group; the layout gives the
+      // letter the key bears in its Latin group (KeyPress::letter).
+      {"Russian Ctrl+W, W from the layout's Latin group", lettered(SDL_SCANCODE_W, 0x446, KMOD_LCTRL, 'w'),
+       shortcut::kQuitCtrlW},
+      {"Russian Ctrl+H, the layout unknown: by its place", press(SDL_SCANCODE_H, 0x440, KMOD_LCTRL),
+       shortcut::kHelpCtrlH},
+      {"Greek Ctrl+S, by its place (the layout has no Latin group)",
+       lettered(SDL_SCANCODE_S, 0x3c3, KMOD_LCTRL, 's'), shortcut::kScanlines},
+      {"Dvorak Ctrl+G (where U sits)", lettered(SDL_SCANCODE_U, SDLK_g, KMOD_LCTRL, 'g'), shortcut::kGrid},
   };
   for (const auto& c : cases) EXPECT_EQ(shortcutOf(c.press), c.shortcut) << c.what;
+}
+
+TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
+  const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
+  const KeyPress ctrlH = press(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL);
+  const struct {
+    const char* what;
+    std::vector<KeyPress> presses;
+    bool helpOn;
+  } cases[] = {
+      {"Ctrl+H", {ctrlH}, true},
+      {"Ctrl+H, then F1", {ctrlH, f1}, false},
+      {"F1, then Ctrl+H", {f1, ctrlH}, false},
+      {"F1, Ctrl+H, F1", {f1, ctrlH, f1}, true},
+  };
+  for (const auto& c : cases) {
+    resetFrameRulesForTests();
+    // One frame per press, as the student presses them.
+    for (const KeyPress& key : c.presses) {
+      std::vector<KeyPress> presses{key};
+      takeShortcuts(presses, false);
+    }
+    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
+    EXPECT_EQ(shortcutOn(shortcut::kHelpCtrlH), shortcutOn(shortcut::kHelpF1)) << c.what;
+  }
+}
+
+TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
+  const struct {
+    const char* what;
+    KeyPress press;
+    bool quit;
+  } cases[] = {
+      {"Ctrl+W", press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL), true},
+      {"Alt+F4", press(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT), true},
+      {"Ctrl+G", press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL), false},
+      {"a letter", typed("w"), false},
+  };
+  for (const auto& c : cases) {
+    resetFrameRulesForTests();
+    std::vector<KeyPress> presses{c.press};
+    EXPECT_EQ(takeShortcuts(presses, false), c.quit) << c.what;
+  }
 }
 
 TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {

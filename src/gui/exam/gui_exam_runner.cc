@@ -39,6 +39,8 @@ struct ExamWindow {
   GuiWindow context;
 
   ~ExamWindow() {
+    // The layout reads through SDL's connection to the display.
+    getInputState()->useKeyboardOf(nullptr);
     // The overlay cache holds a texture of this renderer.
     releaseOverlayTextures();
     if (context.renderer != nullptr) SDL_DestroyRenderer(context.renderer);
@@ -58,6 +60,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   window.window = createWindowOnScreen(setup.title, SDL_Rect{setup.x, setup.y, setup.width, setup.height},
                                        SDL_Point{setup.minWidth, setup.minHeight}, flags);
   if (window.window == nullptr) return "Failed to create a window...";
+  screenSizeNow(window.window, window.screenSize);
   window.renderer = createWindowRenderer(window.window, probe.answer());
   if (window.renderer == nullptr) return "Failed to create the renderer...";
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
@@ -80,6 +83,7 @@ bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& prob
     return false;
   }
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
+  getInputState()->useKeyboardOf(window.window);
   return true;
 }
 
@@ -174,6 +178,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
     if (window.exam && final->saved) said += "\n" + std::string(kSendBothReports);
+    if (!final->saved) said += "\n" + std::string(kCallTheTeacher);
     closingScreen = said + "\n\n" + closingScreen;
   }
   closingScreen = waitForUploadsInWindow(window, final ? final->said : std::string()) + closingScreen;

@@ -20,6 +20,7 @@
 #include "gui/screen_capture.h"
 #include "gui/static_layer.h"
 #include "gui/toasts.h"
+#include "gui/window_fit.h"
 #include "session/session_flags.h"
 #include "util/accents.h"
 
@@ -28,6 +29,11 @@ namespace qm {
 namespace {
 
 constexpr uint32_t kToastLeadMs = 1500;
+// A notice the student has to read stays longer (about 6 seconds).
+constexpr uint32_t kNoticeLeadMs = 4500;
+// Over a window the student left, the help says first why it covers it.
+constexpr const char* kLeaveCoverNotice =
+    "\n  Bring the pointer back onto the window: keys typed while it is away are not taken.\n";
 // The help label's background until the overlay paints it in the theme's.
 constexpr Rgba kHelpLabelBackground{250, 250, 255, 255};
 
@@ -81,8 +87,14 @@ void QuestionFrame::beginFrame() {
   window.updateSize();
   MouseState* mouse = getMouseState();
   mouse->update();
+  // The screen's resolution may have changed under the window.
+  if (getInputState()->windowEventsTaken > 0) keepWindowOnScreen(window.window, window.screenSize);
   const uint32_t now = guiTicks();
-  leftClickTaken = leftClick.clicked(now, mouse->leftClicks, mouse->leftReleased, mouse->leftHeld, true);
+  // Left Ctrl (the canvas's drawing key) with the left button draws, and
+  // does nothing else.
+  if (mouse->leftClicks > 0) leftPressDraws = getInputState()->keyDownOrPressed(SDL_SCANCODE_LCTRL);
+  leftClickTaken = leftClick.clicked(now, mouse->leftClicks, mouse->leftReleased, mouse->leftHeld, true) &&
+                   !leftPressDraws;
   middleClickTaken = middleClick.clicked(now, mouse->middleClicks, mouse->middleReleased, mouse->middleHeld, true);
   rightClickTaken = rightClick.clicked(now, mouse->rightClicks, mouse->rightReleased, mouse->rightHeld, true);
   scrollHelp();
@@ -105,7 +117,7 @@ void QuestionFrame::beginFrame() {
 
 bool QuestionFrame::runShortcuts() {
   InputState* input = getInputState();
-  takeShortcuts(input->keyPresses, leaveCover);
+  const bool quitPressed = takeShortcuts(input->keyPresses, leaveCover);
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
   const bool closing = std::exchange(input->closeRequested, false);
@@ -113,6 +125,9 @@ bool QuestionFrame::runShortcuts() {
     quitRequested = true;
     return false;
   }
+  // Refused: the student is told how an exam ends.
+  if ((closing || quitPressed) && !quitAllowed(window.exam))
+    toastMessages().emplace_back(guiTicks() + kNoticeLeadMs, kExamDoesNotClose);
   window.scanlinesOn = shortcutOn(shortcut::kScanlines);
   stepScanlineIntensity(input->frameKeys());
   window.scanlineIntensity = scanlineIntensity();
@@ -225,7 +240,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   if (!captures) runCaptures();  // reads nothing then; keeps its bookkeeping
   // The frame's own part of the key; the theme gives every colour drawn.
   stillKey.add(static_cast<int64_t>(currentThemeId())).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
-  if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine));
+  if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine)).add(static_cast<int64_t>(leaveCover));
   for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
   stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
@@ -321,16 +336,19 @@ void QuestionFrame::drawHelpOverlay() {
 
 void QuestionFrame::layOutHelp() {
   const SDL_Rect box = helpBox(window.width, window.height);
-  if (box.w != helpBoxShown.w || box.h != helpBoxShown.h || helpWrapped.empty()) {
+  if (box.w != helpBoxShown.w || box.h != helpBoxShown.h || helpWrapped.empty() ||
+      helpWrappedForLeave != leaveCover) {
     // Two columns short of the box, so that no line reaches the scroll bar.
     const int columns = std::max(1, box.w / wrapCharWidth(kScreenFontSize) - 2);
+    const std::string shown = leaveCover ? kLeaveCoverNotice + helpText : helpText;
+    helpWrappedForLeave = leaveCover;
     helpWrapped.clear();
     helpLineCount = 0;
     size_t start = 0;
-    while (start < helpText.size()) {
-      size_t end = helpText.find('\n', start);
-      if (end == std::string::npos) end = helpText.size();
-      const std::string line = helpText.substr(start, end - start);
+    while (start < shown.size()) {
+      size_t end = shown.find('\n', start);
+      if (end == std::string::npos) end = shown.size();
+      const std::string line = shown.substr(start, end - start);
       // A line that goes on starts under its words: after its blanks and a
       // "- " or "* " that leads them.
       size_t indent = line.find_first_not_of(' ');
@@ -362,7 +380,7 @@ void QuestionFrame::scrollHelp() {
 }
 
 void QuestionFrame::runCaptures() {
-  if (getInputState()->keyDownOrPressed(SDL_GetScancodeFromKey(SDLK_i))) return;
+  if (getInputState()->keyDownOrPressed(getInputState()->keyOfLetter('i'))) return;
   uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
   const uint32_t now = guiTicks();
   if (now < next) return;

@@ -8,7 +8,11 @@
 // The help overlay shows the key help wrapped to its box, each line that
 // goes on starting under its text; a help longer than its box scrolls by the
 // wheel and the page keys while it shows (the page under it then stays
-// still), with a scroll bar at the box's right edge.
+// still), with a scroll bar at the box's right edge. Forced over an exam's
+// window the student left, it says first to bring the pointer back, and that
+// keys are not taken meanwhile. A refused request to close an exam's window
+// (its close button, Alt+F4, Ctrl+W) is answered by a notice of how an exam
+// ends.
 //
 // Each screen derives from QuestionFrame (no virtual functions). Its frame
 // loop first changes the frame's state, then draws it, in this order:
@@ -130,7 +134,8 @@ class QuestionFrame {
   /// this page, in a multiple click begun here once the page had been up
   /// for kButtonGuardMs, so that no click of a double or triple click on
   /// the page before reaches it); a theme switch leaves it as ready as it
-  /// was.
+  /// was. A left press made with the canvas's drawing key held (Left Ctrl)
+  /// draws, and its release is no click.
   bool buttonClicked(const SDL_Rect& box) const;
   /// The same for a page that any click leaves (a card): any mouse button
   /// pressed and let go anywhere on it, by the same rule.
@@ -140,6 +145,11 @@ class QuestionFrame {
   /// pointer takes it.
   bool leftClicked() const { return leftClickTaken; }
   bool rightClicked() const { return rightClickTaken; }
+  /// The place in its multiple click of the click leftClicked (rightClicked)
+  /// ends: 1 for a single click or the first of a double one, 2 for the
+  /// second...
+  int leftClickPlace() const { return leftClick.place; }
+  int rightClickPlace() const { return rightClick.place; }
   /// The frame's end without drawing: the window-leave watch (which decides
   /// whether the help overlay covers the screen) and the canvas; also drops
   /// the toasts that have expired. `windowLog` receives the window-leave
@@ -225,6 +235,8 @@ class QuestionFrame {
   /// the page takes (decided in beginFrame).
   ButtonClick leftClick, middleClick, rightClick;
   bool leftClickTaken = false, middleClickTaken = false, rightClickTaken = false;
+  /// The left button went down with the drawing key held: a stroke.
+  bool leftPressDraws = false;
   uint32_t lastPageStep = 0;
   /// What layOutQuestion decided: the lines shown, and the scroll bar.
   std::string questionShown;
@@ -240,6 +252,9 @@ class QuestionFrame {
   /// scroll bar's thumb when they are not all of them.
   Fn::Text::WrapCache helpWraps;
   std::string helpWrapped;
+  /// helpWrapped begins with the lines that say why the help covers a
+  /// window the student left.
+  bool helpWrappedForLeave = false;
   SDL_Rect helpBoxShown{0, 0, 0, 0};
   int helpLineCount = 0;
   int helpVisibleLines = 0;

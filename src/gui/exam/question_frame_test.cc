@@ -337,7 +337,7 @@ TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
   ChoiceScreen screen(gui.window(), smallTurn({"a", "b", "c"}));
   ScreenScript script(gui, 10, 400);
   std::vector<bool> chosen;
-  script.at(2, [&] { gui.tap(SDL_SCANCODE_2); });
+  script.at(2, [&] { gui.type(SDL_SCANCODE_2, "2"); });
   script.at(4, [&] {
     chosen = screen.selection;
     gui.tap(SDL_SCANCODE_RETURN);
@@ -666,7 +666,10 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
       at(8, [&] { script.click(pointAt(1).x, pointAt(1).y, SDL_BUTTON_RIGHT); });
       at(10, [&] { script.click(pointAt(3).x, pointAt(3).y); });
       at(12, [&] { script.click(pointAt(1).x, pointAt(1).y); });  // the struck one: selected and unstruck
-      at(14, [&] { gui.press(SDL_SCANCODE_3); });
+      at(14, [&] {
+        gui.press(SDL_SCANCODE_3);
+        gui.pushText("3");
+      });
       at(16, [&] { gui.release(SDL_SCANCODE_3); });
       at(18, [&] {
         gui.pushMotion(100, 20);
