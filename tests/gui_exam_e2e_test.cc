@@ -674,8 +674,9 @@ TEST(GuiExamFallback, WithoutAVisibleWindowTheExamRunsInTheTerminal) {
     options.timeout = milliseconds(60000);
     const RunResult result = runQuizmill({"exam.txt", "--retryOff"}, options);
     EXPECT_EQ(result.exitStatus, 0) << c.driver << result.out << result.err;
+    // Into a pipe: no screen-control code.
     EXPECT_NE(result.out.find("QM: Reading file exam.txt...\n" + c.beforeTheRun +
-                              "\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"),
+                              "GUI failed, now in text mode...\nLoading...\n"),
               std::string::npos)
         << c.driver << result.out;
     EXPECT_NE(result.out.find("Bye Bye!!!"), std::string::npos) << c.driver << result.out;

@@ -191,11 +191,11 @@ TEST(LocalUsers, AnOptionsFileCountsOnlyForItsOwnerOrWhenRootsIsThere) {
       EXPECT_TRUE(result.out.starts_with("The options file \".QMargs.cfg\" was ignored, as " + c.said)) << result.out;
       EXPECT_EQ(result.out.find(kCsvRowStart), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.out;  // the exam as usual
-      // The run clears the terminal as it starts: the line is said again
-      // after that, in the introduction.
-      const size_t cleared = result.out.rfind("\033[2J");
-      ASSERT_NE(cleared, std::string::npos) << result.out;
-      EXPECT_NE(result.out.find("was ignored, as " + c.said, cleared), std::string::npos) << result.out;
+      // The run clears a terminal as it starts: the line is said again in
+      // the introduction.
+      const size_t said = result.out.find("was ignored, as " + c.said);
+      ASSERT_NE(said, std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("was ignored, as " + c.said, said + 1), std::string::npos) << result.out;
     }
   }
 }

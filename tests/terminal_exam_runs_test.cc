@@ -392,10 +392,11 @@ TEST_F(ExamSessionTest, WindowFallbackSaysSoFirst) {
   const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, options);
   EXPECT_EQ(result.exitStatus, 0);
   // Without a display nothing is launched: the run is a terminal run from its
-  // first line, and only the program says that the window failed.
-  EXPECT_TRUE(result.out.starts_with(
-      "QM: Reading file exam.txt...\n\033[2J\033[H\033[3JGUI failed, now in text mode...\nLoading...\n"))
+  // first line, and only the program says that the window failed. Output
+  // into a pipe holds no screen-control code.
+  EXPECT_TRUE(result.out.starts_with("QM: Reading file exam.txt...\nGUI failed, now in text mode...\nLoading...\n"))
       << result.out;
+  EXPECT_EQ(result.out.find('\033'), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\nTerminal Mode: On;\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "");
 }
@@ -416,7 +417,7 @@ TEST_F(ExamSessionTest, TheFilesTerminalSettingWhereNoWindowCanOpen) {
     dir.write("exam.txt", "[CONFIG]" + std::string(c.block) + "[/CONFIG]\n" + kThreeQuestions);
     const auto result = runQuizmill({"exam.txt", "--shuffleQuestionsOff"}, StudentAtTerminal::optionsFor(dir));
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.out.starts_with("QM: Reading file exam.txt...\n\033[2J\033[H\033[3J" + c.start)) << result.out;
+    EXPECT_TRUE(result.out.starts_with("QM: Reading file exam.txt...\n" + c.start)) << result.out;
     EXPECT_NE(result.out.find(c.modeLine), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
   }
@@ -965,11 +966,11 @@ TEST_F(RunOnlyOnceTest, RemovalSaysWhatWentAndTheRunAfterItPostsNothing) {
   EXPECT_EQ(result.exitStatus, 0) << result.out;
   const std::string noPosts =
       "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
-  // Said before the run, and again after the terminal is cleared.
-  const size_t cleared = result.out.rfind("\033[2J");
-  ASSERT_NE(cleared, std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(kRemoved + removed), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(kRemoved + removed + noPosts + "\nReady!\n", cleared), std::string::npos) << result.out;
+  // Said before the run, and again in its introduction (a terminal is
+  // cleared as the run starts).
+  const size_t said = result.out.find(kRemoved + removed);
+  ASSERT_NE(said, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(kRemoved + removed + noPosts + "\nReady!\n", said + 1), std::string::npos) << result.out;
   EXPECT_TRUE(server.waitForRequests(before + 1));
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), before + 1) << "only the login";

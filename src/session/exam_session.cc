@@ -30,7 +30,6 @@
 #include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
-#include "util/screen.h"
 #include "util/text_encoding.h"
 
 namespace qm {
@@ -221,7 +220,6 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
   if (args.contains("--exportToCSV")) print(sessionFlags().fileNotes);  // no introduction is shown
   if (std::optional<int> status = exportQuestionsToCsv(args)) return {.stopStatus = status};
 
-  bool guiFailed = false;
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       print("Launching the GUI interface...\n");
@@ -233,16 +231,16 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
         return {.finalReport = std::move(end.finalReport)};
       }
     }
-    guiFailed = true;
-    // From here on the run is laid out as any terminal run.
+    // From here on the run is laid out as any terminal run, which says first
+    // that the window failed.
+    run.windowUnavailable = true;
     run.guiMode = false;
+  } else {
+    // The file's block asked for the terminal: no window was asked for.
+    run.windowUnavailable = false;
   }
 
-  clearScreen();
-  clearScrollback();
-  if (guiFailed) print("GUI failed, now in text mode...\n");
-  print(intro);
-  // The report begins with the introduction.
+  // The report begins with the introduction, which the terminal run shows.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
   endUploads();
   return {.finalReport = std::move(finalReport)};

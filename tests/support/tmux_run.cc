@@ -5,6 +5,7 @@
 
 #include "support/deadline.h"
 #include "support/student_terminal.h"
+#include "terminal/terminal_texts.h"
 
 namespace qmtest {
 
@@ -33,6 +34,22 @@ std::string TmuxRun::screen() { return tmux({"capture-pane", "-p"}).out; }
 
 bool TmuxRun::waitForScreen(const std::string& text) {
   return waitUntil([&] { return screen().find(text) != std::string::npos; }, std::chrono::seconds(30));
+}
+
+bool TmuxRun::readOn(const std::string& text) {
+  std::string shown;
+  return waitUntil(
+      [&] {
+        const std::string now = screen();
+        if (now.find(text) != std::string::npos) return true;
+        // A key for each page that stops, once the page shows it stopped.
+        if (now != shown && now.find(qm::kMoreLine.substr(0, 8)) != std::string::npos) {
+          shown = now;
+          type(" ");
+        }
+        return false;
+      },
+      std::chrono::seconds(30));
 }
 
 void TmuxRun::type(const std::string& bytes) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/deadline.h"
+#include "terminal/terminal_texts.h"
 #include "util/files.h"
 #include "util/utf8.h"
 
@@ -151,6 +152,21 @@ std::string XTerminal::screen() {
       },
       std::chrono::seconds(30));
   return text;
+}
+
+bool XTerminal::readOn(const std::string& text) {
+  std::string shown;
+  return waitUntil(
+      [&] {
+        const std::string now = screen();
+        if (now.find(text) != std::string::npos) return true;
+        if (now != shown && now.find(qm::kMoreLine.substr(0, 8)) != std::string::npos) {
+          shown = now;
+          type(" ");
+        }
+        return false;
+      },
+      std::chrono::seconds(60));
 }
 
 }  // namespace qmtest
