@@ -151,7 +151,7 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal);
+  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

@@ -145,8 +145,8 @@ std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string
   screen.print(report);
   ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine, screen);
-  const std::string closing = engine.closing().text;
-  screen.printWhole(closing);
+  const ClosingTexts closing = engine.closing();
+  screen.printWhole(closing.text);
   return engine.finish(closing);
 }
 
