@@ -22,9 +22,6 @@ bool terminalTypeTakesScreenControls(const char* term) {
   return canClear;
 }
 
-bool environmentTerminalTakesScreenControls() {
-  static const bool takes = terminalTypeTakesScreenControls(std::getenv("TERM"));
-  return takes;
-}
+bool environmentTerminalTakesScreenControls() { return terminalTypeTakesScreenControls(std::getenv("TERM")); }
 
 }  // namespace qm

@@ -10,7 +10,7 @@ namespace qm {
 /// Whether the type `term` takes screen-control codes (false for none).
 bool terminalTypeTakesScreenControls(const char* term);
 
-/// The same for the TERM of the environment, decided on the first call.
+/// The same for the TERM of the environment (terminfo is read on each call).
 bool environmentTerminalTakesScreenControls();
 
 }  // namespace qm
