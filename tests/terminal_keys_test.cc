@@ -201,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Focus reports, left on by an earlier program, as the
                       // window is left and taken again.
                       PageKeys{"FocusReportsOnBothPages", "\033[O\033[I \033[O\033[I1", "1/1 done (1/1 right)"},
+                      // Ctrl+S and Ctrl+Q, pressed by habit to save or to go on,
+                      // which a terminal's flow control used to take.
+                      PageKeys{"FlowControlKeysOnBothPages", "\x13\x11 \x13\x11" "1", "1/1 done (1/1 right)"},
                       PageKeys{"KeypadDigitChooses", " \033Or", "1/1 done (0/1 right)"},
                       PageKeys{"PasteWithoutMarksIsKeysAsBefore", " 1", "1/1 done (1/1 right)"}),
     [](const ::testing::TestParamInfo<PageKeys>& info) { return info.param.name; });

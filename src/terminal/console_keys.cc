@@ -74,10 +74,15 @@ std::chrono::milliseconds pageGuardSpan(bool examMode) {
 }
 
 KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard& guard) {
+  // Ctrl+S and Ctrl+Q, pressed by habit to save or to go on: the terminal's
+  // flow control, off while keys are read, used to take them.
+  constexpr int kCtrlQ = 0x11;
+  constexpr int kCtrlS = 0x13;
   while (true) {
     KeySequence key = nextConsoleKey();
     switch (kindOf(key)) {
       case KeyKind::kPress:
+        if (key.size() == 1 && (key[0] == kCtrlS || key[0] == kCtrlQ)) break;
         // The end of input ends the wait whatever the guard says.
         if (key.empty() || guard.takesKeyNow()) return key;
         break;

@@ -67,8 +67,8 @@ std::chrono::milliseconds pageGuardSpan(bool examMode);
 
 /// The next key the student pressed on a page that waits for one key (a
 /// choice, "press a key"), once `guard` takes keys: a paste, a mouse or focus
-/// report and a change of the terminal's size pass no page and choose
-/// nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
+/// report, Ctrl+S and Ctrl+Q, and a change of the terminal's size pass no
+/// page and choose nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
 /// draws the page anew first. Empty once standard input has ended.
 KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard& guard = PageGuard());
 
