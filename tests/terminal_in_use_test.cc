@@ -372,35 +372,49 @@ TEST(OptionsPastNine, TwelveShuffledOptionsAreChosenByNumber) {
 
 // ---- Keys meant for the page before --------------------------------------
 
-RunOptions withTheExamGuard(const TempDir& dir) {
-  RunOptions options = StudentAtTerminal::optionsFor(dir);
-  options.environment.erase("QUIZMILL_PAGE_GUARD_MS");
-  options.unsetEnvironment.push_back("QUIZMILL_PAGE_GUARD_MS");
-  return options;
-}
-
 const std::string kCapitals =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]Capital of Italy?\n[0]Paris\n[1]Rome\n\n"
     "[Q]Capital of Norway?\n[1]Oslo\n[0]Rome\n";
 
-// A student who waits a moment on a page before pressing a key, as one does
-// on a page one reads: the deliberate gap is part of the input.
+// How long a student waits on a page before pressing a key, as one does on a
+// page one reads: well past the half second in which an exam's page takes
+// no key. The deliberate gap is part of the input.
+constexpr std::chrono::milliseconds kReadingPause{1000};
+
 void pressOnceSeen(StudentAtTerminal& student, const std::string& keys, const std::string& then) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(kReadingPause);
   student.press(keys, then);
 }
+
+// The three capitals in `mode` (--examMode or --retryOff), in order, with
+// the exam's guard as a student has it, shown from the first question on.
+struct CapitalsAtTerminal {
+  TempDir dir;
+  StudentAtTerminal student;
+
+  explicit CapitalsAtTerminal(const std::string& mode)
+      : student(qmtest::quizmillCommand({"exam.txt", mode, "--shuffleQuestionsOff", "--shuffleOptionsOff",
+                                         "--terminal"}),
+                withTheExamGuard(dir)) {
+    student.expect("Ready!");
+    pressOnceSeen(student, " ", "2. Rome");
+  }
+
+  static RunOptions withTheExamGuard(const TempDir& dir) {
+    dir.write("exam.txt", kCapitals);
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    options.environment.erase("QUIZMILL_PAGE_GUARD_MS");
+    options.unsetEnvironment.push_back("QUIZMILL_PAGE_GUARD_MS");
+    return options;
+  }
+};
 
 // In an exam "1" three times (a double press, a key's auto-repeat) answers
 // the first question only: the verdict page and the next question take no
 // key in their first half second.
 TEST(KeysForThePageBefore, InAnExamOnlyTheFirstOfThemCounts) {
-  TempDir dir;
-  dir.write("exam.txt", kCapitals);
-  StudentAtTerminal student(qmtest::quizmillCommand({"exam.txt", "--examMode", "--shuffleQuestionsOff",
-                                                      "--shuffleOptionsOff", "--terminal"}),
-                            withTheExamGuard(dir));
-  student.expect("Ready!");
-  pressOnceSeen(student, " ", "2. Rome");
+  CapitalsAtTerminal run("--examMode");
+  StudentAtTerminal& student = run.student;
   pressOnceSeen(student, "111", "1/3 done (1/3 right)");
   // The keys after the first went with the verdict page, which still shows.
   pressOnceSeen(student, " ", "2. Rome");
@@ -409,7 +423,7 @@ TEST(KeysForThePageBefore, InAnExamOnlyTheFirstOfThemCounts) {
   pressOnceSeen(student, " ", "2. Rome");
   pressOnceSeen(student, "1", "Finito");
   EXPECT_EQ(student.exitStatus(), 0);
-  const std::string report = qmtest::finalReport(dir.path());
+  const std::string report = qmtest::finalReport(run.dir.path());
   EXPECT_NE(report.find("Capital of Italy?\n\n1. Paris\n2.[Rome]\n\nRight Answer!!!"), std::string::npos) << report;
   EXPECT_NE(report.find("3/3 done (3/3 right)"), std::string::npos) << report;
 }
@@ -419,14 +433,9 @@ TEST(KeysForThePageBefore, InAnExamOnlyTheFirstOfThemCounts) {
 TEST(KeysForThePageBefore, AHeldKeysRepeatsDoNotAnswerTheNextQuestion) {
   constexpr auto kApart = std::chrono::milliseconds(30);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    TempDir dir;
-    dir.write("exam.txt", kCapitals);
-    StudentAtTerminal student(qmtest::quizmillCommand({"exam.txt", "--examMode", "--shuffleQuestionsOff",
-                                                        "--shuffleOptionsOff", "--terminal"}),
-                              withTheExamGuard(dir));
-    student.expect("Ready!");
-    pressOnceSeen(student, " ", "2. Rome");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    CapitalsAtTerminal run("--examMode");
+    StudentAtTerminal& student = run.student;
+    std::this_thread::sleep_for(kReadingPause);
     const auto first = std::chrono::steady_clock::now();
     student.pty().send("1");
     std::this_thread::sleep_for(kApart);
@@ -445,17 +454,11 @@ TEST(KeysForThePageBefore, AHeldKeysRepeatsDoNotAnswerTheNextQuestion) {
   GTEST_SKIP() << "the machine was too busy to send the keys close together";
 }
 
-// Outside exams keys typed ahead count, each once: "1 1" answers two
+// Outside exams keys typed ahead count, each once: "1 2" answers two
 // questions however fast it comes.
 TEST(KeysForThePageBefore, OutsideExamsKeysTypedAheadCount) {
-  TempDir dir;
-  dir.write("exam.txt", kCapitals);
-  StudentAtTerminal student(qmtest::quizmillCommand({"exam.txt", "--retryOff", "--shuffleQuestionsOff",
-                                                      "--shuffleOptionsOff", "--terminal"}),
-                            withTheExamGuard(dir));
-  student.expect("Ready!");
-  student.press(" ", "2. Rome");
-  student.press("1 2", "2/3 done (2/3 right)");
+  CapitalsAtTerminal run("--retryOff");
+  run.student.press("1 2", "2/3 done (2/3 right)");
 }
 
 // ---- Pages taller than the terminal --------------------------------------

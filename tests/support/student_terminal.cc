@@ -88,6 +88,22 @@ std::optional<std::pair<size_t, int>> readOn(PtyProcess& pty, const std::string&
   return std::make_pair(*past, stops);
 }
 
+bool readOnScreen(const std::function<std::string()>& screen, const std::function<void()>& pressKey,
+                  const std::string& text, std::chrono::seconds deadline) {
+  std::string stopped;
+  return waitUntil(
+      [&] {
+        const std::string now = screen();
+        if (now.find(text) != std::string::npos) return true;
+        if (now != stopped && now.find(qm::kMoreLine.substr(0, 8)) != std::string::npos) {
+          stopped = now;
+          pressKey();
+        }
+        return false;
+      },
+      deadline);
+}
+
 std::optional<size_t> startFromShell(PtyProcess& pty, const std::string& arguments, const std::string& firstPage) {
   if (!pty.waitFor("$ ")) return std::nullopt;
   pty.send("'" + quizmillBinary() + "' " + arguments + "\r");

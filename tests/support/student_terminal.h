@@ -3,7 +3,9 @@
 // canonical mode), and the test then waits for the key's visible effect.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,6 +58,12 @@ class StudentAtTerminal {
 /// stops before it with the line that shows more. The position past `text`
 /// and the number of stops, or std::nullopt when `text` never came.
 std::optional<std::pair<size_t, int>> readOn(PtyProcess& pty, const std::string& text, size_t from);
+
+/// Waits (at most `deadline`) until `screen()` shows `text`, calling
+/// `pressKey()` each time it shows anew a page stopped before `text` (the
+/// line that shows more): for terminals read back as a whole screen.
+bool readOnScreen(const std::function<std::string()>& screen, const std::function<void()>& pressKey,
+                  const std::string& text, std::chrono::seconds deadline);
 
 /// In the interactive shell of `pty`: once its prompt shows, starts the
 /// program with `arguments` (written after its quoted path), leaves its

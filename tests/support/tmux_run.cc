@@ -5,7 +5,6 @@
 
 #include "support/deadline.h"
 #include "support/student_terminal.h"
-#include "terminal/terminal_texts.h"
 
 namespace qmtest {
 
@@ -37,19 +36,7 @@ bool TmuxRun::waitForScreen(const std::string& text) {
 }
 
 bool TmuxRun::readOn(const std::string& text) {
-  std::string shown;
-  return waitUntil(
-      [&] {
-        const std::string now = screen();
-        if (now.find(text) != std::string::npos) return true;
-        // A key for each page that stops, once the page shows it stopped.
-        if (now != shown && now.find(qm::kMoreLine.substr(0, 8)) != std::string::npos) {
-          shown = now;
-          type(" ");
-        }
-        return false;
-      },
-      std::chrono::seconds(30));
+  return readOnScreen([this] { return screen(); }, [this] { type(" "); }, text, std::chrono::seconds(30));
 }
 
 void TmuxRun::type(const std::string& bytes) {

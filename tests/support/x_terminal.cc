@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "support/deadline.h"
-#include "terminal/terminal_texts.h"
+#include "support/student_terminal.h"
 #include "util/files.h"
 #include "util/utf8.h"
 
@@ -155,18 +155,7 @@ std::string XTerminal::screen() {
 }
 
 bool XTerminal::readOn(const std::string& text) {
-  std::string shown;
-  return waitUntil(
-      [&] {
-        const std::string now = screen();
-        if (now.find(text) != std::string::npos) return true;
-        if (now != shown && now.find(qm::kMoreLine.substr(0, 8)) != std::string::npos) {
-          shown = now;
-          type(" ");
-        }
-        return false;
-      },
-      std::chrono::seconds(60));
+  return readOnScreen([this] { return screen(); }, [this] { type(" "); }, text, std::chrono::seconds(60));
 }
 
 }  // namespace qmtest
