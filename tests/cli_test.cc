@@ -76,7 +76,12 @@ TEST(CommandLine, HelpWinsOverFilesAndIsPrintedWhole) {
   auto result = runQuizmill({"--help", exam}, in(dir));
   EXPECT_EQ(result.exitStatus, 0);
   const std::string& out = result.out;
-  EXPECT_EQ(out.rfind("\033[2J\033[H\n\n/***********************************************/\n", 0), 0u);
+  // Into a pipe or a file (`--help > help.txt`) it holds no screen-control
+  // code; on a terminal it clears the screen first.
+  EXPECT_EQ(out.rfind("\n\n/***********************************************/\n", 0), 0u);
+  qmtest::PtyProcess terminal(qmtest::quizmillCommand({"--help"}), in(dir));
+  ASSERT_TRUE(terminal.waitFor("FINAL CREDITS")) << terminal.output();
+  EXPECT_EQ(terminal.output().rfind("\033[2J\033[H\r\n\r\n/****", 0), 0u) << terminal.output().substr(0, 80);
   EXPECT_EQ(out.find("Reading file"), std::string::npos);
   const char* titles[] = {"/*********** PROGRAMMING EXERCISES... **********/",
                           "/************** GLOBAL OPTIONS... **************/",

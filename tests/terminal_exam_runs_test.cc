@@ -983,11 +983,11 @@ TEST_F(RunOnlyOnceTest, RemovalSaysWhatWentAndTheRunAfterItPostsNothing) {
   EXPECT_EQ(result.exitStatus, 0) << result.out;
   const std::string noPosts =
       "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
-  // Said before the run, and again after the terminal is cleared.
-  const size_t cleared = result.out.rfind("\033[2J");
-  ASSERT_NE(cleared, std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(kRemoved + removed), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(kRemoved + removed + noPosts + "\nReady!\n", cleared), std::string::npos) << result.out;
+  // Said before the run, and again in its introduction (a terminal is
+  // cleared as the run starts).
+  const size_t said = result.out.find(kRemoved + removed);
+  ASSERT_NE(said, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(kRemoved + removed + noPosts + "\nReady!\n", said + 1), std::string::npos) << result.out;
   EXPECT_TRUE(server.waitForRequests(before + 1));
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), before + 1) << "only the login";

@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
             // key that does nothing.
             Typed{"EightBitCsiAndMouseReports", kCity, {},
                   {"S\u00e3o", "\x9b" "D", "\033[M !!", "\033[M#!!", " Pa", "\033[<0;3;4M", "ulo", "\033[<0;3;4m", "\r\r"}, {kRight}, "S\u00e3o Paulo"},
+            Typed{"FocusReportsInAnAnswer", kCity, {}, {"S\u00e3o", "\033[O", "\033[I", " Paulo\r\r"}, {kRight}, "S\u00e3o Paulo"},
             Typed{"TabIsTyped", "[Q]Type a tab b\n[W]a\tb\n", {}, {"a", "\t", "b\r\r"}, {kRight}, "a\tb\n" + kRight},
             // Typed as the file writes them, accents on accents.
             Typed{"MacronOnCircumflex", "[Q]Pinyin e\n[W]\u00ea\u0304\n", {}, {"\u00ea", "\u0304", "\r\r"}, {kRight},
@@ -197,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageKeys{"PasteOnBothPages", "\033[200~2 x\r\033[201~ \033[200~2\033[201~1", "1/1 done (1/1 right)"},
                       PageKeys{"MouseReportsOnBothPages", "\033[M !!\033[M#!! \033[<0;5;5M\033[<0;5;5m1",
                                "1/1 done (1/1 right)"},
+                      // Focus reports, left on by an earlier program, as the
+                      // window is left and taken again.
+                      PageKeys{"FocusReportsOnBothPages", "\033[O\033[I \033[O\033[I1", "1/1 done (1/1 right)"},
+                      // Ctrl+S and Ctrl+Q, pressed by habit to save or to go on,
+                      // which a terminal's flow control used to take.
+                      PageKeys{"FlowControlKeysOnBothPages", "\x13\x11 \x13\x11" "1", "1/1 done (1/1 right)"},
                       PageKeys{"KeypadDigitChooses", " \033Or", "1/1 done (0/1 right)"},
                       PageKeys{"PasteWithoutMarksIsKeysAsBefore", " 1", "1/1 done (1/1 right)"}),
     [](const ::testing::TestParamInfo<PageKeys>& info) { return info.param.name; });

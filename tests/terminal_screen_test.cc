@@ -63,7 +63,8 @@ TEST_P(AnswerAtANarrowTerminal, TheScreenShowsWhatTheAnswerHolds) {
   qmtest::TmuxRun run(dir, qmtest::quizmillCommand({"exam.txt", "--terminal", "--retryOff", "--writeReport"}),
                       kColumns, 20);
   ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.waitForScreen("Ready!")) << run.screen();
+  // The opening lines take more than 20 rows: a screenful at a time.
+  ASSERT_TRUE(run.readOn("Ready!")) << run.screen();
   run.type(" ");
   ASSERT_TRUE(run.waitForScreen("Where?")) << run.screen();
   run.type(c.typed);

@@ -111,6 +111,8 @@ TEST_P(XtermAtFortyColumns, TheScreenShowsWhatTheAnswerHolds) {
   XTerminal xterm(XTerminal::Kind::kXterm, runOf("where.txt"), utf8Options(dir), 40, 12);
   if (!xterm.missing().empty()) GTEST_SKIP() << xterm.missing();
   ASSERT_TRUE(xterm.waitForKeys());
+  // The opening lines take more than 12 rows: a screenful at a time.
+  ASSERT_TRUE(xterm.readOn("Ready!"));
   xterm.type(" " + c.typed);
   xterm.keys(std::vector<std::string>(static_cast<size_t>(c.backspaces), "BackSpace"));
   xterm.type(c.then);

@@ -32,7 +32,6 @@
 #include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
-#include "util/screen.h"
 #include "util/text_encoding.h"
 
 namespace qm {
@@ -306,7 +305,6 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
   if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
   if (std::optional<int> status = exportQuestionsToCsv(commandLine)) return {.stopStatus = status};
 
-  bool guiFailed = false;
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       std::fflush(stdout);
@@ -318,7 +316,6 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
         return {.finalReport = std::move(end.finalReport)};
       }
     }
-    guiFailed = true;
     if (!terminalToFallBackTo()) {
       // Nothing was asked: the markers this run made go again, so that the
       // student can start the exam once there is a window.
@@ -327,15 +324,16 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
       sayNoWindowNoTerminal();
       return {.stopStatus = EXIT_FAILURE};
     }
-    // From here on the run is laid out as any terminal run.
+    // From here on the run is laid out as any terminal run, which says first
+    // that the window failed.
+    run.windowUnavailable = true;
     run.guiMode = false;
+  } else {
+    // The file's block asked for the terminal: no window was asked for.
+    run.windowUnavailable = false;
   }
 
-  clearScreen();
-  clearScrollback();
-  if (guiFailed) print("GUI failed, now in text mode...\n");
-  print(intro);
-  // The report begins with the introduction.
+  // The report begins with the introduction, which the terminal run shows.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
   endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};

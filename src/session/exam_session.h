@@ -70,9 +70,10 @@ struct WindowRunEnd {
 using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::string& introText,
                                              int32_t questionCount, RunTiming& timing)>;
 
-/// Runs the prepared exam in the terminal under `run`: the report begins with
-/// `report` (the introduction). What became of the final report, when one
-/// was written.
+/// Runs the prepared exam in the terminal under `run`: it shows `report`
+/// (the introduction), after a line that says the window failed when
+/// windowUnavailable is set, and the report begins with it. What became of
+/// the final report, when one was written.
 using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
                                                              int32_t questionCount, RunTiming& timing)>;
 

@@ -1,15 +1,12 @@
 #include "terminal/answer_line_editor.h"
 
-#include <locale.h>
-#include <wchar.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "terminal/console_keys.h"
-#include "util/screen.h"
 #include "util/terminal_charset.h"
+#include "util/text_columns.h"
 #include "util/utf8.h"
 
 namespace qm {
@@ -19,11 +16,6 @@ constexpr int kEnter = 10;
 constexpr int kEscape = 27;
 constexpr int kTab = 9;
 constexpr int kTabStop = 8;
-
-void echo(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
-}
 
 // Bytes of the character that `lead` begins; 0 when it begins none.
 size_t characterLength(unsigned char lead) {
@@ -50,19 +42,6 @@ bool continuesCharacter(const std::string& begun, unsigned char byte) {
   }
 }
 
-// Columns a terminal gives the character, by the C library's UTF-8 tables:
-// 2 for wide East Asian characters and most emoji, 0 for combining marks and
-// other zero-width characters (U+200B), else 1, so that erasing the character
-// takes back every column its echo took and no more.
-int columnsOf(uint32_t codePoint) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (utf8 == static_cast<locale_t>(0)) return 1;
-  const locale_t previous = uselocale(utf8);
-  const int width = wcwidth(static_cast<wchar_t>(codePoint));
-  uselocale(previous);
-  return width == 0 || width == 2 ? width : 1;
-}
-
 // The columns `character` takes with the cursor at `at`: its own, or for a
 // tab the blanks to the next tab stop (none past the last column).
 int cellsOf(std::string_view character, const AnswerLineEditor::Cursor& at, int width) {
@@ -70,6 +49,8 @@ int cellsOf(std::string_view character, const AnswerLineEditor::Cursor& at, int 
     const int column = at.atLineEnd ? 0 : at.column;
     return std::min(kTabStop - column % kTabStop, width - column);
   }
+  // A letter the terminal's set lacks shows as one "?".
+  if (character != "?" && textForTerminal(character) == "?") return 1;
   size_t start = 0;
   return columnsOf(decodeUtf8(character, start));
 }
@@ -93,9 +74,10 @@ AnswerLineEditor::Cursor advance(AnswerLineEditor::Cursor& cursor, int cells, in
   return start;
 }
 
-// The terminal's width; a width no line reaches when it is unknown.
-int screenWidth() {
-  const int columns = terminalColumns();
+// The width of the terminal the keys are typed at; a width no line reaches
+// when it is unknown, or when the cursor cannot be moved there (TERM=dumb).
+int screenWidth(const TerminalView& view) {
+  const int columns = view.echoControls ? view.sizeNow().columns : 0;
   return columns >= 2 ? columns : 1 << 20;
 }
 
@@ -148,19 +130,22 @@ bool rightAfter(const AnswerLineEditor::Cursor& cursor, const Placed& placed) {
 }
 }  // namespace
 
+void AnswerLineEditor::echo(const std::string& text) { writeEcho(view_, text); }
+
 void AnswerLineEditor::add(const std::string& character) {
   current_ += character;
-  echo(shownText(character, cursor_, screenWidth()));
+  echo(shownText(character, cursor_, screenWidth(view_)));
 }
 
 // A character that takes columns has them wiped. A zero-width one sits in the
 // cell of the character before it, so that cell is written again without it;
 // the cursor ends where it was. Where the cursor is not right after the cell
 // (the character began a row, or filled the last column), it is taken there
-// first.
+// first. Where nothing was typed nothing is erased: a Backspace there would
+// move some terminals' cursor up a row (rxvt-unicode).
 void AnswerLineEditor::eraseLast() {
-  if (current_.empty()) return echo("\b \b");
-  const int width = screenWidth();
+  if (current_.empty()) return;
+  const int width = screenWidth(view_);
   Cursor end;
   const std::vector<Placed> placed = layOut(current_, width, end);
   const Placed last = placed.back();
@@ -194,7 +179,7 @@ void AnswerLineEditor::eraseLast() {
 }
 
 std::string AnswerLineEditor::drawnAgain() {
-  const int width = screenWidth();
+  const int width = screenWidth(view_);
   std::string drawn;
   for (const std::string& line : lines_) {
     Cursor start;
@@ -263,13 +248,17 @@ bool AnswerLineEditor::take(const KeySequence& keys) {
   return false;
 }
 
-bool readAnswerLines(std::vector<std::string>& lines, const std::string& page) {
-  AnswerLineEditor editor;
+bool readAnswerLines(std::vector<std::string>& lines, const TerminalView& view, const std::string& page) {
+  AnswerLineEditor editor(view);
   while (true) {
     const KeySequence keys = nextConsoleKey();
     if (keys.empty()) return false;
-    if (kindOf(keys) == KeyKind::kScreenLost) {
-      echo("\033[2J\033[H" + page + editor.drawnAgain());
+    const KeyKind kind = kindOf(keys);
+    // Taken up after Ctrl+Z, or at a new size: the page is drawn again, and
+    // the answer at the width it has now, where the cursor can be moved;
+    // elsewhere nothing was drawn to the width.
+    if (kind == KeyKind::kScreenLost || (kind == KeyKind::kScreenResized && view.echoControls)) {
+      writeEcho(view, "\033[2J\033[H" + textForTerminal(page) + editor.drawnAgain());
       continue;
     }
     if (editor.take(keys)) break;

@@ -15,8 +15,10 @@
 // The screen shows what the answer holds at any width: the editor keeps
 // where the terminal's cursor is (a line that fills the last column leaves it
 // there until the next character), so Backspace over a line wrap, or at the
-// last column, erases the cell of the character it removes. A tab shows as
-// blanks up to the next tab stop.
+// last column, erases the cell of the character it removes, and Backspace
+// where nothing was typed erases nothing. When the terminal changes its size
+// the page is drawn again with the answer at the new width. A tab shows as
+// blanks up to the next tab stop; a letter the terminal's set lacks, as "?".
 //
 // Keys arrive one at a time. A sequence of several codes that is not an
 // escape sequence (a letter, or a script of keys) is taken code by code, so
@@ -24,19 +26,25 @@
 // with a key, a mouse report) is passed over, as is the rest of a sequence
 // once an escape code begins in it. A paste goes into the answer as text: its
 // line ends begin new lines (an empty one is not kept) and never hand the
-// answer in, and nothing in it erases. Echo goes to standard output, in the
-// terminal's set. Main thread only.
+// answer in, and nothing in it erases. Echo goes where the view's echo goes
+// (terminal_view.h), in the terminal's set. Main thread only.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/key_input.h"
+#include "util/terminal_view.h"
 
 namespace qm {
 
 class AnswerLineEditor {
  public:
+  /// Echoes as `view` says: a view of nothing echoes to standard output, at
+  /// a width no line reaches.
+  explicit AnswerLineEditor(TerminalView view = {}) : view_(std::move(view)) {}
+
   /// Takes one key sequence; true once the answer is complete (codes after
   /// the ending Enter are dropped).
   bool take(const KeySequence& keys);
@@ -57,11 +65,13 @@ class AnswerLineEditor {
   };
 
  private:
+  void echo(const std::string& text);
   bool takeCode(int code, bool pasted);
   void takePaste(const KeySequence& keys);
   void add(const std::string& character);
   void eraseLast();
 
+  TerminalView view_;
   std::string current_;
   // The bytes of a UTF-8 character still waiting for the rest.
   std::string begun_;
@@ -69,10 +79,11 @@ class AnswerLineEditor {
   Cursor cursor_;
 };
 
-/// Reads a whole answer from the loop's key source into `lines`, below
-/// `page`, the text that was drawn above it since the screen was cleared
-/// (drawn again when the run is taken up after Ctrl+Z). False when standard
-/// input ended before the answer was complete.
-bool readAnswerLines(std::vector<std::string>& lines, const std::string& page = "");
+/// Reads a whole answer from the loop's key source into `lines`, echoed as
+/// `view` says, below `page`, the text that was drawn above it since the
+/// screen was cleared (drawn again when the run is taken up after Ctrl+Z, or
+/// the terminal changes its size). False when standard input ended before
+/// the answer was complete.
+bool readAnswerLines(std::vector<std::string>& lines, const TerminalView& view = {}, const std::string& page = "");
 
 }  // namespace qm

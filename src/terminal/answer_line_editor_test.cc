@@ -54,7 +54,9 @@ TEST_F(AnswerLineEditorTest, KeysOneByOne) {
   expectEdits({
       {"two lines", {{'l'}, {'s'}, {10}, {'p'}, {10}, {10}}, {"ls", "p"}, "ls\np\n"},
       {"enter first ends with no lines", {{10}, {'x'}}, {}, ""},
-      {"backspace on an empty line", {{127}, {'a'}, {127}, {127}, {'b'}, {10}, {10}}, {"b"}, "\b \ba\b \b\b \bb\n"},
+      // Nothing is erased where nothing was typed (rxvt-unicode would move
+      // its cursor up a row).
+      {"backspace on an empty line", {{127}, {'a'}, {127}, {127}, {'b'}, {10}, {10}}, {"b"}, "a\b \bb\n"},
       {"ctrl+h erases as backspace does", {{'a'}, {'x'}, {8}, {'b'}, {10}, {10}}, {"ab"}, "ax\b \bb\n"},
       {"line of blanks counts", {{' '}, {' '}, {10}, {10}}, {"  "}, "  \n"},
       {"carriage return and controls are ignored", {{13}, {'a'}, {200}, {10}, {10}}, {"a"}, "a\n"},
@@ -119,7 +121,7 @@ TEST_F(AnswerLineEditorTest, Utf8CharactersAreTakenWhole) {
       {"three lines", keysOf("ação\nÑandú\n😀\n\n"), {"ação", "Ñandú", "😀"}, "ação\nÑandú\n😀\n"},
       {"backspace after ç", keysOf("aç\x7fo\n\n"), {"ao"}, "aç\b \bo\n"},
       {"backspace after a wide four-byte character", keysOf("x😀\x7f\x7f\x7fy\n\n"), {"y"},
-       "x😀\b\b  \b\b\b \b\b \by\n"},
+       "x😀\b\b  \b\b\b \by\n"},
       {"backspace after wide and narrow characters", keysOf("日本é\x7f\x7f\n\n"), {"日"},
        "日本é\b \b\b\b  \b\b\n"},
       {"a paste", {codes("configuração\nação\nÑandú\n\n")}, {"configuração", "ação", "Ñandú"},
@@ -204,6 +206,46 @@ TEST_F(AnswerLineEditorTest, EndOfInputInsideAnAnswer) {
   EXPECT_TRUE(readAnswerLines(lines));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(lines, Lines{"x"});
+}
+
+
+// When the terminal changes its size the page is drawn again, with the
+// answer at the new width, where the cursor can be moved; elsewhere there is
+// nothing to draw again.
+TEST_F(AnswerLineEditorTest, ANewSizeDrawsTheAnswerAgain) {
+  std::deque<KeySequence> script;
+  int columns = 4;
+  // The terminal is 4 columns wide until it says it has 10.
+  setConsoleKeySourceForTests([&script, &columns] {
+    KeySequence next = script.empty() ? KeySequence{} : script.front();
+    if (!script.empty()) script.pop_front();
+    if (next == KeySequence{kScreenResizedKey}) columns = 10;
+    return next;
+  });
+  TerminalView view;
+  view.echoControls = true;
+  view.size = [&columns] { return ScreenSize{columns, 24}; };
+  struct Case {
+    bool controls;
+    std::string echoed;
+  };
+  // At 4 columns "abcdef" takes two rows; at 10, one.
+  const Case cases[] = {{true, "abcdef\033[2J\033[HWhere?\n\nl1\nabcdef\b \bX\n"}, {false, "abcdef\b \bX\n"}};
+  for (const Case& c : cases) {
+    view.echoControls = c.controls;
+    columns = 4;
+    script = {{'l', '1', 10}, codes("abcdef")};
+    script.push_back({kScreenResizedKey});
+    script.push_back({127});
+    script.push_back({'X'});
+    script.push_back({10});
+    script.push_back({10});
+    Lines lines;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(readAnswerLines(lines, view, "Where?\n\n"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().substr(3), c.echoed) << c.controls;
+    EXPECT_EQ(lines, (Lines{"l1", "abcdeX"}));
+  }
 }
 
 }  // namespace

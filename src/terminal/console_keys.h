@@ -7,6 +7,7 @@
 // in its place. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <unordered_map>
 
@@ -34,11 +35,42 @@ bool erasesLetter(int code);
 /// The next key sequence for the loop: empty once standard input has ended.
 KeySequence nextConsoleKey();
 
+/// In an exam a page that waits for one key (a choice, "press a key", the
+/// line that shows more of a page) takes no key in its first half second, as
+/// the window takes no click: a double press, or a key's auto-repeat, meant
+/// for the page before never reaches a page the student has not seen. Keys
+/// typed ahead of such a page go with it; outside exams, and in written
+/// answers, every key counts.
+class PageGuard {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  /// Takes every key.
+  PageGuard() = default;
+  /// Takes no key for `span` after the page is shown, by `clock`.
+  explicit PageGuard(std::chrono::milliseconds span, Clock clock = &std::chrono::steady_clock::now);
+  /// The page is up from now.
+  void pageShown();
+  /// Whether a key pressed now counts.
+  bool takesKeyNow() const;
+
+ private:
+  std::chrono::milliseconds span_{0};
+  Clock clock_;
+  std::chrono::steady_clock::time_point shownAt_{};
+};
+
+/// How long a page of a terminal run takes no key: half a second in an exam,
+/// none outside. QUIZMILL_PAGE_GUARD_MS in the environment, a number of
+/// milliseconds, sets the exam's span (tests that type only once a page
+/// shows need none).
+std::chrono::milliseconds pageGuardSpan(bool examMode);
+
 /// The next key the student pressed on a page that waits for one key (a
-/// choice, "press a key"): a paste and a mouse report pass no page and choose
-/// nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
+/// choice, "press a key"), once `guard` takes keys: a paste, a mouse or focus
+/// report, Ctrl+S and Ctrl+Q, and a change of the terminal's size pass no
+/// page and choose nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
 /// draws the page anew first. Empty once standard input has ended.
-KeySequence nextPageKey(const std::function<void()>& drawAgain);
+KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard& guard = PageGuard());
 
 /// Replaces the key source of nextConsoleKey (an empty function restores
 /// readKeySequence).

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,58 +12,63 @@
 #include "session/config_entries.h"
 #include "terminal/console_keys.h"
 #include "terminal/terminal_texts.h"
-#include "util/screen.h"
+#include "util/terminal_charset.h"
+#include "util/terminal_view.h"
 
 namespace qm {
 
 namespace {
 
-// What the terminal shows of the run since it was last cleared, to draw it
-// again when the run is taken up after Ctrl+Z.
-class Screen {
- public:
-  explicit Screen(std::string shown) : shown_(std::move(shown)) {}
-  void print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    shown_ += text;
+// The number typed below the options of a question chosen by number: its
+// digits echoed as typed, Backspace taking the last back, Enter handing it
+// in (0 when none was typed, which chooses nothing). Nothing when input
+// ended.
+std::optional<int32_t> readOptionNumber(ConsoleScreen& screen, size_t options) {
+  constexpr int kEnter = 10;
+  screen.settle();
+  screen.print(std::string(kOptionNumberPrompt));
+  const size_t longest = std::to_string(options).size();
+  std::string digits;
+  screen.guard().pageShown();
+  while (true) {
+    const KeySequence key = nextConsoleKey();
+    if (key.empty()) return std::nullopt;
+    const KeyKind kind = kindOf(key);
+    if (kind == KeyKind::kScreenLost) screen.redraw(digits);
+    // Pastes, reports, escape sequences and letters choose nothing.
+    if (kind != KeyKind::kPress || key.size() != 1 || !screen.guard().takesKeyNow()) continue;
+    const int code = key[0];
+    if (code == kEnter) return digits.empty() ? 0 : std::stoi(digits);
+    if (erasesLetter(code)) {
+      if (digits.empty()) continue;
+      digits.pop_back();
+      writeEcho(screen.view(), "\b \b");
+    } else if (code >= '0' && code <= '9' && digits.size() < longest) {
+      digits += static_cast<char>(code);
+      writeEcho(screen.view(), digits.substr(digits.size() - 1));
+    }
   }
-  /// The screen and its scroll-back are cleared.
-  void clear() {
-    clearScreen();
-    clearScrollback();
-    shown_.clear();
-  }
-  /// "\033[2J\033[H" (the scroll-back stays) and `text`.
-  void begin(const std::string& text) {
-    std::fputs("\033[2J\033[H", stdout);
-    shown_.clear();
-    print(text);
-  }
-  /// `text` is on the screen, written by someone else.
-  void shownToo(const std::string& text) { shown_ += text; }
-  const std::string& shown() const { return shown_; }
-  /// The next key pressed on the page.
-  KeySequence nextKey() {
-    return nextPageKey([this] {
-      const std::string again = "\033[2J\033[H" + shown_;
-      std::fwrite(again.data(), 1, again.size(), stdout);
-    });
-  }
-
- private:
-  std::string shown_;
-};
+}
 
 // Asks `question` as a list of options (or a card, in mental mode) once the
 // student pressed a key for it: the result, or nothing when input ended.
-std::optional<TurnResult> askChoice(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
+std::optional<TurnResult> askChoice(ConsoleScreen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   const bool mental = turn.kind == QuestionKind::kCard;
-  const KeySequence key = screen.nextKey();
-  if (key.empty()) return std::nullopt;
+  int32_t chosen = -1;
+  // Up to nine listed options, one digit key chooses; from ten on, the
+  // option's number and Enter.
+  if (!mental && !question.wrongOptions.empty() && turn.options.texts.size() >= kOptionsChosenByNumber) {
+    const std::optional<int32_t> number = readOptionNumber(screen, turn.options.texts.size());
+    if (!number) return std::nullopt;
+    chosen = *number - 1;
+  } else {
+    const KeySequence key = screen.nextKey();
+    if (key.empty()) return std::nullopt;
+    chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
+  }
   screen.begin("");
   const auto print = [&screen](const std::string& text) { screen.print(text); };
-  const int32_t chosen = (key.size() == 1 ? digitKeyValue(key[0]) : 0) - 1;
   TurnResult result = engine.answerChoice(turn, chosen);
 
   const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
@@ -75,10 +81,11 @@ std::optional<TurnResult> askChoice(Screen& screen, ExamEngine& engine, const Ex
 }
 
 // Asks a written question: the result, or nothing when the run ends here.
-std::optional<TurnResult> askWritten(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
+std::optional<TurnResult> askWritten(ConsoleScreen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
   std::vector<std::string> lines;
-  if (!readAnswerLines(lines, screen.shown())) return std::nullopt;
+  screen.settle();
+  if (!readAnswerLines(lines, screen.view(), screen.shown())) return std::nullopt;
   // What the answer echoed is on the screen too.
   for (const std::string& line : lines) screen.shownToo(line + "\n");
   std::string shown;
@@ -95,9 +102,7 @@ std::optional<TurnResult> askWritten(Screen& screen, ExamEngine& engine, const E
 
 }  // namespace
 
-void runConsoleQuestions(ExamEngine& engine) {
-  // The report begins with what the run showed before its first question.
-  Screen screen(engine.report());
+void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen) {
   const auto print = [&screen](const std::string& text) { screen.print(text); };
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) {
@@ -121,12 +126,27 @@ void runConsoleQuestions(ExamEngine& engine) {
   }
 }
 
+std::string withManyOptionsNotes(std::string opening, const QuestionList& questions) {
+  std::string notes;
+  for (const std::shared_ptr<Obj_Block>& question : questions) notes += manyOptionsNote(*question);
+  if (notes.empty()) return opening;
+  constexpr std::string_view kReady = "\nReady!\n\n";
+  const size_t at = opening.ends_with(kReady) ? opening.size() - kReady.size() : opening.size();
+  opening.insert(at, "\n" + notes);
+  return opening;
+}
+
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
                                              RunTiming& timing) {
+  ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
+  report = withManyOptionsNotes(std::move(report), questionList());
+  screen.clear();
+  if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
+  screen.print(report);
   ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
-  runConsoleQuestions(engine);
+  runConsoleQuestions(engine, screen);
   const ClosingTexts closing = engine.closing();
-  std::fwrite(closing.text.data(), 1, closing.text.size(), stdout);
+  screen.printWhole(closing.text);
   return engine.finish(closing);
 }
 

@@ -9,6 +9,11 @@
 // written once a recorded answer is shown. A question without options is
 // shown and passed over.
 //
+// A question with ten options or more takes the option's number typed and
+// handed in with Enter; fewer take one digit key. The pages are written as
+// the terminal takes them (console_screen.h): a screenful at a time, and in
+// an exam a page that waits for a key takes none in its first half second.
+//
 // End of standard input in any wait ends the run as ":q!" does: the question
 // it was on is not recorded. Main thread only; keys come from nextConsoleKey
 // (console_keys.h).
@@ -20,6 +25,7 @@
 #include "session/exam_engine.h"
 #include "session/exam_rules.h"
 #include "session/run_timing.h"
+#include "terminal/console_screen.h"
 #include "terminal/terminal_texts.h"
 
 namespace qm {
@@ -41,13 +47,19 @@ inline constexpr ExamRules kTerminalRules{
     .passOverWithoutOptions = true,
 };
 
-/// Asks the engine's questions until none is left or the run is ended.
-void runConsoleQuestions(ExamEngine& engine);
+/// Asks the engine's questions on `screen`, which shows the run's opening
+/// lines, until none is left or the run is ended.
+void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen);
 
-/// The terminal run after its introduction, under `run`: the questions of
-/// questionList, then the closing lines (the hi-scores first with a class
-/// list), the final report and the uploads. `report` is the report text so
-/// far.
+/// `opening`, the run's opening lines, with a note before its "Ready!" on
+/// each of `questions` whose options an 80x24 terminal cannot show at once.
+std::string withManyOptionsNotes(std::string opening, const QuestionList& questions);
+
+/// The terminal run under `run`: on a cleared screen, the line that says the
+/// window failed (windowUnavailable) and `report`, the report text so far
+/// (the introduction); the questions of questionList; then the closing lines
+/// (the hi-scores first with a class list), the final report and the
+/// uploads.
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
                                              RunTiming& timing);
 

@@ -10,6 +10,7 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "terminal/console_keys.h"
+#include "terminal/terminal_texts.h"
 #include "session/exam_engine.h"
 #include "session/students.h"
 #include "support/temp_dir.h"
@@ -60,7 +61,11 @@ class ConsoleQuestionsTest : public ::testing::Test {
     testing::internal::CaptureStdout();
     ExamEngine engine(kTerminalRules, runSettings(), questionList(), runText,
                       static_cast<int32_t>(questionList().size()), timing);
-    runConsoleQuestions(engine);
+    // A terminal that takes screen-control codes, of no known size.
+    TerminalView terminal;
+    terminal.pageControls = true;
+    ConsoleScreen screen(terminal, PageGuard(), runText);
+    runConsoleQuestions(engine, screen);
     runText = engine.report();
     tally = engine.tally();
     return testing::internal::GetCapturedStdout();
@@ -263,6 +268,72 @@ TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
   EXPECT_NE(out.find("W\n\n-> ls\n\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\033[1A"), std::string::npos);
   EXPECT_EQ(keys.size(), 1u);
+}
+
+
+// From ten options on, the option's number is typed and handed in with
+// Enter: the digits show as typed, Backspace takes one back, and a number
+// no option has (or none) chooses nothing.
+TEST_F(ConsoleQuestionsTest, TenOptionsOrMoreAreChosenByTheirNumberAndEnter) {
+  runSettings().retryMode = false;
+  struct Case {
+    const char* name;
+    std::vector<KeySequence> keys;
+    std::string echoed, verdict;
+  };
+  const std::string prompt(kOptionNumberPrompt);
+  const Case cases[] = {
+      {"twelve", {{'1'}, {'2'}, {10}}, "12", "12.[right]\n\nRight Answer!!!"},
+      {"one", {{'1'}, {10}}, "1", "1. w1 \033[31mWrong!\033[0m\n"},
+      {"mended with Backspace", {{'1'}, {'3'}, {127}, {'2'}, {10}}, "13\b \b2", "Right Answer!!!"},
+      {"Backspace with nothing typed", {{127}, {'2'}, {10}}, "2", "2. w2 \033[31mWrong!\033[0m\n"},
+      {"letters and arrows choose nothing", {{'x'}, {27, '[', 'A'}, {'1'}, {'2'}, {10}}, "12", "Right Answer!!!"},
+      {"Enter alone", {{10}}, "", "Don't you even try?"},
+      {"no more digits than the last number has", {{'9'}, {'9'}, {'9'}, {10}}, "99", "Don't you even try?"},
+      {"zero", {{'0'}, {10}}, "0", "Don't you even try?"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> wrong;
+    for (int i = 1; i <= 11; ++i) wrong.push_back("w" + std::to_string(i));
+    auto question = choiceQuestion("Which?", {"right"}, wrong, 100);
+    std::vector<bool> rightLast(11, false);
+    rightLast.push_back(true);
+    question->rightInFileOrder = RightFlags(rightLast);
+    questionList() = {question};
+    keys = {{' '}};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    const std::string out = run();
+    EXPECT_NE(out.find("11. w11\n12. right\n" + prompt + c.echoed + "\033[2J\033[H"), std::string::npos)
+        << c.name << "\n" << out;
+    EXPECT_NE(out.find(c.verdict), std::string::npos) << c.name << "\n" << out;
+    EXPECT_TRUE(keys.empty()) << c.name;
+  }
+}
+
+// Nine options keep the single key: "1" chooses at once.
+TEST_F(ConsoleQuestionsTest, NineOptionsKeepTheSingleKey) {
+  runSettings().retryMode = false;
+  questionList() = {choiceQuestion("Which?", {"a"}, {"b", "c", "d", "e", "f", "g", "h", "i"}, 100)};
+  keys = {{' '}, {'1'}};
+  const std::string out = run();
+  EXPECT_EQ(out.find(std::string(kOptionNumberPrompt)), std::string::npos) << out;
+  EXPECT_NE(out.find("1.[a]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Right Answer!!!"), std::string::npos) << out;
+}
+
+// The opening lines name each question whose options an 80x24 terminal
+// cannot show at once, before "Ready!".
+TEST_F(ConsoleQuestionsTest, OpeningLinesNameQuestionsWithMoreOptionsThanAScreenShows) {
+  std::vector<std::string> options;
+  for (int i = 1; i <= 21; ++i) options.push_back("option " + std::to_string(i));
+  const auto fits = choiceQuestion("Fits", {"r"}, std::vector<std::string>(options.begin(), options.end() - 1));
+  const auto tall = choiceQuestion("A question whose first line is longer than the note quotes\nsecond", {"r"}, options);
+  const auto card = choiceQuestion("Card", std::vector<std::string>(40, "right"), {});
+  const std::string opening = "Loading...\n\nReady!\n\n";
+  EXPECT_EQ(withManyOptionsNotes(opening, {fits, card}), opening);
+  EXPECT_EQ(withManyOptionsNotes(opening, {fits, tall}),
+            "Loading...\n\nThe question \"A question whose first line is longer th...\" has 22 options, more than an "
+            "80x24 terminal shows at once: there they come a screenful at a time...\n\nReady!\n\n");
 }
 
 }  // namespace

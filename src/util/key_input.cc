@@ -20,6 +20,7 @@
 
 #include "util/ending_signals.h"
 #include "util/terminal_charset.h"
+#include "util/terminal_type.h"
 
 namespace qm {
 
@@ -62,12 +63,19 @@ std::atomic<bool> modesSaved{false};
 // Which key modes the program wants while it runs: -1 (the saved modes), 0 or
 // 1. The signal handlers apply it again after the program was stopped.
 std::atomic<int> keyModesInUse{-1};
-// Whether the terminal is asked to mark pastes while keys are read (standard
-// input and output are the terminal). Constant once modesSaved is set.
+// Whether the terminal is asked to mark pastes while keys are read (its type
+// takes such codes). Constant once modesSaved is set.
 bool pasteMarks = false;
-// Written by the continue handler to wake the reader: the page is to be drawn
-// again. Both ends are set up before the handlers.
+// The terminal the keys come from, opened for writing (the paste marks, and
+// the echo where standard output goes elsewhere); -1 until the first key
+// read, or when standard input is no terminal. Constant once set.
+int keysTerminalOut = -1;
+// Written by the signal handlers to wake the reader: the page is to be drawn
+// again (kLost), or the terminal changed its size (kResized). Both ends are
+// set up before the handlers.
 int screenLostPipe[2] = {-1, -1};
+constexpr char kLost = 1;
+constexpr char kResized = 2;
 
 // Hands the keys split so far to readKeySequence.
 void publish(std::vector<KeySequence>& keys, bool ended) {
@@ -119,7 +127,10 @@ void keyboardReaderThread() {
   };
   unsigned char buffer[256];
   while (true) {
-    if ((splitter.unfinished() || decoder.unfinished()) && !moreArrivesSoon()) {
+    // A letter of the set the keys come in waits for its bytes however far
+    // apart the link brings them.
+    const bool patient = splitter.unfinishedLetter() && lettersWaitForTheirBytes();
+    if ((splitter.unfinished() || decoder.unfinished()) && !patient && !moreArrivesSoon()) {
       splitter.finish(split);
       decode();
       decoder.finish(keys);
@@ -131,9 +142,11 @@ void keyboardReaderThread() {
       break;
     }
     if (sources[1].revents & POLLIN) {
-      while (::read(screenLostPipe[0], buffer, sizeof buffer) > 0) {
-      }
-      keys.push_back({kScreenLostKey});
+      bool lost = false, resized = false;
+      for (ssize_t n; (n = ::read(screenLostPipe[0], buffer, sizeof buffer)) > 0;)
+        for (ssize_t i = 0; i < n; ++i) (buffer[i] == kLost ? lost : resized) = true;
+      // A page drawn again is drawn at the new size.
+      keys.push_back({lost ? kScreenLostKey : kScreenResizedKey});
       publish(keys, false);
     }
     if (sources[0].revents == 0) continue;
@@ -155,7 +168,7 @@ void keyboardReaderThread() {
 
 void writeToTerminal(const char* bytes, size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+    const ssize_t n = ::write(keysTerminalOut, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes += n;
@@ -222,8 +235,17 @@ void takeKeysAgain(int) {
   const int savedErrno = errno;
   applyKeyModesInUse();
   if (keyModesInUse >= 0 && !inBackground()) {
-    const char lost = 1;
-    [[maybe_unused]] const ssize_t written = ::write(screenLostPipe[1], &lost, 1);
+    [[maybe_unused]] const ssize_t written = ::write(screenLostPipe[1], &kLost, 1);
+  }
+  errno = savedErrno;
+}
+
+// The terminal changed its size (its window was resized): the answer being
+// typed is drawn again at the new width.
+void noteResize(int) {
+  const int savedErrno = errno;
+  if (keyModesInUse >= 0) {
+    [[maybe_unused]] const ssize_t written = ::write(screenLostPipe[1], &kResized, 1);
   }
   errno = savedErrno;
 }
@@ -266,18 +288,23 @@ void saveModesOnce() {
   // Ctrl+C and Ctrl+\ discard no key typed before them (where they do not
   // end the run, in an exam).
   modes.c_lflag |= NOFLSH;
+  // Ctrl+S, pressed by habit to save, does not freeze the screen while keys
+  // go on being taken unseen: it is a key like another, and so is Ctrl+Q.
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   keyModes[0] = modes;
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   keyModes[1] = modes;
-  pasteMarks = ::isatty(STDOUT_FILENO) == 1;
+  keysTerminalOut = keysTerminalOutput();
+  pasteMarks = keysTerminalOut >= 0 && environmentTerminalTakesScreenControls();
   if (::pipe2(screenLostPipe, O_CLOEXEC | O_NONBLOCK) != 0) screenLostPipe[0] = screenLostPipe[1] = -1;
   modesSaved = true;
   std::atexit(restoreTerminalModes);
   endCleanlyOnSignals();
   handleIfDefault(SIGTSTP, stopWithTerminalGivenBack);
   handleIfDefault(SIGCONT, takeKeysAgain);
+  handleIfDefault(SIGWINCH, noteResize);
 }
 
 }  // namespace
@@ -290,6 +317,17 @@ void restoreTerminalModes() {
   if (inBackground()) return;
   if (inUse) markPastes(false);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+}
+
+int keysTerminalOutput() {
+  static const int out = [] {
+    if (::isatty(STDIN_FILENO) != 1) return -1;
+    // Opened anew: standard input may be open for reading only (< /dev/tty).
+    const char* name = ::ttyname(STDIN_FILENO);
+    const int opened = name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return opened >= 0 ? opened : STDIN_FILENO;
+  }();
+  return out;
 }
 
 int terminalEraseKey() {

@@ -23,8 +23,14 @@
 // the modes it gives back. The terminal gets its own modes back at exit,
 // when a signal ends the program, and while Ctrl+Z has it stopped; when it is
 // continued in the foreground it takes keys one by one again, and
-// kScreenLostKey tells the page to draw itself again. A terminal that hangs
-// up (a read fails with EIO) ends the run as SIGHUP does.
+// kScreenLostKey tells the page to draw itself again; when the terminal
+// changes its size, kScreenResizedKey. A terminal that hangs up (a read fails
+// with EIO) ends the run as SIGHUP does.
+//
+// Flow control (Ctrl+S, Ctrl+Q) is off while keys are read, so Ctrl+S never
+// freezes the screen; the paste marks are asked of the terminal the keys come
+// from, whatever standard output is, and only of a terminal type that takes
+// such codes (terminal_type.h).
 //
 // Only the main thread calls readKeySequence.
 #pragma once
@@ -41,6 +47,11 @@ KeySequence readKeySequence(bool hideEcho);
 
 /// Creates the (empty) key queue; called at start-up.
 void initKeyQueues();
+
+/// The terminal the keys come from (standard input's), open for writing;
+/// -1 when standard input is no terminal. Opened on the first call, which the
+/// main thread makes.
+int keysTerminalOutput();
 
 /// The terminal's own erase key (its VERASE setting, as it was before the
 /// first call changed the modes); -1 before that call, when standard input is

@@ -78,6 +78,8 @@ KeyKind kindOf(const KeySequence& key) {
   if (key.empty()) return KeyKind::kPress;
   if (key[0] == kPasteKey) return KeyKind::kPaste;
   if (key[0] == kScreenLostKey) return KeyKind::kScreenLost;
+  if (key[0] == kScreenResizedKey) return KeyKind::kScreenResized;
+  if (key.size() == 3 && key[0] == kEscape && key[1] == '[' && (key[2] == 'I' || key[2] == 'O')) return KeyKind::kFocus;
   if (key.size() == 6 && key[0] == kEscape && key[1] == '[' && key[2] == 'M') return KeyKind::kMouse;
   // The SGR form: ESC [ < b ; x ; y M (pressed) or m (released).
   if (key.size() > 3 && key[0] == kEscape && key[1] == '[' && key[2] == '<' && (key.back() == 'M' || key.back() == 'm'))
@@ -98,7 +100,17 @@ void KeySplitter::complete(std::vector<KeySequence>& keys) {
   state_ = State::kNone;
 }
 
+void KeySplitter::breakLetter(std::vector<KeySequence>& keys) {
+  KeySequence bytes = std::move(pending_);
+  pending_.clear();
+  state_ = State::kNone;
+  const size_t lead = bytes[0] == kEscape ? 1 : 0;
+  keys.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(lead + 1));
+  for (size_t i = lead + 1; i < bytes.size(); ++i) take(static_cast<unsigned char>(bytes[i]), keys);
+}
+
 void KeySplitter::finish(std::vector<KeySequence>& keys) {
+  if (state_ == State::kLetter && letters_ == LetterBytes::kSingleBytes) breakLetter(keys);
   if (!pending_.empty()) complete(keys);
 }
 
@@ -120,7 +132,7 @@ void KeySplitter::begin(unsigned char byte, std::vector<KeySequence>& keys) {
     pending_ = {kEscape, '['};
     state_ = State::kCsi;
     eightBitPaste_ = true;
-  } else if (letters_ == LetterBytes::kUtf8 && utf8LeadLength(byte) > 1) {
+  } else if (letters_ != LetterBytes::kMultiBytes && utf8LeadLength(byte) > 1) {
     state_ = State::kLetter;
     wholeLength_ = utf8LeadLength(byte);
   } else {
@@ -139,12 +151,12 @@ KeySplitter::Step KeySplitter::step(unsigned char byte) {
         return Step::kGoesOn;
       }
       if (isPrintableAscii(byte)) return Step::kEnds;
-      if (letters_ == LetterBytes::kSingleBytes && byte >= 0xA0) return Step::kEnds;  // Alt with a letter
-      if (letters_ == LetterBytes::kUtf8 && utf8LeadLength(byte) > 1) {  // Alt with a letter
+      if (letters_ != LetterBytes::kMultiBytes && utf8LeadLength(byte) > 1) {  // Alt with a letter
         state_ = State::kLetter;
         wholeLength_ = 1 + utf8LeadLength(byte);
         return Step::kGoesOn;
       }
+      if (letters_ == LetterBytes::kSingleBytes && byte >= 0xA0) return Step::kEnds;  // Alt with a letter
       break;
     case State::kCsi:
       if (byte == '[' && pending_.size() == 2) {
@@ -200,6 +212,12 @@ void KeySplitter::take(unsigned char byte, std::vector<KeySequence>& keys) {
       complete(keys);
       return;
     case Step::kBreaks:
+      // Under a one-byte set the lead byte of a UTF-8 letter cut short is a
+      // letter of the set, and so are the bytes after it.
+      if (state_ == State::kLetter && letters_ == LetterBytes::kSingleBytes) {
+        breakLetter(keys);
+        return take(byte, keys);
+      }
       // The key ends as it stands (a letter cut short keeps the bytes it
       // had), and this byte begins the next.
       complete(keys);

@@ -13,6 +13,11 @@
 // byte that cannot go on an unfinished key ends that key as it stands and
 // begins the next.
 //
+// A UTF-8 letter is one key whatever the terminal's set, its bytes taken
+// together however far apart they come (a byte that cannot go on the letter
+// ends it as the bytes of the set they are); a focus report (ESC [ I, ESC [
+// O) is a key of its own kind.
+//
 // Enter is one code, 10, whether the terminal sends CR, LF or CR LF for it.
 // The keypad in application mode sends its digits, Enter and signs as SS3
 // sequences: they are the plain keys. A bracketed paste (ESC [ 200 ~ ...
@@ -34,20 +39,25 @@ inline constexpr int kPasteKey = 0x100;
 /// A key of its own, sent by no keyboard: the run was stopped and taken up
 /// again in the foreground, so whatever the page showed may be gone.
 inline constexpr int kScreenLostKey = 0x101;
+/// A key of its own, sent by no keyboard: the terminal changed its size.
+inline constexpr int kScreenResizedKey = 0x102;
 
 /// What a key is to a page that waits for one.
 enum class KeyKind {
   kPress,       // a key the student pressed
   kPaste,       // a pasted text
   kMouse,       // a mouse report left on by an earlier program
+  kFocus,       // a focus report (the window was left or taken), likewise
   kScreenLost,  // kScreenLostKey
+  kScreenResized,  // kScreenResizedKey
 };
 KeyKind kindOf(const KeySequence& key);
 
 /// How the letters of the terminal's character set are made of bytes.
 enum class LetterBytes {
   kUtf8,         // UTF-8: a letter's bytes are taken together
-  kSingleBytes,  // one byte a letter; 0x80-0x9F are controls, 0x9B a CSI
+  kSingleBytes,  // one byte a letter, 0x80-0x9F controls, 0x9B a CSI; and
+                 // the bytes of a UTF-8 letter together
   kMultiBytes,   // another set: each byte alone (the decoder joins them)
 };
 
@@ -62,6 +72,9 @@ class KeySplitter {
   /// paste is not one of them: it lasts until its end mark, however long the
   /// link takes to bring it.
   bool unfinished() const { return !pending_.empty() && state_ != State::kPaste; }
+  /// True while the unfinished key is a letter waiting for the rest of its
+  /// bytes.
+  bool unfinishedLetter() const { return state_ == State::kLetter; }
   /// Appends the unfinished key or paste to `keys` as it stands (its rest did
   /// not come).
   void finish(std::vector<KeySequence>& keys);
@@ -77,6 +90,10 @@ class KeySplitter {
   void begin(unsigned char byte, std::vector<KeySequence>& keys);
   void complete(std::vector<KeySequence>& keys);
   void takePasted(unsigned char byte, std::vector<KeySequence>& keys);
+  // Under a one-byte set: the UTF-8 letter begun is cut short, so its lead
+  // byte (after an Escape, if one came first) is a key, and the bytes after
+  // it are taken anew.
+  void breakLetter(std::vector<KeySequence>& keys);
 
   LetterBytes letters_;
   State state_ = State::kNone;

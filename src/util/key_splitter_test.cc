@@ -33,6 +33,14 @@ TEST(KeySplitter, LettersOfOtherSets) {
   const Case cases[] = {
       {LetterBytes::kSingleBytes, "S\xe3o\033\xe9\x9b" "D", {{'S'}, {0xE3}, {'o'}, {kEsc, 0xE9}, {kEsc, '[', 'D'}}},
       {LetterBytes::kMultiBytes, "\xa4\xa2\x9b" "D", {{0xA4}, {0xA2}, {0x9B}, {'D'}}},
+      // Whatever the locale says, the bytes of a UTF-8 letter are one key
+      // (a UTF-8 client on a server set up for Latin-1), its continuation
+      // bytes taken with it even where they stand for controls alone.
+      {LetterBytes::kSingleBytes, "S\xc3\xa3o\xc5\x9b", {{'S'}, {0xC3, 0xA3}, {'o'}, {0xC5, 0x9B}}},
+      {LetterBytes::kSingleBytes, "\033\xc3\xa3", {{kEsc, 0xC3, 0xA3}}},
+      // A lead byte that nothing goes on is a Latin-1 letter, and the bytes
+      // after it what they are in that set.
+      {LetterBytes::kSingleBytes, "\xe9\xa9" "a\xc3", {{0xE9}, {0xA9}, {'a'}, {0xC3}}},
   };
   for (const Case& c : cases) {
     KeySplitter splitter(c.letters);
@@ -57,6 +65,11 @@ TEST(KeySplitter, KindsOfKeys) {
       {{kEsc, '[', 'M', ' ', '!', '!'}, KeyKind::kMouse},
       {{kEsc, '[', '<', '0', ';', '3', ';', '4', 'm'}, KeyKind::kMouse},
       {{kEsc, '[', '3', '2', ';', '3', ';', '4', 'M'}, KeyKind::kMouse},
+      // Focus reports, left on by an earlier program as mouse reports may be.
+      {{kEsc, '[', 'I'}, KeyKind::kFocus},
+      {{kEsc, '[', 'O'}, KeyKind::kFocus},
+      {{kEsc, 'O', 'I'}, KeyKind::kPress},
+      {{kScreenResizedKey}, KeyKind::kScreenResized},
   };
   for (const Case& c : cases) EXPECT_EQ(kindOf(c.key), c.kind) << ::testing::PrintToString(c.key);
 }

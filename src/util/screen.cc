@@ -1,22 +1,23 @@
 #include "util/screen.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "util/terminal_type.h"
+
 namespace qm {
 
-int terminalColumns() {
-  struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+bool standardOutputTakesScreenControls() {
+  return ::isatty(STDOUT_FILENO) == 1 && environmentTerminalTakesScreenControls();
 }
 
-void clearScreen() { std::fputs("\033[2J\033[H", stdout); }
+void clearScreen() {
+  if (standardOutputTakesScreenControls()) std::fputs("\033[2J\033[H", stdout);
+}
 
 void clearScrollback() {
-  std::fputs("\033[3J", stdout);
+  if (standardOutputTakesScreenControls()) std::fputs("\033[3J", stdout);
   std::fflush(stdout);
 }
 

@@ -1,11 +1,13 @@
-// The terminal's screen for a terminal run: its width, and clearing it.
+// Clearing the screen of standard output, which only a terminal that takes
+// screen-control codes gets: a pipe, a file (`--help > help.txt`, a cron
+// log) or TERM=dumb get nothing.
 #pragma once
 
 namespace qm {
 
-/// The terminal's width in columns (standard output's window size); 0 when
-/// standard output is no terminal or does not say.
-int terminalColumns();
+/// Whether standard output is a terminal whose type takes screen-control
+/// codes (terminal_type.h).
+bool standardOutputTakesScreenControls();
 
 /// Writes "\033[2J\033[H" (clear the screen, cursor home) without flushing.
 void clearScreen();

@@ -18,8 +18,11 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
-// The keys came in Latin-1 though the locale is UTF-8 or ASCII: echo so too.
-std::atomic<bool> latin1Keys{false};
+// The set the keys came in, once they told: the locale's (so far), UTF-8
+// whatever the locale, or Latin-1 under a UTF-8 or ASCII locale. What is
+// written to the terminal follows it.
+enum class KeysSet { kLocale, kUtf8, kLatin1 };
+std::atomic<KeysSet> keysSet{KeysSet::kLocale};
 
 std::string normalisedName(const std::string& codeset) {
   std::string name;
@@ -88,17 +91,18 @@ TerminalCharset::TerminalCharset(const std::string& codeset) : codeset_(codeset)
   const iconv_t probe = iconv_open("UTF-8", codeset.c_str());
   if (probe == kNoConversion) return;
   converted_ = true;
-  // A set whose high bytes are letters on their own is a one-byte set.
-  letterBytes_ = LetterBytes::kMultiBytes;
-  for (int byte = 0xA0; byte <= 0xFF; ++byte) {
-    const char alone = static_cast<char>(byte);
+  // A set whose high bytes are letters on their own is a one-byte set; one
+  // where some begin a letter of more bytes (Shift_JIS' half-width kana
+  // beside its two-byte letters) is not.
+  bool alone = false, begins = false;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char high = static_cast<char>(byte);
     size_t used = 0;
-    runIconv(probe, std::string_view(&alone, 1), used);
-    if (used == 1) {
-      letterBytes_ = LetterBytes::kSingleBytes;
-      break;
-    }
+    runIconv(probe, std::string_view(&high, 1), used);
+    alone = alone || (byte >= 0xA0 && used == 1);
+    begins = begins || (used == 0 && errno == EINVAL);
   }
+  letterBytes_ = alone && !begins ? LetterBytes::kSingleBytes : LetterBytes::kMultiBytes;
   iconv_close(probe);
 }
 
@@ -121,9 +125,9 @@ std::string KeyDecoder::convert(std::string_view bytes, size_t& used, bool& cutS
   return text;
 }
 
-std::string KeyDecoder::readUtf8OrLatin1(std::string_view bytes) {
+std::string KeyDecoder::readUtf8OrOneByteSet(std::string_view bytes) {
   std::string text;
-  bool sawUtf8 = false, sawLatin1 = false;
+  bool sawUtf8 = false, sawSet = false;
   for (size_t at = 0; at < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     const size_t length = utf8LeadLength(byte);
@@ -134,20 +138,26 @@ std::string KeyDecoder::readUtf8OrLatin1(std::string_view bytes) {
       sawUtf8 = true;
       continue;
     }
-    if (byte < 0x80) {
-      text += static_cast<char>(byte);
-    } else if (byte >= 0xA0) {
-      appendCodePoint(text, byte);
-      sawLatin1 = true;
+    size_t used = 0;
+    std::string letter;
+    if (byte < 0x80)
+      letter = static_cast<char>(byte);
+    else if (charset_.converted())
+      letter = runIconv(toUtf8_, bytes.substr(at, 1), used);
+    else if (byte >= 0xA0)
+      appendCodePoint(letter, byte);
+    if (letter.empty()) {
+      text += kReplacement;  // no letter of the set (under Latin-1, a C1 control)
     } else {
-      text += kReplacement;  // a C1 control: no letter in either set
+      text += letter;
+      sawSet = sawSet || byte >= 0x80;
     }
     ++at;
   }
-  if (sawLatin1)
-    latin1Keys = true;
+  if (sawSet)
+    keysSet = charset_.converted() ? KeysSet::kLocale : KeysSet::kLatin1;
   else if (sawUtf8)
-    latin1Keys = false;
+    keysSet = KeysSet::kUtf8;
   return text;
 }
 
@@ -201,21 +211,23 @@ void KeyDecoder::take(KeySequence key, std::vector<KeySequence>& keys) {
     finish(keys);
   }
 
-  if (key.empty() || key[0] == kScreenLostKey || (key[0] < 0x80 && key[0] != kPasteKey)) {
+  // Escape sequences and the keys no keyboard sends pass as they are.
+  if (key.empty() || key[0] < 0x80 || (key[0] > 0xFF && key[0] != kPasteKey)) {
     keys.push_back(std::move(key));
     return;
   }
+  const bool multiBytes = charset_.letterBytes() == LetterBytes::kMultiBytes;
   const bool paste = key[0] == kPasteKey;
   std::string bytes;
   for (size_t i = paste ? 1 : 0; i < key.size(); ++i) bytes += static_cast<char>(key[i]);
   if (paste) {
     KeySequence pasted = {kPasteKey};
-    for (char byte : charset_.converted() ? readConverted(bytes) : readUtf8OrLatin1(bytes))
+    for (char byte : multiBytes ? readConverted(bytes) : readUtf8OrOneByteSet(bytes))
       pasted.push_back(static_cast<unsigned char>(byte));
     keys.push_back(std::move(pasted));
     return;
   }
-  if (!charset_.converted()) return emitLetters(readUtf8OrLatin1(bytes), keys);
+  if (!multiBytes) return emitLetters(readUtf8OrOneByteSet(bytes), keys);
 
   size_t used = 0;
   bool cutShort = false;
@@ -228,29 +240,34 @@ void KeyDecoder::take(KeySequence key, std::vector<KeySequence>& keys) {
   emitLetters(readConverted(bytes), keys);
 }
 
-void forgetTheKeysSet() { latin1Keys = false; }
+void forgetTheKeysSet() { keysSet = KeysSet::kLocale; }
+
+bool lettersWaitForTheirBytes() {
+  const KeysSet set = keysSet;
+  return set == KeysSet::kUtf8 || (set == KeysSet::kLocale && !terminalCharset().converted());
+}
 
 std::string textForTerminal(std::string_view utf8) {
+  const KeysSet set = keysSet;
   const TerminalCharset& charset = terminalCharset();
-  if (charset.converted()) {
-    static const iconv_t fromUtf8 = iconv_open((charset.codeset() + "//TRANSLIT").c_str(), "UTF-8");
-    if (fromUtf8 == kNoConversion) return std::string(utf8);
-    std::string shown;
-    while (!utf8.empty()) {
-      size_t used = 0;
-      shown += runIconv(fromUtf8, utf8, used);
-      utf8.remove_prefix(used);
-      if (utf8.empty()) break;
-      shown += '?';
-      utf8.remove_prefix(std::max<size_t>(1, utf8CharLength(utf8, 0)));
+  if (set == KeysSet::kUtf8 || (set == KeysSet::kLocale && !charset.converted())) return std::string(utf8);
+  std::string shown;
+  if (set == KeysSet::kLatin1) {
+    for (size_t at = 0; at < utf8.size();) {
+      const uint32_t codePoint = decodeUtf8(utf8, at);
+      shown += codePoint < 0x100 ? static_cast<char>(codePoint) : '?';
     }
     return shown;
   }
-  if (!latin1Keys) return std::string(utf8);
-  std::string shown;
-  for (size_t at = 0; at < utf8.size();) {
-    const uint32_t codePoint = decodeUtf8(utf8, at);
-    shown += codePoint < 0x100 ? static_cast<char>(codePoint) : '?';
+  static const iconv_t fromUtf8 = iconv_open(charset.codeset().c_str(), "UTF-8");
+  if (fromUtf8 == kNoConversion) return std::string(utf8);
+  while (!utf8.empty()) {
+    size_t used = 0;
+    shown += runIconv(fromUtf8, utf8, used);
+    utf8.remove_prefix(used);
+    if (utf8.empty()) break;
+    shown += '?';
+    utf8.remove_prefix(std::max<size_t>(1, utf8CharLength(utf8, 0)));
   }
   return shown;
 }

@@ -1,15 +1,17 @@
 // The terminal's character set: the keys it sends read as UTF-8 letters, and
-// the letters echoed back as the terminal shows them.
+// the text written to it as the terminal shows it.
 //
 // The set is the codeset of the locale the environment names (LC_ALL,
-// LC_CTYPE, LANG), as the terminal is set up to match it. Under a UTF-8
+// LC_CTYPE, LANG), as the terminal is set up to match it; but the keys tell
+// better. Bytes that make a UTF-8 letter are that letter whatever the locale
+// says (a UTF-8 client on a server set up for Latin-1), and under a UTF-8
 // locale, and under C/POSIX (plain ASCII, which says nothing of the letters a
-// terminal may send), bytes that make a UTF-8 letter are that letter and any
-// other byte is read as Latin-1, the 8-bit set an xterm sends under LANG=C or
-// an older ssh client set to Latin-1; the echo then follows the set the keys
-// came in. Under any other codeset (ISO-8859-1, KOI8-R, EUC-JP, ...) its
-// letters are converted with iconv. A byte that is no letter of the set
-// becomes U+FFFD, shown and kept as such, never dropped.
+// terminal may send), any other byte is read as Latin-1, the 8-bit set an
+// xterm sends under LANG=C or an older ssh client set to Latin-1. Under any
+// other codeset (ISO-8859-1, KOI8-R, EUC-JP, ...) its letters are converted
+// with iconv. A byte that is no letter of the set becomes U+FFFD, shown and
+// kept as such, never dropped. Once keys came in one of these ways, what the
+// program writes to the terminal follows the set they came in.
 //
 // terminalCharset() is decided once, from any thread. A KeyDecoder belongs to
 // the one thread that reads the keys.
@@ -67,7 +69,9 @@ class KeyDecoder {
   // letters, how many bytes they took, and whether the rest is a letter cut
   // short (as opposed to no letter at all).
   std::string convert(std::string_view bytes, size_t& used, bool& cutShort);
-  std::string readUtf8OrLatin1(std::string_view bytes);
+  // UTF-8 letters where the bytes make them, each other byte a letter of a
+  // one-byte set: Latin-1, or the locale's.
+  std::string readUtf8OrOneByteSet(std::string_view bytes);
   std::string readConverted(std::string_view bytes);
   void emitLetters(const std::string& text, std::vector<KeySequence>& keys);
 
@@ -76,13 +80,18 @@ class KeyDecoder {
   std::string held_;
 };
 
-/// Forgets the set the keys came in, as at start-up: the echo follows the
-/// locale again until keys come in Latin-1.
+/// Forgets the set the keys came in, as at start-up: what is written follows
+/// the locale again until keys come in another set.
 void forgetTheKeysSet();
 
-/// `utf8` as the terminal shows it: converted to the locale's set, or to
-/// Latin-1 once the keys came in Latin-1; a letter the set lacks shows as
-/// "?". Main thread only.
+/// Whether a letter whose first bytes came waits for the rest however long
+/// they take: while the keys are taken to come in UTF-8 (the locale's, or
+/// the set the keys came in). Otherwise a lead byte that nothing follows
+/// soon is a letter of the one-byte set.
+bool lettersWaitForTheirBytes();
+
+/// `utf8` as the terminal shows it: in the set the keys came in, else in the
+/// locale's; a letter the set lacks shows as "?". Main thread only.
 std::string textForTerminal(std::string_view utf8);
 
 }  // namespace qm

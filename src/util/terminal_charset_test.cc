@@ -48,6 +48,11 @@ TEST_F(KeyDecoderTest, ReadsLettersInTheTerminalsSet) {
        {{kPasteKey, 'S', 0xC3, 0xA3, 'o', 10}}},
       {"a paste of Latin-1 bytes under UTF-8", "UTF-8", {{kPasteKey, 0xE3, 0xC3, 0xA3}},
        {{kPasteKey, 0xC3, 0xA3, 0xC3, 0xA3}}},
+      // A UTF-8 client on a server set up for Latin-1.
+      {"a UTF-8 letter under Latin-1", "ISO-8859-1", {{'S'}, {0xC3, 0xA3}, {'o'}}, {{'S'}, codesOf("\u00e3"), {'o'}}},
+      {"a UTF-8 letter under KOI8-R", "KOI8-R", {{0xD0, 0xB0}, {0xC1}}, {codesOf("\u0430"), codesOf("\u0430")}},
+      {"a paste of UTF-8 and Latin-1 under Latin-1", "ISO-8859-1", {{kPasteKey, 0xC3, 0xA7, 0xE3, 'o'}},
+       {{kPasteKey, 0xC3, 0xA7, 0xC3, 0xA3, 'o'}}},
   };
   for (const Decoded& c : cases) {
     const TerminalCharset charset(c.codeset);
@@ -77,6 +82,9 @@ TEST(TerminalCharset, HowItsLettersAreMadeOfBytes) {
   EXPECT_EQ(TerminalCharset("ANSI_X3.4-1968").letterBytes(), LetterBytes::kUtf8);
   EXPECT_EQ(TerminalCharset("ISO-8859-15").letterBytes(), LetterBytes::kSingleBytes);
   EXPECT_EQ(TerminalCharset("EUC-JP").letterBytes(), LetterBytes::kMultiBytes);
+  // Its half-width kana are one byte, its other letters two.
+  EXPECT_EQ(TerminalCharset("SHIFT_JIS").letterBytes(), LetterBytes::kMultiBytes);
+  EXPECT_EQ(TerminalCharset("KOI8-R").letterBytes(), LetterBytes::kSingleBytes);
   EXPECT_FALSE(TerminalCharset("NO-SUCH-SET").converted());
 }
 

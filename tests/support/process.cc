@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,7 +218,7 @@ PtyProcess::PtyProcess(const std::vector<std::string>& argv, const RunOptions& o
   withSettings.environment.try_emplace("QUIZMILL_SETTINGS", fixtureSettingsFile());
   withSettings.environment.try_emplace("TERM", "xterm");
   const ChildLaunch launch(argv, withSettings);
-  struct winsize size = {40, 120, 0, 0};
+  struct winsize size = {options.terminalRows, options.terminalColumns, 0, 0};
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) launch.exec();
@@ -255,6 +256,11 @@ void PtyProcess::send(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
+}
+
+void PtyProcess::resize(unsigned short columns, unsigned short rows) {
+  struct winsize size = {rows, columns, 0, 0};
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyProcess::hangUp() {

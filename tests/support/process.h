@@ -25,6 +25,9 @@ struct RunOptions {
   std::vector<std::string> unsetEnvironment;
   std::optional<std::string> standardInput;  // nothing: standard input is closed
   std::chrono::milliseconds timeout{30000};
+  // The size of a pseudo-terminal that the program runs in.
+  unsigned short terminalColumns = 120;
+  unsigned short terminalRows = 40;
 };
 
 struct RunResult {
@@ -79,6 +82,9 @@ class PtyProcess {
   PtyProcess& operator=(const PtyProcess&) = delete;
 
   void send(const std::string& bytes);
+  /// Gives the terminal a new size, as a terminal window resized does (the
+  /// program is told with SIGWINCH).
+  void resize(unsigned short columns, unsigned short rows);
   /// Closes the terminal's own side, as closing a terminal window does: the
   /// terminal hangs up under the process. Nothing more is read from it.
   void hangUp();

@@ -3,9 +3,12 @@
 // canonical mode), and the test then waits for the key's visible effect.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/process.h"
@@ -24,7 +27,8 @@ class StudentAtTerminal {
   /// Runs `argv` (the program first) as `options` say.
   StudentAtTerminal(const std::vector<std::string>& argv, const RunOptions& options) : pty_(argv, options) {}
 
-  /// Runs in `dir` as its home folder, with no display.
+  /// Runs in `dir` as its home folder, with no display, and with no guard
+  /// against keys meant for the page before an exam's page.
   static RunOptions optionsFor(const TempDir& dir);
   /// The same for an interactive shell that starts the program itself: its
   /// prompt is a plain "$ " and no start-up file of the machine changes it.
@@ -34,6 +38,10 @@ class StudentAtTerminal {
   void expect(const std::string& text);
   /// Presses `keys` once the program waits, then waits for `then`.
   void press(const std::string& keys, const std::string& then);
+  /// Waits for `text` anywhere after the last key, pressing Space each time
+  /// a page taller than the terminal stops before it (the line that shows
+  /// more); the number of such stops.
+  int readOn(const std::string& text);
 
   /// What was shown since the last key, line ends as the program wrote them.
   std::string sinceLastKey();
@@ -45,6 +53,17 @@ class StudentAtTerminal {
   PtyProcess pty_;
   size_t mark_ = 0;
 };
+
+/// In `pty`, from `from`: waits for `text`, pressing Space each time a page
+/// stops before it with the line that shows more. The position past `text`
+/// and the number of stops, or std::nullopt when `text` never came.
+std::optional<std::pair<size_t, int>> readOn(PtyProcess& pty, const std::string& text, size_t from);
+
+/// Waits (at most `deadline`) until `screen()` shows `text`, calling
+/// `pressKey()` each time it shows anew a page stopped before `text` (the
+/// line that shows more): for terminals read back as a whole screen.
+bool readOnScreen(const std::function<std::string()>& screen, const std::function<void()>& pressKey,
+                  const std::string& text, std::chrono::seconds deadline);
 
 /// In the interactive shell of `pty`: once its prompt shows, starts the
 /// program with `arguments` (written after its quoted path), leaves its

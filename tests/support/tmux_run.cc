@@ -35,6 +35,10 @@ bool TmuxRun::waitForScreen(const std::string& text) {
   return waitUntil([&] { return screen().find(text) != std::string::npos; }, std::chrono::seconds(30));
 }
 
+bool TmuxRun::readOn(const std::string& text) {
+  return readOnScreen([this] { return screen(); }, [this] { type(" "); }, text, std::chrono::seconds(30));
+}
+
 void TmuxRun::type(const std::string& bytes) {
   // As hexadecimal bytes, so that tmux reads no key names in them.
   std::vector<std::string> args = {"send-keys", "-H"};

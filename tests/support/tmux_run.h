@@ -29,6 +29,9 @@ class TmuxRun {
   std::string screen();
   /// Waits (generously) until the screen holds `text`.
   bool waitForScreen(const std::string& text);
+  /// The same, pressing Space each time a page taller than the screen stops
+  /// before `text` shows (the line that shows more).
+  bool readOn(const std::string& text);
   /// Types `bytes` exactly as they are.
   void type(const std::string& bytes);
 

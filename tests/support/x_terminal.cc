@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/deadline.h"
+#include "support/student_terminal.h"
 #include "util/files.h"
 #include "util/utf8.h"
 
@@ -151,6 +152,10 @@ std::string XTerminal::screen() {
       },
       std::chrono::seconds(30));
   return text;
+}
+
+bool XTerminal::readOn(const std::string& text) {
+  return readOnScreen([this] { return screen(); }, [this] { type(" "); }, text, std::chrono::seconds(60));
 }
 
 }  // namespace qmtest

@@ -45,6 +45,10 @@ class XTerminal {
 
   /// xterm only: the rows its screen shows, blanks at their ends dropped.
   std::string screen();
+  /// xterm only: waits until the screen shows `text`, pressing Space each
+  /// time a page taller than the screen stops before it (the line that
+  /// shows more).
+  bool readOn(const std::string& text);
 
  private:
   /// Gives each letter of `text` beyond ASCII a key of the keymap.
