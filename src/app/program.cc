@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_text.h"
@@ -15,6 +16,7 @@
 #include "config/settings.h"
 #include "exercises/networking/ios_script_printer.h"
 #include "gui/exam/gui_exam_runner.h"
+#include "gui/image_manager.h"
 #include "gui/video_start.h"
 #include "security/independent_files.h"
 #include "security/report_files.h"
@@ -151,7 +153,13 @@ int runProgram(int argc, char** argv) {
 
   pickQuestionFile(args);
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, runExamInTerminal);
+  // The terminal shows no pictures, but names one that cannot be read, as
+  // the window does.
+  const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
+                                     RunTiming& timing) {
+    return runExamInTerminal(run, std::move(report), questionCount, timing, pictureReadError);
+  };
+  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, terminalRun);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

@@ -74,6 +74,17 @@ std::optional<TurnResult> askChoice(Screen& screen, ExamEngine& engine, const Ex
   return result;
 }
 
+// Shows an information page read once the student pressed a key for it: the
+// result, or nothing when input ended.
+std::optional<TurnResult> readInformation(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
+  if (screen.nextKey().empty()) return std::nullopt;
+  screen.begin("");
+  TurnResult result = engine.pageRead(turn);
+  const std::string name = turn.student.empty() || terminalEntryIsOne() ? "" : turn.student + ":\n";
+  screen.print(name + result.verdict);
+  return result;
+}
+
 // Asks a written question: the result, or nothing when the run ends here.
 std::optional<TurnResult> askWritten(Screen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
@@ -95,7 +106,7 @@ std::optional<TurnResult> askWritten(Screen& screen, ExamEngine& engine, const E
 
 }  // namespace
 
-void runConsoleQuestions(ExamEngine& engine) {
+void runConsoleQuestions(ExamEngine& engine, const PictureCheck& pictureCheck) {
   // The report begins with what the run showed before its first question.
   Screen screen(engine.report());
   const auto print = [&screen](const std::string& text) { screen.print(text); };
@@ -108,12 +119,17 @@ void runConsoleQuestions(ExamEngine& engine) {
 
     if (screen.nextKey().empty()) return engine.stop();
     screen.clear();
-    print(engine.questionShown(*turn));
+    const std::string pictureNote = pictureCheck ? pictureCheck(turn->question->image) : std::string();
+    print(engine.questionShown(*turn, pictureNote));
     std::fflush(stdout);
 
-    const std::optional<TurnResult> result = turn->kind == QuestionKind::kWritten
-                                                 ? askWritten(screen, engine, *turn)
-                                                 : askChoice(screen, engine, *turn);
+    std::optional<TurnResult> result;
+    if (turn->kind == QuestionKind::kWritten)
+      result = askWritten(screen, engine, *turn);
+    else if (turn->kind == QuestionKind::kInformation)
+      result = readInformation(screen, engine, *turn);
+    else
+      result = askChoice(screen, engine, *turn);
     if (!result) return engine.stop();
     print(result->afterVerdict);
     std::fflush(stdout);
@@ -122,9 +138,9 @@ void runConsoleQuestions(ExamEngine& engine) {
 }
 
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing) {
+                                             RunTiming& timing, const PictureCheck& pictureCheck) {
   ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
-  runConsoleQuestions(engine);
+  runConsoleQuestions(engine, pictureCheck);
   const std::string closing = engine.closing().text;
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   return engine.finish(closing);

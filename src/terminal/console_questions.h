@@ -6,8 +6,9 @@
 // option key or a typed answer, hands it to the engine and shows the verdict
 // with the points and progress lines that the engine returns; the engine's
 // report of the run keeps the text of these pages, and its temporary copy is
-// written once a recorded answer is shown. A question without options is
-// shown and passed over.
+// written once a recorded answer is shown. An information page is shown and,
+// at a key, read. A picture of a question that cannot be read is named on
+// its page, as the window names it.
 //
 // End of standard input in any wait ends the run as ":q!" does: the question
 // it was on is not recorded. Main thread only; keys come from nextConsoleKey
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "session/exam_engine.h"
@@ -24,13 +26,8 @@
 
 namespace qm {
 
-/// How the terminal counts: see ExamRules.
+/// How the terminal shows a run: see ExamRules.
 inline constexpr ExamRules kTerminalRules{
-    .flashCardsComeBack = false,
-    .skippedDone = ExamRules::SkippedDone::kOutsideExams,
-    .skippedCount = ExamRules::SkippedCount::kEachPass,
-    .gainRounding = ExamRules::GainRounding::kHalfAwayFromZero,
-    .emptyOptionsCanBeRight = false,
     .infoBesideClassList = false,
     .linkShown = true,
     .cardsKeepReport = true,
@@ -38,17 +35,22 @@ inline constexpr ExamRules kTerminalRules{
     .reportForm = ExamRules::ReportForm::kScreenText,
     .writtenLayout = kTerminalWrittenLayout,
     .collapseTypedBlanks = false,
-    .passOverWithoutOptions = true,
 };
 
-/// Asks the engine's questions until none is left or the run is ended.
-void runConsoleQuestions(ExamEngine& engine);
+/// What a front end that shows no pictures says of the one a question names:
+/// why it cannot be read (as pictureReadError says it), or nothing when it
+/// reads.
+using PictureCheck = std::function<std::string(const std::string& path)>;
+
+/// Asks the engine's questions until none is left or the run is ended;
+/// `pictureCheck`, when given, names a picture that cannot be read.
+void runConsoleQuestions(ExamEngine& engine, const PictureCheck& pictureCheck = {});
 
 /// The terminal run after its introduction, under `run`: the questions of
 /// questionList, then the closing lines (the hi-scores first with a class
 /// list), the final report and the uploads. `report` is the report text so
 /// far.
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing);
+                                             RunTiming& timing, const PictureCheck& pictureCheck = {});
 
 }  // namespace qm
