@@ -8,17 +8,17 @@ scripts/setup.sh --sanitize
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Beside the tests one by one, each build runs its unit tests once all in one
-# process (tests/unit_tests_in_one_process.sh), in an order shuffled by a
-# seed said here: QM_SHUFFLE_SEED=<seed> runs that order again.
-shuffleSeed() { echo "${QM_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"; }
+# The unit tests run as shards side by side (tests/unit_test_shard.sh), each
+# one process whose tests a seed deals and orders. One seed serves the whole
+# run and is said here: QM_SHUFFLE_SEED=<seed> runs the same shards again.
+seed=${QM_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+export QM_SHUFFLE_SEED=$seed
 status=0
-seed=$(shuffleSeed)
-echo "== tests on build (the unit tests in one process in the order of seed $seed)"
-(cd build && QM_SHUFFLE_SEED=$seed ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+echo "== tests on build (unit-test shards dealt and ordered by seed $seed)"
+(cd build && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
 # The compile-and-run check of generated programs exercises other compilers,
 # not our memory use: the sanitizer build skips it.
-seed=$(shuffleSeed)
-echo "== tests on build-asan (the unit tests in one process in the order of seed $seed)"
-(cd build-asan && QM_SHUFFLE_SEED=$seed ctest --output-on-failure -j "$(nproc)" -LE programs "$@") || status=1
+echo "== tests on build-asan (unit-test shards dealt and ordered by seed $seed)"
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE programs "$@") || status=1
+echo "== the unit-test shards were dealt and ordered by seed $seed (QM_SHUFFLE_SEED=$seed replays them)"
 exit $status

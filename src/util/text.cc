@@ -9,10 +9,9 @@ namespace qm {
 
 namespace {
 
-// Writes the result of replaceAll into `out` from its start. Its bytes may be
-// the very input being read when the replacement is no longer than the
-// pattern: every occurrence then gives way to fewer bytes, so the output never
-// overtakes the input.
+// Writes the result of replaceAll into `out` from its start. Its bytes are the
+// very input being read: the replacement is shorter than the pattern, so every
+// occurrence gives way to fewer bytes and the output never overtakes the input.
 class Rewriter {
  public:
   Rewriter(std::string& out, std::string_view pattern, std::string_view replacement)
@@ -20,10 +19,8 @@ class Rewriter {
 
   // Bytes that hold no occurrence and begin none with the output's end.
   void copy(std::string_view bytes) {
-    const size_t over = std::min(bytes.size(), out_.size() - size_);
     char* to = out_.data() + size_;
-    if (over > 0 && bytes.data() != to) std::memmove(to, bytes.data(), over);
-    out_.append(bytes.substr(over));
+    if (bytes.data() != to) std::memmove(to, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
 
@@ -61,13 +58,7 @@ class Rewriter {
   void finish() { out_.resize(size_); }
 
  private:
-  void put(char c) {
-    if (size_ < out_.size())
-      out_[size_] = c;
-    else
-      out_.push_back(c);
-    ++size_;
-  }
+  void put(char c) { out_[size_++] = c; }
 
   bool endsWith(std::string_view bytes) const {
     return size_ >= bytes.size() && std::string_view(out_.data() + size_ - bytes.size(), bytes.size()) == bytes;
@@ -83,9 +74,12 @@ class Rewriter {
 
 void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement) {
   if (pattern.empty() || text.find(pattern) == std::string::npos) return;
-  if (replacement.find(pattern) != std::string_view::npos) {
-    // Repeating would never end: replace the occurrences of the text once.
+  if (replacement.size() >= pattern.size()) {
+    // Searching again from the start could go on for ever ("ba" -> "aaabbb"
+    // in "bba") or take quadratic time ("ab" -> "ba"): replace the
+    // occurrences of the text in one pass instead.
     std::string out;
+    out.reserve(text.size());
     size_t start = 0;
     for (size_t at; (at = text.find(pattern, start)) != std::string::npos; start = at + pattern.size()) {
       out.append(text, start, at - start);
@@ -95,17 +89,11 @@ void replaceAll(std::string& text, std::string_view pattern, std::string_view re
     text = std::move(out);
     return;
   }
-  // A replacement no longer than the pattern (collapsing blanks, line ends)
-  // is made in place, without a second copy of the text; a longer one reads
-  // the old text and writes a new one.
-  std::string old;
-  if (replacement.size() > pattern.size()) {
-    old = std::move(text);
-    text.clear();
-    text.reserve(old.size());
-  }
-  const std::string_view in = replacement.size() > pattern.size() ? std::string_view(old) : std::string_view(text);
+  // A shorter replacement shrinks the text with every occurrence, so
+  // searching again from the start ends; it is made in place, without a
+  // second copy of the text.
   Rewriter out(text, pattern, replacement);
+  const std::string_view in(text);
 
   // The output never holds an occurrence, so the leftmost occurrence of the
   // text (the output followed by the input still to come) either begins in

@@ -13,13 +13,14 @@
 
 namespace qm {
 
-/// Replaces every occurrence of `pattern`, searching again from the start of the
-/// text after each replacement, so occurrences that a replacement forms with
-/// the text around it are replaced too ("  " -> " " collapses any run of
-/// blanks). Runs in linear time, in the text's own buffer when the
-/// replacement is no longer than the pattern. An empty pattern leaves the text
-/// as it is; a replacement that contains the pattern is applied in a single
-/// pass, since repeating it would never end.
+/// Replaces every occurrence of `pattern`. A replacement shorter than the
+/// pattern is made searching again from the start of the text after each one,
+/// so occurrences that it forms with the text around it are replaced too
+/// ("  " -> " " collapses any run of blanks), in the text's own buffer. A
+/// replacement at least as long as the pattern is made in one pass from left
+/// to right, since searching again could go on for ever ("ba" -> "aaabbb" in
+/// "bba"). Either way it runs in time linear in the text and the result. An
+/// empty pattern leaves the text as it is.
 void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement);
 
 /// replaceAll, but only when both the text and the pattern are non-empty.

@@ -11,11 +11,13 @@ struct ReplaceCase {
   std::string text, pattern, replacement, expected;
 };
 
-TEST(ReplaceAll, RestartsFromTheStartAfterEveryReplacement) {
+TEST(ReplaceAll, AShorterReplacementRestartsFromTheStartALongerOneMakesOnePass) {
   const ReplaceCase cases[] = {
       {"a     b", "  ", " ", "a b"},                  // a run of five blanks collapses to one
       {"x\r\r\nY", "\r\n", "\n", "x\nY"},             // "\r\r\n" becomes one line feed
-      {"aab", "ab", "ba", "baa"},                     // cascades move leftwards
+      {"abbaba", "bba", "b", "ab"},                   // cascades move leftwards
+      {"aab", "ab", "ba", "aba"},                     // as long as the pattern: one pass
+      {"bba", "ba", "aaabbb", "baaabbb"},             // a restart would never end
       {"", "a", "b", ""},
       {"abc", "", "x", "abc"},                        // empty pattern: nothing
       {"'it's'", "'", "''", "''it''s''"},             // replacement holding the pattern: one pass
@@ -61,23 +63,52 @@ std::string randomText(std::mt19937& random, std::string_view alphabet, size_t m
   return text;
 }
 
+// One pass from left to right: what replaceAll does with a replacement at
+// least as long as the pattern.
+std::string replacedInOnePass(const std::string& text, const std::string& pattern, const std::string& replacement) {
+  std::string out;
+  size_t start = 0;
+  for (size_t at; (at = text.find(pattern, start)) != std::string::npos; start = at + pattern.size())
+    out += text.substr(start, at - start) + replacement;
+  return out + text.substr(start);
+}
+
 TEST(ReplaceAll, SameAsReadingTheRuleLiterallyOnRandomTexts) {
   std::mt19937 random(20261214);
-  int compared = 0;
+  int restarted = 0;
   for (int i = 0; i < 20000; ++i) {
     const std::string text = randomText(random, "ab \r\n", 24);
     const std::string pattern = randomText(random, "ab \r\n", 3);
     const std::string replacement = randomText(random, "ab \r\n", 4);
-    if (pattern.empty() || replacement.find(pattern) != std::string::npos) continue;
-    const std::optional<std::string> expected = replacedLiterally(text, pattern, replacement);
-    if (!expected) continue;  // a replacement that keeps growing the text
+    if (pattern.empty()) continue;
+    std::string expected;
+    if (replacement.size() < pattern.size()) {
+      const std::optional<std::string> literal = replacedLiterally(text, pattern, replacement);
+      ASSERT_TRUE(literal) << "a shorter replacement always ends";
+      expected = *literal;
+      ++restarted;
+    } else {
+      expected = replacedInOnePass(text, pattern, replacement);
+    }
     std::string got = text;
     replaceAll(got, pattern, replacement);
-    ASSERT_EQ(got, *expected) << "text \"" << text << "\" pattern \"" << pattern << "\" replacement \""
-                              << replacement << "\"";
-    ++compared;
+    ASSERT_EQ(got, expected) << "text \"" << text << "\" pattern \"" << pattern << "\" replacement \""
+                             << replacement << "\"";
   }
-  EXPECT_GT(compared, 10000);
+  EXPECT_GT(restarted, 5000);
+}
+
+TEST(ReplaceAll, ResultsGrowNoFasterThanTheText) {
+  // Read literally, "ab" -> "bba" doubles the b's for every a before them and
+  // "ab" -> "ba" moves every b past every a one step at a time.
+  std::string text(100'000, 'a');
+  text += "ba";
+  for (const auto& [pattern, replacement] : {std::pair{"ab", "bba"}, std::pair{"ab", "ba"},
+                                              std::pair{"ba", "aaabbb"}}) {
+    std::string got = text;
+    replaceAll(got, pattern, replacement);
+    EXPECT_LE(got.size(), text.size() + 4) << pattern << " -> " << replacement;
+  }
 }
 
 TEST(ReplaceAll, NoLongerReplacementWorksInThePlaceOfTheText) {
