@@ -3,7 +3,9 @@
 // accentFoldingMap holds the 54 accented letters (precomposed UTF-8) that
 // question texts may use, each mapped to one ASCII letter. It is built by
 // initAccentFoldingMap, the first of the start-up initialisers, and only read
-// afterwards, from any thread.
+// afterwards, from any thread; where a text may hold combining marks, the
+// table of where they start is made once, on the first need, also from any
+// thread.
 #pragma once
 
 #include <string>

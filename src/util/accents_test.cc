@@ -59,38 +59,8 @@ TEST(AccentFolding, ALetterWithCombiningAccentsFoldsAsTheComposedLetter) {
       {"x\u0301\u0301", "x\u0301\u0301"},
       // The lead bytes of the accents alone, or before other bytes.
       {"\xCC \xCD\xB0 a\xCC", "\xCC \xCD\xB0 a\xCC"},
-  };
-  for (const Case& c : cases) {
-    std::string text = c.text;
-    stripAccents(text);
-    EXPECT_EQ(text, c.folded) << c.text;
-  }
-}
-
-// A text folded twice reads as the text folded once: the file's expected
-// lines are folded when the file is loaded and again when they are compared,
-// a typed line once.
-TEST(AccentFolding, FoldingAgainChangesNothing) {
-  const std::string texts[] = {
-      "\u00EA\u0304",  "\u00E9\u0301",        "\u00C3\u0301\u0301", "a\u0303\u0301", "S\u00E3o Paulo",
-      "o\u0303\u0301", "u\u0308\u0304\u0301", "\u00E7\u0327",       "x\u0301\u0301", "\u0301a",
-      "e\u0302\u0304", "I\u0308\u0301",       "\u1EBD\u0303"};
-  for (const std::string& text : texts) {
-    std::string once = text;
-    stripAccents(once);
-    std::string twice = once;
-    stripAccents(twice);
-    EXPECT_EQ(twice, once) << text;
-  }
-}
-
-// Marks of every kind after a letter run as one: Unicode orders them by
-// their classes, whichever block they come from.
-TEST(AccentFolding, MarksOfEveryBlockComposeWithTheLetter) {
-  struct Case {
-    std::string text, folded;
-  };
-  const Case cases[] = {
+      // Marks of every block after a letter run as one: Unicode orders them
+      // by their classes, whichever block they come from.
       {"x\u0302\u1DC4\u0316", "x\u0316\u0302\u1DC4"},
       {"x\u0316\u0302\u1DC4", "x\u0316\u0302\u1DC4"},
       // An accent of the table's letters after another mark of its class
@@ -107,6 +77,25 @@ TEST(AccentFolding, MarksOfEveryBlockComposeWithTheLetter) {
     std::string text = c.text;
     stripAccents(text);
     EXPECT_EQ(text, c.folded) << c.text;
+  }
+}
+
+// A text folded twice reads as the text folded once: the file's expected
+// lines are folded when the file is loaded and again when they are compared,
+// a typed line once.
+TEST(AccentFolding, FoldingAgainChangesNothing) {
+  const std::string texts[] = {
+      "\u00EA\u0304",  "\u00E9\u0301",        "\u00C3\u0301\u0301", "a\u0303\u0301", "S\u00E3o Paulo",
+      "o\u0303\u0301", "u\u0308\u0304\u0301", "\u00E7\u0327",       "x\u0301\u0301", "\u0301a",
+      "e\u0302\u0304", "I\u0308\u0301",       "\u1EBD\u0303",
+      // A mark outside U+0300 to U+036F among the others.
+      "x\u0302\u1DC4\u0316", "\u00EA\u1DC4\u0316"};
+  for (const std::string& text : texts) {
+    std::string once = text;
+    stripAccents(once);
+    std::string twice = once;
+    stripAccents(twice);
+    EXPECT_EQ(twice, once) << text;
   }
 }
 
