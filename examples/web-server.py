@@ -8,7 +8,8 @@ Quizmill sends three kinds of HTTP POST, each form-encoded
   grade   u=<user name>, v=<grade, 4 decimals> reply "1" to confirm ("87.5000")
   report  u=<user name>, report=<report text>  reply "1" to confirm
 
-Only a reply body of exactly "1" counts as success; anything else (even "1"
+Only a reply body of exactly "1" with a success status (2xx) counts as success;
+an error status (4xx, 5xx) is a failure whatever the body says; anything else (even "1"
 with a line break after it) is a refusal. In "report" every apostrophe of
 the report comes doubled ('' for '); this server undoes that before saving.
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -104,6 +107,21 @@ class GuiExamEndToEnd : public WindowRunTest {
     ASSERT_TRUE(waitForSettledMessageScreen()) << "no introduction\n" << program->output();
     display.xdotool({"mousemove", "--window", window, "500", "400", "click", "1"});
     ASSERT_TRUE(waitForMessageScreen(false)) << "the introduction stayed\n" << program->output();
+  }
+
+  // A one-question web exam whose login `server` takes and whose grade and
+  // report it answers as given, run to its last page: the right option is
+  // handed in, and the click that leaves the verdict page ends the run.
+  void startWebExam(HttpServer& server, const HttpReply& grade, const HttpReply& report) {
+    server.setReply("/login", HttpReply{200, "1"});
+    server.setReply("/grade", grade);
+    server.setReply("/report", report);
+    writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
+              ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
+    start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
+    dismissIntroduction();
+    chooseOption(0);
+    clickButton();
   }
 
   bool fileNamed(const std::string& prefix, const std::string& suffix) const {
@@ -630,19 +648,11 @@ TEST_F(GuiExamEndToEnd, ReportsThatCannotBeWrittenBesideTheExamGoHomeAndTheRunSa
 // follows the server's answer, and the program ends after it.
 TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   HttpServer server;
-  server.setReply("/login", HttpReply{200, "1"});
-  server.setReply("/grade", HttpReply{.body = "1", .neverAnswer = true});
-  server.setReply("/report", HttpReply{200, "1"});
-  writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";webGradeUrl=" + server.url("/grade") +
-            ";webReportUrl=" + server.url("/report") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
-  start({"exam.txt", "--webAuthUser", "ana", "--retryOff", "--shuffleOptionsOff"});
-  dismissIntroduction();
-  chooseOption(0);
-  clickButton();
+  startWebExam(server, HttpReply{.body = "1", .neverAnswer = true}, HttpReply{200, "1"});
   clickButton();
   ASSERT_TRUE(server.waitForRequests(3)) << program->output();  // the login, the grade and the report
   ASSERT_TRUE(
-      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000)...")
+      program->waitFor("Contacting the server at " + server.url("/grade") + " to send the exam grade (100.0000), waiting 60 seconds at most...")
           .has_value())
       << program->output();
   ASSERT_TRUE(program->waitFor("Report submitted successfuly to the server...").has_value()) << program->output();
@@ -662,6 +672,69 @@ TEST_F(GuiExamEndToEnd, TheProgramWaitsForASlowGradeUploadBeforeItEnds) {
   }
   EXPECT_TRUE(graded);
   EXPECT_TRUE(reported);
+}
+
+// A student started from a launcher sees no standard output: a web login that
+// failed shows why in the window, which a key closes; the exam never starts.
+TEST_F(GuiExamEndToEnd, AFailedWebLoginShowsWhyInTheWindow) {
+  HttpServer server;
+  server.setReply("/login", HttpReply{.status = 500, .body = "1"});
+  writeExam("[CONFIG]webAuthUrl=" + server.url("/login") + ";[/CONFIG]\n[Q]2+2?[1]4[0]5\n");
+  launch({"exam.txt", "--webAuthUser", "ana"});
+  if (HasFatalFailure()) return;
+  display.xdotool({"mousemove", "--window", window, "500", "400"});
+  ASSERT_TRUE(waitForSettledMessageScreen()) << "nothing shows why\n" << program->output();
+  ASSERT_TRUE(program->waitFor("The server reported a failure with status 500 (its answer: \"1\")...").has_value())
+      << program->output();
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  const std::string out = program->output();
+  EXPECT_NE(out.find("Web authentication failed for user \"ana\"..."), std::string::npos) << out;
+  EXPECT_EQ(out.find("Launching the GUI interface"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Ready!"), std::string::npos) << out;
+}
+
+// Ctrl+C (SIGINT) while the window waits for the server ends the run as in
+// the terminal: the report, on the disk before the upload started and named
+// by the time the run ended, is said where it is first. A grade that the
+// server's script failed to save is not taken for sent.
+TEST_F(GuiExamEndToEnd, AnInterruptWhileTheServerIsWaitedForLosesNoReport) {
+  HttpServer server;
+  startWebExam(server, HttpReply{.status = 500, .body = "1"}, HttpReply{.body = "1", .neverAnswer = true});
+  const std::time_t runEnds = std::time(nullptr);
+  clickButton();
+  ASSERT_TRUE(server.waitForRequests(3)) << program->output();
+  ASSERT_TRUE(program->waitFor("The server didn't accept the exam grade, please tell your teacher...").has_value())
+      << program->output();
+  ASSERT_TRUE(program->waitFor(server.url("/report") + " to send the report, waiting 60 seconds at most...").has_value())
+      << program->output();
+  const std::time_t uploadStarted = std::time(nullptr);
+  ASSERT_TRUE(program->sendSignal(SIGINT));
+  EXPECT_EQ(finish(), -1) << program->output();
+  EXPECT_EQ(program->terminatingSignal(), SIGINT);
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, std::regex(R"(exam\.txt\.\d{8}-\d{6}\.report)"))) names.push_back(name);
+  }
+  ASSERT_EQ(names.size(), 1u) << program->output();
+  const std::string& name = names[0];
+  EXPECT_NE(program->output().find("Stopped waiting for the server...\r\nReport saved as \"" + name +
+                                   "\" and the encrypted as \"" + name + ".qm\"..."),
+            std::string::npos)
+      << program->output();
+  EXPECT_TRUE(qm::fileExists(dir.file(name + ".qm")));
+  EXPECT_NE(qm::readFileToString(dir.file(name)).find("[4]"), std::string::npos);
+  const auto stampOf = [](std::time_t time) {
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&time, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string(stamp);
+  };
+  const std::string stamp = name.substr(std::string("exam.txt.").size(), 15);
+  EXPECT_GE(stamp, stampOf(runEnds));
+  EXPECT_LE(stamp, stampOf(uploadStarted));
 }
 
 // SDL's dummy driver makes a window but no renderer: the attempt fails once the

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -20,6 +23,7 @@
 #include "support/report_files.h"
 #include "support/student_terminal.h"
 #include "support/temp_dir.h"
+#include "support/test_certificates.h"
 #include "support/text_counts.h"
 #include "util/files.h"
 
@@ -31,6 +35,8 @@ using qmtest::RunOptions;
 using qmtest::RunResult;
 using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
+using qmtest::CertificateFiles;
+using qmtest::CertificateKind;
 
 const std::string kLongerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
 
@@ -76,8 +82,28 @@ class WebExamTest : public ::testing::Test {
     return paths;
   }
 
+  // The end time that a terminal report shows, as a report's name carries it.
+  static std::string endStamp(const std::string& report) {
+    const size_t at = report.rfind("Ended at: ");
+    if (at == std::string::npos) return "";
+    std::tm time{};
+    if (strptime(report.c_str() + at + 10, "%a %b %d %Y %H:%M:%S", &time) == nullptr) return "";
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &time);
+    return stamp;
+  }
+
+  // The final reports (plain) in `folder`.
+  static std::vector<std::string> finalReportsIn(const TempDir& folder) {
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (std::regex_match(entry.path().filename().string(), std::regex(R"(exam\.txt\.\d{8}-\d{6}\.report)")))
+        reports.push_back(entry.path().string());
+    return reports;
+  }
+
   std::string line(const std::string& url, const std::string& what) const {
-    return "Contacting the server at " + url + " to send " + what + "...\n";
+    return "Contacting the server at " + url + " to send " + what + ", waiting 60 seconds at most...\n";
   }
 
   HttpServer server;
@@ -152,10 +178,29 @@ TEST_F(WebExamTest, EachWaitAndEachFailureIsSaid) {
        {.body = "0"},
        "The server answered \"0\" with status 200 instead of \"1\"...\n",
        true},
+      // A script that prints "1" and then fails: nothing was saved.
+      {"1, then a failure",
+       server.url("/login"),
+       {.status = 500, .body = "1"},
+       "The server reported a failure with status 500 (its answer: \"1\")...\n",
+       false},
+      // A "1" that the script wraps is refused, but the name is not to blame.
+      {"1 and a line end",
+       server.url("/login"),
+       {.body = "1\n"},
+       "The server answered \"1\\n\" with status 200 instead of \"1\" alone: no blank, line break or byte-order "
+       "mark may go with it...\n",
+       false},
+      {"a blank and 1", server.url("/login"), {.body = " 1"}, "The server answered \" 1\" with status 200 instead of \"1\" alone", false},
+      {"a byte-order mark and 1",
+       server.url("/login"),
+       {.body = "\xEF\xBB\xBF" "1"},
+       "The server answered \"\\xEF\\xBB\\xBF1\" with status 200 instead of \"1\" alone",
+       false},
       {"not found",
        server.url("/nowhere"),
        {},
-       "The server answered with status 404 and no text instead of \"1\"...\n",
+       "The server reported a failure with status 404 (with no text)...\n",
        false},
       {"nobody there", unreached + "/login", {}, "The program couldn't connect to the server (", false},
       {"too long",
@@ -191,6 +236,11 @@ TEST_F(WebExamTest, AReportTheServerDidNotTakeIsKeptWhenReportsAreOff) {
     std::string said;
   } cases[] = {
       {"a server error", {.status = 500, .body = "full"}, "", "The server didn't accept the report"},
+      // Slow to fail: the report is still named by the end time it shows.
+      {"1, then a failure, slowly",
+       {.status = 500, .body = "1", .delay = std::chrono::milliseconds(1500)},
+       "",
+       "The server didn't accept the report"},
       {"cut off", {.raw = kLongerThanSent}, "", "The server didn't confirm the report"},
       {"nobody there", {}, unreached, "The report wasn't sent to the server"},
   };
@@ -227,6 +277,7 @@ TEST_F(WebExamTest, AReportTheServerDidNotTakeIsKeptWhenReportsAreOff) {
     EXPECT_EQ(qmtest::decipheredReport(path + ".qm", reportPassword), kept);
     EXPECT_NE(kept.find("Exam Author: Ana O'Neil\n"), std::string::npos) << kept;
     EXPECT_TRUE(kept.ends_with("Bye Bye!!!\nFinito\n")) << kept;
+    EXPECT_EQ(endStamp(kept), name.substr(std::string("exam.txt.").size(), 15)) << kept;
     // The very text that was posted, its apostrophes no longer doubled.
     const auto requests = server.requests();
     for (size_t i = before; i < requests.size(); ++i) {
@@ -307,6 +358,144 @@ TEST_F(WebExamTest, OnlyRunsWithPointsPostAGrade) {
     EXPECT_EQ(result.out.find("exam grade") != std::string::npos, graded) << result.out;
     EXPECT_EQ(result.out.find("Exam grade submitted") != std::string::npos, graded) << result.out;
     EXPECT_NE(result.out.find("Report submitted successfuly to the server...\n"), std::string::npos) << result.out;
+  }
+}
+
+// Ctrl+C while the program waits for the server loses nothing: the report is
+// on the disk before the upload starts, the run says where, and then ends as
+// Ctrl+C ends it. With reports off it is the report that was being sent,
+// named by the end time it shows; with reports on, the run's own.
+TEST_F(WebExamTest, CtrlCWhileTheServerIsWaitedForLosesNoReport) {
+  server.setReply("/grade", {.status = 500, .body = "1"});
+  server.setReply("/report", {.body = "1", .neverAnswer = true});
+  for (const bool reportsOn : {false, true}) {
+    SCOPED_TRACE(reportsOn ? "reports on" : "reports off");
+    TempDir folder;
+    writeExam(folder);
+    const size_t before = server.requests().size();
+    std::vector<std::string> argv = {qmtest::quizmillBinary(), "exam.txt",  "--webAuthUser", "ana", "--terminal",
+                                     "--retryOff", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+    if (reportsOn) argv.push_back("--writeReport");
+    StudentAtTerminal student(argv, StudentAtTerminal::optionsFor(folder));
+    student.expect("Ready!");
+    student.press(" ", "2. 5");
+    student.press("1", "1/2 done");
+    student.press(" ", "Type pwd");
+    student.press("pwd\r\r", server.url("/report") + " to send the report, waiting 60 seconds at most...");
+    ASSERT_TRUE(server.waitForRequests(before + 3)) << student.screen();
+    student.expect("The server didn't accept the exam grade, please tell your teacher...");
+    student.pty().send("\x03");
+    EXPECT_EQ(student.exitStatus(), -1);
+    EXPECT_EQ(student.pty().terminatingSignal(), SIGINT);
+
+    const std::vector<std::string> reports = finalReportsIn(folder);
+    ASSERT_EQ(reports.size(), 1u) << student.screen();
+    const std::string name = std::filesystem::path(reports[0]).filename().string();
+    const std::string saved = "Report saved as \"" + name + "\" and the encrypted as \"" + name + ".qm\"...\n";
+    const std::string shown = qmtest::screenText(student.screen());
+    EXPECT_NE(shown.find("Stopped waiting for the server...\n" + saved), std::string::npos) << shown;
+    const std::string kept = qm::readFileToString(reports[0]);
+    EXPECT_EQ(qmtest::decipheredReport(reports[0] + ".qm", reportPassword), kept);
+    EXPECT_EQ(endStamp(kept), name.substr(std::string("exam.txt.").size(), 15)) << kept;
+    EXPECT_NE(kept.find("Type pwd"), std::string::npos) << kept;
+  }
+}
+
+// A report cut off by a reset before the server read all of it did not
+// arrive, and the run does not say it may have: it says it wasn't sent, and
+// keeps it.
+TEST_F(WebExamTest, AReportResetPartWayIsNotSaidToHaveArrived) {
+  // The opening lines trace every question: some 130 KB of report.
+  std::string questions;
+  for (int i = 0; i < 15000; ++i) questions += "[Q]q\n[1]a\n[0]b\n";
+  dir.write("exam.txt", "[CONFIG]webAuthUrl=" + server.url("/login") + ";webReportUrl=" + server.url("/report") +
+                            "[/CONFIG]\n" + questions);
+  server.setReply("/report", {.resetAfterBodyBytes = 65 * 1024});
+  const RunResult result = run();
+  EXPECT_EQ(result.exitStatus, 0);
+  const auto requests = server.requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().path, "/report");
+  EXPECT_GT(qm::readFileToString(finalReportsIn(dir).at(0)).size(), 130u * 1024) << result.out;
+  EXPECT_NE(result.out.find("The report wasn't sent to the server, please tell your teacher...\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("may have arrived"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Report saved as \""), std::string::npos) << result.out;
+}
+
+// A proxy that is down, or that wants a password, is named as the proxy it is,
+// never taken for the server.
+TEST_F(WebExamTest, TheProxyInUseIsNamedWhenItFails) {
+  HttpServer proxy;
+  proxy.setOtherReply({.status = 407, .headers = {{"Proxy-Authenticate", "Basic realm=\"school\""}}});
+  const std::string down = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort());
+  const struct {
+    const char* name;
+    std::string proxy;
+    std::string cause;
+  } cases[] = {
+      {"a proxy that wants a password", proxy.url(""),
+       "The proxy " + proxy.url("") + " wants a user name and password (status 407): give them in the proxy variable, "
+       "as http://user:password@proxy:port...\n"},
+      {"a proxy that is down", down, "The program couldn't connect to the proxy " + down + " ("},
+  };
+  writeExam(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    options.environment["http_proxy"] = c.proxy;
+    options.environment["no_proxy"] = "";
+    const RunResult result = qmtest::runQuizmill({"exam.txt", "--webAuthUser", "ana", "--terminal"}, options);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.out.find("Web authentication failed for user \"ana\"...\n" + c.cause), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Check if the provided username"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(proxy.requests().size(), 1u);
+}
+
+// A school's own certificate authority, installed as the guide says: a
+// certificate it signed that has expired, or that is made for another name,
+// is named as such; one it did not sign is untrusted; a good one logs in.
+TEST_F(WebExamTest, CertificateProblemsAreToldApart) {
+  TempDir certificates;
+  const CertificateFiles authority = qmtest::makeCertificateAuthority(certificates.path());
+  TempDir strangers;
+  const CertificateFiles unknown = qmtest::makeCertificateAuthority(strangers.path());
+  if (qmtest::withAuthorityInstalled({"/bin/true"}, authority.certificate, certificates.path()).empty())
+    GTEST_SKIP() << "installing a certificate authority for one program needs root and unshare";
+  const struct {
+    const char* name;
+    CertificateFiles signer;
+    CertificateKind kind;
+    std::string said;
+  } cases[] = {
+      {"valid", authority, CertificateKind::kValid, "Web authentication successful for user \"ana\"...\n"},
+      {"expired", authority, CertificateKind::kExpired,
+       "Web authentication failed for user \"ana\"...\nThe server's certificate has expired (SSL certificate "
+       "problem: certificate has expired): the server's administrator must renew it, unless this machine's clock is "
+       "wrong...\n"},
+      {"another name", authority, CertificateKind::kOtherName,
+       "Web authentication failed for user \"ana\"...\nThe server's certificate is made for another name than "
+       "\"127.0.0.1\" ("},
+      {"an unknown authority", unknown, CertificateKind::kValid,
+       "Web authentication failed for user \"ana\"...\nThe server's certificate isn't trusted on this machine ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CertificateFiles files =
+        qmtest::makeServerCertificate(certificates.path(), std::string("server-") + c.name, c.signer, c.kind);
+    qmtest::HttpsServer https(files);
+    ASSERT_FALSE(https.port().empty());
+    dir.write("exam.txt", "[CONFIG]webAuthUrl=" + https.url("/login") + "[/CONFIG]\n[Q]Q?\n[1]a\n[0]b\n");
+    const RunResult result = qmtest::runCommand(
+        qmtest::withAuthorityInstalled({qmtest::quizmillBinary(), "exam.txt", "--webAuthUser", "ana", "--terminal"},
+                                       authority.certificate, certificates.path()),
+        StudentAtTerminal::optionsFor(dir));
+    if (result.exitStatus == 97) GTEST_SKIP() << "no private mount here: " << result.err;
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find(line(https.url("/login"), "the user name") + c.said), std::string::npos) << result.out;
+    EXPECT_EQ(https.posts(), std::string(c.name) == "valid" ? 1u : 0u) << result.out;
   }
 }
 

@@ -159,7 +159,7 @@ int runProgram(int argc, char** argv) {
                                      RunTiming& timing) {
     return runExamInTerminal(run, std::move(report), questionCount, timing, pictureReadError);
   };
-  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, terminalRun);
+  const SessionEnd end = runExamSession(args, windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

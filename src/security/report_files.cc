@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 
 #include "config/settings.h"
 #include "security/cipher.h"
+#include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/files.h"
 #include "util/process_exit.h"
@@ -40,8 +42,13 @@ std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::
          "\" folder...\n";
 }
 
+// A final report is named by the end time that its text shows.
+std::string finalReportName(std::time_t endedAt) {
+  return reportStem(examFiles()) + "." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report";
+}
+
 void nameIfEmpty(std::string& path) {
-  if (path.empty()) path = reportStem(examFiles()) + "." + formatNow("%Y%m%d-%H%M%S") + ".report";
+  if (path.empty()) path = finalReportName(wallClockSeconds());
 }
 
 // Enough for any number of runs that end in one second, and a bound on what
@@ -140,7 +147,9 @@ struct WriteOutcome {
   std::vector<FailedReportFile> tried;  // the name in every folder tried, in order, and why it failed
 };
 
-WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool plain, bool rewrites) {
+// With `kept`, the files written are recorded there (a report not rewritten).
+WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool plain, bool rewrites,
+                              RewrittenReport* kept = nullptr) {
   ReportPlace& place = reportPlace();
   // Where the reports go now, then the fallbacks after it; a folder that
   // failed before is not tried again.
@@ -156,7 +165,7 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
   forms.push_back({".qm", ""});
   const bool enciphered = aesEncryptBytes(data, examFiles().reportPassword, forms.back().bytes, true);
 
-  RewrittenReport* rewritten = nullptr;
+  RewrittenReport* rewritten = kept;
   if (rewrites) {
     auto it = std::find_if(place.rewritten.begin(), place.rewritten.end(),
                            [&](const RewrittenReport& report) { return report.asked == path; });
@@ -222,19 +231,41 @@ bool saveEncipheredReport(std::string& path, const std::string& text) {
   return writeReportFiles(path, text, false, rewrites).saved;
 }
 
-bool saveFinalReport(const std::string& text, std::string* said) {
-  std::string path;
-  nameIfEmpty(path);
-  const WriteOutcome outcome = writeReportFiles(path, text, true, false);
-  const std::string shown = escapeControlCharacters(path);
-  const std::string line = outcome.saved
-                               ? "Report saved as \"" + shown + "\" and the encrypted as \"" + shown + ".qm\"...\n\n"
-                               : reportNotSavedMessage(outcome.tried);
+KeptReport keepFinalReport(const std::string& text, std::time_t endedAt) {
+  KeptReport kept;
+  kept.path = finalReportName(endedAt);
+  RewrittenReport written;
+  const WriteOutcome outcome = writeReportFiles(kept.path, text, true, false, &written);
+  kept.saved = outcome.saved;
+  kept.tried = outcome.tried;
+  if (outcome.saved) kept.files = written.files;
+  return kept;
+}
+
+std::string keptReportLine(const KeptReport& report) {
+  if (!report.saved) return reportNotSavedMessage(report.tried);
+  const std::string shown = escapeControlCharacters(report.path);
+  return "Report saved as \"" + shown + "\" and the encrypted as \"" + shown + ".qm\"...\n\n";
+}
+
+void dropKeptReport(const KeptReport& report) {
+  if (!report.saved) return;
+  const char* const suffixes[] = {"", ".qm"};
+  for (size_t i = 0; i < report.files.size() && i < std::size(suffixes); ++i) {
+    const std::string file = report.path + suffixes[i];
+    FileIdentity there;
+    if (regularFileIdentity(file, there) && there == report.files[i]) ::unlink(file.c_str());
+  }
+}
+
+bool saveFinalReport(const std::string& text, std::string* said, std::optional<std::time_t> endedAt) {
+  const KeptReport report = keepFinalReport(text, endedAt.value_or(wallClockSeconds()));
+  const std::string line = keptReportLine(report);
   print(line);
   if (said != nullptr) *said = line;
-  if (!outcome.saved) noteRunFailure();
-  reportPlace().finalReportSaved = outcome.saved;
-  return outcome.saved;
+  if (!report.saved) noteRunFailure();
+  reportPlace().finalReportSaved = report.saved;
+  return report.saved;
 }
 
 std::string reportNotSavedMessage(const std::vector<FailedReportFile>& places) {

@@ -25,10 +25,13 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/report_place.h"
+#include "util/staged_file.h"
 
 namespace qm {
 
@@ -56,13 +59,15 @@ bool saveReport(std::string& path, const std::string& text, bool plain);
 /// As saveReport, but only the enciphered form is written.
 bool saveEncipheredReport(std::string& path, const std::string& text);
 
-/// Writes the final report in both forms under a new name and prints "Report
-/// saved as ..." with that name; when no folder took it, prints
+/// Writes the final report in both forms under a new name, named by
+/// `endedAt` (the end time the report shows; now when not given), and prints
+/// "Report saved as ..." with that name; when no folder took it, prints
 /// reportNotSavedMessage with every place tried and marks the run failed
 /// (process_exit.h). Records the outcome in reportPlace().finalReportSaved and
 /// answers it. `said`, when given, receives the line it printed (for a
 /// window, whose student does not see standard output).
-bool saveFinalReport(const std::string& text, std::string* said = nullptr);
+bool saveFinalReport(const std::string& text, std::string* said = nullptr,
+                     std::optional<std::time_t> endedAt = std::nullopt);
 
 /// What an exam's student is told once its final report was saved in both
 /// forms: both files go to the examiner.
@@ -75,6 +80,33 @@ struct FailedReportFile {
   std::string path;
   int error = 0;
 };
+
+/// A final report written before the run knows whether it keeps it: the
+/// report of a run that writes none of its own, on disk before it is
+/// uploaded, so that nothing is lost however the wait for the server ends.
+struct KeptReport {
+  /// Written in both forms.
+  bool saved = false;
+  /// The name it got, or, when no folder took it, its name where the reports
+  /// go.
+  std::string path;
+  /// Every place tried when none took it, and why.
+  std::vector<FailedReportFile> tried;
+  /// The files written: the plain report, then its twin.
+  std::vector<FileIdentity> files;
+};
+
+/// Writes `text` in both forms as a final report named by `endedAt`, saying
+/// nothing (but a move of the reports' folder, which is said as ever).
+KeptReport keepFinalReport(const std::string& text, std::time_t endedAt);
+
+/// What a kept report's run is told: "Report saved as ..." with its name,
+/// or reportNotSavedMessage.
+std::string keptReportLine(const KeptReport& report);
+
+/// Removes the files of a kept report that are still the ones it wrote: the
+/// server took the report, and the run keeps none of its own.
+void dropKeptReport(const KeptReport& report);
 
 /// "The report couldn't be saved as \"<first>\" or \"<first>.qm\" (<why>),
 /// nor as \"<second>\" or \"<second>.qm\" (<why>)...\n", one ", nor as" for

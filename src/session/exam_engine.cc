@@ -204,8 +204,9 @@ std::optional<std::string> ExamEngine::closingHiScores() const {
 
 ClosingTexts ExamEngine::closing() const {
   ClosingTexts texts;
+  texts.endedAt = wallClockSeconds();
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
-    texts.text = terminalClosingText(formatNow("%a %b %d %Y %H:%M:%S"), closingHiScores());
+    texts.text = terminalClosingText(formatTime("%a %b %d %Y %H:%M:%S", texts.endedAt), closingHiScores());
     texts.screen = texts.text;
     return texts;
   }
@@ -214,7 +215,7 @@ ClosingTexts ExamEngine::closing() const {
     return texts;
   }
   const std::optional<std::string> hiScores = closingHiScores();
-  const std::string endedAt = formatNow("%Y-%m-%d %H:%M:%S");
+  const std::string endedAt = formatTime("%Y-%m-%d %H:%M:%S", texts.endedAt);
   texts.text = windowClosingText(endedAt, lastPointsText_, hiScores);
   texts.screen = windowClosingText(endedAt, closingPointsText(tally_.totalPoints, lastPointsText_), hiScores);
   return texts;
@@ -233,19 +234,19 @@ std::string ExamEngine::saveTemporaryReport() {
   return reportPlace().folder == folder ? std::string() : reportPlace().movedNotice;
 }
 
-std::optional<FinalReport> ExamEngine::finish(const std::string& closing) {
+std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   if (run_.mentalMode && !rules_.cardsKeepReport) return std::nullopt;
   const bool writeReport = run_.writeReport;
-  if (writeReport || rules_.closingAlwaysInReport) report_ += closing;
+  if (writeReport || rules_.closingAlwaysInReport) report_ += closing.text;
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();
-    final->saved = saveFinalReport(report_, &final->said);
+    final->saved = saveFinalReport(report_, &final->said, closing.endedAt);
   }
   std::fflush(stdout);
   // A run without points has no grade to give.
   if (!run_.mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
-  startReportUpload(report_, !writeReport);
+  startReportUpload(report_, writeReport ? std::nullopt : std::optional<std::time_t>(closing.endedAt));
   return final;
 }
 

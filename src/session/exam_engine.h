@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,9 @@ struct ClosingTexts {
   /// What the closing screen shows: the window's carries the final grade
   /// alone; the terminal's is the text.
   std::string screen;
+  /// When the run ended, as "Ended at" shows it: the final report is named
+  /// by it.
+  std::time_t endedAt = 0;
 };
 
 /// The final report as the end of the run left it.
@@ -184,11 +188,13 @@ class ExamEngine {
   std::string saveTemporaryReport();
 
   /// The end of the run: the closing text joins the report (as the rules
-  /// say), the final report is written when reports are on, the uploads
-  /// start with the grade (no grade in mental mode, which counts no
-  /// points); a run of cards that `rules` keep no report of ends with
-  /// nothing. What became of the final report, when one was written.
-  std::optional<FinalReport> finish(const std::string& closing);
+  /// say), the final report is written when reports are on (named by the end
+  /// time of `closing`), the uploads start with the grade (no grade in
+  /// mental mode, which counts no points), a report that is uploaded while
+  /// reports are off being kept on the machine until the server confirms
+  /// it; a run of cards that `rules` keep no report of ends with nothing.
+  /// What became of the final report, when one was written.
+  std::optional<FinalReport> finish(const ClosingTexts& closing);
 
  private:
   // Whether the answer comes back, and what it earns now.

@@ -212,7 +212,7 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
     rules.closingAlwaysInReport = c.always;
     rules.cardsKeepReport = c.cardsKeep;
     ExamEngine engine(rules, runSettings(), {}, "intro\n", 1, timing);
-    EXPECT_FALSE(engine.finish("Finito\n"));
+    EXPECT_FALSE(engine.finish({.text = "Finito\n", .screen = "", .endedAt = 0}));
     EXPECT_EQ(engine.report(), c.report) << c.mental << c.always << c.cardsKeep;
   }
 }

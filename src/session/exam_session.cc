@@ -151,7 +151,7 @@ void setReportPassword() {
 }  // namespace
 
 std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen) {
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(args);
@@ -189,9 +189,17 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
   ParseRecord record;
   // The export hands the texts on as the teacher wrote them.
   record.foldAccents = !args.contains("--exportToCSV");
-  if (std::optional<int> stop =
-          loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount, logInToWeb))
+  std::string loginSaid;
+  if (std::optional<int> stop = loadQuestionTextOrStop(record, args, std::move(examText), intro, questionCount,
+                                                       webLogin({}, &loginSaid))) {
+    // The student at the window sees why the exam did not start there.
+    const bool windowRun = run.guiMode && !run.windowUnavailable && !args.contains("--exportToCSV");
+    if (windowRun && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+      std::fflush(stdout);
+      windowStop(loginSaid);
+    }
     return stop;
+  }
 
   // A report the server does not take is kept as a final report.
   if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
@@ -199,10 +207,11 @@ std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::s
 }
 
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun) {
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen)) return {.stopStatus = stop};
+  if (std::optional<int> stop = prepareExam(args, questionCount, intro, windowCanOpen, windowStop))
+    return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
     return {.stopStatus = sessionFlags().followsRemoval && !args.contains("--exportToCSV") ? EXIT_SUCCESS
@@ -244,7 +253,7 @@ SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, c
   print(intro);
   // The report begins with the introduction.
   std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
-  endUploads();
+  endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }
 

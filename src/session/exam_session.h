@@ -32,15 +32,23 @@ namespace qm {
 /// Whether the program's window can open here now.
 using WindowCheck = std::function<bool()>;
 
+/// Shows in the program's window why the run stops before its first
+/// question: the lines said on standard output, which a student started
+/// from a launcher never sees.
+using WindowStop = std::function<void(const std::string& why)>;
+
 /// Fills questionList, `questionCount` and the introduction text `intro`.
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's.
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
-/// that stopped, an exam already run), which has said why by then.
+/// that stopped, an exam already run), which has said why by then. A failed
+/// web login of a run that was to open its window is shown there too, by
+/// `windowStop` (when given).
 [[nodiscard]] std::optional<int> prepareExam(ArgumentMap& args, int32_t& questionCount, std::string& intro,
-                                             const WindowCheck& windowCanOpen = {});
+                                             const WindowCheck& windowCanOpen = {},
+                                             const WindowStop& windowStop = {});
 
 /// How a run in the window went.
 struct WindowRunEnd {
@@ -74,8 +82,9 @@ struct SessionEnd {
 
 /// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
-/// no window could be made.
+/// no window could be made. `windowStop` shows a failed web login of a
+/// graphical run (prepareExam).
 SessionEnd runExamSession(ArgumentMap& args, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun);
+                          const TerminalRun& terminalRun, const WindowStop& windowStop = {});
 
 }  // namespace qm

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "support/http_server.h"
-#include "support/post_time_limits.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/text.h"
@@ -22,18 +21,20 @@ namespace {
 using qmtest::HttpReply;
 using qmtest::HttpServer;
 
+// Short time limits, for silent servers.
+const FormPostTimeLimits kShortLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
+
 // Posts while capturing both output streams, which a post leaves alone:
 // its callers say what came of it.
-FormReply post(const std::string& url, const FormFields& fields) {
+FormReply post(const std::string& url, const FormFields& fields, const FormPostTimeLimits& limits = {}) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  FormReply reply = postForm(url, fields);
+  FormReply reply = postForm(url, fields, limits);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   return reply;
 }
 
-// Posts time out after 0.3 s while it lives; the limits are put back after.
 TEST(FormPost, EncodesLikeAnHtmlForm) {
   const struct {
     std::string text, encoded;
@@ -98,6 +99,7 @@ TEST(FormPost, ReturnsTheReplyBodyAsItIs) {
       {"/one-line", {.body = "1\n"}, "1\n"},
       {"/zero", {.body = "0"}, "0"},
       {"/missing-but-one", {.status = 404, .body = "1"}, "1"},
+      {"/failing-after-one", {.status = 500, .body = "1"}, "1"},
       {"/failing", {.status = 500, .body = ""}, ""},
       {"/bytes", {.body = std::string("a\0b\xff", 4)}, std::string("a\0b\xff", 4)},
       {"/slow", {.body = "1", .delay = std::chrono::milliseconds(200)}, "1"},
@@ -110,7 +112,8 @@ TEST(FormPost, ReturnsTheReplyBodyAsItIs) {
     EXPECT_EQ(reply.end, PostEnd::kAnswered);
     EXPECT_EQ(reply.body, c.expected);
     EXPECT_EQ(reply.status, c.reply.status);
-    EXPECT_EQ(reply.isOne(), c.expected == "1");
+    // An error status is the server's failure, whatever its text says.
+    EXPECT_EQ(reply.isOne(), c.expected == "1" && c.reply.status / 100 == 2);
   }
 }
 
@@ -143,13 +146,12 @@ TEST(FormPost, RepliesCutOffInTransitAreNoAnswers) {
        {.raw = longerThanSent, .ending = HttpReply::Ending::kHold},
        PostEnd::kNoAnswerInTime},
   };
-  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
   HttpServer server;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = "/cut" + std::to_string(&c - cases);
     server.setReply(path, c.reply);
-    const FormReply reply = post(server.url(path), {{"u", "ana"}, {"v", "100.0000"}});
+    const FormReply reply = post(server.url(path), {{"u", "ana"}, {"v", "100.0000"}}, kShortLimits);
     EXPECT_EQ(reply.end, c.end);
     EXPECT_FALSE(reply.isOne());
     EXPECT_EQ(reply.body, "");
@@ -157,6 +159,24 @@ TEST(FormPost, RepliesCutOffInTransitAreNoAnswers) {
     EXPECT_NE(reply.detail, "");
   }
   EXPECT_EQ(server.requests().size(), std::size(cases));
+}
+
+// A server that resets the connection before it has read the whole request
+// (it crashed, or a limit of its own stopped it) never had it: the request
+// did not go out whole, however much of it left this machine.
+TEST(FormPost, ARequestResetPartWayDidNotArrive) {
+  std::string report;
+  while (report.size() < 130 * 1024) report += "Question 1: it's 2 + 2 = 4 [||] right\n";
+  HttpServer server;
+  for (const size_t read : {size_t{0}, size_t{65 * 1024}}) {
+    SCOPED_TRACE(read);
+    server.setReply("/report", {.resetAfterBodyBytes = read});
+    const FormReply reply = post(server.url("/report"), {{"u", "ana"}, {"report", report}}, kShortLimits);
+    EXPECT_NE(reply.end, PostEnd::kAnswered);
+    EXPECT_FALSE(reply.isOne());
+    EXPECT_FALSE(reply.requestSent) << reply.detail;
+  }
+  EXPECT_EQ(server.requests().size(), 2u);
 }
 
 long peakResidentKilobytes() {
@@ -193,16 +213,16 @@ TEST(FormPost, TooLongRepliesAreRefusalsAndTheirTransfersStop) {
 TEST(FormPost, SilentServerRunsOutOfTime) {
   HttpServer server;
   server.setReply("/login", {.neverAnswer = true});
-  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
-  const FormReply reply = post(server.url("/login"), {{"u", "ana"}});
+  const FormReply reply = post(server.url("/login"), {{"u", "ana"}}, kShortLimits);
   EXPECT_EQ(reply.end, PostEnd::kNoAnswerInTime);
+  EXPECT_EQ(reply.timeLimit, std::chrono::milliseconds(300));
   EXPECT_EQ(reply.body, "");
   EXPECT_TRUE(reply.requestSent);
   EXPECT_EQ(server.requests().size(), 1u);  // it was heard, just never answered
 }
 
 TEST(FormPost, PostsAreTimeLimitedByDefault) {
-  const FormPostTimeLimits limits = formPostTimeLimits();
+  const FormPostTimeLimits limits;
   EXPECT_EQ(limits.connect, std::chrono::seconds(10));
   EXPECT_EQ(limits.total, std::chrono::seconds(60));
 }
@@ -304,6 +324,52 @@ TEST(FormPost, TheProxyVariablesThatCount) {
     else
       unsetenv(name.c_str());
   }
+}
+
+// A post goes through the proxy that the environment names for it, and says
+// which: a proxy that is down, or that wants a password, is told from the
+// server. The proxy's password is never shown.
+TEST(FormPost, TheProxyInUseIsNamed) {
+  HttpServer proxy;
+  proxy.setOtherReply({.status = 407, .headers = {{"Proxy-Authenticate", "Basic realm=\"school\""}}});
+  const std::string proxyUrl = "http://teacher:secret@127.0.0.1:" + std::to_string(proxy.port());
+  const std::string shown = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const std::string down = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort());
+  // A server no request reaches straight.
+  const std::string hostPort = "localhost:" + std::to_string(qmtest::unusedLocalPort());
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string scheme;
+    PostEnd end;
+    long status;
+    std::string proxy;
+  } cases[] = {
+      {"http, a password wanted", {{"http_proxy", proxyUrl}}, "http", PostEnd::kProxyRefused, 407, shown},
+      {"https, a password wanted", {{"https_proxy", proxyUrl}}, "https", PostEnd::kProxyRefused, 407, shown},
+      {"http, the proxy down", {{"http_proxy", down}}, "http", PostEnd::kNotConnected, 0, down},
+      {"https, the proxy down", {{"all_proxy", down}}, "https", PostEnd::kNotConnected, 0, down},
+      {"no proxy for the host", {{"http_proxy", proxyUrl}, {"no_proxy", "localhost"}}, "http",
+       PostEnd::kNotConnected, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto environment = [&](const std::string& name) -> std::optional<std::string> {
+      const auto it = c.environment.find(name);
+      return it == c.environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    testing::internal::CaptureStdout();
+    const FormReply reply = postForm(c.scheme + "://" + hostPort + "/login", {{"u", "ana"}}, kShortLimits, environment);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reply.end, c.end) << reply.detail;
+    EXPECT_EQ(reply.status, c.status);
+    EXPECT_EQ(reply.proxy, c.proxy);
+    EXPECT_FALSE(reply.isOne());
+  }
+  const auto requests = proxy.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[1].method, "CONNECT");
 }
 
 // An https server whose certificate no authority signed: libcurl must refuse it.

@@ -7,20 +7,22 @@
 #include <iterator>
 #include <list>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 #include "config/settings.h"
 #include "security/report_files.h"
-#include "session/form_post.h"
 #include "session/form_reply_texts.h"
 #include "session/session_flags.h"
+#include "util/ending_signals.h"
+#include "util/process_exit.h"
 
 namespace qm {
 
 namespace {
 
 constexpr std::chrono::milliseconds kAfterPostMargin{2000};
+// How often a wait without a screen looks for a signal that came.
+constexpr std::chrono::milliseconds kSignalLook{50};
 
 // An upload's thread, and whether its post is over. The thread is joined once
 // it is: only then has it finished its own clean-up (libcurl's and libcrypto's
@@ -30,12 +32,19 @@ struct Upload {
   bool posted = false;
 };
 
+// A report on the machine only until the server confirms it.
+struct UnconfirmedReport {
+  KeptReport kept;
+  bool confirmed = false;
+};
+
 struct RunningUploads {
   std::mutex lock;
   std::condition_variable ended;
   std::list<Upload> uploads;  // a list: a thread keeps a pointer to its entry
   std::string said;           // every line the uploads printed, in order
-  std::optional<std::string> unconfirmedReport;  // a report to keep that has no "1" yet
+  std::chrono::milliseconds longestLimit{0};  // of the posts started
+  std::optional<UnconfirmedReport> kept;
 };
 
 // Leaked on purpose: an upload still running when the process ends must not
@@ -75,9 +84,10 @@ bool mayUpload(const std::string& url) {
 }
 
 template <typename Body>
-void startUpload(Body body) {
+void startUpload(Body body, const FormPostTimeLimits& limits) {
   RunningUploads& running = runningUploads();
   std::lock_guard<std::mutex> guard(running.lock);
+  running.longestLimit = std::max(running.longestLimit, limits.total);
   Upload& upload = running.uploads.emplace_back();
   upload.thread = std::thread([body = std::move(body), &upload] {
     body();
@@ -86,6 +96,43 @@ void startUpload(Body body) {
     upload.posted = true;
     done.ended.notify_all();
   });
+}
+
+bool allPosted(const RunningUploads& running) {
+  return std::all_of(running.uploads.begin(), running.uploads.end(), [](const Upload& u) { return u.posted; });
+}
+
+// Joins the threads whose posts are over: each has only its own clean-up left.
+void joinPosted() {
+  RunningUploads& running = runningUploads();
+  std::list<Upload> posted;
+  {
+    std::lock_guard<std::mutex> guard(running.lock);
+    for (auto it = running.uploads.begin(); it != running.uploads.end();) {
+      const auto next = std::next(it);
+      if (it->posted) posted.splice(posted.end(), running.uploads, it);
+      it = next;
+    }
+  }
+  for (Upload& upload : posted) upload.thread.join();
+}
+
+std::chrono::milliseconds waitBound() {
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  return running.longestLimit + kAfterPostMargin;
+}
+
+// The wait was cut short by a signal: what the run says before it ends.
+std::string stoppedLines(const std::string& reportSaid) {
+  RunningUploads& running = runningUploads();
+  std::lock_guard<std::mutex> guard(running.lock);
+  std::string lines = "Stopped waiting for the server...\n";
+  if (running.kept)
+    lines += keptReportLine(running.kept->kept);
+  else
+    lines += reportSaid;
+  return lines;
 }
 
 }  // namespace
@@ -108,78 +155,97 @@ std::string doubleApostrophes(std::string_view text) {
 
 // A refusal is said too, with its cause: the student is the one who can tell
 // the teacher.
-void sendGrade(const std::string& url, const std::string& user, float grade) {
-  const FormReply reply = postForm(url, {{"u", user}, {"v", formatGrade(grade)}});
+void sendGrade(const std::string& url, const std::string& user, float grade, const FormPostTimeLimits& limits) {
+  const FormReply reply = postForm(url, {{"u", user}, {"v", formatGrade(grade)}}, limits);
   say(outcomeLines(reply, "exam grade", "Exam grade submitted successfuly to the server...\n"));
 }
 
-void sendReport(const std::string& url, const std::string& user, const std::string& report) {
-  const FormReply reply = postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}});
+void sendReport(const std::string& url, const std::string& user, const std::string& report,
+                const FormPostTimeLimits& limits) {
+  const FormReply reply = postForm(url, {{"u", user}, {"report", doubleApostrophes(report)}}, limits);
   if (reply.isOne()) {
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
-    running.unconfirmedReport.reset();
+    if (running.kept) running.kept->confirmed = true;
   }
   say(outcomeLines(reply, "report", "Report submitted successfuly to the server...\n"));
 }
 
-void startGradeUpload(float grade) {
+void startGradeUpload(float grade, const FormPostTimeLimits& limits) {
   const WebState& web = webState();
   if (!mayUpload(web.webGradeUrl)) return;
-  say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(grade) + ")"));
-  startUpload([url = web.webGradeUrl, user = web.webAuthUser, grade] { sendGrade(url, user, grade); });
+  say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(grade) + ")", limits.total));
+  startUpload([url = web.webGradeUrl, user = web.webAuthUser, grade, limits] { sendGrade(url, user, grade, limits); },
+              limits);
 }
 
-void startReportUpload(const std::string& report, bool keptUnconfirmed) {
+void startReportUpload(const std::string& report, std::optional<std::time_t> keepUntilConfirmed,
+                       const FormPostTimeLimits& limits) {
   const WebState& web = webState();
   if (!mayUpload(web.webReportUrl)) return;
-  say(contactingLine(web.webReportUrl, "the report"));
-  if (keptUnconfirmed) {
+  // On the disk before the wait begins: however the wait ends, nothing is lost.
+  if (keepUntilConfirmed) {
+    UnconfirmedReport unconfirmed{keepFinalReport(report, *keepUntilConfirmed)};
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
-    running.unconfirmedReport = report;
+    running.kept = std::move(unconfirmed);
   }
-  startUpload([url = web.webReportUrl, user = web.webAuthUser, report] { sendReport(url, user, report); });
+  say(contactingLine(web.webReportUrl, "the report", limits.total));
+  startUpload([url = web.webReportUrl, user = web.webAuthUser, report,
+               limits] { sendReport(url, user, report, limits); },
+              limits);
 }
 
 bool waitForUploads(std::chrono::milliseconds bound) {
   RunningUploads& running = runningUploads();
-  std::list<Upload> posted;
-  bool allPosted = false;
+  bool posted = false;
   {
     std::unique_lock<std::mutex> guard(running.lock);
-    const auto over = [](const Upload& upload) { return upload.posted; };
-    allPosted = running.ended.wait_for(
-        guard, bound, [&] { return std::all_of(running.uploads.begin(), running.uploads.end(), over); });
-    for (auto it = running.uploads.begin(); it != running.uploads.end();) {
-      const auto next = std::next(it);
-      if (it->posted) posted.splice(posted.end(), running.uploads, it);
-      it = next;
-    }
+    posted = running.ended.wait_for(guard, bound, [&] { return allPosted(running); });
   }
-  // Their posts are over: each thread has only its own clean-up left.
-  for (Upload& upload : posted) upload.thread.join();
-  return allPosted;
+  joinPosted();
+  return posted;
 }
 
-bool waitForUploads() { return waitForUploads(formPostTimeLimits().total + kAfterPostMargin); }
+bool waitForUploads() { return waitForUploads(waitBound()); }
 
-void endUploads() {
-  waitForUploads();
-  std::optional<std::string> report;
-  {
-    RunningUploads& running = runningUploads();
-    std::lock_guard<std::mutex> guard(running.lock);
-    report.swap(running.unconfirmedReport);
-  }
-  // Without a report of the run's own, what the server did not confirm would
-  // be lost: it is kept as a final report is, where the line says.
-  if (!report) return;
-  std::string line;
-  saveFinalReport(*report, &line);
+void endUploads(const std::string& reportSaid, const UploadWaitShown& shown) {
   RunningUploads& running = runningUploads();
-  std::lock_guard<std::mutex> guard(running.lock);
-  running.said += line;
+  {
+    HeldEndingSignals held;
+    const auto deadline = std::chrono::steady_clock::now() + waitBound();
+    const auto over = [&] {
+      if (held.caught() != 0 || std::chrono::steady_clock::now() >= deadline) return true;
+      std::lock_guard<std::mutex> guard(running.lock);
+      return allPosted(running);
+    };
+    if (shown) {
+      shown(over);
+    } else {
+      std::unique_lock<std::mutex> guard(running.lock);
+      while (!allPosted(running) && held.caught() == 0 && std::chrono::steady_clock::now() < deadline)
+        running.ended.wait_for(guard, kSignalLook);
+    }
+    if (held.caught() != 0) {
+      const std::string lines = stoppedLines(reportSaid);
+      std::fwrite(lines.data(), 1, lines.size(), stdout);
+      std::fflush(stdout);
+      held.endNow();
+    }
+  }
+  joinPosted();
+
+  std::optional<UnconfirmedReport> kept;
+  {
+    std::lock_guard<std::mutex> guard(running.lock);
+    kept.swap(running.kept);
+  }
+  if (!kept) return;
+  // The server has it, and the run keeps no report of its own.
+  if (kept->confirmed) return dropKeptReport(kept->kept);
+  const std::string line = keptReportLine(kept->kept);
+  if (!kept->kept.saved) noteRunFailure();
+  say(line);
 }
 
 std::string uploadLines() {

@@ -15,7 +15,6 @@
 #include "session/form_post.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
-#include "support/post_time_limits.h"
 
 namespace qm {
 namespace {
@@ -40,16 +39,13 @@ class UploadsTest : public ::testing::Test {
   // Starts both uploads as a run ends and waits for them; the paths posted to.
   std::multiset<std::string> uploadPaths() {
     startGradeUpload(0.0f);
-    startReportUpload("report text", false);
+    startReportUpload("report text", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
     std::multiset<std::string> paths;
     for (const auto& request : server.requests()) paths.insert(request.path);
     return paths;
   }
 
-  void TearDown() override { setFormPostTimeLimits(savedLimits); }
-
-  const FormPostTimeLimits savedLimits = formPostTimeLimits();
   HttpServer server;
 };
 
@@ -98,7 +94,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
     web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
     web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
     startGradeUpload(0.0f);
-    startReportUpload("r", false);
+    startReportUpload("r", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
     std::multiset<std::string> paths;
     for (const auto& request : fresh.requests()) paths.insert(request.path);
@@ -109,7 +105,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
 TEST_F(UploadsTest, FieldsAndSuccessLines) {
   testing::internal::CaptureStdout();
   startGradeUpload(87.5f);
-  startReportUpload("Question: it's \"here\" & 100%\n", false);
+  startReportUpload("Question: it's \"here\" & 100%\n", std::nullopt);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos);
@@ -143,7 +139,14 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     std::string causeEnd;
   } cases[] = {
       {"one", {.body = "1"}, "", "", ""},
-      {"one, not found", {.status = 404, .body = "1"}, "", "", ""},
+      {"one, created", {.status = 201, .body = "1"}, "", "", ""},
+      // A script that printed "1" and then failed.
+      {"one, then a failure",
+       {.status = 500, .body = "1"},
+       notAccepted,
+       "The server reported a failure with status 500 (its answer: \"1\")",
+       "...\n"},
+      {"one, not found", {.status = 404, .body = "1"}, notAccepted, "The server reported a failure with status 404", "...\n"},
       {"OK", {.body = "OK"}, notAccepted, "The server answered \"OK\" with status 200", "instead of \"1\"...\n"},
       {"one and a line break", {.body = "1\n"}, notAccepted, "The server answered \"1\\n\"", "...\n"},
       {"empty", {.body = ""}, notAccepted, "The server answered with status 200 and no text", "...\n"},
@@ -168,7 +171,7 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
        "The server didn't answer within 0.3 seconds",
        mayHaveArrived},
   };
-  setFormPostTimeLimits({std::chrono::milliseconds(2000), std::chrono::milliseconds(300)});
+  const FormPostTimeLimits limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HttpServer fresh;
@@ -176,12 +179,12 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     webState().webGradeUrl = fresh.url("/grade");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    startGradeUpload(0.0f);
+    startGradeUpload(0.0f, limits);
     ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string contacting =
-        "Contacting the server at " + fresh.url("/grade") + " to send the exam grade (0.0000)...\n";
+    const std::string contacting = "Contacting the server at " + fresh.url("/grade") +
+                                   " to send the exam grade (0.0000), waiting 0.3 seconds at most...\n";
     ASSERT_TRUE(out.starts_with(contacting)) << out;
     const std::string said = out.substr(contacting.size());
     if (c.headline.empty()) {
@@ -211,7 +214,8 @@ TEST_F(UploadsTest, SlowServerIsWaitedFor) {
   EXPECT_TRUE(waitForUploads());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Contacting the server at " + server.url("/grade") +
-                " to send the exam grade (0.0000)...\nExam grade submitted successfuly to the server...\n");
+                " to send the exam grade (0.0000), waiting 60 seconds at most...\nExam grade submitted successfuly to "
+                "the server...\n");
 }
 
 // The end of a thread that a test watches: a thread that writes to
@@ -275,11 +279,10 @@ TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
 }
 
 TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
-  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
   server.setReply("/grade", {.neverAnswer = true});
   webState().webReportUrl.clear();
   testing::internal::CaptureStdout();
-  startGradeUpload(0.0f);
+  startGradeUpload(0.0f, {std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
   EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
   EXPECT_NE(testing::internal::GetCapturedStdout().find("The server didn't answer within 0.3 seconds"),
             std::string::npos);
@@ -296,7 +299,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
   EXPECT_EXIT(
       {
         startGradeUpload(0.0f);
-        startReportUpload("r", false);
+        startReportUpload("r", std::nullopt);
         if (!server.waitForRequests(2)) std::_Exit(3);
         std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
       },
@@ -306,7 +309,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
   webState().webAuthRequired = false;
   startGradeUpload(0.0f);
-  startReportUpload("r", false);
+  startReportUpload("r", std::nullopt);
   EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
   EXPECT_EQ(uploadPaths().size(), 0u);
 }

@@ -3,26 +3,24 @@
 #include <cstdio>
 #include <string_view>
 
-#include "session/form_post.h"
 #include "session/form_reply_texts.h"
 
 namespace qm {
 
-namespace {
-
-void writeOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-}  // namespace
-
-bool logInToWeb(const std::string& url, const std::string& user) {
+bool logInToWeb(const std::string& url, const std::string& user, const FormPostTimeLimits& limits,
+                std::string* said) {
+  const auto writeOut = [said](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (said != nullptr) said->append(text);
+  };
   std::string problem = "The exam gives no address to log in at (its webAuthUrl is empty)...\n";
   bool succeeded = false;
   bool refused = false;
   if (!url.empty()) {
-    // The login may wait for a minute: the student sees what for.
-    writeOut(contactingLine(url, "the user name"));
+    // The login may wait for a minute: the student sees what for, and how long.
+    writeOut(contactingLine(url, "the user name", limits.total));
     std::fflush(stdout);
-    const FormReply reply = postForm(url, {{"u", user}});
+    const FormReply reply = postForm(url, {{"u", user}}, limits);
     succeeded = reply.isOne();
     if (!succeeded) problem = postProblemLine(reply);
     refused = refusedByServer(reply);
@@ -36,6 +34,12 @@ bool logInToWeb(const std::string& url, const std::string& user) {
   }
   writeOut("Web authentication successful for user \"" + user + "\"...\n");
   return true;
+}
+
+WebLogin webLogin(const FormPostTimeLimits& limits, std::string* said) {
+  return [limits, said](const std::string& url, const std::string& user) {
+    return logInToWeb(url, user, limits, said);
+  };
 }
 
 }  // namespace qm

@@ -12,7 +12,6 @@
 #include "questions/question_list.h"
 #include "session/form_post.h"
 #include "support/http_server.h"
-#include "support/post_time_limits.h"
 #include "support/setup_runs.h"
 #include "support/text_counts.h"
 
@@ -34,9 +33,11 @@ class WebLoginTest : public testing::Test {
     examFiles().currentFile = "exam.txt";
   }
 
-  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
-  static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {}) {
-    return qmtest::loadWithSetup(text, std::move(args), std::move(record), logInToWeb);
+  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
+  // the login waits at most `limits`.
+  static SetupRun load(const std::string& text, ArgumentMap args = {}, ParseRecord record = {},
+                       const FormPostTimeLimits& limits = {}) {
+    return qmtest::loadWithSetup(text, std::move(args), std::move(record), webLogin(limits, nullptr));
   }
 };
 
@@ -57,12 +58,15 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   std::string intro = "Loading...\n";
   int32_t count = 0;
   testing::internal::CaptureStdout();
-  const ExamSetupOutcome outcome = parseQuestionFile(record, args, text, intro, count, logInToWeb);
+  std::string said;
+  const ExamSetupOutcome outcome = parseQuestionFile(record, args, text, intro, count, webLogin({}, &said));
   const std::string out = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
   EXPECT_EQ(out, "Contacting the server at " + server.url("/login.php") +
-                     " to send the user name...\nWeb authentication successful for user \"Ana Sá&co\"...\n");
+                     " to send the user name, waiting 60 seconds at most...\nWeb authentication successful for user "
+                     "\"Ana Sá&co\"...\n");
+  EXPECT_EQ(said, out);
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/login.php");
@@ -90,7 +94,7 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
   HttpServer server;
   const std::string refused = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/login";
   const std::string longerThanSent = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1";
-  const qmtest::ShortPostTimeLimits limits(std::chrono::milliseconds(2000), std::chrono::milliseconds(300));
+  const FormPostTimeLimits limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
   const struct {
     std::string name;
     qmtest::HttpReply reply;
@@ -99,12 +103,40 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
     bool checkTheName;
   } cases[] = {
       {"zero", {.body = "0"}, "", "The server answered \"0\" with status 200 instead of \"1\"...\n", true},
-      {"one and a line break", {.body = "1\n"}, "", "The server answered \"1\\n\" with status 200 instead of", true},
+      // A "1" that the script wraps is the script's doing, not a wrong name.
+      {"one and a line break",
+       {.body = "1\n"},
+       "",
+       "The server answered \"1\\n\" with status 200 instead of \"1\" alone: no blank, line break or byte-order "
+       "mark may go with it...\n",
+       false},
+      {"a blank and one", {.body = " 1"}, "", "The server answered \" 1\" with status 200 instead of \"1\" alone", false},
+      {"a byte-order mark and one",
+       {.body = "\xEF\xBB\xBF" "1"},
+       "",
+       "The server answered \"\\xEF\\xBB\\xBF1\" with status 200 instead of \"1\" alone",
+       false},
       {"empty reply", {.body = ""}, "", "The server answered with status 200 and no text instead of \"1\"...\n", true},
-      {"forbidden", {.status = 403, .body = "no"}, "", "The server answered \"no\" with status 403 instead of", true},
+      {"forbidden",
+       {.status = 403, .body = "no"},
+       "",
+       "The server reported a failure with status 403 (its answer: \"no\")...\n",
+       true},
       {"a terminal's escape", {.body = "\x1b[2J0"}, "", "The server answered \"\\x1B[2J0\" with status 200", true},
-      {"not found", {.status = 404, .body = "0"}, "", "The server answered \"0\" with status 404 instead of", false},
-      {"server error", {.status = 500, .body = ""}, "", "The server answered with status 500 and no text", false},
+      {"not found",
+       {.status = 404, .body = "0"},
+       "",
+       "The server reported a failure with status 404 (its answer: \"0\")...\n",
+       false},
+      {"server error", {.status = 500, .body = ""}, "", "The server reported a failure with status 500 (with no text)", false},
+      // A script that prints "1" and then fails: the status says it failed.
+      {"one, then a failure",
+       {.status = 500, .body = "1"},
+       "",
+       "The server reported a failure with status 500 (its answer: \"1\")...\n",
+       false},
+      {"one, not found", {.status = 404, .body = "1"}, "", "The server reported a failure with status 404", false},
+      {"one, moved", {.status = 301, .body = "1"}, "", "The server answered \"1\" with status 301 instead of", false},
       {"moved to https",
        {.status = 302, .body = "", .headers = {{"Location", "https://127.0.0.1/login"}}},
        "",
@@ -145,10 +177,12 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
     const std::string path = "/login" + std::to_string(&c - cases);
     server.setReply(path, c.reply);
     const std::string url = c.url.empty() ? server.url(path) : c.url;
-    const SetupRun run = load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}});
+    const SetupRun run =
+        load("[CONFIG]webAuthUrl=" + url + "[/CONFIG]" + kTwoQuestions, {{"--webAuthUser", "ana"}}, {}, limits);
     EXPECT_EQ(run.outcome, ExamSetupOutcome::kWebLoginFailed);
     const std::string failed = "Contacting the server at " + url +
-                               " to send the user name...\nWeb authentication failed for user \"ana\"...\n";
+                               " to send the user name, waiting 0.3 seconds at most...\nWeb authentication failed for "
+                               "user \"ana\"...\n";
     ASSERT_TRUE(run.out.starts_with(failed)) << run.out;
     const std::string after = run.out.substr(failed.size());
     EXPECT_TRUE(after.starts_with(c.cause)) << after;
@@ -164,12 +198,17 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
   }
 }
 
-TEST_F(WebLoginTest, ANotFoundReplyOfOneStillLogsIn) {
-  HttpServer server;
-  server.setReply("/login", {.status = 404, .body = "1"});
-  const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}});
-  EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
-  EXPECT_TRUE(webState().webAuthSucceeded);
+// Any success status lets the student in with its "1".
+TEST_F(WebLoginTest, AnySuccessStatusWithOneLogsIn) {
+  for (const int status : {200, 201, 202}) {
+    SCOPED_TRACE(status);
+    SetUp();
+    HttpServer server;
+    server.setReply("/login", {.status = status, .body = "1"});
+    const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {{"--webAuthUser", "ana"}});
+    EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady) << run.out;
+    EXPECT_TRUE(webState().webAuthSucceeded);
+  }
 }
 
 TEST_F(WebLoginTest, WebLoginWithoutAddressOrUser) {

@@ -141,8 +141,8 @@ std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string
                                              RunTiming& timing, const PictureCheck& pictureCheck) {
   ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
   runConsoleQuestions(engine, pictureCheck);
-  const std::string closing = engine.closing().text;
-  std::fwrite(closing.data(), 1, closing.size(), stdout);
+  const ClosingTexts closing = engine.closing();
+  std::fwrite(closing.text.data(), 1, closing.text.size(), stdout);
   return engine.finish(closing);
 }
 

@@ -8,10 +8,11 @@
 
 namespace qm {
 
-std::string formatNow(const std::string& pattern) {
-  std::time_t now = wallClockSeconds();
+std::string formatNow(const std::string& pattern) { return formatTime(pattern, wallClockSeconds()); }
+
+std::string formatTime(const std::string& pattern, std::time_t time) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&time, &local);
   char buffer[256];
   size_t n = std::strftime(buffer, sizeof buffer, pattern.c_str(), &local);
   return std::string(buffer, n);

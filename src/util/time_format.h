@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace qm {
@@ -9,6 +10,9 @@ namespace qm {
 /// The current local time (wallClockSeconds) through the strftime pattern, with
 /// the C locale's English day and month names.
 std::string formatNow(const std::string& pattern);
+
+/// `time` as local time through the strftime pattern, as formatNow does.
+std::string formatTime(const std::string& pattern, std::time_t time);
 
 /// The time between two steady-clock readings in nanoseconds as "SS", "MM:SS"
 /// or "HH:MM:SS" (hours grow past two digits from 100 hours on).

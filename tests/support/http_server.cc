@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -113,6 +114,11 @@ void HttpServer::setReply(const std::string& path, HttpReply reply) {
   replies_[path] = std::move(reply);
 }
 
+void HttpServer::setOtherReply(HttpReply reply) {
+  std::lock_guard lock(mutex_);
+  otherReply_ = std::move(reply);
+}
+
 std::vector<HttpRequest> HttpServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -127,6 +133,7 @@ HttpReply HttpServer::replyFor(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto it = replies_.find(path);
   if (it != replies_.end()) return it->second;
+  if (otherReply_) return *otherReply_;
   HttpReply notFound;
   notFound.status = 404;
   return notFound;
@@ -148,11 +155,11 @@ void HttpServer::acceptLoop() {
   }
 }
 
-// Reads into `request`; false when the peer left or the server stopped first.
-bool HttpServer::readRequest(int connection, HttpRequest& request) {
+bool HttpServer::readRequest(int connection, HttpRequest& request, bool& cut) {
   std::string data;
   size_t headerEnd = std::string::npos;
   size_t bodyLength = 0;
+  std::optional<size_t> cutAfter;
   bool continueSent = false;
   char chunk[65536];
   while (true) {
@@ -178,6 +185,12 @@ bool HttpServer::readRequest(int connection, HttpRequest& request) {
       const std::string length = request.header("Content-Length");
       bodyLength = std::strtoul(length.c_str(), nullptr, 10);
       headerEnd += 4;
+      cutAfter = replyFor(request.path).resetAfterBodyBytes;
+    }
+    if (headerEnd != std::string::npos && cutAfter && data.size() - headerEnd >= *cutAfter) {
+      request.body = data.substr(headerEnd, *cutAfter);
+      cut = true;
+      return true;
     }
     if (headerEnd != std::string::npos) {
       if (data.size() - headerEnd >= bodyLength) {
@@ -195,7 +208,10 @@ bool HttpServer::readRequest(int connection, HttpRequest& request) {
       return false;
     }
     if (fds[1].revents) return false;
-    ssize_t n = recv(connection, chunk, sizeof chunk, 0);
+    // Short reads while a cut nears, so that no more than asked is read.
+    size_t room = sizeof chunk;
+    if (cutAfter && headerEnd != std::string::npos) room = std::min(room, headerEnd + *cutAfter - data.size());
+    ssize_t n = recv(connection, chunk, room, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data.append(chunk, static_cast<size_t>(n));
@@ -204,7 +220,16 @@ bool HttpServer::readRequest(int connection, HttpRequest& request) {
 
 void HttpServer::serve(int connection) {
   HttpRequest request;
-  if (readRequest(connection, request)) {
+  bool cut = false;
+  const bool read = readRequest(connection, request, cut);
+  if (read && cut) {
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    requestRead_.notify_all();
+    end(connection, HttpReply::Ending::kReset);
+  } else if (read) {
     const HttpReply reply = replyFor(request.path);
     {
       std::lock_guard lock(mutex_);

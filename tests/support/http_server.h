@@ -9,7 +9,8 @@
 // called from the test's thread while connections are served; the destructor
 // closes every connection, answered or not, and joins the threads. A reply
 // can also be given as raw bytes and end the connection in a way of its own
-// (closed, reset, or held open), to play an answer cut off in transit. Making a
+// (closed, reset, or held open), to play an answer cut off in transit, or the
+// server can reset the connection part-way through the request. Making a
 // server adds 127.0.0.1 to the process's no_proxy, so clients never reach it
 // through a proxy.
 #pragma once
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +59,10 @@ struct HttpReply {
   /// headers and body above, as they are.
   std::string raw = "";
   Ending ending = Ending::kClose;
+  /// When set, the server reads no more of the request's body than this many
+  /// bytes and resets the connection without a reply, as a server that
+  /// crashes while the request comes in does.
+  std::optional<size_t> resetAfterBodyBytes = std::nullopt;
 };
 
 class HttpServer {
@@ -72,6 +78,11 @@ class HttpServer {
 
   /// The reply for requests whose path is `path`, from now on.
   void setReply(const std::string& path, HttpReply reply);
+  /// The reply for requests whose path has no reply of its own (404 with an
+  /// empty body until this is called): a proxy that answers every request
+  /// alike. A proxied request's path is its whole address ("http://host/p");
+  /// a CONNECT's is its "host:port".
+  void setOtherReply(HttpReply reply);
 
   /// Every request read so far, in the order they were read.
   std::vector<HttpRequest> requests() const;
@@ -87,7 +98,9 @@ class HttpServer {
  private:
   void acceptLoop();
   void serve(int connection);
-  bool readRequest(int connection, HttpRequest& request);
+  // Reads a request; false when the peer left or the server stopped first.
+  // `cut` is set when the reply said to reset the connection part-way.
+  bool readRequest(int connection, HttpRequest& request, bool& cut);
   HttpReply replyFor(const std::string& path) const;
   void end(int connection, HttpReply::Ending ending) const;
 
@@ -98,6 +111,7 @@ class HttpServer {
   mutable std::mutex mutex_;
   mutable std::condition_variable requestRead_;
   std::map<std::string, HttpReply> replies_;
+  std::optional<HttpReply> otherReply_;
   std::vector<HttpRequest> requests_;
   std::vector<std::thread> connections_;
   std::atomic<uint64_t> bodyBytesSent_{0};

@@ -185,14 +185,14 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
   // went, or that it went nowhere, and in an exam that both files go to the
   // examiner): the student at the window sees no standard output.
   std::string closingScreen = closing.screen;
-  std::optional<FinalReport> final = engine.finish(closing.text);
+  std::optional<FinalReport> final = engine.finish(closing);
   if (final) {
     std::string said = final->said;
     while (said.ends_with('\n')) said.pop_back();
     if (window.exam && final->saved) said += "\n" + std::string(kSendBothReports);
     closingScreen = said + "\n\n" + closingScreen;
   }
-  closingScreen = waitForUploadsInWindow(window) + closingScreen;
+  closingScreen = waitForUploadsInWindow(window, final ? final->said : std::string()) + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
   std::printf("%s\n", closing.text.c_str());
   std::fflush(stdout);
@@ -231,6 +231,17 @@ WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introTex
   const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
   if (!end.ran) SDL_Quit();
   return end;
+}
+
+void showStopInWindow(const std::string& why) {
+  RendererProbe probe;
+  if (!startVideo()) return;
+  {
+    ExamWindow stop;
+    if (openWindow(makeGuiExamSetup(), stop, probe))
+      showMessageScreen(nullptr, why, &stop.context, currentTheme().backgroundColor, "");
+  }
+  SDL_Quit();
 }
 
 }  // namespace qm

@@ -46,4 +46,11 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
                              RunTiming& timing);
 
+/// Why a run that was to open the window stops before its first question,
+/// shown in a window of the default set-up until a key or a click (a student
+/// started from a launcher sees no standard output); the window closes and
+/// SDL shuts down again. Where no window can be made nothing shows: the
+/// terminal has the same lines. The session's WindowStop.
+void showStopInWindow(const std::string& why);
+
 }  // namespace qm

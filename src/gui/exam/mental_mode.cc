@@ -79,9 +79,9 @@ void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
     }
     engine.cardShown(*turn);
   }
-  const std::string closing = engine.closing().text;
+  const ClosingTexts closing = engine.closing();
   engine.finish(closing);
-  std::fputs(closing.c_str(), stdout);
+  std::fputs(closing.text.c_str(), stdout);
 }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #include "gui/exam/upload_wait.h"
 
-#include <chrono>
+#include <functional>
 
 #include "gui/exam/theme_keys.h"
 #include "gui/message_screen.h"
@@ -8,13 +8,13 @@
 
 namespace qm {
 
-std::string waitForUploadsInWindow(GuiWindow& window) {
+std::string waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid) {
   const std::string started = uploadLines();
   if (started.empty()) return started;
   // Each post ends within its time limit, so the screen does too.
-  showMessageScreenUntil(started, &window, currentTheme().backgroundColor,
-                         [] { return waitForUploads(std::chrono::milliseconds(0)); });
-  endUploads();
+  endUploads(reportSaid, [&](const std::function<bool()>& over) {
+    showMessageScreenUntil(started, &window, currentTheme().backgroundColor, over);
+  });
   return uploadLines() + "\n";
 }
 

@@ -11,10 +11,10 @@
 namespace qm {
 
 /// Shows what the uploads of the run said so far on a screen of its own
-/// until they have ended, then ends them (endUploads, which may keep the
-/// report on the machine) and returns all they said and a blank line, to
-/// open the closing screen; empty, without a screen, when the run started no
-/// upload.
-std::string waitForUploadsInWindow(GuiWindow& window);
+/// while endUploads waits for them (a signal that ends the program ends it
+/// there as in the terminal, `reportSaid` naming the run's final report),
+/// and returns all they said and a blank line, to open the closing screen;
+/// empty, without a screen, when the run started no upload.
+std::string waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid);
 
 }  // namespace qm
