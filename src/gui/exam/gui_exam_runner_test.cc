@@ -159,7 +159,9 @@ TEST_F(FrontEndRulesTest, OneAnswerOneVerdictInBothFrontEnds) {
       {"a line of a carriage return", written, typing({"ls -l", "\r"}), kPractice, Verdict::kRight, 100, false},
       {"wrong", written, typing({"ls"}), kPractice, Verdict::kWrong, 0, true},
       {"nothing typed", written, typing({}), kPractice, Verdict::kSkipped, 0, true},
-      {"white space only", written, typing({" \t ", "\r"}), kExam, Verdict::kSkipped, 0, true},
+      {"white space only", written, typing({" \t ", "\r", "\u00A0\u3000"}), kExam, Verdict::kSkipped, 0, true},
+      {"a line of Unicode spaces between two", twoLines, typing({"ls", "\u00A0", "pwd"}), kPractice,
+       Verdict::kRight, 100, false},
       {"in part, retries off", twoLines, typing({"ls"}), kRetriesOff, Verdict::kInPart, 50, false},
       // Asked again until it is right, it earns nothing now.
       {"in part, in practice", twoLines, typing({"ls"}), kPractice, Verdict::kWrong, 0, true},
