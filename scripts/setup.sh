@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing and builds Quizmill.
 #
-#   scripts/setup.sh            build/        (optimised, with debug information)
+#   scripts/setup.sh            build/        (optimised; the library compiled eight sources at a time)
 #   scripts/setup.sh --sanitize build-asan/   (AddressSanitizer + UndefinedBehaviorSanitizer)
 #
 # Safe to run again: it installs and rebuilds only what changed.
@@ -21,10 +21,10 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=Release -DQM_UNITY_BUILD=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_UNITY_BUILD=ON)
 fi
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja "${flags[@]}" >/dev/null

@@ -21,7 +21,7 @@ namespace {
 
 // Every kind of question once: a choice with information and a link, a
 // written answer of two lines with alternatives, one of one line, a flash
-// card, a question without options, and another choice.
+// card, an information page (a question without options), and another choice.
 const std::string kEveryKind =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n[I]Europe\n[L]http://example.org/france\n\n"
     "[Q]List the files in long form, then go to /tmp.\n[W]ls -l[||]ls -la\ncd /tmp\n\n"
@@ -88,15 +88,16 @@ TEST_F(ExamTranscriptTest, EveryKindOfQuestionInEveryMode) {
        {"--writeReport"},
        {{" ", "3. Oslo"}, {"2", "1/7 done"},
         {" ", "go to /tmp."}, {"ls  -l\rpwd\r\r", "2/7 done"},
-        {" ", "Type pwd"}, {"\r", "3/7 done"},
-        {" ", "Say hi"}, {"x", "4/7 done"},
-        {" ", "Just read this"}, {"1", "5/7 done"},
-        {" ", "Echo it"}, {"echo  hi\r\r", "6/7 done"},
-        {" ", "2. 5"}, {"0", "7/7 done"},
-        // The retry pass.
-        {" ", "3. Oslo"}, {"1", "8/7 done"},
-        {" ", "go to /tmp."}, {"ls -la\rcd /tmp\r\r", "9/7 done"},
-        {" ", "Type pwd"}, {"pwd\r\r", "10/7 done"},
+        // A skip that comes back is not done yet.
+        {" ", "Type pwd"}, {"\r", "2/7 done (0/7 right, 1 skipped)"},
+        {" ", "Say hi"}, {"x", "3/7 done"},
+        {" ", "Just read this"}, {"1", "4/7 done (0/7 right, 2 skipped, 1 information page)"},
+        {" ", "Echo it"}, {"echo  hi\r\r", "5/7 done"},
+        {" ", "2. 5"}, {"0", "3 skipped"},
+        // The retry pass: each question is counted once.
+        {" ", "3. Oslo"}, {"1", "2/7 right"},
+        {" ", "go to /tmp."}, {"ls -la\rcd /tmp\r\r", "3/7 right"},
+        {" ", "Type pwd"}, {"pwd\r\r", "6/7 done"},
         {" ", "2. 5"}, {"1", "Finito"}}},
       {"terminal_exam",
        kEveryKind,
@@ -105,11 +106,11 @@ TEST_F(ExamTranscriptTest, EveryKindOfQuestionInEveryMode) {
         {" ", "go to /tmp."}, {"ls  -l\rpwd\r\r", "2/7 done"},
         {" ", "Type pwd"}, {"\r", "1 skipped)"},
         {" ", "Say hi"}, {"1", "3/7 done"},
-        {" ", "Just read this"}, {"1", "2 skipped)"},
+        {" ", "Just read this"}, {"1", "1 information page)"},
         {" ", "Echo it"}, {"echo hi\r\r", "5/7 done"},
-        {" ", "2. 5"}, {"\033[A", "3 skipped)"},
+        {" ", "2. 5"}, {"\033[A", "2 skipped"},
         // The skipped ones again, in passes of their own.
-        {" ", "Type pwd"}, {"\r", "1 skipped)"},
+        {" ", "Type pwd"}, {"\r", "2 skipped"},
         {" ", "2. 5"}, {"1", "6/7 done"},
         {" ", "Type pwd"}, {":q!\r:q!\r\r", "Finito"}}},
       {"terminal_retries_off",

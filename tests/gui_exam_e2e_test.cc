@@ -473,15 +473,21 @@ TEST_F(GuiExamEndToEnd, ADoubleClickChoosesOnceAndCtrlWithTheButtonOnlyDraws) {
 }
 
 TEST_F(GuiExamEndToEnd, AMissingImageIsReportedAndTheQuestionStillAsked) {
-  writeExam("[Q]Which one?[F]missing.png[1]This[0]That\n");
-  start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"});
+  writeExam("[Q]Read this first[F]gone.png\n[Q]Which one?[F]missing.png[1]This[0]That\n");
+  start({"exam.txt", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--retryOff"});
   dismissIntroduction();
+  clickButton();  // the information page's NEXT!
   chooseOption(0, kFirstOptionTopUnderImageMessage);
   clickButton();
   clickButton();
   EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
   const std::string report = finalReport();
   EXPECT_NE(report.find("Window Info:\n(Failed to read the image missing.png from disk: No such file or "
+                        "directory...)\n"),
+            std::string::npos)
+      << report;
+  // An information page, which has no question screen, notes it all the same.
+  EXPECT_NE(report.find("Window Info:\n(Failed to read the image gone.png from disk: No such file or "
                         "directory...)\n"),
             std::string::npos)
       << report;
@@ -598,19 +604,25 @@ TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   EXPECT_EQ(out.find("Finito!"), std::string::npos) << out;
 }
 
-TEST_F(GuiExamEndToEnd, AChoiceQuestionWithoutOptionsCannotHoldAnExamOpen) {
-  // Exam mode with retries: skipped questions come back, and quitting is
-  // refused, so a question that can only be skipped must not come back.
+// A question without options is an information page: its page is the one
+// that follows a question, with NEXT! alone; it is read, never skipped, so it
+// cannot come back and hold an exam open (quitting is refused there), and it
+// takes no share of the points.
+TEST_F(GuiExamEndToEnd, AnInformationPageIsReadAndTakesNoShareOfThePoints) {
   writeExam("[Q]Nothing to choose here\n[Q]2+2?[1]4[0]5\n");
-  start({"exam.txt", "--examMode", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
+  start({"exam.txt", "--examMode", "--writeReport", "--shuffleQuestionsOff", "--shuffleOptionsOff"});
   dismissIntroduction();
-  clickButton();  // SKIP!
   clickButton();  // NEXT!
   chooseOption(0);
   clickButton();
   clickButton();
   EXPECT_EQ(leaveClosingScreen(), 0) << program->output();
-  EXPECT_NE(program->output().find("2/2 done (1/2 right, 1 skipped) in "), std::string::npos) << program->output();
+  EXPECT_NE(program->output().find("Total Points: 100.0%"), std::string::npos) << program->output();
+  EXPECT_NE(program->output().find("2/2 done (1/2 right, 1 information page) in "), std::string::npos)
+      << program->output();
+  const std::string report = finalReport();
+  EXPECT_NE(report.find("Nothing to choose here \n\nInformation page: nothing to answer...\n\n"), std::string::npos)
+      << report;
 }
 
 TEST_F(GuiExamEndToEnd, EachVerdictNamesTheRightOptionOfItsOwnQuestion) {

@@ -21,8 +21,9 @@ namespace qmtest {
 namespace {
 
 // Every kind of question once: a choice with information and a link, a
-// written answer with alternatives, another written answer, a flash card, a
-// question without options, and another choice. (A line break typed into the
+// written answer with alternatives, another written answer, a flash card, an
+// information page (shown alone, on the page that follows a question), and
+// another choice. A skipped flash card does not come back. (A line break typed into the
 // answer box is the business of the box's own tests.)
 const std::string kEveryKind =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n[0]Oslo\n[I]Europe\n[L]http://example.org/france\n\n"
@@ -35,13 +36,15 @@ const std::string kEveryKind =
 
 // What the student does on a page: click an option (from 0, under a
 // one-line question), type into the answer box, hand the answer in with
-// Ctrl+Return, or click the page's button (SKIP!, SUBMIT! or NEXT!).
+// Ctrl+Return, or click the page's button (SKIP!, SUBMIT! or NEXT!); the
+// NEXT! of a page that an information page follows, with its own NEXT!.
 struct Act {
-  enum Kind { kChoose, kType, kHandIn, kClick } kind;
+  enum Kind { kChoose, kType, kHandIn, kClick, kClickToAPage } kind;
   int option = 0;
   std::string text = "";
 };
-const Act kFirst{Act::kChoose, 0}, kSecond{Act::kChoose, 1}, kHandIn{Act::kHandIn}, kClick{Act::kClick};
+const Act kFirst{Act::kChoose, 0}, kSecond{Act::kChoose, 1}, kHandIn{Act::kHandIn}, kClick{Act::kClick},
+    kToAPage{Act::kClickToAPage};
 Act typing(const std::string& text) { return Act{Act::kType, 0, text}; }
 
 class GuiExamTranscriptTest : public WindowRunTest {
@@ -75,6 +78,16 @@ class GuiExamTranscriptTest : public WindowRunTest {
       case Act::kClick:
         clickButton();
         break;
+      case Act::kClickToAPage: {
+        // The button stays NEXT!: the question's line tells the pages apart.
+        settledButton();
+        const SDL_Rect question{10, 10, 400, 21}, area = buttonArea();
+        const std::string before = windowArea(question);
+        display.xdotool({"mousemove", "--window", window, std::to_string(area.x + area.w / 2),
+                         std::to_string(area.y + area.h / 2), "click", "1"});
+        ASSERT_TRUE(waitForAreaChange(question, before)) << "the page did not go\n" << program->output();
+        break;
+      }
     }
   }
 
@@ -112,14 +125,13 @@ TEST_F(GuiExamTranscriptTest, PracticeWithRetries) {
                                           {kSecond, kClick, kClick,                // wrong
                                            typing("ls"), kHandIn, kClick,          // wrong
                                            kClick, kClick,                         // skipped
-                                           kClick, kClick,                         // flash card skipped
-                                           kClick, kClick,                         // no options
+                                           kClick, kToAPage,                       // flash card skipped
+                                           kClick,                                 // an information page
                                            typing("echo  hi"), kHandIn, kClick,    // right
                                            kClick, kClick,                         // skipped
                                            kFirst, kClick, kClick,                 // again: right
                                            typing("ls -la"), kHandIn, kClick,      //
                                            typing(" pwd "), kHandIn, kClick,       //
-                                           kFirst, kClick, kClick,                 //
                                            kFirst, kClick, kClick});
   expectGoldenRun("window_practice", record);
 }
@@ -131,8 +143,8 @@ TEST_F(GuiExamTranscriptTest, AnExam) {
                                           {kSecond, kClick, kClick,                // wrong
                                            typing("ls  -l"), kHandIn, kClick,      // right
                                            typing("date"), kHandIn, kClick,        // wrong
-                                           kFirst, kClick, kClick,                 // flash card
-                                           kClick, kClick,                         // no options
+                                           kFirst, kClick, kToAPage,               // flash card
+                                           kClick,                                 // an information page
                                            kClick, kClick,                         // skipped
                                            kClick, kClick,                         // skipped
                                            typing("pwd"), kHandIn, kClick,         // in part

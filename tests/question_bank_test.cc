@@ -5,7 +5,11 @@
 // model answers were drawn with a seed finer than the second, and again once
 // they came from the run's one random source, seeded here; the questions'
 // digests were taken again, from the program before the change, once the
-// records stopped keeping the [S], [T] and [D] texts that nothing read.)
+// records stopped keeping the [S], [T] and [D] texts that nothing read; and
+// the trace, questions and CSV digests once information pages took no share
+// of the points and no model answer, and "[P]0" gave no points: the sum in
+// the "Attention!!!" line leaves the pages' "[P]" out, and each row of a
+// "[W]" without a line lost its empty answer cell.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -127,24 +131,24 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
     const char* csvDigest;
   } cases[] = {
       {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
-       "09e385c1707c78c1fd59aa60f0739c3ecff2b5704037c89b9d55cb6b1aeb4e32",
-       "efee2c74af7c98a091328144a9a41fd41e468b8b7f0e6b3e9e7bb2d3fc253615",
-       "f752f140c429caa871abc836f3f17f8df95a25b2decab0514bcd3dc339e8e557"},
+       "8eb71f0fc6e4f17c2628be8786e703fbe566b9f81a26398e647c63e82628a305",
+       "3c0880493a1c1c8fa36695ce9728c617d29de35fec98cc4c3d431351e4651d99",
+       "ca91fa83cfaa2a1de218350e13e098dbbac86afd75e0d5960530cc4c4c1e77f2"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
        {.csvOptions = {"--csvPadding", "7", "--csvOptionsStartOn", "0", "-q", "6"}}, 2809,
-       "f9bd1ef57471a7d5fc7711f1b37010d5cf090f30ee5946f1285f024a2d2f0ec4",
-       "c4936b0c5ed176423fb9aabffe4dd9368aca5c04fb9d8f36562a263673549ad8",
-       "3e4d649258431518f296770b4fa58c9002ff3611b2cc36a7d617b3a011e49c4d"},
+       "07b7ddbff4a3ddae99f139fa382ab315d33279150a5851fc70094d9b7dfdf3f8",
+       "7f448ef6322a392bd1f2ae3fc5c3d7619001df2054fd585d4fc59e578c21da6c",
+       "fe16c1838662cc295f26fdda79f932e9426aeccd33b5122380da71df8b1843de"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
        .csvOptions = {"-q", "2"}}, 1392,
-       "5a8428de923a9681a34d6617560a7d5827741d495d730fc43585b8770ced2af9",
-       "c356415dcfd6002a46872ea89826ea85dafde03a45484dd77e128fca902fc88e",
+       "b5898282c0e30163e8a4622a1b45bcebd0cae00ee1c04cc734a366e92c9d11fe",
+       "70e3fdef60a1212097a1c8965fd585afb6d0958ec17abd92100ff1027c15bf4b",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
       // Larger than the parts a run reads its text in, and stopped in the middle.
       {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
-       "6d1613c929f168fc4a06728f4b83c24eba456c03e2bab96923a06f113e248d8a",
-       "f9b334ed0a1c45efa317d9495c706f856adb4b1638e84c3c46f2b61d4b7f7324",
-       "f8cced230452e2ba5189c051f4fe60c74bea598cb10c3f3e4cb8ac70446a54cc"},
+       "1e3ec9c34144b307a3bde06def9995305bc6aa411f97778e30f6d2a673aba588",
+       "dd0c2d6b5253992b9077d01045ed5380563afaf5fc58db7bae842f5f7dd9ef66",
+       "ee52966d953dfd9707b8bc656686c70d5dcddff41008e45604432951c73c3438"},
   };
   for (const auto& c : cases) {
     for (const bool keepText : {true, false}) {
@@ -186,11 +190,11 @@ TEST(QuestionBank, TheProgramExportsAGeneratedBankAsBefore) {
     EXPECT_EQ(result.err, "QM: Reading file " + std::string(file) + "...\n");
     EXPECT_EQ(result.out, "The CSV data was saved on the \"bank.csv\" file...\n");
     std::string csv = qm::readFileToString(dir.file("bank.csv"));
-    EXPECT_EQ(csv.size(), 1543738u);
-    EXPECT_EQ(qm::sha256Hex(csv), "996eb7696c1a90fd4c12f702f62602da4fd81fd5703ad33d1523ebd91e8dc882");
+    EXPECT_EQ(csv.size(), 1542794u);
+    EXPECT_EQ(qm::sha256Hex(csv), "7f1715929f584fbaddb0b1a24e0faa54dc67fe75ca86dc9bbd2b5b2fbd68beeb");
     qm::stripAccents(csv);
-    EXPECT_EQ(csv.size(), 1429307u);
-    EXPECT_EQ(qm::sha256Hex(csv), "55a7f6a8848319547f54763303a44021368103f46b767a8b325b635845442adb");
+    EXPECT_EQ(csv.size(), 1428363u);
+    EXPECT_EQ(qm::sha256Hex(csv), "404aac03af905cf7839c6ae59ab3b9579a523084f60ff27a3bb2956697db944e");
   }
 }
 

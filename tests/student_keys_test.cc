@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--examMode"},
                      "\033[A 1 1",
                      {"Don't you even try?", "Capital of Italy?", "Right Answer!!!", "Capital of Norway?",
-                      "Right Answer!!!", "2/3 done (2/3 right, 1 skipped)"}},
+                      "Right Answer!!!", "3/3 done (2/3 right, 1 skipped)"}},
         KeysTogether{"ArrowInsideAWrittenAnswer",
                      "[Q]Type abcd\n[W]abcd\n",
                      {},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Q]Capital of France?\n[1]Paris\n[0]Rome\n",
                      {"--examMode"},
                      "\033",
-                     {"Don't you even try?", "0/1 done (0/1 right, 1 skipped)"}}),
+                     {"Don't you even try?", "1/1 done (0/1 right, 1 skipped)"}}),
     [](const ::testing::TestParamInfo<KeysTogether>& info) { return info.param.name; });
 
 // Types 4, then `pieces` 20 ms apart, then hands the answer in; what the run

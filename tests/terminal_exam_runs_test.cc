@@ -103,17 +103,19 @@ TEST_F(ExamSessionTest, PracticeRunWithRetries) {
   // asked again.
   student.press(" ", "Say hi");
   student.press("x", "3/3 done (1/3 right, 1 skipped) in ");
-  EXPECT_NE(student.sinceLastKey().find("Say hi\n\n1.The correct answer was:\n\nhi\n\nDon't you even try?\n\n"
+  EXPECT_NE(student.sinceLastKey().find("Say hi\n\nThe correct answer was:\n\nhi\n\nDon't you even try?\n\n"
                                         "Total Points: 33.33%\n"),
             std::string::npos)
       << student.sinceLastKey();
 
-  // The retry pass asks the wrong one only.
+  // The retry pass asks the wrong one only; the counts are of questions,
+  // each counted once.
   student.press(" ", "3. Oslo");
   EXPECT_NE(student.sinceLastKey().find("Capital of France?"), std::string::npos);
   student.press("1", "Finito");
   const std::string end = student.sinceLastKey();
-  EXPECT_NE(end.find("Right Answer!!!\n\nTotal Points: 66.67% (+33.33%)\n4/3 done (2/3 right) in "), std::string::npos)
+  EXPECT_NE(end.find("Right Answer!!!\n\nTotal Points: 66.67% (+33.33%)\n3/3 done (2/3 right, 1 skipped) in "),
+            std::string::npos)
       << end;
   EXPECT_NE(end.find("\nEnded at: "), std::string::npos);
   EXPECT_EQ(student.exitStatus(), 0);
@@ -267,6 +269,86 @@ TEST_F(ExamSessionTest, AccentedAnswersTypedInAUtf8Terminal) {
   const std::string report = qm::readFileToString(reports[0]);
   for (const char* typed : {"\nconfiguração\n", "\nação\nÑandú\n", "\nSão Paulo\n", " -> São Paulo\n", "\nBrasília\n"})
     EXPECT_NE(report.find(typed), std::string::npos) << typed << "\n" << report;
+}
+
+// The issue's own exam: two questions around an information page, both
+// answered right, score 100%; the page is read, neither right nor skipped.
+TEST_F(ExamSessionTest, AnInformationPageTakesNoShareOfThePoints) {
+  dir.write("exam.txt",
+            "[Q]First?\n[1]a\n[0]b\n\n[Q]Read this information page.\n\n[Q]Second?\n[1]c\n[0]d\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--examMode"}, kInOrder));
+  student.press(" ", "2. b");
+  student.press("1", "1/3 done (1/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("Total Points: 50.0% (+50.0%)\n1/3 done"), std::string::npos)
+      << student.sinceLastKey();
+  student.press(" ", "Read this information page.");
+  student.press(" ", "2/3 done (1/3 right, 1 information page) in ");
+  EXPECT_NE(student.sinceLastKey().find("Read this information page.\n\nInformation page: nothing to answer...\n\n"
+                                        "Total Points: 50.0%\n2/3 done"),
+            std::string::npos)
+      << student.sinceLastKey();
+  student.press(" ", "2. d");
+  student.press("1", "Finito");
+  EXPECT_NE(student.sinceLastKey().find("Total Points: 100.0% (+50.0%)\n3/3 done (2/3 right, 1 information page) in "),
+            std::string::npos)
+      << student.sinceLastKey();
+  EXPECT_EQ(student.exitStatus(), 0);
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = qm::readFileToString(reports[0]);
+  EXPECT_NE(report.find("Total Points: 100.0% (+50.0%)"), std::string::npos) << report;
+  EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
+}
+
+// A letter with phonetic marks, one of them outside U+0300 to U+036F, typed
+// with the very bytes of the file, or its marks in another order, is right;
+// and a tab is a blank.
+TEST_F(ExamSessionTest, AnAnswerTypedAsTheFileHasItIsRight) {
+  dir.write("exam.txt", "[Q]Type it\n[W]x\u0302\u1DC4\u0316\n\n[Q]Type it again\n[W]x\u0302\u1DC4\u0316\n\n"
+                        "[Q]List long\n[W]ls -l\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--retryOff"}, kInOrder));
+  student.press(" ", "Type it");
+  student.press("x\u0302\u1DC4\u0316", "x");
+  student.press("\r\r", "1/3 done (1/3 right) in ");
+  EXPECT_NE(student.sinceLastKey().find("Totally Right Answer! (100%)"), std::string::npos) << student.sinceLastKey();
+  student.press(" ", "Type it again");
+  student.press("x\u0316\u0302\u1DC4", "x");
+  student.press("\r\r", "2/3 done (2/3 right) in ");
+  student.press(" ", "List long");
+  student.press("ls\t-l\r\r", "Finito");
+  EXPECT_NE(student.sinceLastKey().find("Totally Right Answer! (100%)\n\nTotal Points: 100.0%"), std::string::npos)
+      << student.sinceLastKey();
+  EXPECT_EQ(student.exitStatus(), 0);
+}
+
+// The terminal shows no picture, but names one that cannot be read, under
+// the question, as the window does; the report keeps the line.
+TEST_F(ExamSessionTest, APictureThatCannotBeReadIsNamedOnThePage) {
+  dir.write("not-a-picture.png", "plain text");
+  dir.write("exam.txt",
+            "[Q]Which topology?\n[F]missing.png\n[1]Star\n[0]Ring\n\n"
+            "[Q]And this one?\n[F]not-a-picture.png\n[W]bus\n");
+  StudentAtTerminal student(dir, withArgs({"exam.txt", "--writeReport", "--retryOff"}, kInOrder));
+  student.press(" ", "2. Ring");
+  EXPECT_NE(student.sinceLastKey().find("Which topology?\n\n(Failed to read the image missing.png from disk: No such "
+                                        "file or directory...)\n\n1. Star\n2. Ring\n"),
+            std::string::npos)
+      << student.sinceLastKey();
+  student.press("1", "1/2 done");
+  student.press(" ", "isn't a picture...)");
+  EXPECT_NE(student.sinceLastKey().find("And this one?\n\n(Failed to read the image not-a-picture.png from disk: it "
+                                        "isn't a picture...)\n\n"),
+            std::string::npos)
+      << student.sinceLastKey();
+  student.press("bus\r\r", "Finito");
+  EXPECT_EQ(student.exitStatus(), 0);
+  const auto reports = filesMatching(dir, R"(exam\.txt\.\d{8}-\d{6}\.report)");
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = qm::readFileToString(reports[0]);
+  EXPECT_NE(report.find("(Failed to read the image missing.png from disk: No such file or directory...)"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Total Points: 100.0%"), std::string::npos) << report;
 }
 
 TEST_F(ExamSessionTest, BackspaceAfterZeroWidthCharactersInAUtf8Terminal) {

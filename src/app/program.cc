@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help_text.h"
@@ -20,6 +21,7 @@
 #include "exercises/networking/ios_script_printer.h"
 #include "exercises/programming/exercise_questions.h"
 #include "gui/exam/gui_exam_runner.h"
+#include "gui/image_manager.h"
 #include "gui/video_start.h"
 #include "security/file_in_pieces.h"
 #include "security/independent_files.h"
@@ -178,8 +180,13 @@ int runProgram(int argc, char** argv) {
 
   if (!pickQuestionFile(commandLine)) return EXIT_FAILURE;
   if (runSettings().examMode) ignoreInterruptsDuringExam();
-  const SessionEnd end =
-      runExamSession(commandLine, windowCanOpen, runExamInWindow, runExamInTerminal, showStopInWindow);
+  // The terminal shows no pictures, but names one that cannot be read, as
+  // the window does.
+  const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
+                                     RunTiming& timing) {
+    return runExamInTerminal(run, std::move(report), questionCount, timing, pictureReadError);
+  };
+  const SessionEnd end = runExamSession(commandLine, windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

@@ -55,6 +55,10 @@ SDL_Surface* loadPicture(const std::string& path, std::string& why) {
   return picture;
 }
 
+std::string readErrorLine(const std::string& shownPath, const std::string& why) {
+  return "(Failed to read the image " + shownPath + " from disk: " + why + "...)\n";
+}
+
 }  // namespace
 
 std::unordered_map<std::string, SDL_Surface*>& imageCache() {
@@ -83,7 +87,7 @@ void ImageManager::load(GuiWindow* window, const std::string& path, SDL_Texture*
     if (loaded == nullptr) {
       const std::string shown = escapeControlCharacters(path);
       std::printf("Error loading the image %s! Error: %s\n", shown.c_str(), why.c_str());
-      errorText = "(Failed to read the image " + shown + " from disk: " + why + "...)\n";
+      errorText = readErrorLine(shown, why);
       return;
     }
     // ARGB keeps the picture's transparency, which the window's own format
@@ -107,6 +111,17 @@ void ImageManager::load(GuiWindow* window, const std::string& path, SDL_Texture*
   }
   SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_BLEND);
   if (source != nullptr) *source = SDL_Rect{0, 0, picture->w, picture->h};
+}
+
+std::string pictureReadError(const std::string& path) {
+  if (path.empty()) return {};
+  const auto cached = imageCache().find(path);
+  if (cached != imageCache().end() && cached->second != nullptr) return {};
+  std::string why;
+  SDL_Surface* picture = loadPicture(path, why);
+  if (picture == nullptr) return readErrorLine(escapeControlCharacters(path), why);
+  SDL_FreeSurface(picture);
+  return {};
 }
 
 ImageManager* getImageManager() {

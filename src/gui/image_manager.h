@@ -33,6 +33,13 @@ class ImageManager {
             std::string& errorText);
 };
 
+/// Why the picture at `path` cannot be shown, as the question pages and the
+/// reports say it: "(Failed to read the image <path> from disk: <reason>...)"
+/// and a line break; empty for an empty path and for a picture that reads.
+/// Prints nothing and needs no window: a front end that shows no pictures
+/// still names one that is broken.
+std::string pictureReadError(const std::string& path);
+
 /// The process-wide image manager, made on first use and never destroyed.
 ImageManager* getImageManager();
 

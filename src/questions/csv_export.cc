@@ -95,7 +95,9 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
                        RowScratch& scratch) {
   appendQuotedCell(csv, question.text, true);
 
-  if (question.checkWritten) {
+  // An information page has nothing to answer: no model answer, no right
+  // column, whatever "[W]" it may carry.
+  if (question.checkWritten && !isInformationPage(question)) {
     csv += ";\"";
     const size_t answer = csv.size();
     appendModelAnswer(csv, question);

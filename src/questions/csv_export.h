@@ -6,8 +6,10 @@
 // "\n": the question cell, the option cells (a choice question's options in
 // a fresh random order, or a written question's model answer), empty cells
 // up to "--csvPadding", then the unquoted column numbers of the right
-// options. Every quoted cell has its double quotes turned into "'", so each
-// row keeps its columns in any importer. Main thread only.
+// options. An information page (isInformationPage) has its question cell and
+// empty cells alone: nothing to choose and no right column. Every quoted cell
+// has its double quotes turned into "'", so each row keeps its columns in any
+// importer. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -160,6 +160,15 @@ TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
   EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"W\";\n");
 }
 
+// An information page has nothing to answer: its row is its question cell
+// and the empty cells, with no right column, also when it carries a "[W]"
+// without a line.
+TEST_F(CsvExportTest, InformationPagesHaveNothingToAnswer) {
+  questionList() = {choiceQuestion("Read", {}, {}), writtenQuestion("Read too", {{}, {}})};
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Read\";\n\"Read too\";\n");
+  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "2"})), "\"Read\";;\"\";\"\"\n\"Read too\";;\"\";\"\"\n");
+}
+
 TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
   auto q = writtenQuestion("W", {{"a", "b"}, {}, {"c"}});
   std::set<std::string> seen;

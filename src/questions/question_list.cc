@@ -1,8 +1,15 @@
 #include "questions/question_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qm {
+
+bool isInformationPage(const Obj_Block& question) {
+  if (question.text.empty() || !question.rightOptions.empty() || !question.wrongOptions.empty()) return false;
+  return std::none_of(question.writtenAnswers.begin(), question.writtenAnswers.end(),
+                      [](const std::vector<std::string>& line) { return !line.empty(); });
+}
 
 std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vector<bool>* rightFlags) {
   const size_t count = question.rightOptions.size() + question.wrongOptions.size();

@@ -50,10 +50,19 @@ struct Obj_Block {
   bool hasWritten = false;
   /// Percent of the whole exam; 0 or less until the points are shared out.
   float points = 0;
+  /// The file gave the question its points: a "[P]" number of 0 or more.
+  /// Without it the question takes a share of what the others leave.
+  bool pointsGiven = false;
   std::string image;
   std::string info;
   std::string link;
 };
+
+/// Whether `question` asks nothing: it has a text, but no option and no
+/// written answer (an expected line with an alternative). Such an information
+/// page is shown to be read, in every front end and mode alike: it takes no
+/// share of the points, is neither right nor skipped, and never comes back.
+bool isInformationPage(const Obj_Block& question);
 
 /// The question's options in the order of the file, and in `rightFlags`, when
 /// given, whether each came as a right one. Options that rightInFileOrder does

@@ -254,6 +254,7 @@ class TagScanner {
         if (!settings_.mentalMode) current_->checkWritten = true;
       } else if (kind == kPointsTag) {
         current_->points = 0;
+        current_->pointsGiven = false;
       } else if (kind == kImageTag) {
         // An "[F]" without a text names no image.
         current_->image.clear();
@@ -298,18 +299,27 @@ class TagScanner {
         keepExamText(value);
         break;
       case kQuestionTag: question.text = value; break;
+      // An option of blanks only is no option: there would be nothing to
+      // show or choose.
       case kRightTag:
+        if (value.empty()) break;
         rightOptions_.emplace_back(value);
         rightInFileOrder_.push_back(true);
         break;
       case kWrongTag:
+        if (value.empty()) break;
         wrongOptions_.emplace_back(value);
         rightInFileOrder_.push_back(false);
         break;
       case kInfoTag: question.info = value; break;
       case kLinkTag: question.link = value; break;
       case kImageTag: question.image = value; break;
-      case kPointsTag: question.points = readPointsText(value); break;
+      case kPointsTag: {
+        const std::optional<float> points = readPointsText(value);
+        question.pointsGiven = points && *points >= 0;
+        question.points = points.value_or(0);
+        break;
+      }
       case kAuthorTag: keepExamText(value); break;
       default: break;
     }
@@ -356,32 +366,39 @@ class TagScanner {
   std::shared_ptr<Obj_Block> current_;
 };
 
-// Questions with a text and no points of their own share what the others left
-// of 100, and nothing when the others took 100 or more, so that a right answer
-// never lowers the grade; questions without a text keep their points.
+// Questions that ask something and were given no points of their own share
+// what the others left of 100, and nothing when the others took 100 or more,
+// so that a right answer never lowers the grade. A question that asks
+// nothing (an information page, or one without a text, which is never asked)
+// is worth nothing, whatever its "[P]": a perfect run scores 100%.
 struct PointsShare {
   double given = 0;        // the points the questions gave themselves
   bool sharedOut = false;  // some question took a share
 };
 
+bool asksSomething(const Obj_Block& question) { return !question.text.empty() && !isInformationPage(question); }
+
 PointsShare shareOutPoints(QuestionList& questions) {
   PointsShare result;
-  int64_t withText = 0, withPoints = 0;
+  int64_t asking = 0, withPoints = 0;
   for (const auto& question : questions) {
-    if (question->text.empty()) continue;
-    ++withText;
-    if (question->points > 0) {
+    if (!asksSomething(*question)) {
+      question->points = 0;
+      continue;
+    }
+    ++asking;
+    if (question->pointsGiven) {
       ++withPoints;
       result.given += question->points;
     }
   }
-  if (withText == withPoints) return result;
+  if (asking == withPoints) return result;
   result.sharedOut = true;
   // Points near the float limit can leave a rest beyond it; it stays finite.
   const float rest = clampToFloat(100.0 - result.given);
-  const float share = std::max(0.0f, rest / static_cast<float>(withText - withPoints));
+  const float share = std::max(0.0f, rest / static_cast<float>(asking - withPoints));
   for (const auto& question : questions)
-    if (!question->text.empty() && question->points <= 0) question->points = share;
+    if (asksSomething(*question) && !question->pointsGiven) question->points = share;
   return result;
 }
 
@@ -401,16 +418,16 @@ void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std:
   appendAnswerLines(lines, text, pieces);
 }
 
-float readPointsText(std::string_view text) {
+std::optional<float> readPointsText(std::string_view text) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const bool startsWithNumber =
       i < text.size() && (isAsciiDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && isAsciiDigit(text[i + 1])));
-  if (!startsWithNumber) return 0;
+  if (!startsWithNumber) return std::nullopt;
   double value = 0;
   if (std::from_chars(text.data() + i, text.data() + text.size(), value).ec != std::errc() || value > FLT_MAX)
-    return 0;
+    return std::nullopt;
   return static_cast<float>(negative ? -value : value);
 }
 

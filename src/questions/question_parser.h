@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,11 @@ struct ParseRecord {
 /// "[F]" path and the "[L]" link, which name a file or an address byte for
 /// byte. Appends the loading trace to `intro` (cut after the 27th "[Q]" in
 /// graphical mode), increments `count` once per question kept, shares the
-/// points out among the questions without "[P]" points (what the others left
-/// of 100, never less than 0) and appends the "Quizz: " line, followed by an
-/// "Attention!!!" line when the "[P]" points add up to more than 100.
+/// points out among the questions that ask something without "[P]" points of
+/// their own (what the others left of 100, never less than 0; information
+/// pages and questions without a text are worth nothing) and appends the
+/// "Quizz: " line, followed by an "Attention!!!" line when the "[P]" points
+/// add up to more than 100. An option of blanks only is dropped.
 void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count);
 
 /// readQuestions for a text that is read once and then dropped, as a run
@@ -59,9 +62,10 @@ int64_t countQuestionTags(std::string_view text);
 void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text);
 
 /// The points of a "[P]" text: the decimal number at its start (optional sign,
-/// fraction and exponent; the rest ignored), whatever the locale. A text that
-/// does not start with a number, or whose number is out of the float range,
-/// gives 0, so the question takes a share of the rest.
-float readPointsText(std::string_view text);
+/// fraction and exponent; the rest ignored), whatever the locale. Nothing for
+/// a text that does not start with a number, or whose number is out of the
+/// float range: the question then takes a share of the rest, as it does for a
+/// negative number. "[P]0" gives it no points.
+std::optional<float> readPointsText(std::string_view text);
 
 }  // namespace qm

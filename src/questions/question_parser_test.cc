@@ -29,6 +29,11 @@ struct ExpectedQuestion {
   Texts inFileOrder = {};  // when the options do not come right ones first
 };
 
+// A question with the one right option "y" and `points` once shared out.
+ExpectedQuestion answered(std::string text, float points) {
+  return {.text = std::move(text), .right = {"y"}, .points = points};
+}
+
 struct ParserCase {
   std::string name;
   std::string text;  // "[E]" is appended, as the session does
@@ -119,59 +124,77 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
        "[Q][0][E]"},
       {"an open [ at the end keeps the written answer", "[Q]Type[W]echo $[\n",
        {{.text = "Type", .written = {{"echo $["}}, .hasWritten = true, .checkWritten = true}}, "[Q][0][E]"},
-      {"an open [ at the end keeps the question text", "[Q]Why [not", {{.text = "Why [not"}}, "[Q][E]"},
+      {"an open [ at the end keeps the question text", "[Q]Why [not", {{.text = "Why [not", .points = 0}},
+       "[Q][E]"},
       {"an open [ swallowing a tag near the end", "[Q]q[1]x [ y[0]z", {{.text = "q", .right = {"x [ y[0]z"}}},
        "[Q][0][E]"},
       {"a section before the first question is lost", "[S]Title\n[Q]q[1]a",
        {{.text = "q", .right = {"a"}}}, "[S][Q][0][E]"},
       {"a section between questions names the exam, in neither question", "[Q]one[S]Part B[Q]two",
-       {{.text = "one", .points = 50}, {.text = "two", .points = 50}}, "[Q][S][Q][E]",
+       {{.text = "one", .points = 0}, {.text = "two", .points = 0}}, "[Q][S][Q][E]",
        {.sectionTitle = "Part B"}},
-      {"the author needs a question first", "[A]Ana[S]Intro[Q]q[A] Bob ", {{.text = "q"}},
+      {"the author needs a question first", "[A]Ana[S]Intro[Q]q[A] Bob ", {{.text = "q", .points = 0}},
        "[A][S][Q][A][E]", {.examAuthor = "Bob"}},
       {"text before the first tag and after [E] mid-file", "junk ]\n[Q]a[E]ignored[Q]b",
-       {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][E][Q][E]"},
+       {{.text = "a", .points = 0}, {.text = "b", .points = 0}}, "[Q][E][Q][E]"},
       {"further tags, [T] and [D] read and left out",
        "[Q]q[I]info\nmore\n[L] http://x/ [T]tee\nline[D]d\ne\n[F]img.png\n",
-       {{.text = "q", .image = "img.png", .info = "info\nmore", .link = "http://x/"}},
+       {{.text = "q", .points = 0, .image = "img.png", .info = "info\nmore", .link = "http://x/"}},
        "[Q][I][L][T][D][F][E]"},
       {"[F] without a text names no image", "[Q]q[I]shown[F][1]a",
        {{.text = "q", .right = {"a"}, .info = "shown"}}, "[Q][I][F][0][E]"},
       {"an empty question text is kept, without a share", "[Q][1]a[Q]two[1]b",
        {{.text = "", .right = {"a"}, .points = 0}, {.text = "two", .right = {"b"}}}, "[Q][0][Q][0][E]"},
-      {"points shared out", "[Q]a[P]40[Q]b[Q]c[Q]d[Q]e",
-       {{.text = "a", .points = 40}, {.text = "b", .points = 15}, {.text = "c", .points = 15},
-        {.text = "d", .points = 15}, {.text = "e", .points = 15}},
-       "[Q][P][Q][Q][Q][Q][E]"},
-      {"points above 100 leave no share", "[Q]a[P]60[Q]b[P]50[Q]c",
-       {{.text = "a", .points = 60}, {.text = "b", .points = 50}, {.text = "c", .points = 0}},
-       "[Q][P][Q][P][Q][E]",
+      {"an empty question text is worth nothing, whatever its [P]", "[Q][P]30[1]a[Q]two[1]b",
+       {{.text = "", .right = {"a"}, .points = 0}, {.text = "two", .right = {"b"}}}, "[Q][P][0][Q][0][E]"},
+      {"[P]0 gives no points", "[Q]a[1]y[P]0[Q]b[1]y[Q]c[1]y",
+       {answered("a", 0), answered("b", 50), answered("c", 50)}, "[Q][0][P][Q][0][Q][0][E]"},
+      {"an information page takes no share, whatever its [P]",
+       "[Q]First?[1]a[0]b[Q]Read this information page.[P]20[Q]Second?[1]c[0]d",
+       {{.text = "First?", .right = {"a"}, .wrong = {"b"}, .points = 50},
+        {.text = "Read this information page.", .points = 0},
+        {.text = "Second?", .right = {"c"}, .wrong = {"d"}, .points = 50}},
+       "[Q][0][0][Q][P][Q][0][0][E]"},
+      {"a [W] without a line asks nothing", "[Q]Read[W]\n\n[Q]Ask[1]y",
+       {{.text = "Read", .hasWritten = true, .checkWritten = true, .points = 0}, {.text = "Ask", .right = {"y"}}},
+       "[Q][0][Q][0][E]"},
+      {"options of blanks only are dropped", "[Q]q[1]a[0]  [1] \n[0]b",
+       {{.text = "q", .right = {"a"}, .wrong = {"b"}}}, "[Q][0][0][0][0][E]"},
+      {"a question whose options are all blank asks nothing", "[Q]q[1]  [0] [Q]r[1]a",
+       {{.text = "q", .points = 0}, {.text = "r", .right = {"a"}}}, "[Q][0][0][Q][0][E]"},
+      {"points shared out", "[Q]a[1]y[P]40[Q]b[1]y[Q]c[1]y[Q]d[1]y[Q]e[1]y",
+       {answered("a", 40), answered("b", 15), answered("c", 15),
+        answered("d", 15), answered("e", 15)},
+       "[Q][0][P][Q][0][Q][0][Q][0][Q][0][E]"},
+      {"points above 100 leave no share", "[Q]a[1]y[P]60[Q]b[1]y[P]50[Q]c[1]y",
+       {answered("a", 60), answered("b", 50), answered("c", 0)},
+       "[Q][0][P][Q][0][P][Q][0][E]",
        {.pointsLine = "Attention!!! The points of the questions add up to 110.0%, more than 100%, so the questions "
                       "without points are worth 0%...\n"}},
-      {"points of exactly 100 leave no share, and say nothing", "[Q]a[P]60[Q]b[P]40[Q]c",
-       {{.text = "a", .points = 60}, {.text = "b", .points = 40}, {.text = "c", .points = 0}},
-       "[Q][P][Q][P][Q][E]"},
+      {"points of exactly 100 leave no share, and say nothing", "[Q]a[1]y[P]60[Q]b[1]y[P]40[Q]c[1]y",
+       {answered("a", 60), answered("b", 40), answered("c", 0)},
+       "[Q][0][P][Q][0][P][Q][0][E]"},
       // The rest is beyond the float range.
-      {"points near the float limit leave no share", "[Q]a[P]3e38[Q]b[P]3e38[Q]c",
-       {{.text = "a", .points = 3e38f}, {.text = "b", .points = 3e38f}, {.text = "c", .points = 0}},
-       "[Q][P][Q][P][Q][E]",
+      {"points near the float limit leave no share", "[Q]a[1]y[P]3e38[Q]b[1]y[P]3e38[Q]c[1]y",
+       {answered("a", 3e38f), answered("b", 3e38f), answered("c", 0)},
+       "[Q][0][P][Q][0][P][Q][0][E]",
        {.pointsLine = "Attention!!! The points of the questions add up to " + formatDecimal(2.0 * double{3e38f}, 2) +
                       "%, more than 100%, so the questions without points are worth 0%...\n"}},
-      {"the largest float shared out", "[Q]a[P]3.4028234e38[Q]b[P]3.4028234e38[Q]c[Q]d",
-       {{.text = "a", .points = FLT_MAX}, {.text = "b", .points = FLT_MAX}, {.text = "c", .points = 0},
-        {.text = "d", .points = 0}},
-       "[Q][P][Q][P][Q][Q][E]",
+      {"the largest float shared out", "[Q]a[1]y[P]3.4028234e38[Q]b[1]y[P]3.4028234e38[Q]c[1]y[Q]d[1]y",
+       {answered("a", FLT_MAX), answered("b", FLT_MAX), answered("c", 0),
+        answered("d", 0)},
+       "[Q][0][P][Q][0][P][Q][0][Q][0][E]",
        {.pointsLine = "Attention!!! The points of the questions add up to " + formatDecimal(2.0 * double{FLT_MAX}, 2) +
                       "%, more than 100%, so the questions without points are worth 0%...\n"}},
-      {"empty [P] takes the share", "[Q]a[P][Q]b[P]  50 ",
-       {{.text = "a", .points = 50}, {.text = "b", .points = 50}}, "[Q][P][Q][P][E]"},
-      {"every question with its own points", "[Q]a[P]70[Q]b[P]70",
-       {{.text = "a", .points = 70}, {.text = "b", .points = 70}}, "[Q][P][Q][P][E]",
+      {"empty [P] takes the share", "[Q]a[1]y[P][Q]b[1]y[P]  50 ",
+       {answered("a", 50), answered("b", 50)}, "[Q][0][P][Q][0][P][E]"},
+      {"every question with its own points", "[Q]a[1]y[P]70[Q]b[1]y[P]70",
+       {answered("a", 70), answered("b", 70)}, "[Q][0][P][Q][0][P][E]",
        {.pointsLine = "Attention!!! The points of the questions add up to 140.0%, more than 100%...\n"}},
-      {"[P] texts", "[Q]a[P]12.5 points[Q]b[P]inf[Q]c[P]1,5[Q]d[P]-10[Q]e[P]x",
-       {{.text = "a", .points = 12.5f}, {.text = "b", .points = 86.5f / 3}, {.text = "c", .points = 1},
-        {.text = "d", .points = 86.5f / 3}, {.text = "e", .points = 86.5f / 3}},
-       "[Q][P][Q][P][Q][P][Q][P][Q][P][E]"},
+      {"[P] texts", "[Q]a[1]y[P]12.5 points[Q]b[1]y[P]inf[Q]c[1]y[P]1,5[Q]d[1]y[P]-10[Q]e[1]y[P]x",
+       {answered("a", 12.5f), answered("b", 86.5f / 3), answered("c", 1),
+        answered("d", 86.5f / 3), answered("e", 86.5f / 3)},
+       "[Q][0][P][Q][0][P][Q][0][P][Q][0][P][Q][0][P][E]"},
       {"start and stop choose questions", "[Q]q1[1]a[Q]q2[1]b[Q]q3[1]c[Q]q4[1]d[Q]q5[1]e",
        {{.text = "q2", .right = {"b"}, .points = 50}, {.text = "q3", .right = {"c"}, .points = 50}},
        "[Q][0][Q][0][Q][0][Q]", {.startAt = 2, .stopAt = 3}},
@@ -183,7 +206,7 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
        {{.text = "q2", .right = {"b"}}}, "[Q][S][Q][S][0][E]",
        {.sectionTitle = "Part B", .startAt = 2}},
       {"a section before the first question is lost, the range starting later too", "[S]Title[Q]q1[Q]q2",
-       {{.text = "q2"}}, "[S][Q][Q][E]", {.startAt = 2}},
+       {{.text = "q2", .points = 0}}, "[S][Q][Q][E]", {.startAt = 2}},
       {"no question", "[S]a[1]b[W]c", {}, "[S][0][0][E]"},
       {"CRLF line ends", "[Q]Pick one\r\n[1]first\r\nline\r\n[0]no\r\n[W]ls\r\ndir\r\n\r\n[I]a\r\nb\r\n",
        {{.text = "Pick one", .right = {"firstline"}, .wrong = {"no"}, .written = {{"ls"}, {"dir"}},
@@ -322,16 +345,23 @@ TEST(QuestionParser, OptionsKeepTheFileOrderHoweverMany) {
 }
 
 TEST(QuestionParser, PointsTextsReadTheLeadingNumber) {
+  const std::nullopt_t none = std::nullopt;
   const struct {
     std::string text;
-    float points;
+    std::optional<float> points;
   } cases[] = {
       {"12.5 points", 12.5f}, {"40", 40},     {"-10", -10},    {"+7.5e1", 75},  {".5", 0.5f},  {"5.", 5},
-      {"1,5", 1},             {"1e", 1},      {"1e2x", 100},   {"inf", 0},      {"nan", 0},    {"-inf", 0},
-      {"0x10", 0},            {"x12", 0},     {"", 0},         {".", 0},        {"-", 0},      {"1e39", 0},
-      {"-1e39", 0},           {"1e-50", 0},   {"3.4e38", 3.4e38f},
+      {"1,5", 1},             {"1e", 1},      {"1e2x", 100},   {"inf", none},   {"nan", none}, {"-inf", none},
+      {"0x10", 0},            {"x12", none},  {"", none},      {".", none},     {"-", none},   {"1e39", none},
+      {"-1e39", none},        {"1e-50", 0},   {"3.4e38", 3.4e38f}, {"0", 0},    {"-0", 0},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(readPointsText(c.text), c.points) << c.text;
+  for (const auto& c : cases) {
+    const std::optional<float> points = readPointsText(c.text);
+    ASSERT_EQ(points.has_value(), c.points.has_value()) << c.text;
+    if (points) {
+      EXPECT_FLOAT_EQ(*points, *c.points) << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool isFlashCard(const Obj_Block& question) {
 }
 
 ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::string>& options, int32_t chosen,
-                            bool emptyOptionsCanBeRight, const RunSettings& run) {
+                            const RunSettings& run) {
   const bool examMode = run.examMode;
   ChoiceVerdict verdict;
   verdict.singleOption = options.size() == 1;
@@ -27,18 +27,13 @@ ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::st
   outcome.withoutOptions = options.empty();
   const bool listed = chosen >= 0 && chosen < static_cast<int32_t>(options.size());
   outcome.skipped = !listed;
-  if (listed) {
-    const std::string& option = options[static_cast<size_t>(chosen)];
-    outcome.right = (emptyOptionsCanBeRight || !option.empty()) && isRightOption(question, option);
-  }
+  if (listed) outcome.right = isRightOption(question, options[static_cast<size_t>(chosen)]);
   if (outcome.right) outcome.earned = question.points;
 
-  int32_t number = 0;
   for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i].empty()) continue;
     OptionMark mark;
     mark.text = options[i];
-    mark.number = ++number;
+    mark.number = static_cast<int32_t>(i) + 1;
     mark.right = isRightOption(question, mark.text);
     mark.chosen = static_cast<int32_t>(i) == chosen;
     mark.rightOnScreen = mark.right && (mark.chosen || !examMode);

@@ -3,9 +3,8 @@
 // writes it into texts of its own.
 //
 // An option is right when its text equals, byte for byte, one of the
-// question's right options. Options without text are left out of the list
-// and its numbers, though they keep their place among the options the
-// student chose from.
+// question's right options. The options are numbered as the student saw
+// them, from 1.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,7 @@ namespace qm {
 /// One option as the verdict lists it.
 struct OptionMark {
   std::string text;
-  /// From 1, counting only the options listed.
+  /// From 1, as the student saw it.
   int32_t number = 0;
   bool right = false;
   bool chosen = false;
@@ -44,10 +43,9 @@ struct ChoiceVerdict {
 bool isFlashCard(const Obj_Block& question);
 
 /// Judges option `chosen` (from 0; any index out of range means none) of
-/// `options`, in the order the student saw them. An option without text
-/// counts as right only when `emptyOptionsCanBeRight`. What the screen may
-/// show follows `run`. Leaves outcome.askedAgain to the engine.
+/// `options`, in the order the student saw them. What the screen may show
+/// follows `run`. Leaves outcome.askedAgain to the engine.
 ChoiceVerdict choiceVerdict(const Obj_Block& question, const std::vector<std::string>& options, int32_t chosen,
-                            bool emptyOptionsCanBeRight, const RunSettings& run);
+                            const RunSettings& run);
 
 }  // namespace qm

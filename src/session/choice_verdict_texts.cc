@@ -21,24 +21,28 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
     shared.clear();
   };
   for (const OptionMark& mark : verdict.marks) {
-    if (!card) shared += std::to_string(mark.number) + ".";
     if (mark.right && verdict.singleOption) {
+      // A flash card's answer, unnumbered: there was nothing to choose from.
       if (card) {
         // The card's answer: on the screen only.
         texts.screen += shared + mark.text;
         shared.clear();
       } else if (!verdict.keyOnScreen) {
-        split("\n", kCorrectAnswerWas + mark.text);
+        split("", kCorrectAnswerWas + mark.text + "\n");
+        continue;
       } else {
         shared += kCorrectAnswerWas + mark.text;
       }
-    } else if (mark.right && !mark.rightOnScreen) {
-      split(" " + mark.text, "[" + mark.text + "]");
-    } else if (mark.right) {
-      shared += "[" + mark.text + "]";
     } else {
-      shared += " " + mark.text;
-      if (mark.chosen && !card) shared += " \033[31mWrong!\033[0m";
+      if (!card) shared += std::to_string(mark.number) + ".";
+      if (mark.right && !mark.rightOnScreen) {
+        split(" " + mark.text, "[" + mark.text + "]");
+      } else if (mark.right) {
+        shared += "[" + mark.text + "]";
+      } else {
+        shared += " " + mark.text;
+        if (mark.chosen && !card) shared += " \033[31mWrong!\033[0m";
+      }
     }
     shared += '\n';
   }
@@ -54,6 +58,16 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
   }
   split("", "");
   return texts;
+}
+
+VerdictTexts terminalInformationTexts(const Obj_Block& question) {
+  const std::string page = question.text + "\n\n" + kInformationVerdict + "\n\n";
+  return {.screen = page, .report = "\n\n" + page};
+}
+
+VerdictTexts windowInformationTexts() {
+  const std::string line = "\n" + std::string(kInformationVerdict) + "\n\n";
+  return {.screen = line, .report = line};
 }
 
 VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict) {

@@ -26,7 +26,7 @@ std::string windowClosingText(const std::string& endedAt, const std::string& poi
 std::string closingPointsText(double totalPoints, const std::string& pointsText) {
   if (pointsText.empty()) return {};
   const size_t progress = pointsText.find('\n');
-  return formatPoints(totalPoints, 0, ExamRules::GainRounding::kHalfAwayFromZero) +
+  return formatPoints(totalPoints, 0) +
          (progress == std::string::npos ? std::string() : pointsText.substr(progress));
 }
 

@@ -12,7 +12,6 @@
 #include "session/turn_texts.h"
 #include "session/uploads.h"
 #include "session/verdict_words.h"
-#include "util/accents.h"
 #include "util/clock.h"
 #include "util/float_range.h"
 #include "util/text.h"
@@ -20,16 +19,15 @@
 
 namespace qm {
 
-bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules, const RunSettings& run) {
-  if (!run.retryMode || run.mentalMode || outcome.right || outcome.withoutOptions) return false;
-  if (outcome.flashCard && !rules.flashCardsComeBack) return false;
+bool comesBack(const AnswerOutcome& outcome, const RunSettings& run) {
+  if (!run.retryMode || run.mentalMode || outcome.right || outcome.information || outcome.withoutOptions ||
+      outcome.flashCard)
+    return false;
   return !run.examMode || outcome.skipped;
 }
 
 bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run) {
   if (!outcome.skipped) return false;
-  // A question without options never comes back.
-  if (outcome.withoutOptions) return false;
   // An empty answer in practice comes back all the same; only an exam says so.
   if (outcome.nothingTyped) return outcome.askedAgain && run.examMode;
   return outcome.askedAgain;
@@ -49,6 +47,7 @@ namespace {
 QuestionKind questionKind(const Obj_Block& question, const RunSettings& run) {
   if (question.text.empty()) return QuestionKind::kNoText;
   if (run.mentalMode) return QuestionKind::kCard;
+  if (isInformationPage(question)) return QuestionKind::kInformation;
   return question.checkWritten ? QuestionKind::kWritten : QuestionKind::kChoice;
 }
 
@@ -61,10 +60,7 @@ std::optional<ExamTurn> ExamEngine::next() {
   ExamTurn turn;
   turn.question = queue_.next(turn.retryPassBegins);
   if (!turn.question) return std::nullopt;
-  if (turn.retryPassBegins) {
-    countNewPass(tally_, rules_);
-    if (screenText) report_ += "\n\n\n";
-  }
+  if (turn.retryPassBegins && screenText) report_ += "\n\n\n";
   const Obj_Block& question = *turn.question;
   turn.kind = questionKind(question, run_);
   if (turn.kind == QuestionKind::kNoText) {
@@ -82,7 +78,7 @@ std::optional<ExamTurn> ExamEngine::next() {
 void ExamEngine::stop() { queue_.stop(); }
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
-  outcome.askedAgain = comesBack(outcome, rules_, run_);
+  outcome.askedAgain = comesBack(outcome, run_);
   outcome.retryPromised = promisesRetry(outcome, run_);
   // An answer that comes back earns its points when it is answered again.
   if (outcome.askedAgain) outcome.earned = 0;
@@ -90,7 +86,7 @@ void ExamEngine::settle(AnswerOutcome& outcome) const {
 
 ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                                       int32_t chosen) const {
-  ChoiceVerdict verdict = choiceVerdict(question, options, chosen, rules_.emptyOptionsCanBeRight, run_);
+  ChoiceVerdict verdict = choiceVerdict(question, options, chosen, run_);
   settle(verdict.outcome);
   return verdict;
 }
@@ -107,12 +103,12 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
   return verdict;
 }
 
-std::string ExamEngine::questionShown(const ExamTurn& turn) {
+std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& pictureNote) {
   const Obj_Block& question = *turn.question;
   std::string shown;
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
     const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
-    shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard);
+    shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard, pictureNote);
   } else {
     shown = questionTextFor(question.text, turn.student) + "\n";
   }
@@ -121,6 +117,7 @@ std::string ExamEngine::questionShown(const ExamTurn& turn) {
 }
 
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
+  if (turn.kind == QuestionKind::kInformation) return pageRead(turn, frontEndLog);
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
   VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
                            ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
@@ -139,6 +136,14 @@ TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::stri
   return close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog);
 }
 
+TurnResult ExamEngine::pageRead(const ExamTurn& turn, const std::string& frontEndLog) {
+  const AnswerOutcome read{.information = true};
+  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+                           ? terminalInformationTexts(*turn.question)
+                           : windowInformationTexts();
+  return close(turn, read, std::move(texts), frontEndLog);
+}
+
 TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
                              const std::string& frontEndLog) {
   TurnResult result;
@@ -146,14 +151,9 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
   result.verdict = std::move(verdict.screen);
   report_ += verdict.report;
   const bool card = turn.kind == QuestionKind::kCard;
-  if (outcome.withoutOptions && rules_.passOverWithoutOptions) {
-    // Nothing was asked: no record, only the count (a card counts nothing).
-    if (!card) {
-      countPassedOver(tally_);
-      result.afterVerdict = progressLine() + "\n";
-    }
-    return result;
-  }
+  // A card with nothing to choose (a written question's, an information
+  // page's) only shows its answer: nothing is recorded.
+  if (card && outcome.withoutOptions) return result;
   record(turn.question, outcome);
   result.reportDue = true;
   if (!card) {
@@ -176,17 +176,25 @@ void ExamEngine::cardShown(const ExamTurn& turn) { record(turn.question, AnswerO
 
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
-  countAnswer(tally_, outcome, rules_, run_.examMode);
-  if (classListInUse(run_)) countStudentAnswer(outcome.skipped, countsForHiScores(outcome));
+  countAnswer(tally_, counts_[question.get()], outcome);
+  if (!classListInUse(run_)) return;
+  StudentAnswer answer = StudentAnswer::kAnswered;
+  if (outcome.information)
+    answer = StudentAnswer::kInformation;
+  else if (outcome.skipped)
+    answer = StudentAnswer::kSkipped;
+  else if (countsForHiScores(outcome))
+    answer = StudentAnswer::kEarnedPoints;
+  countStudentAnswer(answer);
 }
 
 std::string ExamEngine::pointsAndProgress(double gained) {
-  return formatPoints(tally_.totalPoints, gained, rules_.gainRounding) + "\n" + progressLine();
+  return formatPoints(tally_.totalPoints, gained) + "\n" + progressLine();
 }
 
 std::string ExamEngine::progressLine() {
   timing_.end = steadyNanoseconds();
-  return formatProgressLine(tally_.done, tally_.right, tally_.skipped, questionCount_, timing_);
+  return formatProgressLine(tally_, questionCount_, timing_);
 }
 
 std::optional<std::string> ExamEngine::closingHiScores() const {
@@ -206,9 +214,7 @@ ClosingTexts ExamEngine::closing() const {
     texts.text = texts.screen = kMentalModeClosing;
     return texts;
   }
-  std::optional<std::string> hiScores = closingHiScores();
-  // The window shows names without their accents, as on its question pages.
-  if (hiScores) stripAccents(*hiScores);
+  const std::optional<std::string> hiScores = closingHiScores();
   const std::string endedAt = formatTime("%Y-%m-%d %H:%M:%S", texts.endedAt);
   // The final grade alone, without the gain of the last question.
   texts.text = windowClosingText(endedAt, closingPointsText(tally_.totalPoints, lastPointsText_), hiScores);

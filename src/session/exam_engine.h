@@ -12,8 +12,9 @@
 // and records it, writes what the report says of the turn, and returns the
 // turn's result as a value (the outcome, the verdict as the screen shows it,
 // the points text) for the front end to show. Only the engine writes the
-// report. Where the front ends run apart on purpose, their ExamRules say
-// how.
+// report. What decides an answer, its points and its counts is the engine's
+// alone; where the front ends show a run apart on purpose, their ExamRules
+// say how.
 //
 // One engine per run, on the main thread. It reads the run settings it was
 // made with, never the process-wide ones, and the class list; it moves the
@@ -42,10 +43,13 @@ namespace qm {
 
 /// How a question is asked, the same in both front ends.
 enum class QuestionKind {
-  /// Options to choose one from (a question without options has none).
+  /// Options to choose one from.
   kChoice,
   /// A typed answer, judged line by line.
   kWritten,
+  /// An information page (isInformationPage): shown to be read, with
+  /// nothing to answer.
+  kInformation,
   /// Mental mode: the question, then its answer, as flash cards.
   kCard,
   /// A question without text: nothing is shown or asked, and nothing
@@ -84,7 +88,7 @@ struct TurnResult {
   std::string pointsText;
   /// What the terminal's page shows after the verdict: the information, the
   /// link and the points line where the turn shows them (the report holds
-  /// them too), or the progress line alone after a question passed over.
+  /// them too); nothing after a card.
   std::string afterVerdict;
   /// The report holds a recorded answer: its temporary copy is due once the
   /// front end showed the turn (saveTemporaryReport).
@@ -129,18 +133,23 @@ class ExamEngine {
 
   /// The question of `turn` is about to show: the report takes it in its
   /// form, which this returns. The terminal shows it as it is: the page of
-  /// the question (the student's name, the question and its options).
-  std::string questionShown(const ExamTurn& turn);
+  /// the question (the student's name, the question, `pictureNote` (what the
+  /// front end has to say of the question's picture, or nothing) and the
+  /// options).
+  std::string questionShown(const ExamTurn& turn, const std::string& pictureNote = {});
 
   /// The student chose option `chosen` (from 0; out of range for none) of
   /// the turn's options. `frontEndLog` is what the front end noted while
   /// the question was asked, for a report that keeps it. The answer is
-  /// judged, recorded (or, without options, passed over as the rules say)
-  /// and reported.
+  /// judged, recorded (a card with nothing to choose records nothing) and
+  /// reported; an information page is read (pageRead).
   TurnResult answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog = {});
   /// The student typed `typed`, one string a line; as answerChoice.
   TurnResult answerWritten(const ExamTurn& turn, std::vector<std::string> typed,
                            const std::string& frontEndLog = {});
+  /// The student read the information page of `turn` and went on: it is
+  /// recorded as read, with no points, and reported; as answerChoice.
+  TurnResult pageRead(const ExamTurn& turn, const std::string& frontEndLog = {});
 
   /// Ends the run early (":q!", the end of input, a quit): no further
   /// question, not even one that was to come back.
@@ -150,8 +159,8 @@ class ExamEngine {
   /// the student saw them.
   ChoiceVerdict judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                             int32_t chosen) const;
-  /// Judges the lines the student typed, as the rules hand them in
-  /// (collapseTypedBlanks).
+  /// Judges the lines the student typed, as the rules show them
+  /// (collapseTypedBlanks), which judges them alike.
   WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
 
   /// The flash card of `turn` was shown in a window, which asks nothing of
@@ -212,6 +221,7 @@ class ExamEngine {
   const int32_t questionCount_;
   RunTiming& timing_;
   ExamTally tally_;
+  QuestionCounts counts_;
   bool started_ = false;
   // The points text of the last answer counted with its points.
   std::string lastPointsText_;
@@ -221,9 +231,9 @@ class ExamEngine {
 
 /// Whether an answer comes back later in the run: with retries on and
 /// outside mental mode, an answer that is not right (in an exam only a
-/// skipped one), unless the question has no options or is a flash card that
-/// `rules` keep from coming back.
-bool comesBack(const AnswerOutcome& outcome, const ExamRules& rules, const RunSettings& run);
+/// skipped one), unless it is an information page read or a flash card (a
+/// card is for practice: it is not asked again).
+bool comesBack(const AnswerOutcome& outcome, const RunSettings& run);
 
 /// Whether the verdict of an answer says that the question comes back: a
 /// skipped answer that does, except that an empty written answer says so

@@ -28,7 +28,6 @@ std::shared_ptr<Obj_Block> choice(std::vector<std::string> right, std::vector<st
 ExamRules questionLogRules() {
   ExamRules rules = kTerminalRules;
   rules.reportForm = ExamRules::ReportForm::kQuestionLog;
-  rules.passOverWithoutOptions = false;
   return rules;
 }
 
@@ -43,22 +42,20 @@ class ExamEngineTest : public ::testing::Test {
   RunTiming timing;
 };
 
-// Whether an answer comes back follows retries, exam and mental mode, and
-// the rules of the front end for flash cards.
+// Whether an answer comes back follows retries, exam and mental mode, the
+// same in both front ends: a flash card and an information page never do.
 TEST_F(ExamEngineTest, WhatComesBack) {
-  enum Kind { kRight, kWrong, kSkipped, kFlashCardSkipped, kWithoutOptions };
-  ExamRules flashCardsComeBack;
-  flashCardsComeBack.flashCardsComeBack = true;
+  enum Kind { kRight, kWrong, kSkipped, kFlashCardSkipped, kInformation };
   const struct {
     Kind kind;
     bool retries, exam, mental;
-    bool back, backWithFlashCards;
+    bool back;
   } cases[] = {
-      {kRight, true, false, false, false, false},          {kWrong, true, false, false, true, true},
-      {kWrong, true, true, false, false, false},           {kSkipped, true, true, false, true, true},
-      {kSkipped, false, false, false, false, false},       {kSkipped, true, false, true, false, false},
-      {kFlashCardSkipped, true, false, false, false, true}, {kFlashCardSkipped, true, true, false, false, true},
-      {kWithoutOptions, true, false, false, false, false}, {kWithoutOptions, true, true, false, false, false},
+      {kRight, true, false, false, false},           {kWrong, true, false, false, true},
+      {kWrong, true, true, false, false},            {kSkipped, true, true, false, true},
+      {kSkipped, false, false, false, false},        {kSkipped, true, false, true, false},
+      {kFlashCardSkipped, true, false, false, false}, {kFlashCardSkipped, true, true, false, false},
+      {kInformation, true, false, false, false},     {kInformation, true, true, false, false},
   };
   for (const auto& c : cases) {
     RunSettings& run = runSettings();
@@ -67,34 +64,27 @@ TEST_F(ExamEngineTest, WhatComesBack) {
     run.mentalMode = c.mental;
     AnswerOutcome outcome;
     outcome.right = c.kind == kRight;
-    outcome.skipped = c.kind >= kSkipped;
+    outcome.skipped = c.kind == kSkipped || c.kind == kFlashCardSkipped;
     outcome.flashCard = c.kind == kFlashCardSkipped;
-    outcome.withoutOptions = c.kind == kWithoutOptions;
+    outcome.information = c.kind == kInformation;
     const std::string what = std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " +
                              std::to_string(c.exam) + " mental " + std::to_string(c.mental);
-    EXPECT_EQ(comesBack(outcome, kTerminalRules, runSettings()), c.back) << what;
-    EXPECT_EQ(comesBack(outcome, flashCardsComeBack, runSettings()), c.backWithFlashCards) << what;
+    EXPECT_EQ(comesBack(outcome, runSettings()), c.back) << what;
   }
 }
 
 // What a skipped answer's verdict promises: that the question comes back
 // when it does, save an empty written answer outside exams, which comes back
-// unannounced, and a question without options, which never does and whose
-// verdict says so in neither front end.
+// unannounced.
 TEST_F(ExamEngineTest, WhatASkipPromises) {
-  enum Kind { kChoice, kNothingTyped, kWithoutOptions };
-  ExamRules window;
-  window.flashCardsComeBack = true;
+  enum Kind { kChoice, kNothingTyped };
   const struct {
     Kind kind;
     bool retries, exam;
-    bool promised, promisedInWindow;
+    bool promised;
   } cases[] = {
-      {kChoice, true, false, true, true},          {kChoice, false, false, false, false},
-      {kChoice, true, true, true, true},           {kNothingTyped, true, false, false, false},
-      {kNothingTyped, true, true, true, true},     {kNothingTyped, false, true, false, false},
-      {kWithoutOptions, true, false, false, false}, {kWithoutOptions, false, false, false, false},
-      {kWithoutOptions, true, true, false, false},
+      {kChoice, true, false, true},        {kChoice, false, false, false},     {kChoice, true, true, true},
+      {kNothingTyped, true, false, false}, {kNothingTyped, true, true, true}, {kNothingTyped, false, true, false},
   };
   for (const auto& c : cases) {
     RunSettings& run = runSettings();
@@ -103,18 +93,15 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
     AnswerOutcome outcome;
     outcome.skipped = true;
     outcome.nothingTyped = c.kind == kNothingTyped;
-    outcome.withoutOptions = c.kind == kWithoutOptions;
     const std::string what =
         std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
-    outcome.askedAgain = comesBack(outcome, kTerminalRules, runSettings());
+    outcome.askedAgain = comesBack(outcome, runSettings());
     EXPECT_EQ(promisesRetry(outcome, runSettings()), c.promised) << what;
-    outcome.askedAgain = comesBack(outcome, window, runSettings());
-    EXPECT_EQ(promisesRetry(outcome, runSettings()), c.promisedInWindow) << what;
   }
   AnswerOutcome wrong;
   runSettings().retryMode = true;
   runSettings().examMode = false;
-  wrong.askedAgain = comesBack(wrong, kTerminalRules, runSettings());
+  wrong.askedAgain = comesBack(wrong, runSettings());
   EXPECT_TRUE(wrong.askedAgain);
   EXPECT_FALSE(promisesRetry(wrong, runSettings()));
 }
@@ -126,7 +113,6 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
   const auto q = choice({"a"}, {"b"});
   EXPECT_TRUE(engine.judgeChoice(*q, {"a", "b"}, -1).outcome.askedAgain);
   EXPECT_FALSE(engine.judgeChoice(*q, {"a", "b"}, 0).outcome.askedAgain);
-  EXPECT_FALSE(engine.judgeChoice(*choice({}, {}), {}, -1).outcome.askedAgain);
 
   auto written = std::make_shared<Obj_Block>();
   written->writtenAnswers = {{"ls"}, {"pwd"}};
@@ -239,6 +225,10 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
 TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
   auto written = choice({}, {});
   written->checkWritten = true;
+  written->writtenAnswers = {{"ls"}};
+  auto writtenWithoutLines = choice({}, {});
+  writtenWithoutLines->checkWritten = true;
+  writtenWithoutLines->writtenAnswers = {{}, {}};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
   ExamRules window = kTerminalRules;
@@ -255,6 +245,12 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
       {"a written answer", written, false, false, false, kTerminalRules, QuestionKind::kWritten, true, true},
       {"a card", choice({"a"}, {"b"}), false, true, false, kTerminalRules, QuestionKind::kCard, true, true},
       {"no text", untitled, false, false, false, kTerminalRules, QuestionKind::kNoText, false, false},
+      {"an information page", choice({}, {}), false, false, false, kTerminalRules, QuestionKind::kInformation, true,
+       true},
+      {"a [W] without a line", writtenWithoutLines, false, false, false, kTerminalRules, QuestionKind::kInformation,
+       true, true},
+      {"an information page as a card", choice({}, {}), false, true, false, kTerminalRules, QuestionKind::kCard, true,
+       true},
       {"an exam", choice({"a"}, {"b"}), true, false, false, kTerminalRules, QuestionKind::kChoice, false, false},
       {"a class list", choice({"a"}, {"b"}), false, false, true, kTerminalRules, QuestionKind::kChoice, false, false},
       {"a class list, info beside it", choice({"a"}, {"b"}), false, false, true, window, QuestionKind::kChoice, true,
@@ -278,8 +274,8 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
 
 // The engine writes what the report says of a turn, in the form of the
 // front end's rules, and hands back what the screen shows: the verdict, the
-// points and, in the terminal, what follows them. A question without options
-// is passed over where the rules say so, with nothing recorded.
+// points and, in the terminal, what follows them. An information page is
+// recorded as read, alike in both.
 TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
   runSettings().shuffleOptions = false;
   runSettings().retryMode = false;
@@ -287,7 +283,7 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
   auto withOptions = choice({"a"}, {"b"});
   withOptions->info = "I";
   withOptions->link = "L";
-  const auto withoutOptions = choice({}, {});
+  const auto page = choice({}, {});
   const struct {
     const char* what;
     const ExamRules& rules;
@@ -303,9 +299,12 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
       {"the window", log, withOptions,
        "Q \n1.[a]\n2. b\n\nRight Answer!!!\n\nInfo:\nI\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n",
        "1.[a]\n2. b\n\nRight Answer!!!\n\n", true},
-      {"the terminal, no options", kTerminalRules, withoutOptions, "\n\n\nQ\n\n\n\n", "", false},
-      {"the window, no options", log, withoutOptions,
-       "Q \n\nDon't you even try?\n\nInfo:\n\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n", "\nDon't you even try?\n\n", true},
+      {"the terminal, an information page", kTerminalRules, page,
+       "\n\n\nQ\n\n\n\nQ\n\nInformation page: nothing to answer...\n\nTotal Points: @\n",
+       "Q\n\nInformation page: nothing to answer...\n\n", true},
+      {"the window, an information page", log, page,
+       "Q \n\nInformation page: nothing to answer...\n\nInfo:\n\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n",
+       "\nInformation page: nothing to answer...\n\n", true},
   };
   for (const auto& c : cases) {
     timing.start = steadyNanoseconds();
@@ -320,16 +319,13 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
     EXPECT_EQ(result.verdict, c.verdict) << c.what;
     EXPECT_EQ(result.reportDue, c.recorded) << c.what;
     EXPECT_EQ(engine.tally().done, 1) << c.what;
+    EXPECT_EQ(engine.tally().information, c.question == page ? 1 : 0) << c.what;
     EXPECT_EQ(result.pointsText.empty(), !c.recorded) << c.what;
     if (c.recorded) {
-      EXPECT_TRUE(result.pointsText.starts_with(formatPoints(c.question == withOptions ? 20 : 0,
-                                                             c.question == withOptions ? 20 : 0,
-                                                             c.rules.gainRounding) +
-                                                "\n"))
-          << c.what;
+      const double points = c.question == withOptions ? 20 : 0;
+      EXPECT_TRUE(result.pointsText.starts_with(formatPoints(points, points) + "\n")) << c.what;
     }
-    // The terminal's page goes on with the points, which the report keeps,
-    // or with the count alone.
+    // The terminal's page goes on with the points, which the report keeps.
     if (&c.rules == &kTerminalRules) {
       EXPECT_TRUE(result.afterVerdict.ends_with("secs...\n")) << c.what;
       EXPECT_EQ(engine.report().ends_with(result.afterVerdict), c.recorded) << c.what;
@@ -357,12 +353,12 @@ TEST_F(ExamEngineTest, EndingTheRunInsteadOfAnsweringReportsNothing) {
   }
 }
 
-// Where the rules say so, a typed answer is handed in with its blanks
-// collapsed and its ends trimmed, as judged and as reported.
+// Where the rules say so, a typed answer is shown and reported with its
+// blanks collapsed and its ends trimmed; either way it is judged alike.
 TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
   auto written = choice({}, {});
   written->writtenAnswers = {{"ls -l"}, {"pwd"}};
-  const std::vector<std::string> typed = {"  ls  -l", "pwd\u00a0 "};
+  const std::vector<std::string> typed = {"  ls\t -l", "pwd\u00a0 "};
   const struct {
     bool collapse;
     std::vector<std::string> handedIn;

@@ -1,7 +1,10 @@
-// Where the terminal and the window run an exam apart on purpose, each as a
+// Where the terminal and the window show an exam apart on purpose, each as a
 // named value: every front end hands the exam engine its own rules, so the
 // engine keeps one function per rule and the difference stays in sight.
-// Plain values; the front ends keep theirs as constants.
+// What decides an answer (right or wrong, its points, whether it comes back,
+// what counts as done, skipped or information) is no rule of a front end:
+// the engine decides it once for both. What stays apart is how the pages and
+// the report look. Plain values; the front ends keep theirs as constants.
 #pragma once
 
 #include "session/written_verdict_texts.h"
@@ -9,44 +12,6 @@
 namespace qm {
 
 struct ExamRules {
-  /// Whether a skipped flash card comes back later in the run. In the window
-  /// it is a choice among right options like any other; in the terminal the
-  /// student's own key is its verdict, so it is shown once.
-  bool flashCardsComeBack = false;
-
-  /// When a skipped answer counts as done in the progress line.
-  enum class SkippedDone {
-    /// Outside exams (and a flash card always), though it may come back.
-    kOutsideExams,
-    /// Unless it comes back.
-    kUnlessAskedAgain,
-  };
-  SkippedDone skippedDone = SkippedDone::kOutsideExams;
-
-  /// Which skipped answers the progress line counts.
-  enum class SkippedCount {
-    /// Every one, counted afresh in each pass over the questions.
-    kEachPass,
-    /// Those that come back, and the questions without options, over the
-    /// whole run.
-    kAskedAgain,
-  };
-  SkippedCount skippedCount = SkippedCount::kEachPass;
-
-  /// How the points a question earned are rounded in the points line.
-  enum class GainRounding {
-    /// To hundredths, halves away from zero: 3.125 shows as 3.13.
-    kHalfAwayFromZero,
-    /// As printing rounds them: 3.125 shows as 3.12.
-    kAsPrinted,
-  };
-  GainRounding gainRounding = GainRounding::kHalfAwayFromZero;
-
-  /// Whether an option without text, when chosen, is right when the
-  /// question's right options include an empty one. The terminal's verdict
-  /// passes over options without text.
-  bool emptyOptionsCanBeRight = false;
-
   /// Whether the question's information shows after the verdict also with a
   /// class list (outside exams it always does without one). The window's
   /// page after a verdict is built around that block; the terminal, where
@@ -87,19 +52,13 @@ struct ExamRules {
   /// How a written verdict is laid out on the screen and in the report.
   WrittenLayout writtenLayout;
 
-  /// Whether a typed answer is handed in with runs of blanks shortened and
-  /// its ends trimmed (tidyTypedAnswer: a no-break space inside is kept as
-  /// typed, and judged as a blank), before it is judged and reported. The window's text box hands in whatever
-  /// was typed or pasted into it; the terminal's report keeps the lines as
-  /// the student typed them, each judged in its own right.
+  /// Whether a typed answer is shown again and reported with white space of
+  /// other kinds read as blanks, runs of blanks shortened and its ends
+  /// trimmed (tidyTypedAnswer: a no-break space inside is kept as typed).
+  /// The window's text box hands in whatever was typed or pasted into it;
+  /// the terminal's report keeps the lines as the student typed them. Either
+  /// way the answer is judged alike.
   bool collapseTypedBlanks = false;
-
-  /// Whether a question without options is passed over, with only the
-  /// progress line shown and nothing recorded for the student. In the
-  /// terminal nothing was asked and the next question follows on the same
-  /// screen; the window's page after a verdict is built around the points,
-  /// so there it is recorded as skipped and comes with them.
-  bool passOverWithoutOptions = false;
 };
 
 }  // namespace qm

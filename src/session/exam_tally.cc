@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "session/verdict_words.h"
 #include "util/text.h"
 #include "util/time_format.h"
 
@@ -11,34 +12,29 @@ bool countsAsRight(const AnswerOutcome& outcome) { return outcome.right; }
 
 bool countsForHiScores(const AnswerOutcome& outcome) { return !outcome.skipped && outcome.earned > 0; }
 
-void countAnswer(ExamTally& tally, const AnswerOutcome& outcome, const ExamRules& rules, bool examMode) {
-  bool done = true;
-  if (outcome.skipped) {
-    done = rules.skippedDone == ExamRules::SkippedDone::kOutsideExams ? !examMode || outcome.flashCard
-                                                                       : !outcome.askedAgain;
+void countAnswer(ExamTally& tally, QuestionCount& count, const AnswerOutcome& outcome) {
+  if (!count.done && !(outcome.skipped && outcome.askedAgain)) {
+    count.done = true;
+    ++tally.done;
+    if (outcome.information) ++tally.information;
   }
-  if (done) ++tally.done;
-  if (outcome.skipped && (rules.skippedCount == ExamRules::SkippedCount::kEachPass || outcome.askedAgain ||
-                          outcome.withoutOptions))
-    ++tally.skipped;
-  if (countsAsRight(outcome)) ++tally.right;
+  if (outcome.skipped != count.skipped) {
+    count.skipped = outcome.skipped;
+    tally.skipped += outcome.skipped ? 1 : -1;
+  }
+  if (countsAsRight(outcome) && !count.right) {
+    count.right = true;
+    ++tally.right;
+  }
   tally.totalPoints += outcome.earned;
 }
 
-void countPassedOver(ExamTally& tally) {
-  ++tally.done;
-  ++tally.skipped;
-}
-
-void countNewPass(ExamTally& tally, const ExamRules& rules) {
-  if (rules.skippedCount == ExamRules::SkippedCount::kEachPass) tally.skipped = 0;
-}
-
-std::string formatProgressLine(int32_t done, int32_t right, int32_t skipped, int32_t questionCount,
-                               const RunTiming& timing) {
+std::string formatProgressLine(const ExamTally& tally, int32_t questionCount, const RunTiming& timing) {
   const std::string count = std::to_string(questionCount);
-  std::string line = std::to_string(done) + "/" + count + " done (" + std::to_string(right) + "/" + count + " right";
-  if (skipped > 0) line += ", " + std::to_string(skipped) + " skipped";
+  std::string line =
+      std::to_string(tally.done) + "/" + count + " done (" + std::to_string(tally.right) + "/" + count + " right";
+  if (tally.skipped > 0) line += ", " + std::to_string(tally.skipped) + " skipped";
+  if (tally.information > 0) line += ", " + informationPages(tally.information);
   const int64_t milliseconds = (timing.end - timing.start) / 1'000'000;
   const double seconds = static_cast<double>(milliseconds) * 0.001;
   line += ") in " + formatDecimal(seconds, 2) + " secs...";
@@ -46,13 +42,17 @@ std::string formatProgressLine(int32_t done, int32_t right, int32_t skipped, int
   return line;
 }
 
-std::string formatPoints(double totalPoints, double gained, ExamRules::GainRounding rounding) {
-  std::string text = formatDecimal(totalPoints, 2) + "%";
-  if (gained > 0) {
-    const double shown =
-        rounding == ExamRules::GainRounding::kHalfAwayFromZero ? std::round(gained * 100) / 100 : gained;
-    text += " (+" + formatDecimal(shown, 2) + "%)";
-  }
+namespace {
+
+// To the hundredth, halves away from zero, as both numbers of the points
+// line show.
+double toHundredths(double points) { return std::round(points * 100) / 100; }
+
+}  // namespace
+
+std::string formatPoints(double totalPoints, double gained) {
+  std::string text = formatDecimal(toHundredths(totalPoints), 2) + "%";
+  if (gained > 0) text += " (+" + formatDecimal(toHundredths(gained), 2) + "%)";
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "session/verdict_words.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
 #include "util/files.h"
@@ -96,12 +97,14 @@ std::string currentStudent() {
   return list.names[static_cast<size_t>(list.index)];
 }
 
-void countStudentAnswer(bool skipped, bool right) {
+void countStudentAnswer(StudentAnswer answer) {
   const std::string name = currentStudent();
-  if (skipped)
-    ++studentSkipped()[name];
-  else if (right)
-    ++studentRight()[name];
+  switch (answer) {
+    case StudentAnswer::kAnswered: break;
+    case StudentAnswer::kEarnedPoints: ++studentRight()[name]; break;
+    case StudentAnswer::kSkipped: ++studentSkipped()[name]; break;
+    case StudentAnswer::kInformation: ++studentsList().informationRead[name]; break;
+  }
   ++studentDone()[name];
 }
 
@@ -115,7 +118,11 @@ std::string formatHiScores() {
   std::string text = "Hi-Scores (Right/Done):\n";
   for (const auto& [name, right] : ranked) {
     text += std::to_string(right) + "/" + std::to_string(studentDone()[name]) + "\t- " + name + " (" +
-            std::to_string(studentSkipped()[name]) + " skipped)...\n";
+            std::to_string(studentSkipped()[name]) + " skipped";
+    const StudentCounts& informationRead = studentsList().informationRead;
+    const auto read = informationRead.find(name);
+    if (read != informationRead.end() && read->second > 0) text += ", " + informationPages(read->second);
+    text += ")...\n";
   }
   return text;
 }

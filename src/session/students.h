@@ -15,6 +15,8 @@
 
 namespace qm {
 
+using StudentCounts = std::unordered_map<std::string, int32_t>;
+
 struct StudentsList {
   /// The students in turn order.
   std::vector<std::string> names;
@@ -24,13 +26,17 @@ struct StudentsList {
   /// a line break, for the run's introduction: why it gave no names, or the
   /// first line that is not UTF-8; empty when nothing is.
   std::string note;
+  /// Information pages read, by student name.
+  StudentCounts informationRead;
 };
 
 /// The process-wide class list.
 StudentsList& studentsList();
 
-using StudentCounts = std::unordered_map<std::string, int32_t>;
-/// Questions answered, skipped, and answered with points, by student name.
+/// Questions given (answered, skipped or read), skipped, and answered with
+/// points, by student name as written (two names that differ in an accent or
+/// a letter's case are two students). The list keeps the information pages
+/// read.
 StudentCounts& studentDone();
 StudentCounts& studentSkipped();
 StudentCounts& studentRight();
@@ -57,13 +63,25 @@ std::string nextStudent(StudentsList& list);
 /// list has no names.
 std::string currentStudent();
 
-/// Counts one answer of the current student: skipped, or right (as the
-/// exam engine counts it for the hi-scores); done in every case.
-void countStudentAnswer(bool skipped, bool right);
+/// What one turn of a student came to, as the hi-scores count it.
+enum class StudentAnswer {
+  kAnswered,
+  /// Answered with points (as the exam engine counts them for the
+  /// hi-scores).
+  kEarnedPoints,
+  kSkipped,
+  /// An information page read: nothing to answer.
+  kInformation,
+};
+
+/// Counts one turn of the current student: as `answer` says, and done in
+/// every case.
+void countStudentAnswer(StudentAnswer answer);
 
 /// "Hi-Scores (Right/Done):\n" and one line "right/done\t- name (skipped
 /// skipped)...\n" per student who earned points, most right first, equal
-/// counts by name.
+/// counts by name; ", 1 information page" follows the skipped count of a
+/// student who read any.
 std::string formatHiScores();
 
 /// Empties the list and the counts (tests).

@@ -70,25 +70,48 @@ TEST_F(StudentsTest, EmptyListHasNoTurns) {
 
 TEST_F(StudentsTest, CountsByKindOfAnswer) {
   struct Case {
-    bool skipped;
-    bool answeredRight;
-    int32_t done, skippedCount, right;
+    StudentAnswer answer;
+    int32_t done, skippedCount, right, information;
   };
   const Case cases[] = {
-      {true, false, 1, 1, 0},  // skipped
-      {true, true, 1, 1, 0},   // skipped wins over right
-      {false, true, 1, 0, 1},  // right
-      {false, false, 1, 0, 0}, // wrong
+      {StudentAnswer::kSkipped, 1, 1, 0, 0},
+      {StudentAnswer::kEarnedPoints, 1, 0, 1, 0},
+      {StudentAnswer::kAnswered, 1, 0, 0, 0},
+      {StudentAnswer::kInformation, 1, 0, 0, 1},
   };
   for (const Case& c : cases) {
     resetStudentsForTests();
     studentsList().names = {"Ana"};
     nextStudent(studentsList());
-    countStudentAnswer(c.skipped, c.answeredRight);
+    countStudentAnswer(c.answer);
     EXPECT_EQ(studentDone()["Ana"], c.done);
     EXPECT_EQ(studentSkipped()["Ana"], c.skippedCount);
     EXPECT_EQ(studentRight()["Ana"], c.right);
+    EXPECT_EQ(studentsList().informationRead["Ana"], c.information);
   }
+}
+
+// Names are kept as written: two students whose names differ only in an
+// accent or a letter's case are counted apart; the information pages a
+// student read follow the skipped ones.
+TEST_F(StudentsTest, HiScoresTellNamesApartAndNameInformationPages) {
+  studentsList().names = {"Z\u00E9", "Ze", "ZE"};
+  const StudentAnswer turns[] = {StudentAnswer::kEarnedPoints, StudentAnswer::kEarnedPoints,
+                                 StudentAnswer::kEarnedPoints, StudentAnswer::kInformation,
+                                 StudentAnswer::kSkipped,      StudentAnswer::kInformation};
+  studentsList().index = -1;
+  for (const StudentAnswer turn : turns) {
+    // Each turn to the next in the list's order, which a reshuffle would
+    // change: the list is set again before it wraps.
+    if (studentsList().index == 2) studentsList().index = -1;
+    ++studentsList().index;
+    countStudentAnswer(turn);
+  }
+  EXPECT_EQ(formatHiScores(),
+            "Hi-Scores (Right/Done):\n"
+            "1/2\t- ZE (0 skipped, 1 information page)...\n"
+            "1/2\t- Ze (1 skipped)...\n"
+            "1/2\t- Z\u00E9 (0 skipped, 1 information page)...\n");
 }
 
 TEST_F(StudentsTest, HiScoresMostRightFirstThenByName) {
@@ -107,8 +130,8 @@ TEST_F(StudentsTest, HiScoresWithNobodyRight) { EXPECT_EQ(formatHiScores(), "Hi-
 TEST_F(StudentsTest, NoValidStudentCountsUnderTheEmptyName) {
   loadStudents(studentsList(), dir.write("class.txt", "x\n"));
   nextStudent(studentsList());
-  countStudentAnswer(false, true);
-  countStudentAnswer(false, false);
+  countStudentAnswer(StudentAnswer::kEarnedPoints);
+  countStudentAnswer(StudentAnswer::kAnswered);
   EXPECT_EQ(formatHiScores(), "Hi-Scores (Right/Done):\n1/2\t-  (0 skipped)...\n");
 }
 

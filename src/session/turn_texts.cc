@@ -2,15 +2,15 @@
 
 #include "session/config_entries.h"
 #include "session/verdict_words.h"
-#include "util/accents.h"
-#include "util/text.h"
 
 namespace qm {
 
-std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card) {
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card,
+                         const std::string& pictureNote) {
   std::string text = question.text + "\n";
   if (question.checkWritten) text += '\n';
   if (!question.checkWritten && !question.hasWritten) text += '\n';
+  if (!pictureNote.empty()) text += pictureNote + "\n";
   if (terminalEntryIsOne() && card) {
     if (question.wrongOptions.empty()) return text;
     text += '\n';
@@ -30,10 +30,9 @@ std::string infoAndLink(const Obj_Block& question, bool infoShown, bool linkShow
   return text;
 }
 
-std::string questionTextFor(const std::string& text, std::string student) {
-  stripAccents(student);
+std::string questionTextFor(const std::string& text, const std::string& student) {
   std::string shown = text + " ";
-  if (!student.empty()) shown = toUpper(student) + ":\n" + shown;
+  if (!student.empty()) shown = student + ":\n" + shown;
   return shown;
 }
 

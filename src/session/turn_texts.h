@@ -12,18 +12,21 @@
 
 namespace qm {
 
-/// The terminal's page of a question: its text with its `options`, as
-/// shown, numbered; a flash card (`card`, mental mode) numbers none.
-std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card);
+/// The terminal's page of a question: its text, `pictureNote` (what the
+/// terminal has to say of the question's picture; nothing when empty) and
+/// its `options`, as shown, numbered; a flash card (`card`, mental mode)
+/// numbers none.
+std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card,
+                         const std::string& pictureNote = {});
 
 /// The terminal's lines after a verdict: the question's information and
 /// link, each where it may show.
 std::string infoAndLink(const Obj_Block& question, bool infoShown, bool linkShown);
 
 /// The question text as the window's screens show it: a blank appended (so
-/// its last character shows), and "NAME:\n" in front when a student was
-/// named (accents folded).
-std::string questionTextFor(const std::string& text, std::string student);
+/// its last character shows), and "Name:\n" in front when a student was
+/// named, the name as written (as the terminal shows it).
+std::string questionTextFor(const std::string& text, const std::string& student);
 
 /// The window's report block after a question's verdict: "Info:\n<info>\n"
 /// where the information shows, then "\nTotal Points: <points text>\n\n\n".

@@ -8,4 +8,8 @@ std::string skippedVerdict(bool retryPromised) {
   return line;
 }
 
+std::string informationPages(int32_t count) {
+  return std::to_string(count) + (count == 1 ? " information page" : " information pages");
+}
+
 }  // namespace qm

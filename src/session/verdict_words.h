@@ -2,12 +2,20 @@
 // give a verdict's parts. Constants; any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace qm {
 
 /// Heads the answer key under a verdict.
 inline constexpr const char* kCorrectAnswerWas = "The correct answer was:\n\n";
+
+/// The verdict of an information page, which asks nothing.
+inline constexpr const char* kInformationVerdict = "Information page: nothing to answer...";
+
+/// How the counts name information pages: "1 information page", "2
+/// information pages".
+std::string informationPages(int32_t count);
 
 /// Heads the points line after a verdict and at the end of a run.
 inline constexpr const char* kTotalPointsLabel = "Total Points: ";

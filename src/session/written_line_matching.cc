@@ -24,12 +24,16 @@ std::string reduced(std::string text) {
 void collapseBlanks(std::string& text) {
   if (text.empty()) return;
   unicodeSpacesToBlanks(text);
+  for (char& c : text)
+    if (c == '\t' || c == '\v' || c == '\f' || c == '\r') c = ' ';
   replaceAll(text, "  ", " ");
   ltrim(text);
   rtrim(text);
 }
 
 void tidyTypedAnswer(std::string& text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\v' || c == '\f' || c == '\r') c = ' ';
   replaceAll(text, "  ", " ");
   text = std::string(trimSpaces(text, " \t\n\v\f\r"));
 }

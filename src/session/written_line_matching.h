@@ -4,7 +4,7 @@
 // A typed line matches an expected line when it equals one of the line's
 // alternatives once both have their accents folded (stripAccents) and their
 // blanks collapsed (collapseBlanks); bytes are compared exactly otherwise, so
-// case and tabs matter. The walk from a start index takes the typed lines
+// case matters. A tab is a blank. The walk from a start index takes the typed lines
 // from there on, each matched to the first expected line at or after the one
 // past the previous match; a typed line that matches none of them is passed
 // over. The alignment of an answer is the walk from the start index with the
@@ -26,11 +26,13 @@ namespace qm {
 /// Expected lines in order, each a list of accepted alternatives.
 using WrittenLines = std::vector<std::vector<std::string>>;
 
-/// Runs of blanks (Unicode space characters among them) become one blank,
-/// then the ends are trimmed (tabs inside stay).
+/// Runs of blanks (tabs, carriage returns, vertical tabs, form feeds and
+/// Unicode space characters among them) become one blank, then the ends are
+/// trimmed. Line feeds stay: they part the lines of an answer.
 void collapseBlanks(std::string& text);
 
-/// The typed answer as the window hands it in: runs of blanks become one,
+/// The typed answer as the window hands it in: tabs and the other control
+/// characters of white space are blanks, runs of blanks become one,
 /// and the ends are trimmed of blanks and Unicode spaces, but a Unicode
 /// space inside (a no-break space typed with AltGr+Space) stays as it was
 /// typed: the report keeps it, and it matches as a blank all the same.

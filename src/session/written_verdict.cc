@@ -16,23 +16,16 @@ WrittenLines answerableLines(const WrittenLines& expected) {
   return lines;
 }
 
-void trimChar(std::string& text, char c) {
-  const size_t first = text.find_first_not_of(c);
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(c) + 1);
-  text.erase(0, first);
-}
+// White space of every kind, as blanks: blanks, tabs, the other ASCII ones a
+// line can hold, and the Unicode spaces.
+constexpr std::string_view kLineWhiteSpace = " \t\r\v\f";
 
 void cleanTypedLines(std::vector<std::string>& typed) {
   for (std::string& line : typed) {
-    const std::string_view kept = trimSpaces(line, " ");
+    const std::string_view kept = trimSpaces(line, kLineWhiteSpace);
     const auto begin = static_cast<size_t>(kept.data() - line.data());
     line.erase(begin + kept.size());
     line.erase(0, begin);
-    trimChar(line, '\t');
   }
   std::erase_if(typed, [](const std::string& line) { return line.empty(); });
 }
@@ -40,17 +33,6 @@ void cleanTypedLines(std::vector<std::string>& typed) {
 bool isQuitRequest(const std::vector<std::string>& typed) {
   if (typed.size() < 2) return false;
   return (typed[0] == ":q!" && typed[1] == ":q!") || (typed[0] == ":q!\n" && typed[1] == ":q!\n");
-}
-
-bool onlyBlanksAndTabs(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// One line that collapses to nothing, which the cleaning leaves (a carriage
-// return, say).
-bool isBlankLine(const std::vector<std::string>& lines) {
-  if (lines.size() != 1) return false;
-  std::string only = lines[0];
-  collapseBlanks(only);
-  return only.empty();
 }
 
 }  // namespace
@@ -66,7 +48,7 @@ WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std
   }
   verdict.key = answerableLines(expectedLines);
   verdict.keyOnScreen = !run.examMode && !classListInUse(run);
-  if (typed.empty() || (typed.size() == 1 && onlyBlanksAndTabs(typed[0]))) {
+  if (typed.empty()) {
     verdict.outcome.skipped = verdict.outcome.nothingTyped = true;
     return verdict;
   }
@@ -86,10 +68,7 @@ WrittenVerdict writtenVerdict(const WrittenLines& expectedLines, std::vector<std
   verdict.lines = std::move(typed);
 
   AnswerOutcome& outcome = verdict.outcome;
-  if (isBlankLine(verdict.lines)) {
-    verdict.blankLine = true;
-    outcome.skipped = true;
-  } else if (verdict.score >= 100 && verdict.lines.size() == expected.size()) {
+  if (verdict.score >= 100 && verdict.lines.size() == expected.size()) {
     outcome.right = true;
     outcome.earned = points;
   } else if (verdict.score > 0) {

@@ -5,8 +5,9 @@
 //
 // An answer is right only when every expected line was typed, in order, and
 // nothing more. Each expected line accepts any of its alternatives, compared
-// byte for byte once accents are folded, runs of blanks collapsed and the
-// ends trimmed (written_line_matching.h). An expected line without
+// byte for byte once accents are folded, white space of every kind read as
+// blanks (a tab is a blank), runs of blanks collapsed and the ends trimmed
+// (written_line_matching.h). A typed line of white space only is no line. An expected line without
 // alternatives (a blank line of the answer) asks for nothing: it is left out
 // of the matching, the count of expected lines and the answer key. Typing
 // ":q!" as the first two lines asks to end the run instead.
@@ -27,13 +28,10 @@ struct WrittenVerdict {
   bool quit = false;
   /// The lines as typed, for the report.
   std::vector<std::string> typed;
-  /// The typed lines that count: blanks and tabs trimmed at their ends,
-  /// empty ones dropped; and which of them matched an expected line.
+  /// The typed lines that count: white space trimmed at their ends, empty
+  /// ones dropped; and which of them matched an expected line.
   std::vector<std::string> lines;
   std::vector<bool> matched;
-  /// One line of other white space (a carriage return): judged, then
-  /// skipped; only the report says so.
-  bool blankLine = false;
   /// In percent of the question: the share of expected lines matched (R),
   /// the penalty for lines beyond their number (P), and the score R - P.
   double rightPercent = 0;

@@ -46,7 +46,8 @@ class WrittenAnswersTest : public ::testing::Test {
 
 TEST_F(WrittenAnswersTest, CollapseBlanks) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"  ls   -l  ", "ls -l"}, {"a\t b", "a\t b"}, {" \r ", ""}, {"x", "x"},
+      {"", ""}, {"  ls   -l  ", "ls -l"}, {"a\t b", "a b"}, {"a\tb", "a b"}, {"a\r\v\fb\t", "a b"}, {" \r ", ""},
+      {"x", "x"}, {"ls\t\t-l\n pwd", "ls -l\n pwd"},
       {"cd\u00A0/tmp", "cd /tmp"}, {"\u3000ls\u2003 \u202F-l\u00A0", "ls -l"}, {"\u00A0", ""}};
   for (const auto& [in, out] : cases) {
     std::string text = in;
@@ -133,9 +134,11 @@ TEST_F(WrittenAnswersTest, TotallyRightForAnyNumberOfLines) {
   }
 }
 
-TEST_F(WrittenAnswersTest, CaseAndTabsMatter) {
+// Letter case matters; a tab is a blank, as every other white space is.
+TEST_F(WrittenAnswersTest, CaseMattersAndATabIsABlank) {
   EXPECT_FALSE(check({"LS -L", "cd /tmp"}, lsThenCd).right);
-  EXPECT_FALSE(check({"ls\t-l", "cd /tmp"}, lsThenCd).right);
+  EXPECT_TRUE(check({"ls\t-l", "cd /tmp"}, lsThenCd).right);
+  EXPECT_TRUE(check({"ls \t -l", "cd\t\t/tmp"}, lsThenCd).right);
   EXPECT_TRUE(check({"\tls -la ", "cd  /tmp"}, lsThenCd).right);
 }
 
@@ -202,7 +205,8 @@ TEST_F(WrittenAnswersTest, AnswersThatLookTheSameAreTheSame) {
       {"Nandu", "N\u0303andu", false},  // ñ stays a letter of its own
       {"cd/tmp", "cd\u00A0/tmp", false},
       {"cd\u200B/tmp", "cd /tmp", false},  // a zero-width space is no blank
-      {"cd\t/tmp", "cd\u00A0/tmp", false},
+      {"cd\t/tmp", "cd\u00A0/tmp", true},
+      {"cd /tmp", "cd\t/tmp", true},
   };
   for (const Case& c : cases) EXPECT_EQ(check({c.typed}, {{c.expected}}).right, c.right) << c.typed << " / " << c.expected;
 }
@@ -259,11 +263,16 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
   }
 }
 
-TEST_F(WrittenAnswersTest, LineOfOtherWhiteSpaceIsSkippedByTheScorer) {
-  Outcome o = check({"\r"}, lsThenCd);
-  EXPECT_TRUE(o.skipped);
-  EXPECT_EQ(o.screen, "\n -> \r\n");
-  EXPECT_TRUE(o.report.ends_with("Don't you even try? Question moved to the end of the queue...\n\n"));
+// A line of white space of any kind is no line, as a line of blanks is: the
+// answer is empty. The report keeps it as typed.
+TEST_F(WrittenAnswersTest, ALineOfOtherWhiteSpaceIsNoLine) {
+  const std::string key = "The correct answer was:\n\n -> ls -l\n    ls -la\n -> cd /tmp\n\n";
+  for (const Typed& typed : {Typed{"\r"}, Typed{"\v\f", " \r\t"}}) {
+    Outcome o = check(typed, lsThenCd);
+    EXPECT_TRUE(o.skipped);
+    EXPECT_EQ(o.screen, "Don't you even try?\n\n" + key);
+    EXPECT_TRUE(o.report.starts_with("\n" + typed[0] + "\n")) << o.report;
+  }
 }
 
 TEST_F(WrittenAnswersTest, ExpectedLinesWithoutAlternativesAskForNothing) {

@@ -67,17 +67,13 @@ VerdictTexts writtenVerdictTexts(const WrittenVerdict& verdict, const WrittenLay
   texts.report = "\n";
   for (const std::string& line : verdict.typed) texts.report += line + "\n";
   if (verdict.quit) return texts;
-  if (verdict.outcome.skipped && !verdict.blankLine) {
+  if (verdict.outcome.skipped) {
     appendSkipped(verdict, layout, texts);
     return texts;
   }
   texts.report += layout.blankLineBeforeJudgedLinesInReport ? "\n\n" : "\n";
   texts.screen += "\n";
   appendJudgedLines(verdict, texts);
-  if (verdict.blankLine) {
-    texts.report += skippedVerdict(verdict.outcome.retryPromised) + "\n\n";
-    return texts;
-  }
   appendScored(verdict, texts);
   return texts;
 }

@@ -15,8 +15,6 @@ namespace {
 constexpr int kEnter = 10;
 constexpr int kEscape = 27;
 constexpr int kTab = 9;
-constexpr int kTabStop = 8;
-
 // Bytes of the character that `lead` begins; 0 when it begins none.
 size_t characterLength(unsigned char lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;

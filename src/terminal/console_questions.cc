@@ -80,6 +80,17 @@ std::optional<TurnResult> askChoice(ConsoleScreen& screen, ExamEngine& engine, c
   return result;
 }
 
+// Shows an information page read once the student pressed a key for it: the
+// result, or nothing when input ended.
+std::optional<TurnResult> readInformation(ConsoleScreen& screen, ExamEngine& engine, const ExamTurn& turn) {
+  if (screen.nextKey().empty()) return std::nullopt;
+  screen.begin("");
+  TurnResult result = engine.pageRead(turn);
+  const std::string name = turn.student.empty() || terminalEntryIsOne() ? "" : turn.student + ":\n";
+  screen.print(name + result.verdict);
+  return result;
+}
+
 // Asks a written question: the result, or nothing when the run ends here.
 std::optional<TurnResult> askWritten(ConsoleScreen& screen, ExamEngine& engine, const ExamTurn& turn) {
   const Obj_Block& question = *turn.question;
@@ -102,7 +113,7 @@ std::optional<TurnResult> askWritten(ConsoleScreen& screen, ExamEngine& engine, 
 
 }  // namespace
 
-void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen) {
+void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const PictureCheck& pictureCheck) {
   const auto print = [&screen](const std::string& text) { screen.print(text); };
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) {
@@ -113,12 +124,17 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen) {
 
     if (screen.nextKey().empty()) return engine.stop();
     screen.clear();
-    print(engine.questionShown(*turn));
+    const std::string pictureNote = pictureCheck ? pictureCheck(turn->question->image) : std::string();
+    print(engine.questionShown(*turn, pictureNote));
     std::fflush(stdout);
 
-    const std::optional<TurnResult> result = turn->kind == QuestionKind::kWritten
-                                                 ? askWritten(screen, engine, *turn)
-                                                 : askChoice(screen, engine, *turn);
+    std::optional<TurnResult> result;
+    if (turn->kind == QuestionKind::kWritten)
+      result = askWritten(screen, engine, *turn);
+    else if (turn->kind == QuestionKind::kInformation)
+      result = readInformation(screen, engine, *turn);
+    else
+      result = askChoice(screen, engine, *turn);
     if (!result) return engine.stop();
     print(result->afterVerdict);
     std::fflush(stdout);
@@ -137,14 +153,14 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 }
 
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing) {
+                                             RunTiming& timing, const PictureCheck& pictureCheck) {
   ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
   report = withManyOptionsNotes(std::move(report), questionList());
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
   ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
-  runConsoleQuestions(engine, screen);
+  runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();
   screen.printWhole(closing.text);
   return engine.finish(closing);

@@ -6,8 +6,9 @@
 // option key or a typed answer, hands it to the engine and shows the verdict
 // with the points and progress lines that the engine returns; the engine's
 // report of the run keeps the text of these pages, and its temporary copy is
-// written once a recorded answer is shown. A question without options is
-// shown and passed over.
+// written once a recorded answer is shown. An information page is shown and,
+// at a key, read. A picture of a question that cannot be read is named on
+// its page, as the window names it.
 //
 // A question with ten options or more takes the option's number typed and
 // handed in with Enter; fewer take one digit key. The pages are written as
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "session/exam_engine.h"
@@ -30,13 +32,8 @@
 
 namespace qm {
 
-/// How the terminal counts: see ExamRules.
+/// How the terminal shows a run: see ExamRules.
 inline constexpr ExamRules kTerminalRules{
-    .flashCardsComeBack = false,
-    .skippedDone = ExamRules::SkippedDone::kOutsideExams,
-    .skippedCount = ExamRules::SkippedCount::kEachPass,
-    .gainRounding = ExamRules::GainRounding::kHalfAwayFromZero,
-    .emptyOptionsCanBeRight = false,
     .infoBesideClassList = false,
     .linkShown = true,
     .cardsKeepReport = true,
@@ -44,12 +41,17 @@ inline constexpr ExamRules kTerminalRules{
     .reportForm = ExamRules::ReportForm::kScreenText,
     .writtenLayout = kTerminalWrittenLayout,
     .collapseTypedBlanks = false,
-    .passOverWithoutOptions = true,
 };
 
+/// What a front end that shows no pictures says of the one a question names:
+/// why it cannot be read (as pictureReadError says it), or nothing when it
+/// reads.
+using PictureCheck = std::function<std::string(const std::string& path)>;
+
 /// Asks the engine's questions on `screen`, which shows the run's opening
-/// lines, until none is left or the run is ended.
-void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen);
+/// lines, until none is left or the run is ended; `pictureCheck`, when
+/// given, names a picture that cannot be read.
+void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const PictureCheck& pictureCheck = {});
 
 /// `opening`, the run's opening lines, with a note before its "Ready!" on
 /// each of `questions` whose options an 80x24 terminal cannot show at once.
@@ -61,6 +63,6 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 /// (the hi-scores first with a class list), the final report and the
 /// uploads.
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing);
+                                             RunTiming& timing, const PictureCheck& pictureCheck = {});
 
 }  // namespace qm

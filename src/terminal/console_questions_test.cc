@@ -92,7 +92,8 @@ TEST_F(ConsoleQuestionsTest, ChoiceQuestionScreensAndRunText) {
 }
 
 // A question that comes back is asked again in the next pass: its page shows
-// again once the student presses a key.
+// again once the student presses a key. A skip that comes back is not done
+// yet.
 TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
   struct Case {
     const char* name;
@@ -103,7 +104,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
   };
   const Case cases[] = {
       {"practice right", false, {'1'}, false, 1, 1},  {"practice wrong", false, {'2'}, true, 1, 0},
-      {"practice skip", false, {'0'}, true, 1, 0},    {"exam right", true, {'1'}, false, 1, 1},
+      {"practice skip", false, {'0'}, true, 0, 0},    {"exam right", true, {'1'}, false, 1, 1},
       {"exam wrong", true, {'2'}, false, 1, 0},       {"exam skip", true, {27, 91, 65}, true, 0, 0},
   };
   for (const Case& c : cases) {
@@ -133,15 +134,24 @@ TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
   }
 }
 
-TEST_F(ConsoleQuestionsTest, QuestionWithoutOptions) {
+// A question without options is an information page: a key goes on from
+// it, it is read, worth nothing, and recorded as such, never skipped.
+TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
   runSettings().writeReport = true;
   questionList() = {choiceQuestion("Read this", {}, {}, 100)};
   keys = {{' '}, {'1'}, {' '}};
   const std::string out = run();
-  EXPECT_TRUE(out.ends_with("Read this\n\n\033[2J\033[H1/1 done (0/1 right, 1 skipped) in 1.50 secs...\n")) << out;
+  const std::string read =
+      "Read this\n\nInformation page: nothing to answer...\n\nTotal Points: 0.0%\n"
+      "1/1 done (0/1 right, 1 information page) in 1.50 secs...\n";
+  EXPECT_TRUE(out.ends_with("Read this\n\n\033[2J\033[H" + read)) << out;
+  EXPECT_TRUE(runText.ends_with("Read this\n\n\n\n" + read)) << runText;
   EXPECT_EQ(tally.done, 1);
+  EXPECT_EQ(tally.information, 1);
+  EXPECT_EQ(tally.skipped, 0);
+  EXPECT_EQ(tally.totalPoints, 0);
   EXPECT_EQ(keys.size(), 1u);
-  EXPECT_FALSE(fileExists(examFiles().currentFile + ".temp.startedAt.20260102_030405.report.qm"));
+  EXPECT_TRUE(fileExists(examFiles().currentFile + ".temp.startedAt.20260102_030405.report.qm"));
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {

@@ -13,8 +13,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kTabStop = 8;
-
 // One step of a text as the terminal takes it.
 struct TextStep {
   enum class Kind { kLineEnd, kCarriageReturn, kBackspace, kTab, kCursorUp, kZeroWidth, kLetter };

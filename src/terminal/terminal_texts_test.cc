@@ -209,16 +209,18 @@ TEST_F(TerminalTextsTest, FlashCards) {
     std::string screen, shared, report;
     bool right;
   };
+  // The answer shows unnumbered: there was nothing to choose from. Where
+  // the screen may not show it, it shows nothing in its place.
   const Case cases[] = {
-      {"practice, right", false, false, 1, "", "Say hi\n\n1.The correct answer was:\n\nhi\n\nRight Answer!!!\n\n",
+      {"practice, right", false, false, 1, "", "Say hi\n\nThe correct answer was:\n\nhi\n\nRight Answer!!!\n\n",
        "\n\n", true},
       // Never queued again, so the skip does not promise a retry.
-      {"practice, skipped", false, false, 5, "", "Say hi\n\n1.The correct answer was:\n\nhi\n\nDon't you even try?\n\n",
+      {"practice, skipped", false, false, 5, "", "Say hi\n\nThe correct answer was:\n\nhi\n\nDon't you even try?\n\n",
        "\n\n", false},
-      {"exam", true, false, 1, "Say hi\n\n1.\n", "\n\nRight Answer!!!\n\n",
-       "\n\nSay hi\n\n1.The correct answer was:\n\nhi", true},
-      {"class list", false, true, 0, "Say hi\n\n1.\n", "\n\nDon't you even try?\n\n",
-       "\n\nSay hi\n\n1.The correct answer was:\n\nhi", false},
+      {"exam", true, false, 1, "Say hi\n\n", "\nRight Answer!!!\n\n",
+       "\n\nSay hi\n\nThe correct answer was:\n\nhi\n", true},
+      {"class list", false, true, 0, "Say hi\n\n", "\nDon't you even try?\n\n",
+       "\n\nSay hi\n\nThe correct answer was:\n\nhi\n", false},
   };
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
@@ -258,23 +260,20 @@ TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
   EXPECT_EQ(o.report, "\n\n");
 }
 
-TEST_F(TerminalTextsTest, NoOptionsGiveNoVerdict) {
-  Outcome o = judge(choiceQuestion("Just read this", {}, {}), {}, 1);
-  EXPECT_FALSE(o.listed);
-  EXPECT_EQ(o.screen, "");
-  EXPECT_EQ(o.report, "\n\n");
-  EXPECT_FALSE(o.right);
-  EXPECT_TRUE(o.skipped);
+// An information page asks nothing: its page again, named as information.
+TEST_F(TerminalTextsTest, AnInformationPageIsRead) {
+  const VerdictTexts texts = terminalInformationTexts(*choiceQuestion("Just read this", {}, {}));
+  EXPECT_EQ(texts.screen, "Just read this\n\nInformation page: nothing to answer...\n\n");
+  EXPECT_EQ(texts.report, "\n\n" + texts.screen);
 }
 
-TEST_F(TerminalTextsTest, EmptyOptionsAreNotShownButKeepTheirPosition) {
-  Outcome o = judge(choiceQuestion("Q", {"a"}, {"", "b"}), {"", "a", "b"}, 2);
-  EXPECT_EQ(o.screen, "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n");
-  // An option without text is never right here.
-  Outcome empty = judge(choiceQuestion("Q", {"", "a"}, {"b"}), {"", "a", "b"}, 1);
-  EXPECT_FALSE(empty.right);
-  EXPECT_FALSE(empty.skipped);
-  EXPECT_EQ(empty.screen, "Q\n\n1.[a]\n2. b\n\n\nWrong Answer!!!\n\n");
+// The verdict numbers the options as the page showed them, one by one.
+// (A file's option of blanks only is no option: the parser drops it.)
+TEST_F(TerminalTextsTest, OptionsAreNumberedAsThePageShowedThem) {
+  const auto q = choiceQuestion("Q", {"a"}, {"", "b"});
+  EXPECT_EQ(questionPage(*q, {"", "a", "b"}, false), "Q\n\n1. \n2. a\n3. b\n");
+  Outcome o = judge(q, {"", "a", "b"}, 2);
+  EXPECT_EQ(o.screen, "Q\n\n1. \n2.[a]\n3. b\n\nRight Answer!!!\n\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +20,11 @@ struct Folding {
   std::unordered_map<std::string, std::string> map;
   // Two-byte keys indexed by their bytes, for the single-pass fold.
   std::array<char, 65536> twoByte{};
+  // The first two bytes of every combining mark in UTF-8, so that the search
+  // for marks asks Unicode's tables only where one may start. Noted on the
+  // first search that meets a byte that may start one (few texts have any).
+  std::array<bool, 65536> markStart{};
+  std::once_flag markStartsNoted;
 };
 
 Folding& folding() {
@@ -45,21 +51,58 @@ constexpr const char* kLetters[][2] = {
 // The only three-byte letters of the table: ẽ (E1 BA BD) and Ẽ (E1 BA BC).
 constexpr unsigned char kThreeByteLead0 = 0xE1, kThreeByteLead1 = 0xBA;
 
-// A combining accent of U+0300 to U+036F: CC 80 to CD AF.
-bool isCombiningAccentAt(std::string_view text, size_t at) {
-  if (at + 1 >= text.size()) return false;
-  const auto b0 = static_cast<uint8_t>(text[at]), b1 = static_cast<uint8_t>(text[at + 1]);
-  return (b0 == 0xCC && b1 >= 0x80 && b1 <= 0xBF) || (b0 == 0xCD && b1 >= 0x80 && b1 <= 0xAF);
+// Whether `code` is a combining mark: a character of a non-zero combining
+// class (the accents of U+0300 to U+036F, the phonetic marks of U+1DC0 to
+// U+1DFF, those of every script) or of the mark categories (such as U+0F73,
+// which Unicode takes apart into marks). Every one lies at U+0300 or above,
+// so a byte below 0xCC starts none.
+bool isCombiningMark(utf8proc_int32_t code) {
+  const utf8proc_property_t* property = utf8proc_get_property(code);
+  return property->combining_class != 0 || property->category == UTF8PROC_CATEGORY_MN ||
+         property->category == UTF8PROC_CATEGORY_MC || property->category == UTF8PROC_CATEGORY_ME;
 }
 
-bool holdsCombiningAccent(std::string_view text) {
-  for (const char lead : {'\xCC', '\xCD'}) {
-    for (const void* found = std::memchr(text.data(), lead, text.size()); found != nullptr;) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
-      if (isCombiningAccentAt(text, at)) return true;
-      found = std::memchr(text.data() + at + 1, lead, text.size() - at - 1);
-    }
+// Notes the first two bytes of the marks in Unicode's tables: those below
+// U+20000 and the variation selectors of U+E0100 to U+E01EF (no other plane
+// holds any).
+void noteMarkStarts(std::array<bool, 65536>& starts) {
+  const auto note = [&](utf8proc_int32_t code) {
+    if (!isCombiningMark(code)) return;
+    utf8proc_uint8_t bytes[4];
+    utf8proc_encode_char(code, bytes);
+    starts[bytes[0] << 8 | bytes[1]] = true;
+  };
+  for (utf8proc_int32_t code = 0x300; code < 0x20000; ++code) note(code);
+  for (utf8proc_int32_t code = 0xE0100; code < 0xE01F0; ++code) note(code);
+}
+
+// The length of the combining mark that starts at `at`, or 0 when none does.
+size_t combiningMarkLength(std::string_view text, size_t at) {
+  if (at + 1 >= text.size() || static_cast<uint8_t>(text[at]) < 0xCC) return 0;
+  Folding& f = folding();
+  std::call_once(f.markStartsNoted, [&f] { noteMarkStarts(f.markStart); });
+  if (!f.markStart[static_cast<uint8_t>(text[at]) << 8 | static_cast<uint8_t>(text[at + 1])]) return 0;
+  utf8proc_int32_t code = 0;
+  const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                                                   static_cast<utf8proc_ssize_t>(text.size() - at), &code);
+  return length > 0 && isCombiningMark(code) ? static_cast<size_t>(length) : 0;
+}
+
+// Eight bytes at a time, each word tested at once for a byte of 0xCC or
+// above (its low seven bits plus 0x34 carry into its top bit, which must be
+// set too), then those bytes one by one.
+bool holdsCombiningMark(std::string_view text) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kAdd = 0x3434343434343434ull, kTop = 0x8080808080808080ull;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((((word & kLow7) + kAdd) & word & kTop) == 0) continue;
+    for (size_t i = at; i < at + 8; ++i)
+      if (combiningMarkLength(text, i) > 0) return true;
   }
+  for (; at < text.size(); ++at)
+    if (combiningMarkLength(text, at) > 0) return true;
   return false;
 }
 
@@ -95,22 +138,25 @@ bool foldGroup(std::string_view group, std::string& folded) {
   }
 }
 
-// Each character followed by combining accents becomes the form foldGroup
-// gives it ("a" and U+0303 become "ã"), so that the table folds it as it
-// folds the letter typed composed. Everything else, and a group that is not
-// UTF-8, stays byte for byte.
+// Each character followed by combining marks becomes, with the whole run of
+// them, the form foldGroup gives it ("a" and U+0303 become "ã"), so that the
+// table folds it as it folds the letter typed composed. A run is taken whole,
+// whatever its marks: Unicode reorders the marks of a run by their classes,
+// so a run cut in two would be ordered one way now and another way when the
+// text is folded again. Everything else, and a group that is not UTF-8,
+// stays byte for byte.
 void composeAccentedLetters(std::string& text) {
   std::string out;
   out.reserve(text.size());
   size_t copied = 0;
   for (size_t at = 0; at < text.size();) {
-    if (!isCombiningAccentAt(text, at) || at == 0) {
+    if (at == 0 || combiningMarkLength(text, at) == 0) {
       at += utf8CharLength(text, at);
       continue;
     }
     const size_t base = utf8PreviousStart(text, at);
     size_t end = at;
-    while (isCombiningAccentAt(text, end)) end += 2;
+    while (const size_t mark = combiningMarkLength(text, end)) end += mark;
     std::string folded;
     if (foldGroup(std::string_view(text).substr(base, end - base), folded)) {
       out.append(text, copied, base - copied);
@@ -142,7 +188,7 @@ void initAccentFoldingMap() {
 void stripAccents(std::string& text) {
   const Folding& f = folding();
   if (text.empty() || f.map.empty()) return;
-  if (holdsCombiningAccent(text)) composeAccentedLetters(text);
+  if (holdsCombiningMark(text)) composeAccentedLetters(text);
   // The table's replacement letters are ASCII and no key can be formed by the
   // bytes around a replaced letter, so one left-to-right pass gives the same
   // text as replacing each letter of the table in turn.

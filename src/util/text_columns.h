@@ -11,6 +11,9 @@ namespace qm {
 
 int columnsOf(uint32_t codePoint);
 
+/// A terminal's tab stops are this many columns apart.
+inline constexpr int kTabStop = 8;
+
 /// The rows a terminal `width` columns wide takes to show `line` (UTF-8,
 /// no line end), from the start of a row: 1 for an empty line.
 int rowsOf(std::string_view line, int width);

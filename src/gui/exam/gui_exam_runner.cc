@@ -20,6 +20,7 @@
 #include "gui/exam/upload_wait.h"
 #include "gui/exam/window_texts.h"
 #include "gui/gui_window.h"
+#include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/message_screen.h"
 #include "gui/renderer_probe.h"
@@ -133,6 +134,16 @@ AskedQuestion askChoice(GuiWindow& window, ExamEngine& engine, const ExamTurn& t
   return asked;
 }
 
+// An information page has nothing to ask: the page after it is the page.
+// What the window notes of it is why its picture cannot be read, as a
+// question screen would note it.
+AskedQuestion readInformation(ExamEngine& engine, const ExamTurn& turn) {
+  AskedQuestion asked;
+  asked.result = engine.pageRead(turn, pictureReadError(turn.question->image));
+  asked.result.verdict = "\n" + asked.result.verdict;
+  return asked;
+}
+
 // Asks the engine's questions until none is left or the student quits.
 void askQuestions(GuiWindow& window, ExamEngine& engine) {
   bool first = true;
@@ -141,8 +152,13 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     if (!first) settleInput();
     first = false;
     engine.questionShown(*turn);
-    AskedQuestion asked =
-        turn->kind == QuestionKind::kWritten ? askWritten(window, engine, *turn) : askChoice(window, engine, *turn);
+    AskedQuestion asked;
+    if (turn->kind == QuestionKind::kWritten)
+      asked = askWritten(window, engine, *turn);
+    else if (turn->kind == QuestionKind::kInformation)
+      asked = readInformation(engine, *turn);
+    else
+      asked = askChoice(window, engine, *turn);
     if (asked.quit) {
       engine.stop();
       break;

@@ -3,12 +3,12 @@
 // runGuiExam opens the program's window and runs the whole exam there on an
 // exam engine: the introduction, every question on the choice or the
 // written-answer screen with the verdict and the running points on the
-// information screen after it, and a closing screen; in mental mode it shows
-// the flash cards instead. The engine decides what comes back, counts, writes
-// the reports and the closing text, and starts the uploads; the runner shows
-// the results it returns. The runner owns the window and its
-// renderer for the whole run and closes them before it returns. Main thread
-// only.
+// information screen after it (an information page on that screen alone),
+// and a closing screen; in mental mode it shows the flash cards instead. The
+// engine decides what comes back, counts, writes the reports and the closing
+// text, and starts the uploads; the runner shows the results it returns. The
+// runner owns the window and its renderer for the whole run and closes them
+// before it returns. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,8 @@
 
 namespace qm {
 
-/// How the window counts: see ExamRules.
+/// How the window shows a run: see ExamRules.
 inline constexpr ExamRules kWindowRules{
-    .flashCardsComeBack = true,
-    .skippedDone = ExamRules::SkippedDone::kUnlessAskedAgain,
-    .skippedCount = ExamRules::SkippedCount::kAskedAgain,
-    .gainRounding = ExamRules::GainRounding::kAsPrinted,
-    .emptyOptionsCanBeRight = true,
     .infoBesideClassList = true,
     .linkShown = false,
     .cardsKeepReport = false,
@@ -36,7 +31,6 @@ inline constexpr ExamRules kWindowRules{
     .reportForm = ExamRules::ReportForm::kQuestionLog,
     .writtenLayout = kWindowWrittenLayout,
     .collapseTypedBlanks = true,
-    .passOverWithoutOptions = false,
 };
 
 /// How the run in the window went, under `run` (the run's settings as they

@@ -39,8 +39,8 @@ TEST(MentalModeCardsTest, TheQuestionCardListsTheOptionsAndTheAnswerCardBrackets
       {"only wrong options", card("Pick", {"R", "S"}, {false, false}), "Pick \n\n R\n S\n", "Pick \n\n R\n S\n"},
       {"a written question", card("Type", {}, {}, {{"x", "y"}, {"z"}}), "Type \n\n",
        "Type \n\n-> x\n   y\n-> z\n"},
-      {"a student's question", card("Pick", {"P", "R"}, {true, false}, {}, "Ana"), "ANA:\nPick \n\n P\n R\n",
-       "ANA:\nPick \n\n[P]\n R\n"},
+      {"a student's question", card("Pick", {"P", "R"}, {true, false}, {}, "Ana"), "Ana:\nPick \n\n P\n R\n",
+       "Ana:\nPick \n\n[P]\n R\n"},
   };
   for (const auto& c : cases) {
     const MentalCards cards = mentalModeCards(c.question);

@@ -15,8 +15,8 @@ class ShownQuestionTest : public ::testing::Test {
   void TearDown() override { initGlobalState(); }
 };
 
-// The window shows the question with the student's name (without accents)
-// before it, whatever else the turn shows of it.
+// The window shows the question with the student's name before it, as
+// written (as the terminal shows it), whatever else the turn shows of it.
 TEST_F(ShownQuestionTest, TheTextCarriesTheStudentOfTheTurn) {
   ExamTurn turn;
   turn.question = std::make_shared<Obj_Block>();
@@ -33,7 +33,7 @@ TEST_F(ShownQuestionTest, TheTextCarriesTheStudentOfTheTurn) {
   } cases[] = {
       {"practice", "", true, "Port? "},
       {"an exam", "", false, "Port? "},
-      {"a class list", "Zoë", true, "ZOE:\nPort? "},
+      {"a class list", "Zoë", true, "Zoë:\nPort? "},
   };
   for (const auto& c : cases) {
     turn.student = c.student;
@@ -41,7 +41,7 @@ TEST_F(ShownQuestionTest, TheTextCarriesTheStudentOfTheTurn) {
     EXPECT_EQ(shownQuestionText(turn), c.text) << c.what;
   }
   turn.kind = QuestionKind::kWritten;
-  EXPECT_EQ(shownQuestionText(turn), "ZOE:\nPort? ");
+  EXPECT_EQ(shownQuestionText(turn), "Zoë:\nPort? ");
 }
 
 }  // namespace

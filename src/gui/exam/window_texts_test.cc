@@ -43,29 +43,20 @@ TEST_F(WindowTextsTest, ChoiceVerdicts) {
   EXPECT_EQ(texts.screen, "1. a\n2. b\n3. c\n\nDon't you even try? Question moved to the end of the queue...\n\n");
 }
 
-// A skipped flash card comes back here, and says so. A question without
-// options never comes back, and its verdict says nothing of it.
+// A skipped flash card does not come back, here as in the terminal, and its
+// verdict says nothing of it; an information page is read, not skipped.
 TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   Obj_Block card;
   card.rightOptions = {"hi"};
-  Obj_Block noOptions;
-  const struct {
-    const Obj_Block& question;
-    std::vector<std::string> options;
-    bool retries;
-    std::string verdict;
-  } cases[] = {
-      {card, {"hi"}, true, "1.[hi]\n\nDon't you even try? Question moved to the end of the queue...\n\n"},
-      {card, {"hi"}, false, "1.[hi]\n\nDon't you even try?\n\n"},
-      {noOptions, {}, true, "\nDon't you even try?\n\n"},
-      {noOptions, {}, false, "\nDon't you even try?\n\n"},
-  };
-  for (const auto& c : cases) {
-    runSettings().retryMode = c.retries;
-    const VerdictTexts texts = windowChoiceTexts(engine().judgeChoice(c.question, c.options, -1));
-    EXPECT_EQ(texts.screen, c.verdict);
-    EXPECT_EQ(texts.report, c.verdict);
+  for (const bool retries : {true, false}) {
+    runSettings().retryMode = retries;
+    const VerdictTexts texts = windowChoiceTexts(engine().judgeChoice(card, {"hi"}, -1));
+    EXPECT_EQ(texts.screen, "1.[hi]\n\nDon't you even try?\n\n") << retries;
+    EXPECT_EQ(texts.report, texts.screen) << retries;
   }
+  const VerdictTexts page = windowInformationTexts();
+  EXPECT_EQ(page.screen, "\nInformation page: nothing to answer...\n\n");
+  EXPECT_EQ(page.report, page.screen);
 }
 
 // The window lays written verdicts out otherwise than the terminal: a
@@ -129,7 +120,8 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
 
 TEST_F(WindowTextsTest, QuestionTextGetsABlankAndTheStudentsName) {
   EXPECT_EQ(questionTextFor("2+2?", ""), "2+2? ");
-  EXPECT_EQ(questionTextFor("2+2?", "Ana Luisa"), "ANA LUISA:\n2+2? ");
+  EXPECT_EQ(questionTextFor("2+2?", "Ana Luisa"), "Ana Luisa:\n2+2? ");
+  EXPECT_EQ(questionTextFor("2+2?", "Zé"), "Zé:\n2+2? ");
 }
 
 TEST_F(WindowTextsTest, ReportBlocksOfAQuestion) {
