@@ -110,8 +110,7 @@ TEST(TerminalHangsUp, AKilledTmuxSessionLeavesOnlyTheTemporaryReport) {
     dir.write("exam.txt", kThree);
     qmtest::TmuxRun run(dir, qmtest::quizmillCommand(kArgs));
     ASSERT_TRUE(run.started());
-    // The opening lines take more than 24 rows: a screenful at a time.
-    ASSERT_TRUE(run.readOn("Ready!")) << run.screen();
+    ASSERT_TRUE(run.waitForScreen("Ready!")) << run.screen();
     const pid_t pid = std::stoi(run.tmux({"display-message", "-p", "#{pane_pid}"}).out);
     run.type(" ");
     ASSERT_TRUE(run.waitForScreen("Type pwd")) << run.screen();

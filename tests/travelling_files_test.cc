@@ -228,7 +228,7 @@ TEST_F(TwoSchools, RunsNameTheirSettingsByAFingerprint) {
     SCOPED_TRACE(settings);
     const std::string report = runExam(settings, "plain.txt", {});
     std::smatch line;
-    ASSERT_TRUE(std::regex_search(lastRun.out, line, std::regex("\nInstallation Settings: ([0-9a-f]{8})\n")))
+    ASSERT_TRUE(std::regex_search(lastRun.out, line, std::regex("\\(Installation Settings: ([0-9a-f]{8})\\)\n")))
         << lastRun.out;
     EXPECT_NE(qm::readFileToString(dir.file(report)).find(line[0].str()), std::string::npos);
     fingerprints[settings] = line[1];
@@ -242,7 +242,7 @@ TEST_F(TwoSchools, RunsNameTheirSettingsByAFingerprint) {
   // The same values in another file, another layout: the same fingerprint.
   const std::string again = dir.write("A-again.conf", "# A again\r\n" + qm::readFileToString(schoolA));
   runExam(again, "plain.txt", {});
-  EXPECT_NE(lastRun.out.find("Installation Settings: " + fingerprints[schoolA] + "\n"), std::string::npos);
+  EXPECT_NE(lastRun.out.find("(Installation Settings: " + fingerprints[schoolA] + ")\n"), std::string::npos);
 }
 
 // A run started with the start hash cannot tell whose settings made the

@@ -54,8 +54,6 @@ TEST(XTerminalKeys, XtermInALatin1LocaleTypesAccentedLetters) {
   XTerminal xterm(XTerminal::Kind::kXterm, runOf("city.txt"), options);
   if (!xterm.missing().empty()) GTEST_SKIP() << xterm.missing();
   ASSERT_TRUE(xterm.waitForKeys());
-  // The opening lines take more than 24 rows: a screenful at a time.
-  ASSERT_TRUE(xterm.readOn("Ready!"));
   xterm.type(" S\u00e3o Paulo");
   xterm.keys({"Return", "Return"});
   expectReported(dir, "S\u00e3o Paulo\n" + kRight);
@@ -68,8 +66,6 @@ TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
   XTerminal xterm(XTerminal::Kind::kXterm, runOf("commands.txt"), utf8Options(dir));
   if (!xterm.missing().empty()) GTEST_SKIP() << xterm.missing();
   ASSERT_TRUE(xterm.waitForKeys());
-  // The opening lines take more than 24 rows: a screenful at a time.
-  ASSERT_TRUE(xterm.readOn("Ready!"));
   // Lines with Windows line ends and a blank line between them, as copied
   // from another program.
   RunOptions clip;
@@ -86,8 +82,7 @@ TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
 TEST(XTerminalKeys, RxvtUnicodeShiftedKeysDoNothingInAnAnswer) {
   TempDir dir;
   dir.write("city.txt", "[Q]Which city?\n[W]S\u00e3o Paulo\n");
-  // Its screen is not read back: rows enough for the opening lines at once.
-  XTerminal rxvt(XTerminal::Kind::kRxvtUnicode, runOf("city.txt"), utf8Options(dir), 80, 30);
+  XTerminal rxvt(XTerminal::Kind::kRxvtUnicode, runOf("city.txt"), utf8Options(dir));
   if (!rxvt.missing().empty()) GTEST_SKIP() << rxvt.missing();
   ASSERT_TRUE(rxvt.waitForKeys());
   rxvt.type(" S\u00e3o Pau");
