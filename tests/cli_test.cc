@@ -192,7 +192,11 @@ TEST(CommandLine, ABlankInsideTheInstallationValuesIsKept) {
       dir.write("joined.conf", "defaultPassword=ourschool\npasswordSalt=asalt\n" + marker);
   result = runQuizmill({"exam.txt.qm", "--exportToCSV", ""}, options);
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.err.find("isn't a valid file (exam.txt.qm)"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or "
+                            "the file was made with other installation settings than " + dir.file("joined.conf") +
+                            "...\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // What an administrator's editor may add (a byte-order mark, CRLF line ends,

@@ -174,15 +174,18 @@ TEST_F(FileEncodingsTest, AFileThatDoesNotOpenRunsNothing) {
   ASSERT_NE(run({"exam.qm", "--terminal", "--password", password}).out.find("Quizz: 1 questions loaded!"),
             std::string::npos);
 
-  for (const char* name : {"nul.txt", "exam.qm"}) {
+  const std::string nulLine = "The file provided (nul.txt) isn't an encrypted file...\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"nul.txt", nulLine},
+      {"exam.qm", "The file provided (exam.qm) doesn't open: it needs its password (--password), or the file was "
+                  "made with other installation settings than " + qmtest::fixtureSettingsFile() + "...\n"}};
+  for (const auto& [name, line] : files) {
     const auto result = run({name, "--terminal", "--retryOff"});
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "QM: Reading file " + std::string(name) + "...\nThe file provided isn't a valid file (" +
-                              name + "), or the password is wrong...\n");
+    EXPECT_EQ(result.err, "QM: Reading file " + std::string(name) + "...\n" + line);
   }
   // A CSV export of such a file has nothing to export.
-  EXPECT_EQ(run({"nul.txt", "--exportToCSV", "q.csv"}, 1).err,
-            "QM: Reading file nul.txt...\nThe file provided isn't a valid file (nul.txt), or the password is wrong...\n");
+  EXPECT_EQ(run({"nul.txt", "--exportToCSV", "q.csv"}, 1).err, "QM: Reading file nul.txt...\n" + nulLine);
   EXPECT_FALSE(qm::fileExists(dir.file("q.csv")));
 }
 

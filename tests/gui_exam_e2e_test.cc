@@ -569,6 +569,31 @@ TEST_F(GuiExamEndToEnd, ADoubleClickOnAMentalModeCardLeavesTheNextCardShown) {
   EXPECT_NE(program->output().find("Finito!"), std::string::npos) << program->output();
 }
 
+// A student started from a launcher sees no terminal: a file that does not
+// open (here another school's password-independent copy) says why in the
+// window too, until a key, and the run ends as on the terminal.
+TEST_F(GuiExamEndToEnd, AFileThatDoesNotOpenSaysWhyInTheWindow) {
+  writeExam("[Q]2+2?[1]4[0]5\n");
+  const std::string other =
+      dir.write("other.conf", "defaultPassword=another-school-password-0123456789ab\npasswordSalt=another-salt\n"
+                              "independentMarker=" + std::string(64, 'e') + "\n");
+  RunOptions options;
+  options.workingDirectory = dir.path();
+  options.environment["QUIZMILL_SETTINGS"] = other;
+  ASSERT_EQ(runQuizmill({"--encryptFile", "exam.txt"}, options).exitStatus, 0);
+  ASSERT_EQ(runQuizmill({"--makePasswordIndependent", "exam.txt.qm"}, options).exitStatus, 0);
+  launch({"exam.txt.qm.ind.qm"});
+  ASSERT_FALSE(HasFatalFailure());
+  display.xdotool({"mousemove", "--window", window, "500", "400"});
+  display.xdotool({"windowfocus", "--sync", window});
+  ASSERT_TRUE(waitForMessageScreen(true)) << program->output();
+  EXPECT_EQ(finishWithKeys({"space"}), 0) << program->output();
+  EXPECT_NE(program->output().find("(exam.txt.qm.ind.qm) was made password-independent under other installation "
+                                   "settings than "),
+            std::string::npos)
+      << program->output();
+}
+
 TEST_F(GuiExamEndToEnd, QuittingACardInMentalModeSaysGoodbye) {
   writeExam("[Q]One?[1]1[0]2\n[Q]Two?[1]2[0]3\n");
   start({"exam.txt", "--mentalMode", "--retryOff"});

@@ -264,6 +264,87 @@ TEST(LocalUsers, ReportsInASharedFolderAreForTheStudentOnly) {
   }
 }
 
+// `argv` run as the account `uid` with its own group `gid` alone; empty when
+// that cannot be (not root, no setpriv).
+std::vector<std::string> asAccount(uid_t uid, gid_t gid, const std::vector<std::string>& argv) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) return {};
+  std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid),
+                                      "--regid=" + std::to_string(gid), "--clear-groups"};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+// The guide's hand-in steps, as written, for a teacher who is not root: the
+// teacher makes the folder, a student runs an exam and hands in the report
+// pair with the guide's command, and the teacher reads the plain report and
+// deciphers its twin there; another student can neither list the folder,
+// nor read a report in it, nor put a file in the place of one. A copy made
+// with cp stays unreadable to the teacher until its student runs chmod 640.
+TEST(LocalUsers, TheGuidesHandInStepsWorkForATeacherWhoIsNotRoot) {
+  constexpr uid_t kTeacher = 64010, kStudent = kOtherUser, kOtherStudent = 65533;
+  TempDir dir;
+  if (asAccount(kTeacher, kTeacher, {"/bin/true"}).empty()) GTEST_SKIP() << "needs root and setpriv";
+  ::chmod(dir.path().c_str(), 0755);
+  const std::string settings = dir.write("settings.conf", qm::readFileToString(qmtest::fixtureSettingsFile()));
+  ::chmod(settings.c_str(), 0644);
+  const std::string srv = dir.file("srv");
+  ASSERT_EQ(::mkdir(srv.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(srv.c_str(), kTeacher, kTeacher), 0);
+  const std::string home = dir.file("ana");
+  ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(dir.write("ana/exam.txt", kExam).c_str(), kStudent, kStudent), 0);
+  ASSERT_EQ(::chown(home.c_str(), kStudent, kStudent), 0);
+  const auto run = [&](uid_t uid, const std::string& folder, const std::vector<std::string>& argv) {
+    RunOptions options;
+    options.workingDirectory = folder;
+    options.environment["HOME"] = folder;
+    options.environment["QUIZMILL_SETTINGS"] = settings;
+    return runCommand(asAccount(uid, uid, argv), options);
+  };
+  const auto shell = [&](uid_t uid, const std::string& folder, const std::string& script) {
+    return run(uid, folder, {"/bin/sh", "-c", script});
+  };
+
+  // Step 2 of the guide, the teacher's.
+  ASSERT_EQ(shell(kTeacher, srv, "mkdir handin-10A && chmod 3733 handin-10A").exitStatus, 0);
+  const std::string handin = srv + "/handin-10A";
+  // The student's exam, and step 3: both files of the pair.
+  ASSERT_EQ(run(kStudent, home, quizmillCommand({"exam.txt", "--terminal", "--examMode"})).exitStatus, 0);
+  std::vector<std::string> pair;
+  for (const std::string& name : qmtest::namesIn(home))
+    if (name.find(".report") != std::string::npos && name.find(".temp.") == std::string::npos) pair.push_back(name);
+  ASSERT_EQ(pair.size(), 2u);
+  const std::string report = pair[0], twin = pair[1];
+  ASSERT_EQ(twin, report + ".qm");
+  const auto handIn = shell(kStudent, home, "install -m 640 -t " + handin + " " + report + " " + twin);
+  ASSERT_EQ(handIn.exitStatus, 0) << handIn.err;
+
+  // Step 4: the teacher reads and deciphers.
+  const auto read = run(kTeacher, srv, {"/bin/cat", handin + "/" + report});
+  EXPECT_EQ(read.exitStatus, 0) << read.err;
+  EXPECT_EQ(read.out, qm::readFileToString(home + "/" + report));
+  const auto deciphered = run(kTeacher, srv, quizmillCommand({"--decryptFile", handin + "/" + twin}));
+  EXPECT_EQ(deciphered.exitStatus, 0) << deciphered.out << deciphered.err;
+  EXPECT_EQ(qm::readFileToString(handin + "/" + twin + ".txt"), read.out);
+
+  // Another student sees nothing of it, and replaces nothing.
+  EXPECT_NE(run(kOtherStudent, srv, {"/bin/ls", handin}).exitStatus, 0);
+  EXPECT_NE(run(kOtherStudent, srv, {"/bin/cat", handin + "/" + report}).exitStatus, 0);
+  const std::string other = dir.file("rui");
+  ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(dir.write("rui/" + report, "forged").c_str(), kOtherStudent, kOtherStudent), 0);
+  ASSERT_EQ(::chown(other.c_str(), kOtherStudent, kOtherStudent), 0);
+  EXPECT_NE(shell(kOtherStudent, other, "install -m 640 -t " + handin + " " + report).exitStatus, 0);
+  EXPECT_EQ(qm::readFileToString(handin + "/" + report), read.out);
+
+  // A plain cp keeps the report's mode: unreadable to the teacher until the
+  // student's chmod.
+  ASSERT_EQ(shell(kStudent, home, "cp " + report + " " + handin + "/copied.report").exitStatus, 0);
+  EXPECT_NE(run(kTeacher, srv, {"/bin/cat", handin + "/copied.report"}).exitStatus, 0);
+  ASSERT_EQ(shell(kStudent, home, "chmod 640 " + handin + "/copied.report").exitStatus, 0);
+  EXPECT_EQ(run(kTeacher, srv, {"/bin/cat", handin + "/copied.report"}).out, read.out);
+}
+
 bool holdsACoreFile(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().filename().string().starts_with("core")) return true;

@@ -131,22 +131,22 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
     const char* csvDigest;
   } cases[] = {
       {"terminal, default export", {.bytes = 600000, .seed = 1}, {.guiMode = false}, 2810,
-       "73a104e8b71a6e17d8377ad4c3d479ace79d0b823aaf8012e9f64fb17ed2559e",
+       "e8d8ec8cfc366e4acc3b6fb0ff0bd0cfe683a75f4a0e34986e931da0307d5437",
        "3c0880493a1c1c8fa36695ce9728c617d29de35fec98cc4c3d431351e4651d99",
        "ca91fa83cfaa2a1de218350e13e098dbbac86afd75e0d5960530cc4c4c1e77f2"},
       {"window, padded export from 0", {.bytes = 600000, .seed = 2, .configBlock = false},
        {.csvOptions = {"--csvPadding", "7", "--csvOptionsStartOn", "0", "-q", "6"}}, 2809,
-       "c19b411714e8f7f6dd1bb4feef5fdea594816cd5664daa3a3af3f3da0e47c135",
+       "52866fbd266124277aec27d5b95dbec29cc71cca3fc48efcf092c6d14a9688f8",
        "7f448ef6322a392bd1f2ae3fc5c3d7619001df2054fd585d4fc59e578c21da6c",
        "fe16c1838662cc295f26fdda79f932e9426aeccd33b5122380da71df8b1843de"},
       {"mental mode, two options", {.bytes = 300000, .seed = 3}, {.guiMode = false, .mentalMode = true,
        .csvOptions = {"-q", "2"}}, 1392,
-       "8d201dd0f12121994ece64a2dfdf3e3af52e546f68eedde1e1b09eb8ce8fb67c",
+       "8348b69e6ad2277757c79f844a70b4ae1a4f8a8bde92dff40d589bdbe277e4eb",
        "70e3fdef60a1212097a1c8965fd585afb6d0958ec17abd92100ff1027c15bf4b",
        "c55486cde4490a1d471d3d97a94045dcfcb00df3250fe1d132545fdb2d382973"},
       // Larger than the parts a run reads its text in, and stopped in the middle.
       {"large, a range", {.bytes = 9000000, .seed = 5}, {.startAt = 300, .stopAt = 30000}, 29701,
-       "b7c36693a719309c4273883400e3a9dddc4688db61204cafbd8732027932c165",
+       "b12183338cc18edce1851396dbf1ff8be28fce715d7344503fa523105d131bb2",
        "dd0c2d6b5253992b9077d01045ed5380563afaf5fc58db7bae842f5f7dd9ef66",
        "ee52966d953dfd9707b8bc656686c70d5dcddff41008e45604432951c73c3438"},
   };

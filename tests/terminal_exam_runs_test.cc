@@ -899,7 +899,10 @@ TEST_F(RunOnlyOnceTest, SecondRunStopsAndOnlyTheRightPasswordRemovesTheMarkers) 
         EXPECT_EQ(result.exitStatus, 1);
         if (kind == Kind::kEnciphered)
           EXPECT_TRUE(result.err.ends_with(
-              "The file provided isn't a valid file (" + exam.name + "), or the password is wrong...\n" + kWrongPassword))
+              "The file provided (" + exam.name + ") doesn't open: " +
+              (password.empty() ? "it needs its password (--password)" : "the password is wrong") +
+              ", or the file was made with other installation settings than " + qmtest::fixtureSettingsFile() +
+              "...\n" + kWrongPassword))
               << result.err;
         else
           EXPECT_TRUE(result.err.ends_with(kWrongPassword + kAlreadyRun)) << kindName(kind) << result.err;

@@ -1,5 +1,6 @@
 #include "commands/file_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "util/file_replacement.h"
 #include "util/files.h"
 #include "util/text.h"
+#include "util/utf8.h"
 
 namespace qm {
 
@@ -96,12 +98,27 @@ void printNothingWritten(const std::string& failure, const std::string& why) {
   printError(failure + why + ", nothing was written...");
 }
 
+// Nor may a value hold what a run would take as damage in the deciphered
+// text: a control character, or bytes that are not UTF-8.
+bool holdsNoText(const std::string& value) {
+  return firstMalformedUtf8(value) != std::string::npos ||
+         std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool refuseUnwritableForced(const ConfigSection& block, const std::unordered_map<std::string, std::string>& forced) {
   for (const auto& [key, value] : forced) {
-    if (block.canHold(value)) continue;
-    printNothingWritten("Operation failed: ",
-                        "The value of --" + key + " can't hold \";\", \"=\", a line break or \"[/CONFIG]\"");
-    return true;
+    if (!block.canHold(value)) {
+      printNothingWritten("Operation failed: ",
+                          "The value of --" + key + " can't hold \";\", \"=\", a line break or \"[/CONFIG]\"");
+      return true;
+    }
+    if (holdsNoText(value)) {
+      std::fputs(("Operation failed: The value of --" + key +
+                  " can't hold a control character or bytes that aren't UTF-8, nothing was written...\n")
+                     .c_str(),
+                 stderr);
+      return true;
+    }
   }
   return false;
 }
@@ -240,17 +257,21 @@ bool decryptFile(const std::string& file) {
   printError(usingDefaultPassword() ? "Decrypting the file using the default password..."
                                     : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
-  std::string validPassword;
-  if (!decipherAndValidate(output, file, password, true, true, &validPassword)) return false;
+  DecipherOutcome opened;
+  if (!decipherAndValidate(output, file, password, true, true, &opened)) return false;
   if (output.forbidden()) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
     return false;
   }
   // A deciphered report is still a student's answers: for its owner alone,
   // as the report itself.
-  if (validPassword == reportPasswordFor(examFiles().currentPassword) || file.ends_with(".report.qm"))
+  if (opened.validPassword == reportPasswordFor(examFiles().currentPassword) || file.ends_with(".report.qm"))
     output.setMode(kReportMode);
-  const size_t trailer = readIndependentKey(file, true).empty() ? 0 : kIndependentTrailerSize;
+  // A password-independent file's trailer is cut, also one made under other
+  // installation settings (readIndependentKey says when a file is too short
+  // to hold one).
+  readIndependentKey(file, true);
+  const size_t trailer = opened.keyBlock != KeyBlockState::kNone ? kIndependentTrailerSize : 0;
   if (!output.commit(trailer)) {
     printError("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) +
                "...");

@@ -52,6 +52,11 @@ class FileCommandsTest : public ::testing::Test {
     }
     return result;
   }
+  // The line that refuses a file that does not open under a wrong password.
+  static std::string wrongPasswordLine(const std::string& name) {
+    return "The file provided (" + name + ") doesn't open: the password is wrong, or the file was made with other "
+           "installation settings than " + qmtest::fixtureSettingsFile() + "...\n";
+  }
   std::string read(const std::string& name) const { return readFileToString(dir.file(name)); }
   bool exists(const std::string& name) const { return fileExists(dir.file(name)); }
   // The text of an enciphered file of the folder, or "" when it does not open.
@@ -103,11 +108,10 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
   EXPECT_EQ(result.out, "Decrypted file saved as exam.txt.qm.txt...\n");
   EXPECT_EQ(read("exam.txt.qm.txt"), kExam);
 
-  // A wrong password: the file is named, as a run names it.
+  // A wrong password: the file is named, as a run names it, and the
+  // settings in use.
   result = run({"--decryptFile", "exam.txt.qm", "--password", "wrong"}, 1);
-  EXPECT_EQ(result.err,
-            "Decrypting the file using the password \"*****\"...\n"
-            "The file provided isn't a valid file (exam.txt.qm), or the password is wrong...\n");
+  EXPECT_EQ(result.err, "Decrypting the file using the password \"*****\"...\n" + wrongPasswordLine("exam.txt.qm"));
 }
 
 TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
@@ -246,17 +250,22 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
                                                           {"decryptable", "1"}}));
 }
 
+// Named as cut: a length that is not whole blocks, or whole blocks that open
+// but lack their end.
 TEST_F(FileCommandsTest, TruncatedOrShortEncipheredFilesDoNotOpen) {
   dir.write("exam.txt", kExam);
   run({"--encryptFile", "exam.txt"});
   const std::string whole = read("exam.txt.qm");
-  for (size_t cut : {size_t{1}, size_t{15}, size_t{16}, size_t{32}, whole.size() - 10}) {
+  const std::string notWhole =
+      "The file provided (cut.qm) is cut short or was changed on the way: an encrypted file is made of whole blocks "
+      "of 16 bytes (copy it again)...\n";
+  const std::string endMissing = "The file provided (cut.qm) is cut short: its end is missing (copy it again)...\n";
+  const std::pair<size_t, std::string> cuts[] = {
+      {1, notWhole}, {15, notWhole}, {16, endMissing}, {32, endMissing}, {whole.size() - 10, notWhole}};
+  for (const auto& [cut, line] : cuts) {
     dir.write("cut.qm", whole.substr(0, whole.size() - cut));
     for (const char* command : {"--decryptFile", "--makePasswordIndependent"}) {
-      auto result = run({command, "cut.qm"}, 1);
-      EXPECT_NE(result.err.find("The file provided isn't a valid file (cut.qm), or the password is wrong...\n"),
-                std::string::npos)
-          << command << cut;
+      EXPECT_NE(run({command, "cut.qm"}, 1).err.find(line), std::string::npos) << command << cut;
     }
     EXPECT_FALSE(exists("cut.qm.txt")) << cut;
     EXPECT_FALSE(exists("cut.qm.ind.qm")) << cut;
@@ -379,9 +388,11 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
             "New password independent file saved as: exam.txt.qm.ind.qm\n");
   EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
 
-  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);  // the default password does not open it
+  // The default password does not open it.
+  result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
   EXPECT_EQ(result.err,
-            "The file provided isn't a valid file (exam.txt.qm), or the password is wrong...\n"
+            "The file provided (exam.txt.qm) doesn't open: it needs its password (--password), or the file was made "
+            "with other installation settings than " + qmtest::fixtureSettingsFile() + "...\n"
             "Failed to make this file password-independent...\n");
 
   result = run({"--decryptFile", "exam.txt.qm.ind.qm", "--password", "teacher"});
@@ -390,24 +401,38 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
   EXPECT_EQ(read("exam.txt.qm.ind.qm.txt"), kExam);
 }
 
+// The end of the deciphered text loses a terminator (0xFB) and the padding
+// (0x7F) before it, down to its first 15 bytes; a text that holds 0x7F, a
+// control byte no text holds, is damaged.
 TEST_F(FileCommandsTest, DecipheredTextLosesTrailingPaddingBytesDownToFifteen) {
   const struct {
-    std::string text, kept;
+    std::string text;
+    std::optional<std::string> kept;  // nothing: refused as damaged at `at`
+    size_t at = 0;
   } cases[] = {
-      {"[Q]0123456789ab\xFB\x7F\x7F", "[Q]0123456789ab"},
       {"[Q]0123456789abcd\xFB\xFB", "[Q]0123456789abcd\xFB"},  // one terminator only
-      {"[Q]0123456789ab\x7F\x7F\x7F\x7F\x7F", "[Q]0123456789ab"},
-      {"[Q]0123456789a\x7F\x7F\x7F\x7F\x7F", "[Q]0123456789a\x7F"},  // the first 15 bytes stay
-      {"[Q]01234567\x7F", "[Q]01234567\x7F"},                          // below 16 bytes nothing goes
+      {"[Q]0123456789abcde\xFB", "[Q]0123456789abcde"},
+      {"[Q]0123456789ab\xFB\x7F\x7F", std::nullopt, 16},
+      {"[Q]0123456789a\x7F\x7F\x7F\x7F\x7F", std::nullopt, 0},
+      {"[Q]01234567\x7F", std::nullopt, 0},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(writeEncryptedFile(dir.file("t"), examFiles().defaultPassword, c.text, true));
-    auto result = run({"--decryptFile", "t.qm"});
+    std::remove(dir.file("t.qm.txt").c_str());
+    auto result = run({"--decryptFile", "t.qm"}, c.kept ? 0 : 1);
+    if (!c.kept) {
+      EXPECT_EQ(result.err, "Decrypting the file using the default password...\n"
+                            "The file provided (t.qm) is damaged at byte " +
+                                std::to_string(c.at) + " (copy it again)...\n")
+          << c.text;
+      EXPECT_FALSE(exists("t.qm.txt")) << c.text;
+      continue;
+    }
     EXPECT_NE(result.out.find("Decrypted file saved as t.qm.txt...\n"), std::string::npos);
     // A file of 144 bytes or less is too short for a trailer, and says so.
     EXPECT_NE(result.err.find("Operation failed: This file doesn't seem to have any questions...\n"),
               std::string::npos);
-    EXPECT_EQ(read("t.qm.txt"), c.kept) << c.text;
+    EXPECT_EQ(read("t.qm.txt"), *c.kept) << c.text;
   }
 }
 
@@ -575,8 +600,19 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   const std::string dec = "Decrypting the file using the default password...\n";
   const std::string decT = "Decrypting the file using the password \"*******\"...\n";
   const std::string decWrong = "Decrypting the file using the password \"*****\"...\n";
-  auto invalid = [](const std::string& name) {
-    return "The file provided isn't a valid file (" + name + "), or the password is wrong...\n";
+  // Why a file does not open, on standard error.
+  auto file = [](const std::string& name) { return "The file provided (" + name + ") "; };
+  auto wrong = [&](const std::string& name) { return wrongPasswordLine(name); };
+  auto noPassword = [&](const std::string& name) {
+    return file(name) + "doesn't open: it needs its password (--password), or the file was made with other "
+                        "installation settings than " + qmtest::fixtureSettingsFile() + "...\n";
+  };
+  auto notWhole = [&](const std::string& name) {
+    return file(name) + "is cut short or was changed on the way: an encrypted file is made of whole blocks of 16 "
+                        "bytes (copy it again)...\n";
+  };
+  auto damaged = [&](const std::string& name, size_t at) {
+    return file(name) + "is damaged at byte " + std::to_string(at) + " (copy it again)...\n";
   };
   const std::string shortFile = "Operation failed: This file doesn't seem to have any questions...\n";
   const std::string notAllowed = "You are not allowed to decrypt this file...\n";
@@ -584,6 +620,10 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
   auto independent = [](const std::string& text, const std::string& password) {
     return encipherQuestionText(text, password, true).value_or("");
+  };
+  auto crlf = [](std::string bytes) {
+    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2)) bytes.insert(at, "\r");
+    return bytes;
   };
   std::string utf16 = "\xFF\xFE";
   for (char c : kExam) utf16 += std::string{c, '\0'};
@@ -609,6 +649,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     int status;
     std::string out;
     std::optional<std::string> written;  // nothing: the earlier output stays
+    std::string err = "";
   };
   const std::string whole = enc(encryptFileBlock(P) + kExam, P);
   const Case cases[] = {
@@ -616,24 +657,32 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"default.qm", whole, {}, 0, dec + saved("default.qm"), kExam},
       {"short.qm", enc("[Q]1+1?[1]2", P), {}, 0, dec + shortFile + saved("short.qm"), "[Q]1+1?[1]2"},
       {"teacher.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", T}, 0, decT + saved("teacher.qm"), kExam},
-      {"wrong.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", "wrong"}, 1, decWrong + invalid("wrong.qm"), {}},
-      {"nopassword.qm", enc(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid("nopassword.qm"), {}},
+      {"wrong.qm", enc(encryptFileBlock(T) + kExam, T), {"--password", "wrong"}, 1, decWrong, {}, wrong("wrong.qm")},
+      {"nopassword.qm", enc(encryptFileBlock(T) + kExam, T), {}, 1, dec, {}, noPassword("nopassword.qm")},
       {"independent.qm", independent(encryptFileBlock(T) + kExam, T), {"--password", T}, 0,
        decT + saved("independent.qm"), kExam},
-      {"independent-nopassword.qm", independent(encryptFileBlock(T) + kExam, T), {}, 1, dec + invalid("independent-nopassword.qm"), {}},
+      {"independent-nopassword.qm", independent(encryptFileBlock(T) + kExam, T), {}, 1, dec, {},
+       noPassword("independent-nopassword.qm")},
       {"independent-default.qm", independent(encryptFileBlock(P) + kExam, P), {}, 0,
        dec + saved("independent-default.qm"), kExam},
       {"locked.qm", enc("[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, P), {}, 1, dec + notAllowed, {}},
-      {"truncated.qm", whole.substr(0, whole.size() - 16), {}, 1, dec + invalid("truncated.qm"), {}},
-      {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec + invalid("cut.qm"), {}},
-      {"longer.qm", whole + "x", {}, 1, dec + invalid("longer.qm"), {}},
+      {"truncated.qm", whole.substr(0, whole.size() - 16), {}, 1, dec, {},
+       file("truncated.qm") + "is cut short: its end is missing (copy it again)...\n"},
+      {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec, {}, notWhole("cut.qm")},
+      {"longer.qm", whole + "x", {}, 1, dec, {}, notWhole("longer.qm")},
+      {"joined.qm", enc(report, reportPasswordFor(P)) + whole, {}, 1, dec, {}, damaged("joined.qm", 0)},
+      {"changed.qm", whole.substr(0, 40) + "!" + whole.substr(41), {}, 1, dec, {}, damaged("changed.qm", 32)},
+      {"crlf.qm", crlf(whole), {}, 1, dec, {},
+       file("crlf.qm") + "had its line ends changed on the way (LF into CR LF), as a copy in text mode does: copy "
+                         "it again as a binary file...\n"},
+      {"notes.txt", "Notes for Monday;\nno questions\n", {}, 1, dec, {}, file("notes.txt") + "isn't an encrypted file...\n"},
       {"utf16.txt", utf16, {}, 1,
        dec + "The file provided (utf16.txt) is UTF-16 text: save it as UTF-8 and try again...\n", {}},
-      {"utf16-inside.qm", enc(utf16, P), {}, 1, dec + invalid("utf16-inside.qm"), {}},
+      {"utf16-inside.qm", enc(utf16, P), {}, 1, dec, {}, noPassword("utf16-inside.qm")},
       {"run.report.qm", enc(report, reportPasswordFor(P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
       {"teacher.report.qm", enc(report, reportPasswordFor(T)), {"--password", T}, 0,
        decT + shortFile + saved("teacher.report.qm"), report},
-      {"empty.qm", "", {}, 1, dec + invalid("empty.qm"), {}},
+      {"empty.qm", "", {}, 1, dec, {}, file("empty.qm") + "isn't an encrypted file...\n"},
       {"boxed.qm", whole, {}, 1,
        dec + "Decryption failed: The file boxed.qm.txt couldn't be written (Is a directory)...\n", {}},
       {"unclosed.qm", enc("[CONFIG]decryptable=0\n" + kExam, P), {}, 0, dec + shortFile + saved("unclosed.qm"),
@@ -643,19 +692,21 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"bom.qm", enc("\xEF\xBB\xBF[CONFIG]decryptable=0[/CONFIG]" + kExam, P), {}, 0,
        dec + shortFile + saved("bom.qm"),
        "\xEF\xBB\xBF[CONFIG]decryptable=0[/CONFIG]" + kExam},
-      {"marked.qm", enc(marked, P), {}, 0, dec + saved("marked.qm"), marked.substr(0, marked.size() - 128)},
+      // No start hash after the marker: no trailer, the whole text.
+      {"marked.qm", enc(marked, P), {}, 0, dec + saved("marked.qm"), marked},
       {"big.qm", enc(encryptFileBlock(P) + big, P), {}, 0, dec + saved("big.qm"), big},
       {"big-independent.qm", independent(encryptFileBlock(T) + big, T), {"--password", T}, 0,
        decT + saved("big-independent.qm"), big},
-      {"big-wrong.qm", enc(big, P), {"--password", "wrong"}, 1, decWrong + invalid("big-wrong.qm"), {}},
+      {"big-wrong.qm", enc(big, P), {"--password", "wrong"}, 1, decWrong, {}, wrong("big-wrong.qm")},
       {"big-locked.qm", enc("[CONFIG]x=1;decryptable=0;[/CONFIG]" + big, P), {}, 1, dec + notAllowed, {}},
       {"big-unclosed.qm", enc("[CONFIG]" + big, P), {}, 0, dec + saved("big-unclosed.qm"), big},
-      {"late-zero.qm", lateZeroFile, {}, 1, dec + invalid("late-zero.qm"), {}},
+      {"late-zero.qm", lateZeroFile, {}, 1, dec, {}, damaged("late-zero.qm", 2'600'000)},
       {"late-tag.qm", enc(bigNoTag + "[Q]", P), {}, 0, dec + saved("late-tag.qm"), bigNoTag + "[Q]"},
-      {"no-tag.qm", enc(bigNoTag, P), {}, 1, dec + invalid("no-tag.qm"), {}},
-      {"dels.qm", enc(dels, P), {}, 0, dec + saved("dels.qm"), dels.substr(0, dels.find('\xFB'))},
-      {"dels-short.qm", enc("[Q]0123456789ab" + std::string(1000, '\x7F'), P), {}, 0, dec + saved("dels-short.qm"),
-       "[Q]0123456789ab"},
+      {"no-tag.qm", enc(bigNoTag, P), {}, 1, dec, {}, file("no-tag.qm") + "holds no question ([Q])...\n"},
+      // DEL is a control byte that no text holds.
+      {"dels.qm", enc(dels, P), {}, 1, dec, {}, damaged("dels.qm", 1008)},
+      {"dels-short.qm", enc("[Q]0123456789ab" + std::string(1000, '\x7F'), P), {}, 1, dec, {},
+       damaged("dels-short.qm", 0)},
   };
   ::mkdir(dir.file("boxed.qm.txt").c_str(), 0700);
   dir.write("boxed.qm.txt/keep", "");
@@ -671,7 +722,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const auto result = run(args, c.status);
     // What it did on standard output, the rest on standard error.
-    EXPECT_EQ(result.err + result.out, c.out);
+    EXPECT_EQ(result.err + result.out, c.out + c.err);
     if (c.status == 0) {
       EXPECT_EQ(result.out, saved(c.name));
     }
@@ -724,6 +775,7 @@ struct EncipheringCase {
   std::vector<std::string> options;  // after the command and the file name
   std::string command = "--encryptFile";
   std::string settings = "";  // another settings file
+  std::string err = "";       // why a file does not open
 };
 
 // Runs every case in `dir` and compares its status, what it printed and the
@@ -742,15 +794,21 @@ void expectKnownDigests(const qmtest::TempDir& dir, const std::vector<Encipherin
     if (!c.settings.empty()) options.environment["QUIZMILL_SETTINGS"] = c.settings;
     const qmtest::RunResult result = qmtest::runQuizmill(args, options);
     // What a command did goes to standard output, a failure to standard
-    // error: the texts are those it always printed.
+    // error: the texts are those it always printed, but for the line that
+    // says why a file does not open.
     EXPECT_EQ(result.exitStatus == 0 ? result.err : result.out, "");
+    std::string said = result.out + result.err;
+    if (const size_t at = c.err.empty() ? std::string::npos : said.find(c.err); at != std::string::npos)
+      said.erase(at, c.err.size());
+    else
+      EXPECT_EQ(c.err, "") << said;
     const std::string output = dir.file(c.name + (c.command == "--makePasswordIndependent" ? ".ind.qm" : ".qm"));
     const std::string written = fileExists(output) ? digestOf(readFileToString(output)).substr(0, 16) : "none";
-    const std::string got = std::to_string(result.exitStatus) + ":" +
-                            digestOf(result.out + result.err).substr(0, 16) + ":" + written;
+    const std::string got =
+        std::to_string(result.exitStatus) + ":" + digestOf(said).substr(0, 16) + ":" + written;
     auto it = expected.find(c.name);
     EXPECT_EQ(got, it == expected.end() ? "" : it->second)
-        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << (result.out + result.err).substr(0, 300);
+        << "      {\"" << c.name << "\", \"" << got << "\"},\n" << said.substr(0, 300);
   }
 }
 
@@ -886,7 +944,9 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"exam.qm", encipherWhole(encryptFileBlock(P) + kExam, P), {}, command},
       {"teacher.qm", encipherWhole(encryptFileBlock(T) + kExam, T), {"--password", T}, command},
       {"short.qm", encipherWhole("[Q]Q?[1]a", P), {}, command},
-      {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command},
+      // DEL is a control byte no text holds: damaged.
+      {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command, "",
+       "The file provided (dels.qm) is damaged at byte 0 (copy it again)...\n"},
       {"bom.qm", encipherWhole("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, command},
       {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
        {"--password", T}, command},
@@ -905,7 +965,7 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"exam.qm", "0:51f3a9a1dac66203:b2dffc8533a82219"},
       {"teacher.qm", "0:d4a33023655dc77b:eaae45f9d4f23989"},
       {"short.qm", "0:a7816f87596c5c83:f3f18087a79dadf9"},
-      {"dels.qm", "0:630e9ad1f8c3d2ee:4c60c51c0ef2ad78"},
+      {"dels.qm", "1:dce5156ffb895a2a:none"},
       {"bom.qm", "0:a6174280c27c6267:60b7a30d13e431c3"},
       {"report.qm", "0:299052911735e9f8:e35a35df0351d01a"},
       // A password-independent copy is one already: refused, nothing written.

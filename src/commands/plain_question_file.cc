@@ -8,6 +8,7 @@
 
 #include "security/aes_blocks.h"
 #include "security/question_text_judge.h"
+#include "security/text_damage.h"
 #include "util/control_characters.h"
 #include "util/text_encoding.h"
 #include "util/utf8_line_check.h"
@@ -18,16 +19,6 @@ namespace {
 
 constexpr std::string_view kOpenTag = "[CONFIG]", kCloseTag = "[/CONFIG]";
 constexpr size_t kPieceSize = kEncipherPieceSize;
-
-// Control bytes that no text file holds: all below 0x20 but the tab, the
-// line and page breaks and the DOS end-of-file mark.
-bool holdsControlBytes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' &&
-           byte != 0x1A;
-  });
-}
 
 }  // namespace
 
@@ -50,7 +41,9 @@ bool PlainQuestionFile::open(const std::string& failure) {
   const bool opensBlock = std::string_view(start).substr(textStart).starts_with(kOpenTag);
   TagAndZeroScan close(kCloseTag);
   Utf8LineCheck utf8;
-  bool controlBytes = false;
+  // Control bytes, and the blocks of random bytes that enciphered files are
+  // made of.
+  TextDamageCheck blocks;
   const size_t pieceSize = std::min(kPieceSize, size);
   const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(pieceSize);
   for (size_t from = textStart; from < size;) {
@@ -58,18 +51,32 @@ bool PlainQuestionFile::open(const std::string& failure) {
     if (!file_.read(from, length, piece.get())) return unreadable();
     const std::string_view bytes(piece.get(), length);
     utf8.feed(bytes);
-    if (!controlBytes) controlBytes = holdsControlBytes(bytes);
+    blocks.feed(bytes);
     if (opensBlock) close.feed(bytes);
     from += length;
   }
-  if (const size_t line = utf8.firstLineNotUtf8()) {
-    // Enciphered bytes are whole blocks, not UTF-8, and hold bytes no text
-    // holds: an editor is no help there.
-    if (size % kAesBlockSize == 0 && controlBytes)
-      std::fprintf(stderr, "%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(),
-                   shownName().c_str());
-    else
-      std::fputs(notUtf8Line(name_, line).c_str(), stderr);
+  // Enciphered bytes are whole blocks of random bytes: an editor is no help
+  // there. A text in a one-byte code page, or with a stray control byte,
+  // reads as text block by block.
+  blocks.damagedAt();
+  const bool enciphered = size > 0 && size % kAesBlockSize == 0 && 2 * blocks.randomBlocks() >= blocks.blocks();
+  const size_t notUtf8 = utf8.firstLineNotUtf8();
+  const size_t controlLine = blocks.strayControlLine();
+  if (enciphered && (notUtf8 != 0 || controlLine != 0)) {
+    std::fprintf(stderr, "%sThe file %s is already encrypted, nothing was written...\n", failure.c_str(),
+                 shownName().c_str());
+    return false;
+  }
+  if (notUtf8 != 0) {
+    std::fputs(notUtf8Line(name_, notUtf8).c_str(), stderr);
+    return false;
+  }
+  // A run would take the text, once deciphered, as damaged.
+  if (controlLine != 0) {
+    std::fprintf(stderr,
+                 "Line %zu of the file provided (%s) holds a control character (0x%02X), which no text holds: "
+                 "remove it and try again...\n",
+                 controlLine, shownName().c_str(), blocks.strayControl());
     return false;
   }
   if (!opensBlock) {

@@ -1,9 +1,12 @@
 // A plain question file on its way to being enciphered, read a piece at a
 // time so that a large one is never held whole.
 //
-// Opening reads it through once: a UTF-16 file, or one with a line that is
-// not UTF-8, is refused; a UTF-8 byte-order mark at its start is skipped; the
-// [CONFIG] block at its start (ConfigSection) is read. As question text it is
+// Opening reads it through once: a UTF-16 file, one that is enciphered
+// already (whole blocks of random bytes), one with a line that is not UTF-8
+// and one with a control byte that no text holds (which a run would take as
+// damage once the text is deciphered) are refused; a UTF-8 byte-order mark at
+// its start is skipped; the [CONFIG] block at its start (ConfigSection) is
+// read. As question text it is
 // then the block as the caller rewrote it, followed by the rest of the file.
 //
 // One owner, main thread only (what it prints goes to standard error).
@@ -23,8 +26,9 @@ class PlainQuestionFile : public QuestionTextPieces {
   explicit PlainQuestionFile(std::string name) : name_(std::move(name)), file_(name_) {}
 
   /// Reads the file through. False, with one line printed, when it is UTF-16
-  /// text, holds a line that is not UTF-8 or cannot be read (that line then
-  /// starts with `failure`, "Encryption failed: " or "Operation failed: ").
+  /// text, is enciphered already, holds a line that is not UTF-8 or a
+  /// control byte, or cannot be read (the lines of the last two start with
+  /// `failure`, "Encryption failed: " or "Operation failed: ").
   bool open(const std::string& failure);
 
   /// The file's own block, read by open(): its settings, no remainder.

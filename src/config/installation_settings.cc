@@ -1,14 +1,17 @@
 #include "config/installation_settings.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "util/control_characters.h"
 #include "util/files.h"
 #include "util/text.h"
 #include "util/text_encoding.h"
@@ -18,6 +21,11 @@ namespace qm {
 namespace {
 
 const char* const kSystemFile = "/etc/quizmill/settings.conf";
+
+std::string userName(uid_t uid) {
+  if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
+  return "uid " + std::to_string(uid);
+}
 
 // Blanks inside are harmless: every value only ever goes through SHA-256.
 bool isPrintableAscii(const std::string& value) {
@@ -60,6 +68,11 @@ std::optional<InstallationSettings> parseInstallationSettings(const std::string&
   } entries[] = {{"defaultPassword", &InstallationSettings::defaultPassword},
                  {"passwordSalt", &InstallationSettings::passwordSalt},
                  {"independentMarker", &InstallationSettings::independentMarker}};
+  // Its key names would read as bytes of nothing the program knows.
+  if (isUtf16Text(text)) {
+    why = "it is UTF-16 text: save it as UTF-8";
+    return std::nullopt;
+  }
   std::string content = text;
   dropUtf8ByteOrderMark(content);
   std::vector<std::string> lines;
@@ -71,7 +84,7 @@ std::optional<InstallationSettings> parseInstallationSettings(const std::string&
     if (line.empty() || line.front() == '#') continue;
     size_t eq = line.find('=');
     if (eq == std::string::npos) {
-      why = "a line without \"=\"";
+      why = "a line without \"=\" on line " + std::to_string(number);
       return std::nullopt;
     }
     std::string key = line.substr(0, eq);
@@ -80,7 +93,7 @@ std::optional<InstallationSettings> parseInstallationSettings(const std::string&
     // A misspelt key would leave its value unused without a word; one given
     // twice would hide which of the two counts.
     if (entry == std::end(entries)) {
-      why = "unknown key \"" + key + "\" on line " + std::to_string(number);
+      why = "unknown key \"" + escapeControlCharacters(key) + "\" on line " + std::to_string(number);
       return std::nullopt;
     }
     if (entry->line != 0) {
@@ -130,9 +143,17 @@ std::optional<InstallationSettings> loadInstallationSettings(std::string& proble
     problem = "Installation settings: the program's own folder is unknown, so no settings file was found.";
     return std::nullopt;
   }
-  const std::string named = "Installation settings: \"" + path + "\" ";
+  const std::string named = "Installation settings: \"" + escapeControlCharacters(path) + "\" ";
   std::string text;
-  const FileCheck check = readFileChecked(path, text);
+  // Whoever may write the file decides every other account's keys: only a
+  // file of root's or of the user's own, that no one else may write, is
+  // trusted, and nothing is read of one that is not, nor of one larger than
+  // any real settings file (a sparse file costs its maker no disk).
+  FileDemands demands;
+  demands.ownedByUserOrRoot = true;
+  demands.notWritableByOthers = true;
+  demands.maxBytes = kMaxInstallationSettingsBytes;
+  const FileCheck check = readFileChecked(path, text, demands);
   switch (check.state) {
     case FileCheck::State::kRead:
       break;
@@ -144,8 +165,19 @@ std::optional<InstallationSettings> loadInstallationSettings(std::string& proble
       problem = named + "cannot be read (" + std::strerror(check.error) + ").";
       return std::nullopt;
     case FileCheck::State::kOtherOwner:
+      problem = named + "is refused, as it belongs to another user (" + escapeControlCharacters(userName(check.owner)) +
+                ").";
+      return std::nullopt;
+    case FileCheck::State::kWritableByOthers: {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(check.mode));
+      problem = named + "is refused, as other users may write it (mode " + mode + ").";
+      return std::nullopt;
+    }
     case FileCheck::State::kTooLarge:
-      break;  // not asked for
+      problem = named + "is refused, as it is larger than " + std::to_string(kMaxInstallationSettingsBytes / 1024) +
+                " KiB.";
+      return std::nullopt;
   }
   std::string why;
   std::optional<InstallationSettings> settings = parseInstallationSettings(text, why);

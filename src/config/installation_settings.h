@@ -7,14 +7,19 @@
 // /etc/quizmill/settings.conf when anything is there, else the default file
 // shipped beside the program (share/quizmill/ next to bin/). A file that
 // applies but cannot be used is never replaced by the next one: the program
-// must not encipher with values other than the school's. The values are never
-// printed.
+// must not encipher with values other than the school's. Only a file of
+// root's or of the user's own that no other user may write is used, and none
+// larger than kMaxInstallationSettingsBytes. The values are never printed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace qm {
+
+/// Far more than any real settings file (a few hundred bytes).
+inline constexpr size_t kMaxInstallationSettingsBytes = 64 * 1024;
 
 struct InstallationSettings {
   std::string defaultPassword;
@@ -27,8 +32,8 @@ struct InstallationSettings {
 /// Returns the settings when each of the three keys is given once, no other
 /// key is given, and every value is well formed (the two passwords printable
 /// ASCII, blanks inside included; the marker 64 lower-case hexadecimal
-/// digits); else nothing and in `why` what is wrong, with its line but never
-/// a value.
+/// digits); else nothing and in `why` what is wrong (UTF-16 text is named as
+/// such), with its line but never a value, its control characters escaped.
 std::optional<InstallationSettings> parseInstallationSettings(const std::string& text, std::string& why);
 
 /// The settings file that applies (see above); empty when the program cannot
@@ -37,8 +42,9 @@ std::string installationSettingsFile();
 
 /// The settings, or nothing and in `problem` one line naming the file that
 /// applies and why it cannot be used (the system's error text when it cannot
-/// be read). QUIZMILL_SETTINGS set but empty names no file: that is a
-/// problem too, never a reason to take the next file.
+/// be read; whose it is, or its mode, when it is not trusted), control
+/// characters escaped. QUIZMILL_SETTINGS set but empty names no file: that
+/// is a problem too, never a reason to take the next file.
 std::optional<InstallationSettings> loadInstallationSettings(std::string& problem);
 
 }  // namespace qm

@@ -61,7 +61,7 @@ TEST(InstallationSettings, RejectsIncompleteOrMalformedFilesSayingWhatIsWrong) {
        "defaultPassword on line 1 holds a character that is not printable ASCII"},
       {"defaultPassword=p\npasswordSalt=s\xC3\xA9\n" + marker,
        "passwordSalt on line 2 holds a character that is not printable ASCII"},
-      {"defaultPassword=p\n" + salt + marker + "no equals sign\n", "a line without \"=\""},
+      {"defaultPassword=p\n" + salt + marker + "no equals sign\n", "a line without \"=\" on line 4"},
       {"defaultPassword=first\n" + salt + marker + "defaultPassword=second\n",
        "defaultPassword given twice, on lines 1 and 4"},
       {"defaultPassword=p\n\n" + salt + "passwordSalt = s\n" + marker, "passwordSalt given twice, on lines 3 and 4"},

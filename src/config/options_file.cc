@@ -105,6 +105,7 @@ std::string readOptionsFile(const std::string& path) {
       return {};
     case FileCheck::State::kMissing:
     case FileCheck::State::kUnreadable:
+    case FileCheck::State::kWritableByOthers:  // not asked for
       break;  // the same as no file
   }
   return {};

@@ -59,6 +59,7 @@ void initGlobalState() {
   files.currentPassword = installation.defaultPassword;
   files.passwordSalt = installation.passwordSalt;
   files.independentMarker = installation.independentMarker;
+  files.settingsFile = installationSettingsFile();
 
   initColorThemes();
   initGuiTables();

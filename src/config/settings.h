@@ -54,6 +54,9 @@ struct ExamFileStrings {
   std::string currentPassword;
   std::string passwordSalt;
   std::string independentMarker;
+  /// The installation settings file the three values were read from (or
+  /// were to be read from), as messages name it.
+  std::string settingsFile;
   std::string reportPassword;
   std::string currentFile;
   /// The exercise "--run" asks, when it asks one.

@@ -45,6 +45,7 @@ SDL_Surface* loadPicture(const std::string& path, std::string& why) {
     case FileCheck::State::kMissing:
     case FileCheck::State::kUnreadable:
     case FileCheck::State::kOtherOwner:
+    case FileCheck::State::kWritableByOthers:
       why = std::strerror(check.error);
       return nullptr;
   }

@@ -7,6 +7,7 @@
 
 #include "config/run_modes.h"
 #include "config/settings.h"
+#include "security/password_hashes.h"
 #include "util/control_characters.h"
 #include "util/text.h"
 #include "util/time_format.h"
@@ -201,9 +202,12 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& co
     return ExamSetupOutcome::kNoQuestionFrom;
   }
 
+  // The fingerprint of the settings that opened the exam and will encipher
+  // its report, so that two machines can be compared without showing a
+  // value. It shares the version's line: the opening screen fits 24 rows.
   intro += "\nProgram Version: ";
   intro += versionString;
-  intro += '\n';
+  intro += " (Installation Settings: " + settingsFingerprint() + ")\n";
 
   // A value that is not a plain number demands nothing.
   if (const std::string* value = settingOf(config, "minVersion")) {

@@ -49,10 +49,16 @@ class ExamSetupTest : public testing::Test {
   }
 };
 
-// The banner after the "Quizz: " line, for the usual two-question file.
+// The banner after the "Quizz: " line, for the usual two-question file: the
+// version lines, the fingerprint of the installation settings (the test
+// fixture's), then `lines`.
 std::string banner(const std::string& lines) {
-  return "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\nProgram Version: 1.10\n" + lines +
-         "\nInput File: exam.txt\nStarted at: 2023-11-14 22:13:20\n\nReady!\n\n";
+  std::string versions = "Program Version: 1.10 (Installation Settings: b60f93a0)\n", rest = lines;
+  if (rest.starts_with("Exam Required Version: ")) {
+    versions += rest.substr(0, rest.find('\n') + 1);
+    rest.erase(0, rest.find('\n') + 1);
+  }
+  return "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\n" + versions + rest + "\nInput File: exam.txt\nStarted at: 2023-11-14 22:13:20\n\nReady!\n\n";
 }
 
 const std::string kTwoQuestions = "[Q]one[1]a[Q]two[1]b";
@@ -325,7 +331,7 @@ TEST_F(ExamSetupTest, TooOldProgramStopsWithTheIntroduction) {
     const SetupRun run = load("[CONFIG]minVersion=" + c.version + ";examMode=1[/CONFIG]" + kTwoQuestions);
     EXPECT_EQ(run.outcome, ExamSetupOutcome::kVersionTooOld);
     const std::string expected =
-        "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\nProgram Version: 1.10\n"
+        "Loading...\n[Q][0][Q][0][E]\n\nQuizz: 2 questions loaded!\n\nProgram Version: 1.10 (Installation Settings: b60f93a0)\n"
         "Exam Required Version: " + c.shown + " (Forced)\n"
         "Exam version: 1.10 - This software is too old for this exam (version " + c.shown + " required)...\n"
         "Please download the most recent version of this software!\n\nExiting!!!\n\n";

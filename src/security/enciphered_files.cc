@@ -13,8 +13,11 @@
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/file_in_pieces.h"
+#include "security/file_refusal.h"
+#include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
+#include "security/text_damage.h"
 #include "util/control_characters.h"
 #include "util/files.h"
 #include "util/text_encoding.h"
@@ -37,21 +40,43 @@ void adviseHugePages(char* data, size_t size) {
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-void printInvalidFile(const std::string& name, const char* ending) {
-  std::fputs("The file provided isn't a valid file", stderr);
-  if (!name.empty()) std::fprintf(stderr, " (%s)", escapeControlCharacters(name).c_str());
-  std::fputs(ending, stderr);
+std::string invalidFileLine(const std::string& name, const char* ending) {
+  std::string line = "The file provided isn't a valid file";
+  if (!name.empty()) line += " (" + escapeControlCharacters(name) + ")";
+  return line + ending;
 }
 
-// A file that opened under no key, whose first bytes are `start`: a UTF-16
-// one is named as such rather than blamed on the password.
-void printNotOpened(const std::string& name, std::string_view start) {
-  if (isUtf16Text(start))
-    std::fputs(utf16RefusalLine(name).c_str(), stderr);
-  else
-    printInvalidFile(name, ", or the password is wrong...\n");
+void printRefusal(const std::string& name, const FileRefusal& refusal) {
+  const ExamFileStrings& files = examFiles();
+  std::fputs(refusalLine(name, refusal, files.currentPassword != files.defaultPassword).c_str(), stderr);
 }
 
+// The refusal of a file whose last bytes (`tail`, of a file of `size`) are a
+// trailer that does not open under these settings.
+std::optional<FileRefusal> keyBlockRefusal(std::string_view tail, size_t size) {
+  switch (keyBlockState(tail, size)) {
+    case KeyBlockState::kOtherSettings: return FileRefusal{FileFault::kOtherSettingsIndependent};
+    case KeyBlockState::kDamaged: return FileRefusal{FileFault::kDamaged, size - kIndependentTrailerSize};
+    case KeyBlockState::kOpens:
+    case KeyBlockState::kNone: break;
+  }
+  return std::nullopt;
+}
+
+// The last 128 bytes of a file (all of a shorter one).
+std::string_view tailOf(std::string_view bytes) {
+  return bytes.substr(bytes.size() - std::min(bytes.size(), kIndependentTrailerSize));
+}
+
+std::string tailOf(const FileInPieces& file) {
+  std::string tail(std::min(file.size(), kIndependentTrailerSize), '\0');
+  if (!file.read(file.size() - tail.size(), tail.size(), tail.data())) tail.clear();
+  return tail;
+}
+
+std::optional<FileRefusal> keyBlockRefusal(const FileInPieces& file) {
+  return keyBlockRefusal(tailOf(file), file.size());
+}
 
 // Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
 // byte-order mark, whose two bytes may spell characters that look like tags.
@@ -67,15 +92,20 @@ bool plainTextWithoutQuestion(std::string_view bytes) {
 }
 
 // How one key's attempt on a file went.
-enum class Attempt { kOpened, kNotOpened, kUnreadable };
+struct Attempt {
+  enum Kind { kOpened, kNotOpened, kDamaged, kUnreadable } kind = kNotOpened;
+  size_t damagedAt = 0;                       // kDamaged: the first damaged byte
+  KeyBlockState keyBlock = KeyBlockState::kNone;  // kOpened: the trailer after the text
+};
 
 // Deciphers the file under the first 32 bytes of `keyText` a piece at a time
 // (`piece` is the buffer), judging the bytes as they come and handing the
-// text to `sink`; gives up as soon as the judge does.
+// text to `sink`; gives up as soon as the judge does. A text that the
+// framing ends but that holds bytes no text holds is damaged.
 Attempt decipherInPieces(const FileInPieces& file, const std::string& keyText, bool unshift, DecipheredTextSink& sink,
                          std::string& piece) {
   const size_t n = file.size();
-  if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return Attempt::kNotOpened;
+  if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return {};
   const unsigned char* key = bytesOf(keyText);
   QuestionTextJudge judge(n, unshift, false);
   bool unreadable = false;
@@ -83,32 +113,46 @@ Attempt decipherInPieces(const FileInPieces& file, const std::string& keyText, b
     unreadable = !file.read(from, length, reinterpret_cast<char*>(out));
     return !unreadable && aesEcbDecrypt(key, out, length, out);
   });
-  if (unreadable) return Attempt::kUnreadable;
-  if (!framed) return Attempt::kNotOpened;
+  if (unreadable) return {Attempt::kUnreadable};
+  if (!framed) return {};
 
-  // Bytes past the shortest result wait for the verdict.
-  const size_t shortest = judge.shortestLength();
-  std::string held;
+  // Bytes past the shortest result wait for the verdict; those past the
+  // earliest end of the text wait to be judged as text.
+  const size_t shortest = judge.shortestLength(), earliest = judge.earliestTextEnd();
+  std::string held, unjudged;
+  TextDamageCheck damage;
   sink.begin(n);
   for (size_t from = 0; from < n;) {
     const size_t length = std::min(piece.size(), n - from);
     char* data = piece.data();
     unsigned char* bytes = reinterpret_cast<unsigned char*>(data);
-    if (!file.read(from, length, data)) return Attempt::kUnreadable;
-    if (!aesEcbDecrypt(key, bytes, length, bytes)) return Attempt::kNotOpened;
+    if (!file.read(from, length, data)) return {Attempt::kUnreadable};
+    if (!aesEcbDecrypt(key, bytes, length, bytes)) return {};
     judge.feed(std::string_view(data, length));
-    if (judge.hopeless()) return Attempt::kNotOpened;
+    if (judge.hopeless()) return {};
     if (unshift) unshiftBytes(data, length);
+    const size_t judged = from >= earliest ? 0 : std::min(length, earliest - from);
+    damage.feed(std::string_view(data, judged));
+    unjudged.append(data + judged, length - judged);
     const size_t given = from >= shortest ? 0 : std::min(length, shortest - from);
     if (given > 0) sink.append(std::string_view(data, given));
     held.append(data + given, length - given);
     from += length;
   }
-  const std::optional<size_t> length = judge.textLength();
-  if (!length) return Attempt::kNotOpened;
-  if (!file.endsWhereItDid()) return Attempt::kUnreadable;
+  const std::optional<size_t> length = judge.textLength(), textEnd = judge.textEnd();
+  if (!length || !textEnd) return {};
+  if (!file.endsWhereItDid()) return {Attempt::kUnreadable};
+  if (unshift) {
+    damage.feed(std::string_view(unjudged).substr(0, *textEnd - earliest));
+    if (const std::optional<size_t> at = damage.damagedAt()) return {Attempt::kDamaged, *at};
+  }
+  // What follows the text's framing is a trailer, or bytes joined to the file.
+  const KeyBlockState keyBlock =
+      *textEnd < *length ? keyBlockState(tailOf(file), n) : KeyBlockState::kNone;
+  if (*textEnd < *length && (keyBlock == KeyBlockState::kNone || keyBlock == KeyBlockState::kDamaged))
+    return {Attempt::kDamaged, n - kIndependentTrailerSize};
   if (*length > shortest) sink.append(std::string_view(held).substr(0, *length - shortest));
-  return Attempt::kOpened;
+  return {Attempt::kOpened, 0, keyBlock};
 }
 
 // Whether the file is plain text: no 0x00 byte anywhere and "[Q]" somewhere.
@@ -154,11 +198,14 @@ bool writeEncryptedFile(const std::string& name, const std::string& password, st
   return aesEncryptBytes(data, password, cipher, shift) && replaceFileContents(name + ".qm", cipher);
 }
 
-bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty) {
+bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty,
+                          std::optional<size_t>* damagedAt) {
   const size_t n = bytes.size();
   if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return false;
   const unsigned char* key = bytesOf(keyText);
   unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
+  const KeyBlockState keyBlock = keyBlockState(tailOf(bytes), n);
+  const bool trailer = keyBlock == KeyBlockState::kOpens || keyBlock == KeyBlockState::kOtherSettings;
   // Deciphering the last blocks first settles a wrong key without
   // deciphering the whole file.
   QuestionTextJudge judge(n, unshift, acceptEmpty);
@@ -170,8 +217,24 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
   // Judged before the inverse shift, which cannot be undone; enciphering
   // again gives the bytes back exactly.
   judge.feed(bytes);
-  const std::optional<size_t> length = judge.textLength();
-  if (!length) {
+  const std::optional<size_t> length = judge.textLength(), textEnd = judge.textEnd();
+  std::optional<size_t> damaged;
+  if (length && unshift) {
+    // Judged as the text it unshifts to, a piece at a time.
+    TextDamageCheck check;
+    std::string piece;
+    for (size_t from = 0; from < *textEnd; from += piece.size()) {
+      piece.assign(bytes, from, std::min<size_t>(size_t{1} << 16, *textEnd - from));
+      unshiftBytes(piece);
+      check.feed(piece);
+    }
+    damaged = check.damagedAt();
+    // Bytes after the text's framing that are no trailer were joined to the
+    // file.
+    if (!damaged && *textEnd < *length && !trailer) damaged = n - kIndependentTrailerSize;
+  }
+  if (!length || damaged) {
+    if (damagedAt) *damagedAt = damaged;
     aesEcbEncrypt(key, data, n, data);
     return false;
   }
@@ -181,13 +244,16 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
 }
 
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
-                         bool unshift, bool verbose, std::string* validPassword, size_t pieceSize) {
-  return decipherAndValidate(sink, FileInPieces(name), name, password, unshift, verbose, validPassword, pieceSize);
+                         bool unshift, bool verbose, DecipherOutcome* outcome, size_t pieceSize) {
+  return decipherAndValidate(sink, FileInPieces(name), name, password, unshift, verbose, outcome, pieceSize);
 }
 
 bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
-                         const std::string& password, bool unshift, bool verbose, std::string* validPassword,
+                         const std::string& password, bool unshift, bool verbose, DecipherOutcome* outcome,
                          size_t pieceSize) {
+  DecipherOutcome local;
+  DecipherOutcome& result = outcome ? *outcome : local;
+  result = DecipherOutcome{};
   const size_t size = file.size();
   // Whole blocks, no more than the file needs.
   const size_t blocks = (std::min(pieceSize, size) + kAesBlockSize - 1) / kAesBlockSize;
@@ -199,25 +265,48 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
     if (verbose) std::fputs("This file isn't encrypted, it is already a decrypted file!\n", stderr);
     return false;
   }
+  const auto refuse = [&](const FileRefusal& refusal) {
+    result.refusal = refusal;
+    if (verbose) printRefusal(name, refusal);
+    return false;
+  };
+  if (!plain || !file.whyUnreadable().empty()) {
+    if (verbose) std::fprintf(stderr, "%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
+    return false;
+  }
   // Reports are enciphered under the report password of the exam's password.
-  for (const std::string& candidate : {password, reportPasswordFor(examFiles().currentPassword)}) {
-    const Attempt attempt =
-        plain ? decipherInPieces(file, derivedKeyText(candidate), unshift, sink, piece) : Attempt::kUnreadable;
-    if (attempt == Attempt::kOpened) {
-      if (validPassword) *validPassword = candidate;
-      return true;
-    }
-    if (attempt == Attempt::kUnreadable) {
-      start.clear();
-      break;
+  const std::string candidates[] = {password, reportPasswordFor(examFiles().currentPassword)};
+  for (const std::string& candidate : candidates) {
+    const Attempt attempt = decipherInPieces(file, derivedKeyText(candidate), unshift, sink, piece);
+    switch (attempt.kind) {
+      case Attempt::kOpened:
+        result.validPassword = candidate;
+        result.keyBlock = attempt.keyBlock;
+        return true;
+      case Attempt::kDamaged:
+        return refuse({FileFault::kDamaged, attempt.damagedAt});
+      case Attempt::kUnreadable:
+        if (verbose) std::fprintf(stderr, "%s\n", unreadableFileLine(name, file.whyUnreadable()).c_str());
+        return false;
+      case Attempt::kNotOpened:
+        break;
     }
   }
-  if (verbose) printNotOpened(name, start);
-  return false;
+  // The UTF-16 byte-order mark may begin a ciphertext too: only now is it
+  // UTF-16 text.
+  if (isUtf16Text(start)) {
+    if (verbose) std::fputs(utf16RefusalLine(name).c_str(), stderr);
+    return false;
+  }
+  // A trailer that does not open here tells more than the password can.
+  if (const std::optional<FileRefusal> refusal = keyBlockRefusal(file)) return refuse(*refusal);
+  return refuse(diagnoseUnopened(
+      size, [&](size_t from, size_t length, char* out) { return file.read(from, length, out); },
+      {derivedKeyText(candidates[0]), derivedKeyText(candidates[1])}));
 }
 
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
-                         bool verbose, std::string* validPassword) {
+                         bool verbose, DecipherOutcome* outcome) {
   class Collected : public DecipheredTextSink {
    public:
     void begin(size_t size) override {
@@ -227,12 +316,12 @@ bool decipherAndValidate(std::string& out, const std::string& name, const std::s
     void append(std::string_view piece) override { text.append(piece); }
     std::string text;
   } collected;
-  if (!decipherAndValidate(collected, name, password, unshift, verbose, validPassword)) return false;
+  if (!decipherAndValidate(collected, name, password, unshift, verbose, outcome)) return false;
   out = std::move(collected.text);
   return true;
 }
 
-QuestionTextSource readQuestionText(std::string& bytes, const std::string& password) {
+QuestionTextSource readQuestionText(std::string& bytes, const std::string& password, FileRefusal* refusal) {
   QuestionTextSource source = QuestionTextSource::kNotOpened;
   if (mayBePlainText(bytes)) {
     if (containsQuestionTag(bytes)) {
@@ -246,38 +335,58 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
       }
     }
   }
-  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, password, true, false))
-    source = QuestionTextSource::kDirectKey;
-  if (source == QuestionTextSource::kNotOpened && decipherQuestionText(bytes, derivedKeyText(password), true, true))
-    source = QuestionTextSource::kDerivedKey;
+  if (source == QuestionTextSource::kNotOpened) {
+    // A trailer that does not open here: never read as the end of the text.
+    std::optional<FileRefusal> refused = keyBlockRefusal(tailOf(bytes), bytes.size());
+    std::optional<size_t> damaged;
+    if (!refused && decipherQuestionText(bytes, password, true, false, &damaged))
+      source = QuestionTextSource::kDirectKey;
+    if (!refused && !damaged && source == QuestionTextSource::kNotOpened &&
+        decipherQuestionText(bytes, derivedKeyText(password), true, true, &damaged))
+      source = QuestionTextSource::kDerivedKey;
+    if (damaged) refused = FileRefusal{FileFault::kDamaged, *damaged};
+    if (source == QuestionTextSource::kNotOpened && refusal)
+      *refusal = refused ? *refused : diagnoseUnopened(bytes, runKeyTexts(password));
+  }
   // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
   // it would hide the block.
   if (source != QuestionTextSource::kNotOpened) dropUtf8ByteOrderMark(bytes);
   return source;
 }
 
-bool loadQuestionFileContent(std::string& text) {
+bool loadQuestionFileContent(std::string& text, std::string* said) {
   const ExamFileStrings& files = examFiles();
+  std::string line;
+  const auto fail = [&] {
+    std::fputs(line.c_str(), stderr);
+    if (said) *said = line;
+    text.clear();
+    return false;
+  };
   std::string whyUnreadable;
   text = readFileBuffer(files.currentFile, &whyUnreadable);
   if (!whyUnreadable.empty()) {
-    std::fprintf(stderr, "%s\n", unreadableFileLine(files.currentFile, whyUnreadable).c_str());
-    return false;
+    line = unreadableFileLine(files.currentFile, whyUnreadable) + "\n";
+    return fail();
   }
   if (text.empty()) {
-    printInvalidFile(files.currentFile, "...\n");
-    return false;
+    line = invalidFileLine(files.currentFile, "...\n");
+    return fail();
   }
-  switch (readQuestionText(text, files.currentPassword)) {
+  FileRefusal refusal;
+  switch (readQuestionText(text, files.currentPassword, &refusal)) {
     case QuestionTextSource::kNotOpened:
       // Notes or a [CONFIG] block alone: no password would open questions.
-      if (plainTextWithoutQuestion(text))
-        std::fprintf(stderr, "The file provided (%s) holds no question ([Q])...\n",
-                     escapeControlCharacters(files.currentFile).c_str());
-      else
-        printNotOpened(files.currentFile, text);
-      text.clear();
-      return false;
+      if (plainTextWithoutQuestion(text)) {
+        line = "The file provided (" + escapeControlCharacters(files.currentFile) + ") holds no question ([Q])...\n";
+        return fail();
+      }
+      if (isUtf16Text(text)) {
+        line = utf16RefusalLine(files.currentFile);
+        return fail();
+      }
+      line = refusalLine(files.currentFile, refusal, files.currentPassword != files.defaultPassword);
+      return fail();
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:
       questionFileLoaded() = true;

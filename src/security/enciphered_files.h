@@ -8,15 +8,24 @@
 // file or before such a trailer) with no 0x00 byte in the text before it, so
 // that a wrong key's random bytes are not taken for a question file.
 //
+// A deciphered text that holds bytes no text holds is damaged, and refused as
+// such (text_damage.h); a file that does not open is told apart by what is
+// wrong with it (file_refusal.h). A password-independent file's trailer that
+// does not open here is never read as the end of the text: such a file is
+// refused as made under other installation settings.
+//
 // Messages go to standard error. Everything here reads the settings
 // (examFiles()): main thread only.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "security/file_in_pieces.h"
+#include "security/file_refusal.h"
+#include "security/independent_trailer.h"
 
 namespace qm {
 
@@ -45,18 +54,38 @@ bool writeEncryptedFile(const std::string& name, const std::string& password, st
 /// empty when `acceptEmpty` is set; the inverse shift is then applied when
 /// `unshift` is set. A text that ends the file loses its framing; one that
 /// ends before a trailer keeps its framing and the trailer's 128 deciphered
-/// bytes. Otherwise answers false and leaves `bytes` exactly as they were.
-bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty);
+/// bytes. Otherwise answers false and leaves `bytes` exactly as they were;
+/// when the text was framed but holds bytes no text holds (with `unshift`),
+/// `damagedAt`, when given, receives where.
+bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty,
+                          std::optional<size_t>* damagedAt = nullptr);
+
+/// How decipherAndValidate went.
+struct DecipherOutcome {
+  /// The password that opened the file.
+  std::string validPassword;
+  /// The trailer of a password-independent file after the text (kOpens, or
+  /// kOtherSettings when it was made under other installation settings), whose
+  /// bytes the sink received after the text's framing; kNone when the text
+  /// ends the file. Other bytes after the text's framing are damage.
+  KeyBlockState keyBlock = KeyBlockState::kNone;
+  /// Why the file did not open, when it was refused for what it is (damaged,
+  /// cut short, another installation's, a wrong password...).
+  std::optional<FileRefusal> refusal;
+};
 
 /// Deciphers the enciphered question file or report `name` into `out`, first
 /// under `password`, then under the report password of currentPassword; true
-/// when one of them gives "[Q]". A file that is plain text (no 0x00 byte, no
-/// UTF-16 byte-order mark, and "[Q]") is refused with "This file isn't
-/// encrypted, it is already a decrypted file!". With `verbose`, failures are
-/// printed (a UTF-16 file is named as such); `out` is then left as it was. When given, `validPassword`
-/// receives the password that opened the file.
+/// when one of them gives "[Q]" in a sound text. A file that is plain text (no
+/// 0x00 byte, no UTF-16 byte-order mark, and "[Q]") is refused with "This
+/// file isn't encrypted, it is already a decrypted file!"; one that is
+/// damaged, or that opens under neither, with the line of its refusal
+/// (refusalLine). A text that opens before a trailer made under other
+/// settings is taken (the caller cuts the trailer, or refuses the file). With `verbose`, failures are
+/// printed (a UTF-16 file is named as such); `out` is then left as it was.
+/// When given, `outcome` receives how it went.
 bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
-                         bool verbose, std::string* validPassword = nullptr);
+                         bool verbose, DecipherOutcome* outcome = nullptr);
 
 /// Takes a deciphered text piece by piece, as it is deciphered.
 class DecipheredTextSink {
@@ -77,12 +106,12 @@ inline constexpr size_t kDecipherPieceSize = size_t{1} << 20;
 /// held whole: true when the pieces of the last attempt begun make the whole
 /// text. The same checks, messages and result as the other form.
 bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
-                         bool unshift, bool verbose, std::string* validPassword = nullptr,
+                         bool unshift, bool verbose, DecipherOutcome* outcome = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
 /// The same on `file`, opened already, whose name is `name`.
 bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
-                         const std::string& password, bool unshift, bool verbose, std::string* validPassword = nullptr,
+                         const std::string& password, bool unshift, bool verbose, DecipherOutcome* outcome = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
 /// How the bytes of a question file opened.
@@ -92,14 +121,18 @@ enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDeriv
 /// order: plain text, shifted text (these two only for bytes without a 0x00
 /// byte that do not start with a UTF-16 byte-order mark), `password` as a
 /// direct key, its derived key. A UTF-8 byte-order mark at the start of the
-/// text is dropped. kNotOpened leaves `bytes` as they were. Prints nothing.
-QuestionTextSource readQuestionText(std::string& bytes, const std::string& password);
+/// text is dropped. A file whose trailer does not open here is not tried,
+/// and one whose text is damaged is not opened. kNotOpened leaves `bytes` as
+/// they were, and gives `refusal`, when given, why. Prints nothing.
+QuestionTextSource readQuestionText(std::string& bytes, const std::string& password,
+                                    FileRefusal* refusal = nullptr);
 
 /// Loads currentFile as question text under currentPassword (readQuestionText).
 /// On false one line was printed (the system's reason for a file that cannot
-/// be read; a UTF-16 file is named as such) and `text` is empty: a file that
-/// does not open gives no questions.
-bool loadQuestionFileContent(std::string& text);
+/// be read; a UTF-16 file is named as such; the refusal of a file that does
+/// not open, on standard error), `said`, when given, receives it, and `text`
+/// is empty: a file that does not open gives no questions.
+bool loadQuestionFileContent(std::string& text, std::string* said = nullptr);
 
 /// Set when the question file was loaded as plain text or under the derived
 /// key; the CSV export works only then. Starts false; tests may reset it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "config/settings.h"
 #include "security/aes_blocks.h"
@@ -34,6 +35,30 @@ std::string ecbDecrypt(const std::string& cipher, const std::string& keyText) {
   return out;
 }
 bool hasZero(const std::string& s) { return s.find('\0') != std::string::npos; }
+
+// A block of text (16 printable characters) and its ciphertext under
+// `keyText` (shift on) for which `wanted` holds: texts are tried a million
+// at a time. A text before a question is sound, where random bytes would be
+// taken for damage.
+std::pair<std::string, std::string> textBlockWhose(const std::string& keyText,
+                                                   const std::function<bool(const std::string&)>& wanted) {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-";
+  constexpr size_t kBatch = 1 << 16;
+  std::string texts(kBatch * 16, ' '), cipher(texts.size(), '\0');
+  for (uint64_t round = 0;; ++round) {
+    for (size_t i = 0; i < kBatch; ++i) {
+      uint64_t number = round * kBatch + i;
+      for (size_t d = 0; d < 11; ++d, number /= 64) texts[i * 16 + 4 + d] = kDigits[number % 64];
+      std::memcpy(&texts[i * 16], "Note", 4);
+    }
+    std::string shifted = texts;
+    shiftBytes(shifted);
+    EXPECT_TRUE(aesEcbEncrypt(bytesOf(keyText), bytesOf(shifted), shifted.size(),
+                              reinterpret_cast<unsigned char*>(cipher.data())));
+    for (size_t i = 0; i < kBatch; ++i)
+      if (wanted(cipher.substr(i * 16, 16))) return {texts.substr(i * 16, 16), cipher.substr(i * 16, 16)};
+  }
+}
 
 class EncipheredFilesTest : public ::testing::Test {
  protected:
@@ -113,25 +138,25 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
 // ever run as questions: not plain text with a NUL byte, not UTF-16 whose
 // bytes spell a tag, not ciphertext that happens to hold "[Q]".
 TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
-  const std::string wrongPassword = "[Q]x";
+  const std::string notWhole =
+      "The file provided (%s) is cut short or was changed on the way: an encrypted file is made of whole blocks of "
+      "16 bytes (copy it again)...\n";
   const struct {
     const char* what;
     std::string content, message;
   } cases[] = {
       {"empty file", "", "The file provided isn't a valid file (%s)...\n"},
       {"wrong password", encipher("[Q]Question", "other password"),
-       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+       "The file provided (%s) doesn't open: it needs its password (--password), or the file was made with other "
+       "installation settings than " + examFiles().settingsFile + "...\n"},
       // No password opens questions where there are none: the file says so.
       {"plain text without questions", "just some notes", "The file provided (%s) holds no question ([Q])...\n"},
       {"a block alone, of whole blocks", "[CONFIG]examMode=1;[/CONFIG]\nnotes on t\xC3\xB3pico 1\n",
        "The file provided (%s) holds no question ([Q])...\n"},
       // Shorter than a block: never an empty exam.
-      {"ten bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00", 10),
-       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
-      {"truncated", encipher("[Q]A longer question text here", examFiles().defaultPassword).substr(0, 20),
-       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
-      {"a NUL byte before a tag", std::string("\0[Q]", 4),
-       "The file provided isn't a valid file (%s), or the password is wrong...\n"},
+      {"ten bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00", 10), notWhole},
+      {"truncated", encipher("[Q]A longer question text here", examFiles().defaultPassword).substr(0, 20), notWhole},
+      {"a NUL byte before a tag", std::string("\0[Q]", 4), notWhole},
       {"UTF-16 whose bytes spell a tag", "\xFF\xFE[Q]N", "The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n"},
       {"UTF-16 of whole blocks", "\xFE\xFF[Q]N0123456789",
        "The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n"},
@@ -163,27 +188,16 @@ TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
             "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
 }
 
-// A block of ciphertext that holds "[Q]" and a 0x00 byte and deciphers (under
-// the key text) to bytes without 0x00, so it can open a valid file.
-std::string blockHoldingQuestionTag(const std::string& keyText) {
-  for (unsigned counter = 0;; ++counter) {
-    std::string block = "[Q]";
-    block += '\0';
-    block.append(reinterpret_cast<const char*>(&counter), sizeof counter);
-    block.resize(16, 'x');
-    if (!hasZero(ecbDecrypt(block, keyText))) return block;
-  }
-}
-
-// An enciphered file whose raw bytes happen to hold "[Q]" is not plain text.
+// An enciphered file whose raw bytes happen to hold "[Q]" is not plain text:
+// a block of text whose ciphertext holds "[Q]" and a 0x00 byte, before a
+// question.
 TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
   const std::string& password = examFiles().defaultPassword;
-  const std::string keyText = derivedKeyText(password);
-  const std::string first = blockHoldingQuestionTag(keyText);
-  const std::string content = first + encipher("[Q]Real question", password);
-  std::string expected = ecbDecrypt(first, keyText);
-  unshiftBytes(expected);
-  expected += "[Q]Real question";
+  const auto [first, cipher] = textBlockWhose(derivedKeyText(password), [](const std::string& block) {
+    return block.find("[Q]") != std::string::npos && hasZero(block);
+  });
+  const std::string content = cipher + encipher("[Q]Real question", password);
+  const std::string expected = first + "[Q]Real question";
 
   std::string text, printed;
   ASSERT_TRUE(load(content, text, printed));
@@ -202,26 +216,14 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
 TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
   const std::string& password = examFiles().defaultPassword;
   ASSERT_GE(password.size(), 32u);
-  const std::string derived = derivedKeyText(password);
-  std::string block;
-  // About 1.2 million blocks to try: deciphered a megabyte at a time.
-  std::string candidates(1 << 20, '\0');
-  for (uint32_t round = 0; block.empty(); ++round) {
-    for (size_t i = 0; i < candidates.size(); i += 16) {
-      const uint32_t number = round * (1u << 16) + static_cast<uint32_t>(i / 16);
-      std::memcpy(&candidates[i], &number, sizeof number);
-    }
-    const std::string direct = ecbDecrypt(candidates, password);
-    const std::string tag = "\xDB\xD1\xDD";  // "[Q]" once the inverse shift is applied
-    for (size_t at = direct.find(tag); at != std::string::npos && block.empty(); at = direct.find(tag, at + 1)) {
-      const std::string candidate = candidates.substr(at / 16 * 16, 16);
-      if (at % 16 <= 13 && !hasZero(ecbDecrypt(candidate, derived))) block = candidate;
-    }
-  }
+  const std::string tag = "\xDB\xD1\xDD";  // "[Q]" once the inverse shift is applied
+  // About 1.2 million blocks to try.
+  const auto [first, block] = textBlockWhose(derivedKeyText(password), [&](const std::string& cipher) {
+    const size_t at = ecbDecrypt(cipher, password).find(tag);
+    return at != std::string::npos && at <= 13;
+  });
   const std::string content = block + encipher("[Q]Real question", password);
-  std::string expected = ecbDecrypt(block, derived);
-  unshiftBytes(expected);
-  expected += "[Q]Real question";
+  const std::string expected = first + "[Q]Real question";
 
   std::string text, printed;
   ASSERT_TRUE(load(content, text, printed));
@@ -241,26 +243,28 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     const char* what;
     std::string file, password;
     bool opens;
-    std::string out, valid, printed;
+    std::string out, valid, printed;  // printed on standard error
   } cases[] = {
       {"own password", exam + ".qm", "teacher", true, "[Q]Question", "teacher", ""},
       {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, ""},
       {"wrong", exam + ".qm", "student", false, "", "",
-       "The file provided isn't a valid file (" + exam + ".qm), or the password is wrong...\n"},
+       "The file provided (" + exam + ".qm) doesn't open: the password is wrong, or the file was made with other "
+       "installation settings than " + examFiles().settingsFile + "...\n"},
       {"plain", dir.file("plain.txt"), "teacher", false, "", "",
        "This file isn't encrypted, it is already a decrypted file!\n"},
       {"folder", dir.path(), "teacher", false, "", "",
-       "The file provided isn't a valid file (" + dir.path() + "), or the password is wrong...\n"},
+       "The file provided (" + dir.path() + ") can't be read: Is a directory...\n"},
   };
   for (const auto& c : cases) {
-    std::string out, valid;
+    std::string out;
+    DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &valid), c.opens) << c.what;
+    EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.what;
     if (c.opens) {
       EXPECT_EQ(out, c.out) << c.what;
     }
-    EXPECT_EQ(valid, c.valid) << c.what;
+    EXPECT_EQ(outcome.validPassword, c.valid) << c.what;
     // Quiet when asked.
     ::testing::internal::CaptureStderr();
     decipherAndValidate(out, c.file, c.password, true, false);
@@ -268,9 +272,14 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
   }
 }
 
+// Before a trailer: bytes shaped as one (whatever settings made it), not
+// other bytes joined to the file, which are damage.
 TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   const std::string keyText = derivedKeyText("pw");
-  const std::string cipher = encipher("[Q]Text", "pw");
+  const std::string text = "[Q]Text in two blocks";
+  const std::string cipher = encipher(text, "pw");
+  std::string joined(128, '\0');
+  for (size_t i = 0; i < joined.size(); ++i) joined[i] = static_cast<char>(i * 7 + 1);
   const std::string trailer = encipher(std::string(64, 'a'), "pw") + encipher(std::string(32, 'b'), "pw");
   const struct {
     const char* what;
@@ -278,8 +287,9 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
     bool acceptEmpty, opens;
     std::string text;
   } cases[] = {
-      {"framed text", cipher, keyText, false, true, "[Q]Text"},
+      {"framed text", cipher, keyText, false, true, text},
       {"before a trailer", cipher + std::string(128, '\x55'), keyText, false, true, ""},
+      {"before other bytes joined", cipher + joined, keyText, false, false, ""},
       // The default password's trailer under its own key ends like a text too.
       {"before a trailer under the same key", cipher + trailer, keyText, false, true, ""},
       {"other bytes after it", cipher + std::string(64, '\x55'), keyText, false, false, ""},
@@ -292,14 +302,16 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   };
   for (const auto& c : cases) {
     std::string bytes = c.bytes;
-    EXPECT_EQ(decipherQuestionText(bytes, c.keyText, true, c.acceptEmpty), c.opens) << c.what;
+    std::optional<size_t> damaged;
+    EXPECT_EQ(decipherQuestionText(bytes, c.keyText, true, c.acceptEmpty, &damaged), c.opens) << c.what;
+    EXPECT_EQ(damaged, c.bytes == cipher + joined ? std::optional<size_t>(cipher.size()) : std::nullopt) << c.what;
     if (!c.opens) {
       EXPECT_EQ(bytes, c.bytes) << c.what;  // left exactly as it was
-    } else if (c.bytes.size() == cipher.size()) {
+    } else if (c.bytes.size() <= cipher.size()) {
       EXPECT_EQ(bytes, c.text) << c.what;
     } else {  // the text, its framing unshifted, and the trailer's bytes whole
       EXPECT_EQ(bytes.size(), c.bytes.size()) << c.what;
-      EXPECT_EQ(bytes.substr(0, 16), "[Q]Text\xFB" + std::string(8, '\x7F')) << c.what;
+      EXPECT_EQ(bytes.substr(0, 32), text + "\xFB" + std::string(10, '\x7F')) << c.what;
     }
   }
   // Without the inverse shift the tag is looked for as it stands.
@@ -380,18 +392,20 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
   };
   for (const auto& f : files) {
     const std::string path = dir.write(f.name, f.bytes);
-    std::string whole, validWhole;
+    std::string whole;
+    DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    const bool opened = decipherAndValidate(whole, path, f.password, true, true, &validWhole);
+    const bool opened = decipherAndValidate(whole, path, f.password, true, true, &outcome);
     const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string& validWhole = outcome.validPassword;
     for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
       const std::string label = std::string(f.name) + " in pieces of " + std::to_string(pieceSize);
       PiecesKept pieces;
-      std::string valid;
+      DecipherOutcome inPieces;
       ::testing::internal::CaptureStderr();
-      EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &valid, pieceSize), opened) << label;
+      EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
       EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << label;
-      EXPECT_EQ(valid, validWhole) << label;
+      EXPECT_EQ(inPieces.validPassword, validWhole) << label;
       if (opened) {
         EXPECT_TRUE(pieces.text == whole) << label;
       }

@@ -37,21 +37,9 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
 }
 
 bool isPasswordIndependentFile(const std::string& name) {
-  const std::string startHash = readIndependentKey(name, false);
-  if (startHash.size() < kAesKeySize) return false;
-  const FileInPieces file(name);
-  if (!file.whyUnreadable().empty() || file.size() < kIndependentTrailerSize + 2 * kAesBlockSize) return false;
-  const size_t end = file.size() - kIndependentTrailerSize;
-  if (end % kAesBlockSize != 0) return false;
-  // The terminator and the padding after it may reach into a last block of
-  // padding alone: the two last blocks of the text.
-  std::string last(2 * kAesBlockSize, '\0');
-  auto* bytes = reinterpret_cast<unsigned char*>(last.data());
-  if (!file.read(end - last.size(), last.size(), last.data()) ||
-      !aesEcbDecrypt(reinterpret_cast<const unsigned char*>(startHash.data()), bytes, last.size(), bytes))
-    return false;
-  const size_t lastByte = last.find_last_not_of('\0');
-  return lastByte != std::string::npos && lastByte + 1 < last.size() && last[lastByte] == '\x7C';
+  size_t size = 0;
+  const std::string tail = readFileTail(name, kIndependentTrailerSize, size);
+  return keyBlockState(tail, size) == KeyBlockState::kOpens;
 }
 
 namespace {
@@ -123,11 +111,18 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   const ExamFileStrings& files = examFiles();
   const FileInPieces input(inputName);
   CheckedText checked;
-  std::string validPassword;
-  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &validPassword)) return false;
+  DecipherOutcome opened;
+  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &opened)) return false;
+  // Made under other settings: its copies there would go on with its
+  // trailer, which opens nowhere the new one does.
+  if (opened.keyBlock == KeyBlockState::kOtherSettings) {
+    std::fputs(refusalLine(inputName, {FileFault::kOtherSettingsIndependent}, true).c_str(), stderr);
+    return false;
+  }
+  const std::string& validPassword = opened.validPassword;
   const std::string keyText = derivedKeyText(validPassword);
   std::optional<size_t> size = checked.size;
-  if (*size == input.size()) size = textBeforeTrailer(input, keyText);
+  if (opened.keyBlock != KeyBlockState::kNone) size = textBeforeTrailer(input, keyText);
   if (size && checked.utf8.firstByteNotUtf8() < *size) {
     std::fputs(notUtf8Line(inputName, checked.utf8.firstLineNotUtf8()).c_str(), stderr);
     return false;

@@ -18,10 +18,10 @@ namespace qm {
 /// the file is too short to hold questions and a trailer.
 std::string readIndependentKey(const std::string& name, bool verbose);
 
-/// Whether `name` is a password-independent file: it ends in a trailer whose
-/// start hash, as a key, opens the text before it (its last block ends the
-/// way the framing ends a text). A file enciphered whole whose text only
-/// happens to hold the marker where a trailer would begin is none.
+/// Whether `name` is a password-independent file of these installation
+/// settings: it ends in a trailer that opens here (keyBlockState), the one a
+/// run takes its start hash from. A copy made under other settings is none
+/// (it does not open here, and is refused as such where it is read).
 bool isPasswordIndependentFile(const std::string& name);
 
 /// Writes `outputName`: the enciphered question file `inputName` (less its
@@ -31,8 +31,10 @@ bool isPasswordIndependentFile(const std::string& name);
 /// (encipherQuestionText). The file is read a piece at a time, twice: to
 /// validate it, then to encipher its text again. False, with messages
 /// printed and nothing written (an earlier output file stays as it was),
-/// when the file does not open, holds a line that is not UTF-8, cannot be
-/// read, would not read back or the output cannot be written.
+/// when the file does not open (damaged, cut short, a wrong password...), is
+/// a password-independent copy made under other installation settings,
+/// holds a line that is not UTF-8, cannot be read, would not read back or
+/// the output cannot be written.
 bool makePasswordIndependent(const std::string& inputName, const std::string& outputName);
 
 }  // namespace qm

@@ -145,9 +145,11 @@ TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
   EXPECT_EQ(readFileToString(dir.file("twice")), readFileToString(dir.file("once")));
 }
 
-// A copy this program made is one; a file enciphered whole whose text holds
-// the marker where a trailer would begin is none, nor is its plain text.
-TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensItIsPasswordIndependent) {
+// A copy this program made is one, and the trailer a run takes its start hash
+// from is what tells it; a file enciphered whole whose text holds the marker
+// where a trailer would begin is none, nor is a copy made under other
+// settings (it opens nowhere here), its plain text, or a missing file.
+TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensHereIsPasswordIndependent) {
   examFiles().currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
   std::string printed;
@@ -159,8 +161,13 @@ TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensItIsPasswordIndepende
   marked.resize(31, ' ');
   marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   const std::string whole = enciphered("marked", marked, examFiles().defaultPassword);
-  ASSERT_FALSE(readIndependentKey(whole, false).empty());  // the case holds: it looks like one
+  const std::string wholeBytes = readFileToString(whole);
+  ASSERT_TRUE(markerOpensIn(std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
   EXPECT_FALSE(isPasswordIndependentFile(whole));
+
+  const std::string copy = readFileToString(dir.file("copy"));
+  examFiles().independentMarker = std::string(64, 'e');
+  EXPECT_FALSE(isPasswordIndependentFile(dir.write("other settings", copy)));
   EXPECT_FALSE(isPasswordIndependentFile(dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
   EXPECT_FALSE(isPasswordIndependentFile(dir.file("missing")));
 }
@@ -170,7 +177,8 @@ TEST_F(IndependentFilesTest, FailuresWriteNothing) {
   const std::string input = enciphered("exam.txt", "[Q]Question", "other");
   std::string printed;
   EXPECT_FALSE(makeIndependent(input, dir.file("out"), printed));
-  EXPECT_EQ(printed, "The file provided isn't a valid file (" + input + "), or the password is wrong...\n");
+  EXPECT_EQ(printed, "The file provided (" + input + ") doesn't open: the password is wrong, or the file was made "
+                     "with other installation settings than " + examFiles().settingsFile + "...\n");
   EXPECT_FALSE(fileExists(dir.file("out")));
 
   EXPECT_FALSE(makeIndependent(dir.write("plain.txt", "[Q]Plain"), dir.file("out"), printed));
@@ -191,10 +199,11 @@ std::string madeAgain(const std::string& text, size_t added) {
 }
 
 // What encipherQuestionText gives is read back by a run as the text, through
-// the byte shift (0xFF comes back as 0x00) and without a byte-order mark; a
-// password-independent file whose text ends in bytes that look like framing
-// gets one line break so they stay, and one too short to be taken for
-// password-independent grows by line breaks before its first question.
+// the byte shift and without a byte-order mark; a password-independent file
+// whose text ends in a byte that looks like framing gets one line break so it
+// stays, and one too short to be taken for password-independent grows by line
+// breaks before its first question. A text that a run would take for damage
+// (a DEL, or 0xFF, which comes back as 0x00) is never written.
 TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
   using namespace std::string_literals;
   const std::optional<std::string> none;
@@ -203,9 +212,9 @@ TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
     std::optional<std::string> plain, independent;  // what a run reads back
   } cases[] = {
       {"[Q]Which one?[1]a", "[Q]Which one?[1]a", "[Q]Which one?[1]a"},
-      {"[Q]Which one?[1]a\x7F", "[Q]Which one?[1]a\x7F", "[Q]Which one?[1]a\x7F\n"},
+      {"[Q]Which one?[1]a\x7F", none, none},
       {"[Q]Which one?[1]a\xFB", "[Q]Which one?[1]a\xFB", "[Q]Which one?[1]a\xFB\n"},
-      {"[Q]Which one?\xFF[1]a", "[Q]Which one?\0[1]a"s, "[Q]Which one?\0[1]a"s},
+      {"[Q]Which one?\xFF[1]a", none, none},
       {"\xEF\xBB\xBF[Q]Which one?[1]a", "[Q]Which one?[1]a", "[Q]Which one?[1]a"},
       // An independent file of 144 bytes or less is never taken for one: it
       // grows by line breaks to 160.
@@ -275,13 +284,17 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
 }
 
 // A text under the default password that holds the marker where a trailer
-// would begin is taken for a password-independent file and never opens;
-// --makePasswordIndependent once took that for an old trailer and cut it.
+// would begin, and a start hash where a trailer carries it, is taken for a
+// password-independent file and never opens; --makePasswordIndependent once
+// took that for an old trailer and cut it. Without the start hash a run reads
+// no trailer there, but the text is made again all the same, for older
+// programs, which took any marker there for a trailer.
 TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMadeAgain) {
   const std::string& password = examFiles().defaultPassword;
-  // 32 bytes, the marker at 32 (= 160 - 128), then 50 bytes: 148 framed to 160.
-  const std::string text = "[Q]Which marker?" + std::string(15, ' ') + "\n" + examFiles().independentMarker +
-                           "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  // 32 bytes, the marker at 32 (= 160 - 128), 16 bytes, 32 hexadecimal digits
+  // at 112 (= 160 - 48), then 4 bytes: 148 framed to 160.
+  const std::string head = "[Q]Which marker?" + std::string(15, ' ') + "\n" + examFiles().independentMarker;
+  const std::string text = head + "\n[1]yes\n[0]no[I]" + "0123456789abcdef0123456789abcdef....";
   std::string data = text, naive;
   ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
   ASSERT_EQ(naive.size(), 160u);
@@ -301,6 +314,17 @@ TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMade
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("marked.ind.qm"), printed)) << printed;
   EXPECT_EQ(questionTextOfRun(readFileToString(dir.file("marked.ind.qm")), password), text);
+
+  // The marker alone, with other text where the start hash would be.
+  const std::string alone = head + "\n[1]yes\n[0]no[I]" + std::string(36, '.');
+  data = alone;
+  ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
+  EXPECT_EQ(trailerStartHash(naive), "");
+  EXPECT_EQ(questionTextOfRun(naive, password), alone);
+  const std::optional<std::string> aloneBytes = encipherQuestionText(alone, password, false);
+  ASSERT_TRUE(aloneBytes);
+  EXPECT_NE(*aloneBytes, naive);
+  EXPECT_FALSE(markerOpensIn(std::string_view(*aloneBytes).substr(aloneBytes->size() - 128)));
 }
 
 }  // namespace

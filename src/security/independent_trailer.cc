@@ -1,9 +1,12 @@
 #include "security/independent_trailer.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "util/text.h"
 
 namespace qm {
 
@@ -19,20 +22,68 @@ std::string record(const std::string& digits) {
   return cipher;
 }
 
+bool isLowerHex(std::string_view digits, size_t count) {
+  return digits.size() == count &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f'); });
+}
+
+// The digits of both records under this installation's default password.
+struct TrailerDigits {
+  std::string marker, hash;
+};
+
+TrailerDigits trailerDigits(std::string_view trailer) {
+  const std::string& password = examFiles().defaultPassword;
+  TrailerDigits digits;
+  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), password, digits.marker, true, true);
+  aesDecryptBytes(trailer.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, digits.hash,
+                  true, true);
+  return digits;
+}
+
+KeyBlockState stateOf(std::string_view trailer, const TrailerDigits& digits) {
+  // The framing blocks of the two records: the marker record's last block
+  // and the start-hash record's.
+  const bool shaped = trailer.substr(kMarkerDigitsLength, 16) == trailer.substr(112, 16);
+  if (digits.marker == examFiles().independentMarker) {
+    if (isLowerHex(digits.hash, kHashDigitsLength)) return KeyBlockState::kOpens;
+    // A text may end with the marker enciphered under the default password:
+    // only a trailer's shape says that its start hash is damaged.
+    return shaped ? KeyBlockState::kDamaged : KeyBlockState::kNone;
+  }
+  if (!shaped) return KeyBlockState::kNone;
+  const std::string_view markerEnd = trailer.substr(kMarkerDigitsLength, 16);
+  // Under these settings' key the framing opens: the marker is another one,
+  // or its digits are damaged.
+  std::string framing;
+  aesDecryptBytes(markerEnd, examFiles().defaultPassword, framing, true, false);
+  if (framing.empty() && !isLowerHex(digits.marker, kMarkerDigitsLength)) return KeyBlockState::kDamaged;
+  return KeyBlockState::kOtherSettings;
+}
+
 }  // namespace
 
 std::string independentTrailer(const std::string& password) {
   return record(examFiles().independentMarker) + record(startHash(password));
 }
 
+KeyBlockState keyBlockState(std::string_view trailer, size_t fileSize) {
+  if (fileSize <= kIndependentTrailerSize + 16 || fileSize % 16 != 0 || trailer.size() != kIndependentTrailerSize)
+    return KeyBlockState::kNone;
+  return stateOf(trailer, trailerDigits(trailer));
+}
+
+bool markerOpensIn(std::string_view trailer) {
+  if (trailer.size() != kIndependentTrailerSize) return false;
+  std::string marker;
+  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), examFiles().defaultPassword, marker, true, true);
+  return marker == examFiles().independentMarker;
+}
+
 std::string startHashInTrailer(std::string_view trailer) {
-  const std::string& password = examFiles().defaultPassword;
-  std::string marker, hash;
-  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), password, marker, true, true);
-  if (marker != examFiles().independentMarker) return {};
-  aesDecryptBytes(trailer.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, hash, true,
-                  true);
-  return hash;
+  if (trailer.size() != kIndependentTrailerSize) return {};
+  TrailerDigits digits = trailerDigits(trailer);
+  return stateOf(trailer, digits) == KeyBlockState::kOpens ? std::move(digits.hash) : std::string();
 }
 
 std::string trailerStartHash(const std::string& bytes) {

@@ -20,8 +20,29 @@ namespace qm {
 /// The trailer that carries the start hash of `password`.
 std::string independentTrailer(const std::string& password);
 
+/// What the last 128 bytes of a file (`trailer`) are.
+enum class KeyBlockState {
+  kNone,           // no trailer: the file is not password-independent
+  kOpens,          // a trailer of this installation's settings
+  kOtherSettings,  // a trailer made under other installation settings
+  kDamaged,        // a trailer of these settings whose digits are damaged
+};
+
+/// Tells a trailer by its shape, whatever the settings it was made under:
+/// the last blocks of its two records hold the same framing under the same
+/// key, so they are the same 16 bytes, which the last blocks of an ordinary
+/// enciphered file never are (a text holds no 0x00 byte, its framing block
+/// does). Files of 144 bytes or less never have one.
+KeyBlockState keyBlockState(std::string_view trailer, size_t fileSize);
+
+/// Whether the first 64 bytes of `trailer` (the last 128 bytes of a file)
+/// open to this installation's marker, as every trailer's do. Programs before
+/// this one took any such file for password-independent.
+bool markerOpensIn(std::string_view trailer);
+
 /// The start hash carried by `trailer` (the last 128 bytes of a file), or
-/// empty text when it is no trailer of this program.
+/// empty text when it is no trailer of this program that opens under these
+/// settings with 32 hexadecimal digits.
 std::string startHashInTrailer(std::string_view trailer);
 
 /// The start hash carried by the trailer of `bytes` (a whole file), or empty

@@ -14,6 +14,15 @@ std::string reportPasswordFor(const std::string& password) {
   return sha256Hex(examFiles().passwordSalt + "report" + password);
 }
 
+std::string settingsFingerprint() {
+  // The values are printable ASCII: the line breaks keep them apart, and the
+  // first line keeps this digest from being any other that the program makes.
+  const ExamFileStrings& files = examFiles();
+  return sha256Hex("Quizmill installation settings fingerprint\ndefaultPassword=" + files.defaultPassword +
+                   "\npasswordSalt=" + files.passwordSalt + "\nindependentMarker=" + files.independentMarker + "\n")
+      .substr(0, 8);
+}
+
 std::string maskedPassword(const std::string& password) {
   std::string stars;
   for (unsigned char c : password)

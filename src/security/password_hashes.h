@@ -21,6 +21,12 @@ std::string startHash(const std::string& password);
 /// enciphered reports of an exam run under that password.
 std::string reportPasswordFor(const std::string& password);
 
+/// A short name of the installation settings in use: the first 8 of the
+/// hexadecimal digits of SHA-256 over a text made for this use alone of the
+/// three values. Two machines show the same name when they hold the same
+/// values, and the name tells nothing of them.
+std::string settingsFingerprint();
+
 /// The password with every character (UTF-8 sequence) shown as "*".
 std::string maskedPassword(const std::string& password);
 

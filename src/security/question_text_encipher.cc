@@ -14,6 +14,7 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/question_text_judge.h"
+#include "security/text_damage.h"
 #include "util/text_encoding.h"
 
 namespace qm {
@@ -144,11 +145,14 @@ class ReadBackCheck {
   Verdict verdict() const {
     if (!settleable_ || key_.empty() || failed_ || differs_ || fed_ != size_ || mayBeTakenForPlainText())
       return Verdict::kUnsettled;
-    const std::string carried =
+    const std::string_view tail =
         size_ > kIndependentTrailerSize + kAesBlockSize
-            ? startHashInTrailer(std::string_view(tail_).substr(tail_.size() - kIndependentTrailerSize))
-            : std::string();
-    if (carried != trailerHash_) return Verdict::kUnsettled;
+            ? std::string_view(tail_).substr(tail_.size() - kIndependentTrailerSize)
+            : std::string_view();
+    // The marker where a trailer would begin: older programs take the file
+    // for password-independent, whatever follows it.
+    if (!independent_ && markerOpensIn(tail)) return Verdict::kDoesNot;
+    if (startHashInTrailer(tail) != trailerHash_) return Verdict::kUnsettled;
     for (const Attempt& attempt : earlierKeys_)
       if (attempt.firstZero >= earliestTextEnd(size_) && endsInFraming(attempt)) return Verdict::kUnsettled;
     return independent_ && (lastByte_ == 0x7F || lastByte_ == 0xFB) ? Verdict::kDoesNot : Verdict::kReadsBack;
@@ -210,10 +214,15 @@ struct Encipherment {
   std::unique_ptr<char[]> plain, cipher, scratch;  // a piece each
 };
 
-// The whole file read back as a run reads it, against the whole text.
-Try readBackWhole(QuestionTextPieces& text, const std::string& runPassword, CipherTextSink& out) {
+// The whole file read back as a run reads it, against the whole text; a file
+// without a trailer must not hold the marker where one would begin, which
+// older programs take for one.
+Try readBackWhole(QuestionTextPieces& text, const std::string& runPassword, bool independent, CipherTextSink& out) {
   std::optional<std::string> bytes = out.written();
   if (!bytes) return Try::kNotWritten;
+  if (!independent && bytes->size() > kIndependentTrailerSize + kAesBlockSize &&
+      markerOpensIn(std::string_view(*bytes).substr(bytes->size() - kIndependentTrailerSize)))
+    return Try::kDoesNot;
   std::string whole(text.size(), '\0');
   if (!text.read(0, whole.size(), whole.data())) return Try::kUnreadable;
   const std::optional<std::string> read = questionTextOfRun(std::move(*bytes), runPassword);
@@ -221,10 +230,11 @@ Try readBackWhole(QuestionTextPieces& text, const std::string& runPassword, Ciph
 }
 
 // Enciphers the text into `out` a piece at a time, and answers whether a run
-// reads it back. `tags`, when given, is fed the text; `settleable` when the
+// reads it back. `tags` and `damage`, when given, are fed the text (`damage`
+// as a run reads it back: a byte 0xFF returns as 0x00); `settleable` when the
 // text holds "[Q]", or may (the first try, which finds out).
 Try encipherOnce(QuestionTextPieces& text, Encipherment& e, CipherTextSink& out, TagAndZeroScan* tags,
-                 bool settleable) {
+                 TextDamageCheck* damage, bool settleable) {
   const size_t size = text.size(), framed = framedLength(size);
   char last = 0;
   if (size > 0 && !text.read(size - 1, 1, &last)) return Try::kUnreadable;
@@ -237,6 +247,11 @@ Try encipherOnce(QuestionTextPieces& text, Encipherment& e, CipherTextSink& out,
     char* plain = e.plain.get();
     if (!text.read(from, textLength, plain)) return Try::kUnreadable;
     if (tags) tags->feed(std::string_view(plain, textLength));
+    if (damage) {
+      std::string readBack(plain, textLength);
+      std::replace(readBack.begin(), readBack.end(), '\xFF', '\0');
+      damage->feed(readBack);
+    }
     shiftBytes(plain, textLength);
     // The terminator, then 0x00 bytes up to the end of the last block.
     std::memset(plain + textLength, 0, length - textLength);
@@ -253,7 +268,7 @@ Try encipherOnce(QuestionTextPieces& text, Encipherment& e, CipherTextSink& out,
     case ReadBackCheck::Verdict::kDoesNot: return Try::kDoesNot;
     case ReadBackCheck::Verdict::kUnsettled: break;
   }
-  return readBackWhole(text, e.runPassword, out);
+  return readBackWhole(text, e.runPassword, !e.trailer.empty(), out);
 }
 
 class WholeText : public QuestionTextPieces {
@@ -298,14 +313,18 @@ EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string
   if (size > 0 && !text.read(size - 1, 1, &last)) return EncipherOutcome::kUnreadable;
   const bool atEnd = last == '\x7F' || last == '\xFB';
   TagAndZeroScan tags("[Q]");
-  Try outcome = encipherOnce(text, e, out, &tags, true);
+  TextDamageCheck damage;
+  Try outcome = encipherOnce(text, e, out, &tags, &damage, true);
   const bool hasQuestion = tags.firstTagEnd() != std::string_view::npos;
   if (!hasQuestion && size > 0 && (outcome == Try::kReadsBack || outcome == Try::kDoesNot))
     return EncipherOutcome::kNoQuestion;
+  // A run takes such a text for damage, however it is enciphered.
+  if ((outcome == Try::kReadsBack || outcome == Try::kDoesNot) && damage.damagedAt())
+    return EncipherOutcome::kNeverReadsBack;
   const size_t place = atEnd || !hasQuestion ? size : tags.firstTagEnd() - 3;
   for (size_t added = 1; outcome == Try::kDoesNot && added <= kMaxAddedLineBreaks; ++added) {
     WithLineBreaks more(text, place, added);
-    outcome = encipherOnce(more, e, out, nullptr, hasQuestion);
+    outcome = encipherOnce(more, e, out, nullptr, nullptr, hasQuestion);
   }
   switch (outcome) {
     case Try::kReadsBack: return EncipherOutcome::kWritten;

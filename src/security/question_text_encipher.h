@@ -74,7 +74,7 @@ class CipherTextString : public CipherTextSink {
 enum class EncipherOutcome {
   kWritten,         // the sink holds the file
   kNoQuestion,      // the text holds no "[Q]" (and is not empty): no run would read it
-  kNeverReadsBack,  // no try read back as the text
+  kNeverReadsBack,  // no try read back as the text, or a run takes the text for damage (text_damage.h)
   kUnreadable,      // the text could not be read
   kNotWritten,      // the sink lost what was written
 };

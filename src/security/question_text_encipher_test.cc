@@ -37,6 +37,10 @@ std::optional<std::string> encipheredWhole(std::string text, const std::string& 
     std::string data = text, bytes;
     if (!aesEncryptBytes(data, password, bytes, true)) return std::nullopt;
     bytes += trailer;
+    // Without a trailer, no marker where one would begin: older programs
+    // take that for one.
+    if (!independent && bytes.size() > 144 && markerOpensIn(std::string_view(bytes).substr(bytes.size() - 128)))
+      continue;
     const std::optional<std::string> read = questionTextOfRun(bytes, given);
     if (read && readsBackAs(*read, text)) return bytes;
   }
@@ -154,8 +158,8 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
       repeated = text;
     }
   }
-  // The marker where a trailer would begin: only the whole file says how a
-  // run reads it.
+  // The marker where a trailer would begin: made again, settled without the
+  // whole file.
   std::string marked = "[Q]Which marker?";
   marked.resize(31, ' ');
   marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
@@ -173,7 +177,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
       {repeated, "teacher", repeated.size(), true, EncipherOutcome::kWritten},
       {longText, P, longText.size(), true, EncipherOutcome::kWritten},  // the password tried as a key fails early
       {marked, P, marked.size(), false, EncipherOutcome::kWritten},
-      {marked, P, marked.size(), true, EncipherOutcome::kNotWritten},
+      {marked, P, marked.size(), true, EncipherOutcome::kWritten},
       {"notes", "teacher", 5, false, EncipherOutcome::kNoQuestion},
   };
   for (const auto& c : cases) {

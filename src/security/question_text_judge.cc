@@ -13,16 +13,14 @@ namespace {
 // "[Q]", and how it reads before the inverse shift; no other bytes turn into it.
 constexpr std::string_view kQuestionTag = "[Q]", kShiftedQuestionTag = "\xDB\xD1\xDD";
 
-// The number of bytes the framing puts at the end of deciphered bytes (0x7C
-// and 1 to 16 bytes 0x00), or 0 when they do not end that way.
+}  // namespace
+
 size_t framingTailLength(std::string_view plain) {
   size_t zeros = 0;
   while (zeros < plain.size() && zeros <= 16 && plain[plain.size() - 1 - zeros] == '\0') ++zeros;
   if (zeros < 1 || zeros > 16 || zeros == plain.size() || plain[plain.size() - 1 - zeros] != '|') return 0;
   return zeros + 1;
 }
-
-}  // namespace
 
 QuestionTextJudge::QuestionTextJudge(size_t size, bool shifted, bool acceptEmpty)
     : size_(size), acceptEmpty_(acceptEmpty), scan_(shifted ? kShiftedQuestionTag : kQuestionTag) {}
@@ -87,11 +85,29 @@ bool QuestionTextJudge::hopeless() const {
   return true;
 }
 
-std::optional<size_t> QuestionTextJudge::textLength() const {
-  if (scan_.fed() != size_) return std::nullopt;
+const QuestionTextJudge::End* QuestionTextJudge::validEnd() const {
+  if (scan_.fed() != size_) return nullptr;
   for (size_t i = 0; i < endCount_; ++i)
-    if (valid(ends_[i])) return ends_[i].endsFile ? ends_[i].text : size_;
-  return std::nullopt;
+    if (valid(ends_[i])) return &ends_[i];
+  return nullptr;
+}
+
+std::optional<size_t> QuestionTextJudge::textLength() const {
+  const End* end = validEnd();
+  if (end == nullptr) return std::nullopt;
+  return end->endsFile ? end->text : size_;
+}
+
+std::optional<size_t> QuestionTextJudge::textEnd() const {
+  const End* end = validEnd();
+  if (end == nullptr) return std::nullopt;
+  return end->text;
+}
+
+size_t QuestionTextJudge::earliestTextEnd() const {
+  size_t earliest = size_;
+  for (size_t i = 0; i < endCount_; ++i) earliest = std::min(earliest, ends_[i].text);
+  return earliest;
 }
 
 }  // namespace qm

@@ -39,6 +39,10 @@ class TagAndZeroScan {
   std::string carry_;  // the last bytes fed, for a tag cut between pieces
 };
 
+/// The number of bytes the framing puts at the end of deciphered bytes (0x7C
+/// and 1 to 16 bytes 0x00), or 0 when they do not end that way.
+size_t framingTailLength(std::string_view plain);
+
 class QuestionTextJudge {
  public:
   /// Deciphers `length` bytes of ciphertext from offset `from` into `out`;
@@ -70,11 +74,19 @@ class QuestionTextJudge {
   /// and the trailer's bytes), since readers cut the trailer by its length.
   std::optional<size_t> textLength() const;
 
+  /// Once all the bytes were fed, for a question text: where the text itself
+  /// ends, before its framing (and the trailer after it, when there is one).
+  std::optional<size_t> textEnd() const;
+
+  /// The earliest place where the text may end: every byte before it is text.
+  size_t earliestTextEnd() const;
+
  private:
   struct End {
     size_t text;  // where the text ends, the framing after it
     bool endsFile;
   };
+  const End* validEnd() const;
   bool dead(const End& end) const;
   bool valid(const End& end) const;
 

@@ -14,6 +14,7 @@
 
 #include "config/settings.h"
 #include "security/cipher.h"
+#include "security/text_damage.h"
 #include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/files.h"
@@ -176,9 +177,12 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
   for (auto it = current == fallbacks.end() ? fallbacks.begin() : current + 1; it != fallbacks.end(); ++it)
     if (std::find(folders.begin(), folders.end(), *it) == folders.end()) folders.push_back(*it);
 
+  // The twin must open as the report it is: a plain question file's text
+  // that would read as damage in it is written out.
+  const std::string sound = soundText(text);
   std::vector<Form> forms;
-  if (plain) forms.push_back({"", text});
-  std::string data = text;
+  if (plain) forms.push_back({"", sound});
+  std::string data = sound;
   forms.push_back({".qm", ""});
   const bool enciphered = aesEncryptBytes(data, examFiles().reportPassword, forms.back().bytes, true);
 

@@ -129,6 +129,13 @@ bool removeProtections(const CommandLine& commandLine, std::string& said) {
   return true;
 }
 
+// Put where the run shows its introduction, before "Ready!".
+void insertBeforeReady(std::string& intro, const std::string& lines) {
+  constexpr std::string_view kReady = "\nReady!\n\n";
+  const size_t at = intro.ends_with(kReady) ? intro.size() - kReady.size() : intro.size();
+  intro.insert(at, lines);
+}
+
 // The lines the removal said, said again where the run shows its
 // introduction (the terminal is cleared when the run starts), before
 // "Ready!"; and, when the exam sends its results, that this run sends none.
@@ -136,9 +143,7 @@ void showRemoval(std::string& intro, std::string said) {
   const WebState& web = webState();
   if (web.webAuthSucceeded && (!web.webGradeUrl.empty() || !web.webReportUrl.empty()))
     said += "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
-  constexpr std::string_view kReady = "\nReady!\n\n";
-  const size_t at = intro.ends_with(kReady) ? intro.size() - kReady.size() : intro.size();
-  intro.insert(at, "\n" + said);
+  insertBeforeReady(intro, "\n" + said);
 }
 
 // A wrong password removes nothing and the markers are then checked as on
@@ -157,10 +162,10 @@ std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std:
 // The exam text of the current file, which is named, or nothing when it did
 // not load (the loader has said why in one line). A note about the text, for
 // the introduction, goes to `notes`.
-std::optional<std::string> loadExamText(std::string& notes) {
+std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
   const ExamFileStrings& files = examFiles();
   std::string text;
-  if (!loadQuestionFileContent(text)) return std::nullopt;
+  if (!loadQuestionFileContent(text, &why)) return std::nullopt;
   SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
@@ -175,15 +180,25 @@ std::optional<std::string> loadExamText(std::string& notes) {
   return text;
 }
 
-// From the file's block, which the load copied into loadedConfig().
-void setReportPassword() {
+// From the file's block, which the load copied into loadedConfig(). The
+// block's report password was made under the settings that enciphered the
+// exam: opened with the exam's password here, or through a trailer that
+// opens here, those are this machine's; opened with the start hash given
+// for a password, nothing tells, and the student is told whose password
+// and settings the encrypted report needs.
+void setReportPassword(std::string& intro) {
   ExamFileStrings& files = examFiles();
   const auto& settings = loadedConfig();
   auto it = settings.find("reportPassword");
-  if (it != settings.end() && !it->second.empty())
+  if (it != settings.end() && !it->second.empty()) {
     files.reportPassword = it->second;
-  else
+    if (!questionFileLoaded() && !sessionFlags().passwordIndependentInput)
+      insertBeforeReady(intro,
+                        "\nThis exam was started with its start hash: its encrypted report opens with the exam's "
+                        "password only where the installation settings are those the exam was encrypted under...\n");
+  } else {
     files.reportPassword = reportPasswordFor(files.defaultPassword);
+  }
 }
 
 }  // namespace
@@ -215,8 +230,14 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
     if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
-    std::optional<std::string> loaded = loadExamText(notes);
+    std::string why;
+    std::optional<std::string> loaded = loadExamText(notes, why);
     if (!loaded) {
+      // A run that was to show a window may have no terminal to say it in.
+      if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
+        std::fflush(stdout);
+        windowStop(why);
+      }
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
@@ -255,7 +276,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   }
 
   // A report the server does not take is kept as a final report.
-  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword();
+  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(intro);
   return handleRunOnlyOnceMarkers(commandLine, intro, windowStop);
 }
 

@@ -48,8 +48,9 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// Nothing when the exam may run; else the exit status of the orderly stop
 /// (generated exercises printed, no file, a file that did not load, a set-up
 /// that stopped, an exam already run), which has said why by then. A failed
-/// web login, or an exam already run, of a run that was to open its window is
-/// shown there too, by `windowStop` (when given).
+/// web login, a file that does not open, or an exam already run, of a run
+/// that was to open its window is shown there too, by `windowStop` (when
+/// given).
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});

@@ -3,6 +3,7 @@
 // the program or to root, as no other user can make such a file there.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace qm {
@@ -10,5 +11,11 @@ namespace qm {
 /// True when `owner` (a file's owner, from lstat or fstat) is the program's
 /// effective user or root.
 bool ownedByUserOrRoot(uid_t owner);
+
+/// True when users other than the file's owner may write it (fstat's `st`):
+/// it is writable by all, or by a group that is neither root's nor the
+/// owner's own (the group named as the owner, with no other member, that a
+/// user-private-group system gives each account).
+bool writableByOthers(const struct stat& st);
 
 }  // namespace qm

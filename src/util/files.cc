@@ -42,6 +42,7 @@ FileCheck readRegularFile(const std::string& path, Buffer& out, const FileDemand
     return check;
   }
   check.owner = st.st_uid;
+  check.mode = st.st_mode & 07777;
   const auto refuse = [&](FileCheck::State state) {
     check.state = state;
     ::close(fd);
@@ -49,6 +50,7 @@ FileCheck readRegularFile(const std::string& path, Buffer& out, const FileDemand
   };
   if (!S_ISREG(st.st_mode)) return refuse(FileCheck::State::kNotRegular);
   if (demands.ownedByUserOrRoot && !ownedByUserOrRoot(st.st_uid)) return refuse(FileCheck::State::kOtherOwner);
+  if (demands.notWritableByOthers && writableByOthers(st)) return refuse(FileCheck::State::kWritableByOthers);
   if (static_cast<unsigned long long>(st.st_size) > demands.maxBytes) return refuse(FileCheck::State::kTooLarge);
   const size_t oldSize = out.size();
   size_t expected = static_cast<size_t>(st.st_size);

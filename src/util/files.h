@@ -20,10 +20,11 @@ std::string readFileToString(const std::string& path);
 
 /// What readFileChecked found at a path.
 struct FileCheck {
-  enum class State { kRead, kMissing, kNotRegular, kUnreadable, kOtherOwner, kTooLarge };
+  enum class State { kRead, kMissing, kNotRegular, kUnreadable, kOtherOwner, kWritableByOthers, kTooLarge };
   State state = State::kMissing;
   int error = 0;    // errno of the step that failed (kMissing, kUnreadable)
   uid_t owner = 0;  // the owner of what was opened (all but kMissing, kUnreadable)
+  mode_t mode = 0;  // its permission bits (likewise)
 };
 
 /// What readFileChecked asks of a file before it reads a byte of it.
@@ -34,6 +35,9 @@ struct FileDemands {
   /// Only a file of the program's user or of root is read (file_owner.h);
   /// another user's is kOtherOwner.
   bool ownedByUserOrRoot = false;
+  /// Only a file that no other user may write is read (writableByOthers);
+  /// another one is kWritableByOthers.
+  bool notWritableByOthers = false;
   /// A file of more bytes is kTooLarge, also one that grows past it while it
   /// is read.
   size_t maxBytes = SIZE_MAX;
