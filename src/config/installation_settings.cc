@@ -1,6 +1,5 @@
 #include "config/installation_settings.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "util/control_characters.h"
+#include "util/file_owner.h"
 #include "util/files.h"
 #include "util/text.h"
 #include "util/text_encoding.h"
@@ -21,11 +21,6 @@ namespace qm {
 namespace {
 
 const char* const kSystemFile = "/etc/quizmill/settings.conf";
-
-std::string userName(uid_t uid) {
-  if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
-  return "uid " + std::to_string(uid);
-}
 
 // Blanks inside are harmless: every value only ever goes through SHA-256.
 bool isPrintableAscii(const std::string& value) {

@@ -1,12 +1,12 @@
 #include "config/options_file.h"
 
-#include <pwd.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "config/option_tables.h"
 #include "util/control_characters.h"
+#include "util/file_owner.h"
 #include "util/files.h"
 #include "util/text.h"
 #include "util/text_encoding.h"
@@ -14,11 +14,6 @@
 namespace qm {
 
 namespace {
-
-std::string userName(uid_t uid) {
-  if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
-  return "uid " + std::to_string(uid);
-}
 
 std::string& note() {
   static std::string lines;

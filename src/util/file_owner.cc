@@ -32,4 +32,9 @@ bool writableByOthers(const struct stat& st) {
   return (st.st_mode & S_IWGRP) && st.st_gid != 0 && !ownersPrivateGroup(st.st_uid, st.st_gid);
 }
 
+std::string userName(uid_t uid) {
+  if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
+  return "uid " + std::to_string(uid);
+}
+
 }  // namespace qm

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <string>
+
 namespace qm {
 
 /// True when `owner` (a file's owner, from lstat or fstat) is the program's
@@ -17,5 +19,8 @@ bool ownedByUserOrRoot(uid_t owner);
 /// owner's own (the group named as the owner, with no other member, that a
 /// user-private-group system gives each account).
 bool writableByOthers(const struct stat& st);
+
+/// The account name of `uid` as messages show it, or "uid N" when it has none.
+std::string userName(uid_t uid);
 
 }  // namespace qm
