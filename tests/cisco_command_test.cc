@@ -26,7 +26,7 @@ std::string firstDifference(const std::string& actual, const std::string& expect
          ", actual line: " + ::testing::PrintToString(actual.substr(from, actual.find('\n', from) - from));
 }
 
-qmtest::RunOptions in(const qmtest::TempDir& dir) {
+qmtest::RunOptions inDir(const qmtest::TempDir& dir) {
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   return options;
@@ -36,7 +36,7 @@ TEST(CiscoCommand, PrintsTheWholeScriptByteForByte) {
   const std::string golden = goldenScript();
   ASSERT_GT(golden.size(), 10000u);
   qmtest::TempDir dir;
-  auto result = runQuizmill({"--cisco"}, in(dir));
+  auto result = runQuizmill({"--cisco"}, inDir(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(firstDifference(result.out, golden), "");
@@ -53,7 +53,7 @@ TEST(CiscoCommand, ValuesAndFileNamesDoNotChangeIt) {
       {"--terminal", "--cisco"},
   };
   for (const auto& args : commandLines) {
-    auto result = runQuizmill(args, in(dir));
+    auto result = runQuizmill(args, inDir(dir));
     EXPECT_EQ(result.exitStatus, 0) << ::testing::PrintToString(args);
     EXPECT_EQ(firstDifference(result.out, golden), "") << ::testing::PrintToString(args);
     EXPECT_EQ(result.out.find("Reading file"), std::string::npos);
@@ -62,21 +62,21 @@ TEST(CiscoCommand, ValuesAndFileNamesDoNotChangeIt) {
 
 TEST(CiscoCommand, HelpWins) {
   qmtest::TempDir dir;
-  auto help = runQuizmill({"--help"}, in(dir));
-  auto result = runQuizmill({"--cisco", "--help"}, in(dir));
+  auto help = runQuizmill({"--help"}, inDir(dir));
+  auto result = runQuizmill({"--cisco", "--help"}, inDir(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, help.out);
   EXPECT_EQ(result.out.find("CONFIGURACOES BASICAS"), std::string::npos);
 
   dir.write(".QMargs.cfg", "--help\n");
-  result = runQuizmill({"--cisco"}, in(dir));
+  result = runQuizmill({"--cisco"}, inDir(dir));
   EXPECT_EQ(result.out, help.out);
 }
 
 TEST(CiscoCommand, TheOptionsFileCanAskForIt) {
   qmtest::TempDir dir;
   dir.write(".QMargs.cfg", "--cisco\n");
-  auto result = runQuizmill({}, in(dir));
+  auto result = runQuizmill({}, inDir(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(firstDifference(result.out, goldenScript()), "");
 }

@@ -21,7 +21,7 @@ using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 using qmtest::withArgs;
 
-const std::vector<std::string> kInOrder = {"--terminal", "--retryOff", "--shuffleQuestionsOff",
+const std::vector<std::string> kClassInOrder = {"--terminal", "--retryOff", "--shuffleQuestionsOff",
                                            "--shuffleOptionsOff"};
 const std::string kQuestion = "[Q]Type pwd\n[I]It prints the working folder.\n[W]pwd\n";
 
@@ -56,7 +56,7 @@ TEST(ClassListRuns, EveryPartOfTheRunAgreesOnWhetherThereIsOne) {
     if (!c.optionsFile.empty()) dir.write(".QMargs.cfg", c.optionsFile);
     const bool inUse = !c.list.empty();
 
-    StudentAtTerminal student(dir, withArgs(withArgs({"exam.txt"}, c.args), kInOrder));
+    StudentAtTerminal student(dir, withArgs(withArgs({"exam.txt"}, c.args), kClassInOrder));
     student.expect("Ready!");
     const std::string opening = student.screen();
     EXPECT_NE(opening.find(inUse ? "Students List: On (\"" + c.list + "\");\n" : "Students List: Off;\n"),

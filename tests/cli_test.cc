@@ -12,7 +12,7 @@ namespace {
 
 using qmtest::runQuizmill;
 
-const std::string kPrompt = "What do you want to do? (QM v1.10)\nType Quizmill --help for more info...\n";
+const std::string kCommandPrompt = "What do you want to do? (QM v1.10)\nType Quizmill --help for more info...\n";
 
 qmtest::RunOptions in(const qmtest::TempDir& dir) {
   qmtest::RunOptions options;
@@ -24,7 +24,7 @@ TEST(CommandLine, NoArgumentPrintsThePrompt) {
   qmtest::TempDir dir;
   auto result = runQuizmill({}, in(dir));
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out, kPrompt);
+  EXPECT_EQ(result.out, kCommandPrompt);
   EXPECT_EQ(result.err, "");
 }
 
@@ -34,7 +34,7 @@ TEST(CommandLine, OptionsFileFlagCountsAsAnArgument) {
   auto result = runQuizmill({}, in(dir));
   EXPECT_EQ(result.exitStatus, 0);
   // No file to run: the session's own prompt lines.
-  EXPECT_EQ(result.out, kPrompt);
+  EXPECT_EQ(result.out, kCommandPrompt);
 }
 
 // Whatever an options file of a size that counts holds, a run reads what

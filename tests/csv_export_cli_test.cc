@@ -19,7 +19,7 @@ namespace {
 using qmtest::runQuizmill;
 using qmtest::TempDir;
 
-const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]List files\n[W]ls\n";
+const std::string kCsvExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]List files\n[W]ls\n";
 const std::string kRefused = "You are not allowed to decrypt this file...\n";
 
 // A refused export ends with status 1, having said why on standard error:
@@ -38,7 +38,7 @@ qmtest::RunResult run(const TempDir& dir, const std::vector<std::string>& args, 
 
 TEST(CsvExportCommandLine, FileMarkedNotDecryptableIsNotExported) {
   TempDir dir;
-  dir.write("exam.txt", kExam);
+  dir.write("exam.txt", kCsvExam);
   for (const bool notDecryptable : {true, false}) {
     SCOPED_TRACE(notDecryptable ? "not decryptable" : "decryptable");
     std::vector<std::string> encipher = {"--encryptFile", "exam.txt"};

@@ -38,7 +38,7 @@ const std::string kWrittenScores =
     "[Q]Type pwd\n[W]pwd\n\n"
     "[Q]Echo it\n[W]echo hi\n";
 
-const std::vector<std::string> kInOrder = {"exam.txt", "--terminal", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
+const std::vector<std::string> kTranscriptInOrder = {"exam.txt", "--terminal", "--shuffleQuestionsOff", "--shuffleOptionsOff"};
 
 // Keys the student presses once the program waits, and what then shows.
 struct Step {
@@ -48,12 +48,12 @@ struct Step {
 struct TerminalRun {
   const char* name;
   std::string exam;
-  std::vector<std::string> args;  // after kInOrder
+  std::vector<std::string> args;  // after kTranscriptInOrder
   std::vector<Step> steps;
 };
 
 std::vector<std::string> argsOf(const TerminalRun& run) {
-  std::vector<std::string> args = kInOrder;
+  std::vector<std::string> args = kTranscriptInOrder;
   args.insert(args.end(), run.args.begin(), run.args.end());
   return args;
 }

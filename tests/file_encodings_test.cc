@@ -25,7 +25,7 @@ using qmtest::TempDir;
 using qmtest::withArgs;
 
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kForcedExam = "[CONFIG]examMode=1;[/CONFIG]\n[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+const std::string kForcedExamFile = "[CONFIG]examMode=1;[/CONFIG]\n[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
 const std::string kForcedExamLine =
     "Exam Mode: On (CTRL+C exit shortcut disabled, write :q! and enter, twice, to exit); (Forced)\n";
 
@@ -51,9 +51,9 @@ class FileEncodingsTest : public ::testing::Test {
 // plain file, not in one enciphered from it, not in a text that was enciphered
 // with the mark in front (as another program may have done).
 TEST_F(FileEncodingsTest, AByteOrderMarkBeforeTheBlockKeepsTheExamForced) {
-  dir.write("plain.txt", kBom + kForcedExam);
+  dir.write("plain.txt", kBom + kForcedExamFile);
   run({"--encryptFile", "plain.txt"});
-  ASSERT_TRUE(qm::writeEncryptedFile(dir.file("marked"), qm::examFiles().defaultPassword, kBom + kForcedExam, true));
+  ASSERT_TRUE(qm::writeEncryptedFile(dir.file("marked"), qm::examFiles().defaultPassword, kBom + kForcedExamFile, true));
   run({"--makePasswordIndependent", "marked.qm"});
   for (const char* file : {"plain.txt", "plain.txt.qm", "marked.qm", "marked.qm.ind.qm"}) {
     const auto result = run({file, "--terminal"});

@@ -25,13 +25,13 @@ using qmtest::TempDir;
 
 const std::string kFull = " (No space left on device)...\n";
 // Longer than 144 bytes, so that deciphering it says nothing of its size.
-const std::string kExam = "[Q]Which command lists the files of a folder?\n[1]ls\n[0]cd\n[0]pwd\n\n"
+const std::string kFullDiskExam = "[Q]Which command lists the files of a folder?\n[1]ls\n[0]cd\n[0]pwd\n\n"
                           "[Q]Which command shows the current folder?\n[1]pwd\n[0]ls\n[0]mkdir\n";
 
 TEST(FullDisk, FileCommandsSayTheDiskIsFullAndLeaveTheFolderAsItWas) {
   if (const std::string why = qmtest::whyNoFullDisk(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
-  dir.write("exam.txt", kExam);
+  dir.write("exam.txt", kFullDiskExam);
   RunOptions options;
   options.workingDirectory = dir.path();
   ASSERT_EQ(qmtest::runQuizmill({"--encryptFile", "exam.txt"}, options).exitStatus, 0);

@@ -376,9 +376,11 @@ TEST_F(WindowKeyboard, F1AndCtrlHOpenAndCloseTheOneHelp) {
 // The answer box's own keys as a laptop and a keypad without Num Lock give
 // them, and a pending accent that a Backspace cancels.
 TEST_F(WindowKeyboard, EditingKeysOfLaptopsKeypadsAndPendingAccents) {
-  // Keycodes of the first cell of the answer box, clear of the caret after
-  // three letters: it shows the text's size.
-  const SDL_Rect firstCell{10, 84, 40, 40};
+  // The first column of the answer box, which shows the first letter's size.
+  // The caret never reaches it once a letter is typed: what it shows is
+  // settled from the frame that shows the first letter (the one that changes
+  // the button), however many of the letters after it are drawn yet.
+  const SDL_Rect firstCell{10, 84, 15, 40};
   const struct {
     const char* what;
     Layout layout;

@@ -28,7 +28,7 @@ using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 using qmtest::unprivilegedCommand;
 
-const std::string kExam = "[Q]Pick?\n[1]yes\n[0]no\n";
+const std::string kUsersExam = "[Q]Pick?\n[1]yes\n[0]no\n";
 const std::string kCsvRowStart = "\"Pick?\";";  // the options come in any order
 
 // `argv` as the other user; empty (the caller skips) when that cannot be.
@@ -44,7 +44,7 @@ std::string sharedFolder(const TempDir& dir) {
   const std::string room = dir.file("room");
   ::mkdir(room.c_str(), 0777);
   ::chmod(room.c_str(), 01777);
-  ::chmod(dir.write("room/exam.txt", kExam).c_str(), 0644);
+  ::chmod(dir.write("room/exam.txt", kUsersExam).c_str(), 0644);
   return room;
 }
 
@@ -82,7 +82,7 @@ TEST(LocalUsers, TheSystemSettingsFileAppliesWheneverItIsThere) {
   const std::vector<std::string> encipher = {"--encryptFile", "exam.txt", "--password", "secret"};
   auto hashUnder = [&](const std::string& settings) {
     TempDir dir;
-    dir.write("exam.txt", kExam);
+    dir.write("exam.txt", kUsersExam);
     RunOptions options;
     options.workingDirectory = dir.path();
     options.environment["QUIZMILL_SETTINGS"] = settings;
@@ -292,7 +292,7 @@ TEST(LocalUsers, TheGuidesHandInStepsWorkForATeacherWhoIsNotRoot) {
   ASSERT_EQ(::chown(srv.c_str(), kTeacher, kTeacher), 0);
   const std::string home = dir.file("ana");
   ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
-  ASSERT_EQ(::chown(dir.write("ana/exam.txt", kExam).c_str(), kStudent, kStudent), 0);
+  ASSERT_EQ(::chown(dir.write("ana/exam.txt", kUsersExam).c_str(), kStudent, kStudent), 0);
   ASSERT_EQ(::chown(home.c_str(), kStudent, kStudent), 0);
   const auto run = [&](uid_t uid, const std::string& folder, const std::vector<std::string>& argv) {
     RunOptions options;
@@ -410,7 +410,7 @@ TEST(LocalUsers, ARunsMemoryIsClosedToItsOwnAccount) {
 TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
   TempDir dir;
   const std::string room = sharedFolder(dir);
-  ::chmod(dir.write("room/secret.txt", kExam).c_str(), 0600);
+  ::chmod(dir.write("room/secret.txt", kUsersExam).c_str(), 0600);
   const struct {
     std::string command, failure;
   } cases[] = {
@@ -440,7 +440,7 @@ TEST(LocalUsers, AFileCommandOnAFileTheStudentCannotReadSaysSo) {
 // leaves it as soon as the program has read it, each time it is given.
 TEST(LocalUsers, ThePasswordLeavesTheArgumentListOnceRead) {
   TempDir dir;
-  dir.write("exam.txt", kExam);
+  dir.write("exam.txt", kUsersExam);
   StudentAtTerminal student(dir, {"exam.txt", "--password", "early", "--terminal", "--password", "Late-Secret"});
   student.expect("Ready!");
   ASSERT_TRUE(student.pty().waitForCanonical(false));  // waits for a key

@@ -26,7 +26,7 @@ using qmtest::runCommand;
 using qmtest::TempDir;
 using qmtest::unprivilegedCommand;
 
-const std::string kExam = "[Q]Pick?\n[1]yes\n[0]no\n";
+const std::string kOutputsExam = "[Q]Pick?\n[1]yes\n[0]no\n";
 
 mode_t currentUmask() {
   const mode_t mask = ::umask(0);
@@ -41,7 +41,7 @@ struct stat statOf(const std::string& path, bool followLinks = false) {
 }
 
 // A folder every account may write in, as a room's shared folder is.
-std::string sharedFolder(const TempDir& dir, const char* name = "room", mode_t mode = 01777) {
+std::string sharedRoom(const TempDir& dir, const char* name = "room", mode_t mode = 01777) {
   ::chmod(dir.path().c_str(), 0755);
   const std::string room = dir.file(name);
   ::mkdir(room.c_str(), 0777);
@@ -116,8 +116,8 @@ TEST(OutputFiles, WhatStandsAtAnOutputsNameIsNeverDestroyed) {
         SCOPED_TRACE(std::string(command.command) + ", at the output " + arrangement.name +
                      (otherUser ? ", run by another account" : ""));
         TempDir dir;
-        const std::string room = sharedFolder(dir);
-        ::chmod(dir.write("room/exam.txt", kExam).c_str(), 0644);
+        const std::string room = sharedRoom(dir);
+        ::chmod(dir.write("room/exam.txt", kOutputsExam).c_str(), 0644);
         ASSERT_EQ(runAs(false, {"--encryptFile", "exam.txt", "--password", "secret"}, room).exitStatus, 0);
         ASSERT_EQ(::rename((room + "/exam.txt.qm").c_str(), (room + "/given.qm").c_str()), 0);
         ::chmod((room + "/given.qm").c_str(), 0644);
@@ -173,8 +173,8 @@ TEST(OutputFiles, AReplacedFileNeverTakesItsModeThroughALinkOrFromAnotherUser) {
   if (::geteuid() != 0 || unprivilegedCommand(quizmillCommand({})).empty())
     GTEST_SKIP() << "needs root and setpriv to run as another user";
   TempDir dir;
-  const std::string room = sharedFolder(dir, "handout", 0777);  // group-writable, no sticky bit
-  ::chmod(dir.write("handout/net.txt", kExam).c_str(), 0644);
+  const std::string room = sharedRoom(dir, "handout", 0777);  // group-writable, no sticky bit
+  ::chmod(dir.write("handout/net.txt", kOutputsExam).c_str(), 0644);
   ASSERT_EQ(runAs(false, {"--encryptFile", "net.txt", "--password", "secret"}, room).exitStatus, 0);
   const mode_t usual = 0666 & ~currentUmask();
 

@@ -72,7 +72,7 @@ struct Loaded {
   std::string csv;
 };
 
-struct RunOptions {
+struct BankLoadSettings {
   bool guiMode = true;
   bool mentalMode = false;
   int32_t startAt = 1;
@@ -84,7 +84,7 @@ struct RunOptions {
 // with `keepText`, from a text the caller keeps with "[E]" appended; then
 // shuffles and exports it with the clocks pinned: every shuffle takes the next
 // tick of a clock that steps by an odd number of nanoseconds.
-Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
+Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepText) {
   qm::initGlobalState();
   qm::questionList().clear();
   qm::loadedConfig().clear();
@@ -124,7 +124,7 @@ TEST(QuestionBank, GeneratedBanksLoadAndExportAsBefore) {
   const struct {
     const char* name;
     QuestionBankShape shape;
-    RunOptions run;
+    BankLoadSettings run;
     int32_t questions;
     const char* traceDigest;
     const char* questionsDigest;

@@ -16,7 +16,7 @@ using qmtest::runQuizmill;
 using qmtest::TempDir;
 using qmtest::withArgs;
 
-qmtest::RunOptions in(const TempDir& dir) {
+qmtest::RunOptions homeIn(const TempDir& dir) {
   qmtest::RunOptions options;
   options.workingDirectory = dir.path();
   options.environment["HOME"] = dir.path();
@@ -27,7 +27,7 @@ qmtest::RunOptions in(const TempDir& dir) {
 // The first cell of every row of the CSV export, in file order.
 std::string keptQuestions(const TempDir& dir, const std::vector<std::string>& args) {
   const auto result =
-      runQuizmill(withArgs(args, {"--exportToCSV", "--shuffleQuestionsOff", "--terminal"}), in(dir));
+      runQuizmill(withArgs(args, {"--exportToCSV", "--shuffleQuestionsOff", "--terminal"}), homeIn(dir));
   EXPECT_EQ(result.exitStatus, 0);
   const std::string rows = "\n" + result.out;
   std::string kept;
@@ -37,7 +37,7 @@ std::string keptQuestions(const TempDir& dir, const std::vector<std::string>& ar
 }
 
 std::string banner(const TempDir& dir, const std::vector<std::string>& args) {
-  const auto result = runQuizmill(withArgs(args, {"--terminal", "--retryOff"}), in(dir));
+  const auto result = runQuizmill(withArgs(args, {"--terminal", "--retryOff"}), homeIn(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_FALSE(result.timedOut);
   return result.out;
@@ -91,7 +91,7 @@ TEST(QuestionRange, AStartPastTheLastQuestionIsSaid) {
     SCOPED_TRACE(c.line);
     TempDir dir;
     dir.write("exam.txt", c.block + numberedQuestions(3));
-    const auto result = runQuizmill(withArgs(withArgs({"exam.txt"}, c.commandLine), {"--terminal"}), in(dir));
+    const auto result = runQuizmill(withArgs(withArgs({"exam.txt"}, c.commandLine), {"--terminal"}), homeIn(dir));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "QM: Reading file exam.txt...\n" + c.line);
     EXPECT_EQ(result.out, "");

@@ -27,10 +27,10 @@ namespace {
 using qmtest::runQuizmill;
 using qmtest::TempDir;
 
-const std::string kExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
+const std::string kScriptedExam = "[Q]Capital of France?\n[1]Paris\n[0]Rome\n";
 
 // In `dir`, which is also the home folder, with no display.
-qmtest::RunOptions in(const TempDir& dir) { return qmtest::StudentAtTerminal::optionsFor(dir); }
+qmtest::RunOptions studentHomeIn(const TempDir& dir) { return qmtest::StudentAtTerminal::optionsFor(dir); }
 
 // What a row expects of a stream: the whole text, or a piece of it.
 struct Said {
@@ -112,14 +112,14 @@ TEST(ScriptedCommandLine, EachExampleGivesItsStatusAndItsStreams) {
                "its questions out...\n")},
   };
   TempDir dir;
-  dir.write("exam.txt", kExam);
-  dir.write("a.txt", kExam);
-  dir.write("b.txt", kExam);
-  ASSERT_EQ(runQuizmill({"--encryptFile", "exam.txt", "--password", "secret"}, in(dir)).exitStatus, 0);
+  dir.write("exam.txt", kScriptedExam);
+  dir.write("a.txt", kScriptedExam);
+  dir.write("b.txt", kScriptedExam);
+  ASSERT_EQ(runQuizmill({"--encryptFile", "exam.txt", "--password", "secret"}, studentHomeIn(dir)).exitStatus, 0);
   const std::string enciphered = qm::readFileToString(dir.file("exam.txt.qm"));
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.args));
-    const qmtest::RunResult result = runQuizmill(row.args, in(dir));
+    const qmtest::RunResult result = runQuizmill(row.args, studentHomeIn(dir));
     EXPECT_EQ(result.exitStatus, row.status);
     expectSaid(result.out, row.out, "standard output");
     expectSaid(result.err, row.err, "standard error");
@@ -128,9 +128,9 @@ TEST(ScriptedCommandLine, EachExampleGivesItsStatusAndItsStreams) {
   EXPECT_FALSE(qm::fileExists(dir.file("out.csv")));
   EXPECT_FALSE(qm::fileExists(dir.file("exam.txt.qm.ind.qm.ind.qm")));
   // The passwords typed were the ones used, not the default one.
-  EXPECT_EQ(runQuizmill({"--decryptFile", "a.txt.qm", "--password", "Secret9"}, in(dir)).exitStatus, 0);
-  EXPECT_EQ(runQuizmill({"--decryptFile", "b.txt.qm", "--password=-Secret9"}, in(dir)).exitStatus, 0);
-  EXPECT_EQ(runQuizmill({"--decryptFile", "b.txt.qm"}, in(dir)).exitStatus, 1);
+  EXPECT_EQ(runQuizmill({"--decryptFile", "a.txt.qm", "--password", "Secret9"}, studentHomeIn(dir)).exitStatus, 0);
+  EXPECT_EQ(runQuizmill({"--decryptFile", "b.txt.qm", "--password=-Secret9"}, studentHomeIn(dir)).exitStatus, 0);
+  EXPECT_EQ(runQuizmill({"--decryptFile", "b.txt.qm"}, studentHomeIn(dir)).exitStatus, 1);
 }
 
 // Each language in the spellings people type, in any case.
@@ -144,7 +144,7 @@ TEST(ScriptedCommandLine, LanguageNamesInAnyCase) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const qmtest::RunResult result =
-        runQuizmill({"--print", "for-loops-odds", "-q", "1", "--progLang", row.name}, in(dir));
+        runQuizmill({"--print", "for-loops-odds", "-q", "1", "--progLang", row.name}, studentHomeIn(dir));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.out.find(row.shows), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
@@ -156,7 +156,7 @@ TEST(ScriptedCommandLine, LanguageNamesInAnyCase) {
 TEST(ScriptedCommandLine, MessagesNeverEndUpInTheSheet) {
   TempDir dir;
   // A settings file that cannot be read: the sheet is left empty.
-  auto options = in(dir);
+  auto options = studentHomeIn(dir);
   options.environment["QUIZMILL_SETTINGS"] = dir.file("missing.conf");
   qmtest::RunResult result = runQuizmill({"--print", "for-loops-odds"}, options);
   EXPECT_EQ(result.exitStatus, 1);
@@ -166,7 +166,7 @@ TEST(ScriptedCommandLine, MessagesNeverEndUpInTheSheet) {
 
   // A file that is not UTF-8, exported to standard output.
   dir.write("latin1.txt", "[Q]S\xE3o Paulo?\n[1]yes\n");
-  result = runQuizmill({"latin1.txt", "--exportToCSV"}, in(dir));
+  result = runQuizmill({"latin1.txt", "--exportToCSV"}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "\"S\xE3o Paulo?\";\"yes\";1\n\n");
   EXPECT_EQ(result.err,
@@ -176,7 +176,7 @@ TEST(ScriptedCommandLine, MessagesNeverEndUpInTheSheet) {
   // An options file line the program does not take is named apart, and
   // passed over.
   dir.write(".QMargs.cfg", "--shuffleOptionsOf\n");
-  result = runQuizmill({"--folderChallenge", "-n", "2"}, in(dir));
+  result = runQuizmill({"--folderChallenge", "-n", "2"}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_TRUE(result.out.starts_with("#!/bin/python\n")) << result.out.substr(0, 80);
   EXPECT_EQ(result.err,
@@ -188,7 +188,7 @@ TEST(ScriptedCommandLine, MessagesNeverEndUpInTheSheet) {
   if (::geteuid() == 0) {
     dir.write(".QMargs.cfg", "--examMode\n");
     ASSERT_EQ(::chown(dir.file(".QMargs.cfg").c_str(), qmtest::kOtherUser, qmtest::kOtherUser), 0);
-    result = runQuizmill({"--folderChallenge", "-n", "2"}, in(dir));
+    result = runQuizmill({"--folderChallenge", "-n", "2"}, studentHomeIn(dir));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.out.starts_with("#!/bin/python\n")) << result.out.substr(0, 80);
     EXPECT_TRUE(result.err.starts_with("The options file \".QMargs.cfg\" was ignored, as it belongs to another user"))
@@ -201,7 +201,7 @@ qmtest::RunResult runRedirected(const TempDir& dir, const std::string& redirecti
                                 const std::vector<std::string>& args) {
   std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, qmtest::quizmillBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
-  auto options = in(dir);
+  auto options = studentHomeIn(dir);
   options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
   return qmtest::runCommand(argv, options);
 }
@@ -210,7 +210,7 @@ qmtest::RunResult runRedirected(const TempDir& dir, const std::string& redirecti
 // full device, and to a standard output that is closed.
 TEST(ScriptedCommandLine, AFailedWriteOfStandardOutputIsAFailure) {
   TempDir dir;
-  dir.write("exam.txt", kExam);
+  dir.write("exam.txt", kScriptedExam);
   const std::vector<std::string> commands[] = {
       {"--print", "for-loops-odds"},  {"--movingFolders"}, {"--folderChallenge"}, {"--cisco"},
       {"--help"},                     {"--createFilePermissions", "-q", "5"},
@@ -240,7 +240,7 @@ TEST(ScriptedCommandLine, ASheetOnAFullDiskIsAFailure) {
   TempDir dir;
   std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" > perms.txt", qmtest::quizmillBinary(),
                                    "--createFilePermissions", "-q", "2000", "--hardQuestions"};
-  auto options = in(dir);
+  auto options = studentHomeIn(dir);
   options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
   const qmtest::RunResult result = qmtest::runCommand(qmtest::onAFullDisk(dir.path(), argv), options);
   EXPECT_EQ(result.exitStatus, 1);
@@ -254,7 +254,7 @@ TEST(ScriptedCommandLine, AnExportSaysWhatTheDefaultStopLeftOut) {
   for (int i = 1; i <= 100001; ++i) bank += "[Q]q" + std::to_string(i) + "\n[1]y\n";
   dir.write("bank.txt", bank);
   const qmtest::RunResult result =
-      runQuizmill({"bank.txt", "--exportToCSV", "--shuffleQuestionsOff", "-q", "1"}, in(dir));
+      runQuizmill({"bank.txt", "--exportToCSV", "--shuffleQuestionsOff", "-q", "1"}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.err, "QM: Reading file bank.txt...\nAttention!!! The file has 100001 questions: the 2 after "
                         "question 99999 were left out...\n");
@@ -267,8 +267,8 @@ TEST(ScriptedCommandLine, AnExportSaysWhatTheDefaultStopLeftOut) {
 TEST(ScriptedCommandLine, RunOnlyOnceExamsExportAndLoseTheirMarkersAsScriptsExpect) {
   TempDir dir;
   const std::string name = "once-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()) + ".txt";
-  dir.write(name, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n" + kExam);
-  ASSERT_EQ(runQuizmill({"--encryptFile", name}, in(dir)).exitStatus, 0);
+  dir.write(name, "[CONFIG]runOnlyOnce=1;[/CONFIG]\n" + kScriptedExam);
+  ASSERT_EQ(runQuizmill({"--encryptFile", name}, studentHomeIn(dir)).exitStatus, 0);
   const std::string exam = name + ".qm";
   const auto markers = qm::runOnlyOnceMarkerPaths(qm::MarkerFolders{dir.path(), "/run/", "/tmp/"}, exam);
   auto anyMarker = [&] {
@@ -276,13 +276,13 @@ TEST(ScriptedCommandLine, RunOnlyOnceExamsExportAndLoseTheirMarkersAsScriptsExpe
       if (qm::fileExists(marker)) return true;
     return false;
   };
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(runQuizmill({exam, "--exportToCSV", "q.csv"}, in(dir)).exitStatus, 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(runQuizmill({exam, "--exportToCSV", "q.csv"}, studentHomeIn(dir)).exitStatus, 0);
   EXPECT_FALSE(anyMarker());
 
-  qmtest::RunResult result = runQuizmill({exam, "--terminal"}, in(dir));
+  qmtest::RunResult result = runQuizmill({exam, "--terminal"}, studentHomeIn(dir));
   EXPECT_NE(result.out.find("Ready!"), std::string::npos) << result.err;
   EXPECT_TRUE(anyMarker());
-  result = runQuizmill({"--removeRunOnlyOnceProtections", exam, "--terminal"}, in(dir));
+  result = runQuizmill({"--removeRunOnlyOnceProtections", exam, "--terminal"}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_NE(result.out.find("The run only once file protections were removed...\n"), std::string::npos)
       << result.out << result.err;
@@ -293,9 +293,9 @@ TEST(ScriptedCommandLine, RunOnlyOnceExamsExportAndLoseTheirMarkersAsScriptsExpe
 // waited on.
 TEST(ScriptedCommandLine, AClassListThatIsAFifoIsRefused) {
   TempDir dir;
-  dir.write("exam.txt", kExam);
+  dir.write("exam.txt", kScriptedExam);
   ASSERT_EQ(::mkfifo(dir.file("class.txt").c_str(), 0600), 0);
-  auto options = in(dir);
+  auto options = studentHomeIn(dir);
   options.timeout = std::chrono::milliseconds(60000);
   const qmtest::RunResult result = runQuizmill({"exam.txt", "--students", "class.txt", "--terminal"}, options);
   EXPECT_FALSE(result.timedOut);
@@ -311,12 +311,12 @@ TEST(ScriptedCommandLine, AClassListThatIsAFifoIsRefused) {
 TEST(ScriptedCommandLine, LongExamNamesKeepTheirReports) {
   TempDir dir;
   const std::string longName = std::string(226, 'e') + ".txt";
-  dir.write(longName, kExam);
-  qmtest::RunResult result = runQuizmill({"--encryptFile", longName}, in(dir));
+  dir.write(longName, kScriptedExam);
+  qmtest::RunResult result = runQuizmill({"--encryptFile", longName}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "The reports of the exam " + longName +
                             ".qm will have names cut short, as its name is too long to name them after it whole...\n");
-  result = runQuizmill({longName + ".qm", "--terminal", "--writeReport"}, in(dir));
+  result = runQuizmill({longName + ".qm", "--terminal", "--writeReport"}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_NE(result.out.find("Report saved as \""), std::string::npos) << result.out;
   size_t reports = 0;
@@ -325,8 +325,8 @@ TEST(ScriptedCommandLine, LongExamNamesKeepTheirReports) {
   EXPECT_EQ(reports, 1u);  // the final one: no question was answered, so no temporary one
 
   const std::string longest = std::string(244, 'x');
-  dir.write(longest, kExam);
-  result = runQuizmill({"--encryptFile", longest}, in(dir));
+  dir.write(longest, kScriptedExam);
+  result = runQuizmill({"--encryptFile", longest}, studentHomeIn(dir));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_TRUE(qm::fileExists(dir.file(longest + ".qm")));
 }
@@ -335,12 +335,12 @@ TEST(ScriptedCommandLine, LongExamNamesKeepTheirReports) {
 // beside the exam, wherever it comes.
 TEST(ScriptedCommandLine, ASignalDuringAFileCommandLeavesNoTemporaryFile) {
   TempDir dir;
-  std::string big = kExam;
+  std::string big = kScriptedExam;
   while (big.size() < (size_t{32} << 20)) big += "[Q]" + std::string(1000, 'x') + "\n[1]yes\n";
   dir.write("big.txt", big);
   for (int attempt = 0; attempt < 3; ++attempt) {
     SCOPED_TRACE(attempt);
-    qmtest::RunOptions options = in(dir);
+    qmtest::RunOptions options = studentHomeIn(dir);
     options.environment["QUIZMILL_SETTINGS"] = qmtest::fixtureSettingsFile();
     qmtest::PtyProcess program(qmtest::quizmillCommand({"--encryptFile", "big.txt"}), options);
     // Once the staged file is there, the signal comes while it is written.

@@ -437,8 +437,10 @@ TEST_F(ExamSessionTest, ReportsOfAGeneratedExerciseAreNamedAfterIt) {
   StudentAtTerminal student(dir,
                             {"--run", "precedence-simple", "-q", "1", "--writeReport", "--retryOff", "--terminal"});
   student.press(" ", "Escreve");
+  // The second Enter hands the answer in; the run ends right after its
+  // verdict, without waiting for another key.
   student.press("0\r\r", "1/1 done");
-  student.press(" ", "Finito");
+  student.expect("Finito");
   EXPECT_EQ(student.exitStatus(), 0);
   EXPECT_NE(student.screen().find("Report saved as \"precedence-simple."), std::string::npos) << student.screen();
   EXPECT_EQ(filesMatching(dir, R"(precedence-simple\.\d{8}-\d{6}\.report(\.qm)?)").size(), 2u);

@@ -37,8 +37,8 @@ using qmtest::TmuxRun;
 
 const std::string kMore(qm::kMoreLine);
 const std::string kPrompt(qm::kOptionNumberPrompt);
-const std::string kRight = "Totally Right Answer! (100%)";
-const std::vector<std::string> kInOrder = {"--terminal", "--retryOff", "--writeReport", "--shuffleQuestionsOff",
+const std::string kRightVerdict = "Totally Right Answer! (100%)";
+const std::vector<std::string> kInUseInOrder = {"--terminal", "--retryOff", "--writeReport", "--shuffleQuestionsOff",
                                            "--shuffleOptionsOff"};
 
 RunOptions sized(const TempDir& dir, unsigned short columns, unsigned short rows) {
@@ -78,7 +78,7 @@ TEST(WhatWillBeJudged, AnAnswerIsDrawnAgainWhenTheTerminalIsResized) {
   if (tmuxMissing()) GTEST_SKIP() << "tmux is not installed (scripts/packages.txt lists it)";
   TempDir dir;
   dir.write("exam.txt", "[Q]Type it\n[W]" + kMended + "\n");
-  TmuxRun run(dir, qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), 30, 20);
+  TmuxRun run(dir, qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), 30, 20);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.readOn("Ready!")) << run.screen();
   run.type(" ");
@@ -90,7 +90,7 @@ TEST(WhatWillBeJudged, AnAnswerIsDrawnAgainWhenTheTerminalIsResized) {
   run.type("\x7f\x7f\x7f" "XYZ");
   EXPECT_TRUE(run.waitForScreen("Type it\n\n" + kMended + "\n\n")) << run.screen();
   run.type("\r\r");
-  EXPECT_TRUE(reported(dir, kMended + "\n" + kRight)) << qmtest::finalReport(dir.path());
+  EXPECT_TRUE(reported(dir, kMended + "\n" + kRightVerdict)) << qmtest::finalReport(dir.path());
 }
 
 // The same in a pseudo-terminal given a new size (TIOCSWINSZ, SIGWINCH): the
@@ -98,7 +98,7 @@ TEST(WhatWillBeJudged, AnAnswerIsDrawnAgainWhenTheTerminalIsResized) {
 TEST(WhatWillBeJudged, ANewSizeDrawsThePageAndTheAnswerAgain) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Type it\n[W]" + kMended + "\n");
-  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), sized(dir, 30, 20));
+  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), sized(dir, 30, 20));
   student.readOn("Ready!");
   student.press(" ", "Type it\r\n\r\n");
   student.press(kTyped, kTyped.substr(40));
@@ -108,7 +108,7 @@ TEST(WhatWillBeJudged, ANewSizeDrawsThePageAndTheAnswerAgain) {
   EXPECT_NE(student.sinceLastKey().find("\b \b\b \b\b \bXYZ"), std::string::npos) << student.sinceLastKey();
   student.press("\r\r", "Finito");
   EXPECT_EQ(student.exitStatus(), 0);
-  EXPECT_NE(qmtest::finalReport(dir.path()).find(kMended + "\n" + kRight), std::string::npos);
+  EXPECT_NE(qmtest::finalReport(dir.path()).find(kMended + "\n" + kRightVerdict), std::string::npos);
 }
 
 // Output through `| tee`, in tmux at 30 columns: Backspace over the wrap of a
@@ -121,7 +121,7 @@ TEST(WhatWillBeJudged, ThroughTeeTheKeysTerminalGivesTheWidthAndMarksPastes) {
   const std::string first = std::string(30, 'a') + "bcd";
   dir.write("exam.txt", "[Q]First\n[W]" + first + "\n\n[Q]Second\n[W]a\xC3\xA7\xC3\xA3o\ncora\xC3\xA7\xC3\xA3o\n\n"
                         "[Q]Third\n[1]yes\n[0]no\n\n[Q]Fourth\n[W]four\n");
-  TmuxRun run(dir, throughShell("%s | tee out.log", qmtest::withArgs({"exam.txt"}, kInOrder)), 30, 20);
+  TmuxRun run(dir, throughShell("%s | tee out.log", qmtest::withArgs({"exam.txt"}, kInUseInOrder)), 30, 20);
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForScreen("Ready!")) << run.screen();
   run.type(" ");
@@ -146,9 +146,9 @@ TEST(WhatWillBeJudged, ThroughTeeTheKeysTerminalGivesTheWidthAndMarksPastes) {
   run.type(" ");
   ASSERT_TRUE(run.waitForScreen("Fourth")) << run.screen();
   run.type("four\r\r");
-  ASSERT_TRUE(reported(dir, "four\n" + kRight)) << qmtest::finalReport(dir.path());
+  ASSERT_TRUE(reported(dir, "four\n" + kRightVerdict)) << qmtest::finalReport(dir.path());
   const std::string report = qmtest::finalReport(dir.path());
-  EXPECT_NE(report.find("\na\xC3\xA7\xC3\xA3o\ncora\xC3\xA7\xC3\xA3o\n" + kRight), std::string::npos) << report;
+  EXPECT_NE(report.find("\na\xC3\xA7\xC3\xA3o\ncora\xC3\xA7\xC3\xA3o\n" + kRightVerdict), std::string::npos) << report;
   EXPECT_NE(report.find("4/4 done (4/4 right)"), std::string::npos) << report;
   std::string log;
   ASSERT_TRUE(qmtest::waitUntil(
@@ -167,7 +167,7 @@ TEST(WhatWillBeJudged, ThroughTeeTheKeysTerminalGivesTheWidthAndMarksPastes) {
 TEST(WhatWillBeJudged, OutputIntoAFileKeepsItFreeOfScreenControls) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Type pwd\n[W]pwd\n");
-  StudentAtTerminal student(throughShell("%s > out.txt", qmtest::withArgs({"exam.txt"}, kInOrder)),
+  StudentAtTerminal student(throughShell("%s > out.txt", qmtest::withArgs({"exam.txt"}, kInUseInOrder)),
                             StudentAtTerminal::optionsFor(dir));
   ASSERT_TRUE(student.pty().waitForCanonical(false));
   student.expect("\033[?2004h");  // the paste marks, asked of the keys' terminal
@@ -178,7 +178,7 @@ TEST(WhatWillBeJudged, OutputIntoAFileKeepsItFreeOfScreenControls) {
   const std::string out = qm::readFileToString(dir.file("out.txt"));
   EXPECT_EQ(out.find('\033'), std::string::npos) << out;
   // The answer was echoed on the terminal; the verdict repeats it.
-  EXPECT_NE(out.find("Ready!\n\nType pwd\n\n\npwd\n\n" + kRight), std::string::npos) << out;
+  EXPECT_NE(out.find("Ready!\n\nType pwd\n\n\npwd\n\n" + kRightVerdict), std::string::npos) << out;
 }
 
 // Ctrl+S, pressed by habit to save, is a key like another: it neither
@@ -187,7 +187,7 @@ TEST(WhatWillBeJudged, OutputIntoAFileKeepsItFreeOfScreenControls) {
 TEST(WhatWillBeJudged, CtrlSFreezesNothing) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Type it\n[W]abc def\n");
-  StudentAtTerminal student(dir, qmtest::withArgs({"exam.txt"}, kInOrder));
+  StudentAtTerminal student(dir, qmtest::withArgs({"exam.txt"}, kInUseInOrder));
   student.expect("Ready!");
   student.press(" ", "Type it\r\n\r\n");
   EXPECT_EQ(student.pty().modes().c_iflag & IXON, 0u);
@@ -196,10 +196,10 @@ TEST(WhatWillBeJudged, CtrlSFreezesNothing) {
   student.press(" def", " def");
   student.press("\x11\r", "\n");
   student.press("\r", "Finito");
-  EXPECT_NE(student.sinceLastKey().find(kRight), std::string::npos) << student.screen();
+  EXPECT_NE(student.sinceLastKey().find(kRightVerdict), std::string::npos) << student.screen();
   EXPECT_EQ(student.exitStatus(), 0);
   EXPECT_NE(student.pty().modes().c_iflag & IXON, 0u);
-  EXPECT_NE(qmtest::finalReport(dir.path()).find("abc def\n" + kRight), std::string::npos);
+  EXPECT_NE(qmtest::finalReport(dir.path()).find("abc def\n" + kRightVerdict), std::string::npos);
 }
 
 // Backspace where nothing was typed writes nothing (rxvt-unicode would move
@@ -207,7 +207,7 @@ TEST(WhatWillBeJudged, CtrlSFreezesNothing) {
 TEST(WhatWillBeJudged, BackspaceWhereNothingWasTypedErasesNothing) {
   TempDir dir;
   dir.write("exam.txt", "[Q]Type pwd\n[W]pwd\n");
-  StudentAtTerminal student(dir, qmtest::withArgs({"exam.txt"}, kInOrder));
+  StudentAtTerminal student(dir, qmtest::withArgs({"exam.txt"}, kInUseInOrder));
   student.expect("Ready!");
   student.press(" ", "Type pwd\r\n\r\n");
   student.press("\x7f\x7fp\rw\x7f\x7f", "p\r\nw");
@@ -221,7 +221,7 @@ TEST(WhatWillBeJudged, BackspaceWhereNothingWasTypedErasesNothing) {
 
 // The question, the answer shown again and the information each hold a
 // letter beyond ASCII; the information one that Latin-1 lacks.
-const std::string kCity = "[Q]Letra: \xC3\x91.\n[W]S\xC3\xA3o Paulo\n[I]\xC3\x91" "andu \xE6\x97\xA5\n";
+const std::string kAccentedCity = "[Q]Letra: \xC3\x91.\n[W]S\xC3\xA3o Paulo\n[I]\xC3\x91" "andu \xE6\x97\xA5\n";
 
 struct CharsetRun {
   std::string name;
@@ -238,14 +238,14 @@ class CharsetBothWays : public ::testing::TestWithParam<CharsetRun> {};
 TEST_P(CharsetBothWays, TheScreenIsInTheSetTheKeysCameIn) {
   const CharsetRun& c = GetParam();
   TempDir dir;
-  dir.write("exam.txt", kCity);
+  dir.write("exam.txt", kAccentedCity);
   RunOptions options = StudentAtTerminal::optionsFor(dir);
   options.environment["LC_ALL"] = c.locale;
   if (c.locale == qmtest::kLatin1Locale) {
     if (qmtest::latin1LocaleFolder().empty()) GTEST_SKIP() << "no Latin-1 locale can be made here";
     options.environment["LOCPATH"] = qmtest::latin1LocaleFolder();
   }
-  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), options);
+  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), options);
   student.expect("Ready!");
   student.press(" ", "Letra: ");
   student.press(c.keys, "Finito");
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A UTF-8 client on a server set up for Latin-1: its letters are
         // UTF-8, and so is what follows them.
         CharsetRun{"Utf8KeysUnderLatin1", qmtest::kLatin1Locale, "S\xC3\xA3o Paulo\r\r",
-                   {"Letra: \xD1.\n\nS\xC3\xA3o Paulo\n\nS\xC3\xA3o Paulo\n\n" + kRight, "Info: \n\xC3\x91" "andu \xE6\x97\xA5\n"},
-                   "S\xC3\xA3o Paulo\n" + kRight}),
+                   {"Letra: \xD1.\n\nS\xC3\xA3o Paulo\n\nS\xC3\xA3o Paulo\n\n" + kRightVerdict, "Info: \n\xC3\x91" "andu \xE6\x97\xA5\n"},
+                   "S\xC3\xA3o Paulo\n" + kRightVerdict}),
     [](const ::testing::TestParamInfo<CharsetRun>& info) { return info.param.name; });
 
 // The bytes of a UTF-8 letter that come far apart (a slow link) are one
@@ -287,10 +287,10 @@ TEST(CharsetBothWays, TheBytesOfALetterAreOneLetterHoweverFarApart) {
   for (const char* locale : {"C.UTF-8", "C"}) {
     SCOPED_TRACE(locale);
     TempDir dir;
-    dir.write("exam.txt", kCity);
+    dir.write("exam.txt", kAccentedCity);
     RunOptions options = StudentAtTerminal::optionsFor(dir);
     options.environment["LC_ALL"] = locale;
-    StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), options);
+    StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), options);
     student.expect("Ready!");
     student.press(" ", "Letra: ");
     // A byte at a time, 150 ms apart, and the two of the letter 600 ms apart.
@@ -300,9 +300,9 @@ TEST(CharsetBothWays, TheBytesOfALetterAreOneLetterHoweverFarApart) {
       student.pty().send(typed.substr(i, 1));
     }
     student.press("\r\r", "Finito");
-    EXPECT_NE(student.sinceLastKey().find(typed + "\n\n" + kRight), std::string::npos) << student.screen();
+    EXPECT_NE(student.sinceLastKey().find(typed + "\n\n" + kRightVerdict), std::string::npos) << student.screen();
     EXPECT_EQ(student.exitStatus(), 0);
-    EXPECT_NE(qmtest::finalReport(dir.path()).find(typed + "\n" + kRight), std::string::npos);
+    EXPECT_NE(qmtest::finalReport(dir.path()).find(typed + "\n" + kRightVerdict), std::string::npos);
   }
 }
 
@@ -321,7 +321,7 @@ std::string manyOptions(int count, int right) {
 TEST(OptionsPastNine, FortyOptionsOnAnEightyByTwentyFourTerminal) {
   TempDir dir;
   dir.write("exam.txt", manyOptions(40, 38));
-  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), sized(dir, 80, 24));
+  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), sized(dir, 80, 24));
   student.readOn("Ready!");
   EXPECT_NE(student.screen().find("The question \"Pick the right one\" has 40 options"), std::string::npos)
       << student.screen();
@@ -372,7 +372,7 @@ TEST(OptionsPastNine, TwelveShuffledOptionsAreChosenByNumber) {
 
 // ---- Keys meant for the page before --------------------------------------
 
-const std::string kCapitals =
+const std::string kThreeCapitals =
     "[Q]Capital of France?\n[1]Paris\n[0]Rome\n\n[Q]Capital of Italy?\n[0]Paris\n[1]Rome\n\n"
     "[Q]Capital of Norway?\n[1]Oslo\n[0]Rome\n";
 
@@ -401,7 +401,7 @@ struct CapitalsAtTerminal {
   }
 
   static RunOptions withTheExamGuard(const TempDir& dir) {
-    dir.write("exam.txt", kCapitals);
+    dir.write("exam.txt", kThreeCapitals);
     RunOptions options = StudentAtTerminal::optionsFor(dir);
     options.environment.erase("QUIZMILL_PAGE_GUARD_MS");
     options.unsetEnvironment.push_back("QUIZMILL_PAGE_GUARD_MS");
@@ -488,7 +488,7 @@ TEST_P(PagesTallerThanTheTerminal, AreShownAScreenfulAtATime) {
   dir.write("exam.txt", tallQuestion());
   RunOptions options = sized(dir, 80, 24);
   options.environment["TERM"] = c.term;
-  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInOrder)), options);
+  StudentAtTerminal student(qmtest::quizmillCommand(qmtest::withArgs({"exam.txt"}, kInUseInOrder)), options);
   student.readOn("Ready!");
   student.press(" ", kMore);
   // The first screenful, from the question's first row.

@@ -25,7 +25,7 @@ using qmtest::RunOptions;
 using qmtest::RunResult;
 using qmtest::TempDir;
 
-const std::string kExam = "[Q]Write the command that shows the current folder.\n[W]pwd\n";
+const std::string kTravellingExam = "[Q]Write the command that shows the current folder.\n[W]pwd\n";
 
 std::string settingsText(const std::string& password, const std::string& salt, char marker) {
   return "defaultPassword=" + password + "\npasswordSalt=" + salt + "\nindependentMarker=" + std::string(64, marker) +
@@ -51,7 +51,7 @@ class TwoSchools : public ::testing::Test {
     newMarker = dir.write("A-new-marker.conf", settingsText(password, salt, 'c'));
     newSalt = dir.write("A-new-salt.conf", settingsText(password, "another-salt-of-school-A", 'a'));
 
-    dir.write("w.txt", kExam);
+    dir.write("w.txt", kTravellingExam);
     ASSERT_EQ(at(schoolA, {"--encryptFile", "w.txt", "--password", "secret"}).exitStatus, 0);
     const RunResult copy = at(schoolA, {"--makePasswordIndependent", "w.txt.qm", "--password", "secret"});
     ASSERT_EQ(copy.exitStatus, 0) << copy.out << copy.err;
@@ -215,14 +215,14 @@ TEST_F(TwoSchools, ACopyMadeUnderOtherSettingsDeciphersWithItsPasswordWhereTheSa
     std::remove(dir.file("w.txt.qm.ind.qm.txt").c_str());
     const RunResult result = at(settings, {"--decryptFile", "w.txt.qm.ind.qm", "--password", "secret"});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
-    EXPECT_EQ(qm::readFileToString(dir.file("w.txt.qm.ind.qm.txt")), kExam);
+    EXPECT_EQ(qm::readFileToString(dir.file("w.txt.qm.ind.qm.txt")), kTravellingExam);
   }
 }
 
 // The opening lines and the report name the settings by a fingerprint: the
 // same for the same values, another for any change, none of the values in it.
 TEST_F(TwoSchools, RunsNameTheirSettingsByAFingerprint) {
-  dir.write("plain.txt", kExam);
+  dir.write("plain.txt", kTravellingExam);
   std::map<std::string, std::string> fingerprints;
   for (const std::string& settings : {schoolA, schoolB, newPassword, newMarker, newSalt}) {
     SCOPED_TRACE(settings);
@@ -309,7 +309,7 @@ TEST_F(TwoSchools, APlainFileIsNeverTakenForAnEncipheredOne) {
 // is UTF-16; its lines named by number, their control characters and those
 // of its name written out.
 TEST_F(TwoSchools, ASettingsFileThatCannotBeTrustedOrReadStopsWithOneLine) {
-  dir.write("plain.txt", kExam);
+  dir.write("plain.txt", kTravellingExam);
   const std::string writable = dir.write("writable.conf", qm::readFileToString(schoolA));
   ASSERT_EQ(::chmod(writable.c_str(), 0666), 0);
   const std::string groupWritable = dir.write("group.conf", qm::readFileToString(schoolA));

@@ -24,7 +24,7 @@ using qmtest::StudentAtTerminal;
 using qmtest::TempDir;
 using qmtest::XTerminal;
 
-const std::string kRight = "Totally Right Answer! (100%)";
+const std::string kRightAnswer = "Totally Right Answer! (100%)";
 
 RunOptions utf8Options(const TempDir& dir) {
   RunOptions options = StudentAtTerminal::optionsFor(dir);
@@ -56,7 +56,7 @@ TEST(XTerminalKeys, XtermInALatin1LocaleTypesAccentedLetters) {
   ASSERT_TRUE(xterm.waitForKeys());
   xterm.type(" S\u00e3o Paulo");
   xterm.keys({"Return", "Return"});
-  expectReported(dir, "S\u00e3o Paulo\n" + kRight);
+  expectReported(dir, "S\u00e3o Paulo\n" + kRightAnswer);
 }
 
 TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
@@ -76,7 +76,7 @@ TEST(XTerminalKeys, APasteInXtermStaysInItsAnswer) {
   xterm.type(" ");
   xterm.pastePrimary();
   xterm.keys({"Return"});
-  expectReported(dir, "ls -la\ncd /tmp\n" + kRight);
+  expectReported(dir, "ls -la\ncd /tmp\n" + kRightAnswer);
 }
 
 TEST(XTerminalKeys, RxvtUnicodeShiftedKeysDoNothingInAnAnswer) {
@@ -89,7 +89,7 @@ TEST(XTerminalKeys, RxvtUnicodeShiftedKeysDoNothingInAnAnswer) {
   rxvt.keys({"shift+Delete", "shift+Home", "shift+End", "shift+F11", "shift+F12"});
   rxvt.type("lo");
   rxvt.keys({"Return", "Return"});
-  expectReported(dir, "S\u00e3o Paulo\n" + kRight);
+  expectReported(dir, "S\u00e3o Paulo\n" + kRightAnswer);
 }
 
 struct NarrowEdit {
@@ -126,7 +126,7 @@ TEST_P(XtermAtFortyColumns, TheScreenShowsWhatTheAnswerHolds) {
       std::chrono::seconds(60)))
       << "expected:\n" << rows << "screen:\n" << shown;
   xterm.keys({"Return", "Return"});
-  expectReported(dir, kRight);
+  expectReported(dir, kRightAnswer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

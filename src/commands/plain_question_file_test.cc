@@ -10,7 +10,7 @@
 namespace qm {
 namespace {
 
-constexpr size_t kPiece = size_t{1} << 18;
+constexpr size_t kReadPiece = size_t{1} << 18;
 
 // What the whole file gives: the block ConfigSection reads from its text
 // (less a UTF-8 byte-order mark), and the text after it.
@@ -33,8 +33,8 @@ TEST(PlainQuestionFile, GivesTheBlockAndTheRestOfTheWholeFile) {
       " [CONFIG]examMode=1[/CONFIG]" + questions,
       "\xEF\xBB\xBF[CONFIG]a=1;b\r\n=2[/CONFIG]" + questions,
       "\xEF\xBB\xBF\xEF\xBB\xBF[CONFIG]a=1[/CONFIG]" + questions,
-      "[CONFIG]note=" + std::string(kPiece - 17, 'n') + "[/CONFIG][/CONFIG]" + questions,
-      "[CONFIG]" + std::string(kPiece + 100, 'x') + questions,
+      "[CONFIG]note=" + std::string(kReadPiece - 17, 'n') + "[/CONFIG][/CONFIG]" + questions,
+      "[CONFIG]" + std::string(kReadPiece + 100, 'x') + questions,
   };
   qmtest::TempDir dir;
   for (const std::string& text : texts) {
@@ -62,8 +62,8 @@ TEST(PlainQuestionFile, NamesWhatItRefuses) {
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("[Q]Which one?")) utf16 += std::string{c, '\0'};
   std::string lines;
-  while (lines.size() < kPiece - 1) lines += std::string(63, 'a') + "\n";
-  lines.resize(kPiece - 1);
+  while (lines.size() < kReadPiece - 1) lines += std::string(63, 'a') + "\n";
+  lines.resize(kReadPiece - 1);
   const struct {
     std::string text, printed;
   } cases[] = {

@@ -73,7 +73,7 @@ TEST_F(OptionsFile, AMissingFileIsNoFileAndAFolderIsIgnored) {
 }
 
 // The options as one text: "--name=value" for each.
-std::string shape(const CommandLine& options) {
+std::string fileOptionsShape(const CommandLine& options) {
   std::string text;
   for (const std::string& name : options.optionNames())
     for (const std::string& value : options.values(name)) text += name + "=" + value + " ";
@@ -98,7 +98,7 @@ TEST_F(OptionsFile, OneOptionALineAndEveryOtherLineNamed) {
   testing::internal::CaptureStderr();
   const CommandLine options = optionsInFile(".QMargs.cfg", text);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(shape(options), "--exportToCSV= --help= --retryOff= --terminal=0 ");
+  EXPECT_EQ(fileOptionsShape(options), "--exportToCSV= --help= --retryOff= --terminal=0 ");
   const std::string passedOver = "The options file \".QMargs.cfg\", line ";
   const std::string expected =
       passedOver + "5, was passed over: unknown option --exmMode; did you mean --examMode?\n" +
@@ -117,7 +117,7 @@ TEST_F(OptionsFile, TheCommandLineWins) {
   testing::internal::GetCapturedStderr();
   const CommandLineParse given = parseCommandLine({"--examMode", "0", "exam.txt", "--terminal=0"});
   const CommandLine merged = withOptionsFile(given.commandLine, file);
-  EXPECT_EQ(shape(merged), "--examMode=0 --retryOff= --terminal=0 ");
+  EXPECT_EQ(fileOptionsShape(merged), "--examMode=0 --retryOff= --terminal=0 ");
   EXPECT_EQ(merged.operands(), std::vector<std::string>{"exam.txt"});
   EXPECT_FALSE(withOptionsFile(CommandLine(), file).empty());  // its options count as arguments
 }

@@ -19,7 +19,7 @@ using qmtest::GuiHarness;
 
 constexpr Rgba kBlue{0, 0, 200, 255};
 
-void pushKeyDown(int code, bool repeat = false) {
+void pushScreenKeyDown(int code, bool repeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.scancode = static_cast<SDL_Scancode>(code);
@@ -44,8 +44,8 @@ TEST(MessageScreenTest, AKeyPressOrAClickDismissesIt) {
     const char* what;
     std::function<void(GuiHarness&)> push;
   } cases[] = {
-      {"key", [](GuiHarness&) { pushKeyDown(4); }},
-      {"Page Down on a text that fits", [](GuiHarness&) { pushKeyDown(SDL_SCANCODE_PAGEDOWN); }},
+      {"key", [](GuiHarness&) { pushScreenKeyDown(4); }},
+      {"Page Down on a text that fits", [](GuiHarness&) { pushScreenKeyDown(SDL_SCANCODE_PAGEDOWN); }},
       {"left click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_LEFT); }},
       {"right click", [](GuiHarness& gui) { clickLater(gui, SDL_BUTTON_RIGHT); }},
   };
@@ -107,7 +107,7 @@ TEST(MessageScreenTest, AClickCountsOnlyWhenPressedOnItHalfASecondOrMoreAfterItA
     GuiHarness gui;
     gui.onDelay = [&](int count) {
       c.act(gui, count);
-      if (count == 50) pushKeyDown(4);
+      if (count == 50) pushScreenKeyDown(4);
     };
     SDL_Texture* texture = nullptr;
     showMessageScreen(&texture, "Total Points: 100.0%", &gui.window(), kBlue, "");
@@ -138,7 +138,7 @@ TEST(MessageScreenTest, ATextLongerThanTheWindowScrollsByTheWheelAndThePageKeys)
   gui.onDelay = [&](int count) {
     if (count == 1) {
       look();
-      pushKeyDown(SDL_SCANCODE_PAGEDOWN);
+      pushScreenKeyDown(SDL_SCANCODE_PAGEDOWN);
     }
     if (count == 10) {
       look();
@@ -146,11 +146,11 @@ TEST(MessageScreenTest, ATextLongerThanTheWindowScrollsByTheWheelAndThePageKeys)
     }
     if (count == 20) {
       look();
-      pushKeyDown(SDL_SCANCODE_PAGEUP);
+      pushScreenKeyDown(SDL_SCANCODE_PAGEUP);
     }
     if (count == 30) {
       look();
-      pushKeyDown(4);
+      pushScreenKeyDown(4);
     }
   };
   SDL_Texture* texture = nullptr;
@@ -171,7 +171,7 @@ TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
   GuiHarness gui;
   gui.pushButton(SDL_BUTTON_LEFT, true, 5, 5);
   gui.onDelay = [](int count) {
-    if (count == 40) pushKeyDown(4);
+    if (count == 40) pushScreenKeyDown(4);
   };
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "Still here", &gui.window(), kBlue, "");
@@ -189,7 +189,7 @@ TEST(MessageScreenTest, ItDrawsOnceAndRestsUntilAnEventComes) {
     sleeps.push_back(gui.lastDelayMs);
     if (count == 4) {
       passes = pacedFrames() - before;
-      pushKeyDown(4);
+      pushScreenKeyDown(4);
     }
   };
   SDL_Texture* texture = nullptr;
@@ -202,9 +202,9 @@ TEST(MessageScreenTest, ItDrawsOnceAndRestsUntilAnEventComes) {
 
 TEST(MessageScreenTest, EscapeLeavesTheRestOfThePassUntaken) {
   GuiHarness gui;
-  pushKeyDown(SDL_SCANCODE_ESCAPE);
-  pushKeyDown(4);
-  pushKeyDown(5);
+  pushScreenKeyDown(SDL_SCANCODE_ESCAPE);
+  pushScreenKeyDown(4);
+  pushScreenKeyDown(5);
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "Escape", &gui.window(), kBlue, "");
   EXPECT_EQ(pendingEvents(), 2);
@@ -217,7 +217,7 @@ TEST(MessageScreenTest, WhatFollowsTheDismissingEventIsLeftForTheNextScreen) {
     std::function<void(GuiHarness&)> push;
   } cases[] = {
       {"key, then a click", [](GuiHarness& gui) {
-         pushKeyDown(4);
+         pushScreenKeyDown(4);
          gui.pushButton(SDL_BUTTON_LEFT, true, 50, 50);
          gui.pushButton(SDL_BUTTON_LEFT, false, 50, 50);
        }},
@@ -240,11 +240,11 @@ TEST(MessageScreenTest, WhatFollowsTheDismissingEventIsLeftForTheNextScreen) {
 
 TEST(MessageScreenTest, AKeyHeldFromBeforeMustBePressedAgain) {
   GuiHarness gui;
-  pushKeyDown(SDL_SCANCODE_RETURN, true);
-  pushKeyDown(SDL_SCANCODE_RETURN, true);
+  pushScreenKeyDown(SDL_SCANCODE_RETURN, true);
+  pushScreenKeyDown(SDL_SCANCODE_RETURN, true);
   gui.onDelay = [](int count) {
-    if (count == 30) pushKeyDown(SDL_SCANCODE_RETURN, true);
-    if (count == 40) pushKeyDown(SDL_SCANCODE_RETURN);
+    if (count == 30) pushScreenKeyDown(SDL_SCANCODE_RETURN, true);
+    if (count == 40) pushScreenKeyDown(SDL_SCANCODE_RETURN);
   };
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "The reports now go home", &gui.window(), kBlue, "");
@@ -290,7 +290,7 @@ TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {
   IMG_SavePNG(picture, path.c_str());
   SDL_FreeSurface(picture);
 
-  pushKeyDown(4);
+  pushScreenKeyDown(4);
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "With a picture", &gui.window(), kBlue, path);
   EXPECT_EQ(texture, nullptr);
@@ -302,7 +302,7 @@ TEST(MessageScreenTest, ThePictureIsShownAtTheCornerAndReleasedAfterwards) {
   const SDL_Color label = gui.pixel(100, 470);
   EXPECT_GT(label.b, 80);
 
-  pushKeyDown(4);
+  pushScreenKeyDown(4);
   showMessageScreen(&texture, "A missing picture shows only the text", &gui.window(), kBlue, dir.file("missing.png"));
   EXPECT_EQ(texture, nullptr);
 }
