@@ -59,12 +59,18 @@ std::optional<ExamTurn> ExamEngine::next() {
   started_ = true;
   ExamTurn turn;
   turn.question = queue_.next(turn.retryPassBegins);
-  if (!turn.question) return std::nullopt;
+  if (!turn.question) {
+    protocol_.take(EngineCall::kNext, RunStep::kTurnsOver);
+    return std::nullopt;
+  }
   if (turn.retryPassBegins && screenText) report_ += "\n\n\n";
   const Obj_Block& question = *turn.question;
   turn.kind = questionKind(question, run_);
   if (turn.kind == QuestionKind::kNoText) {
+    // The terminal's report keeps its blank line, which its temporary copy
+    // is to hold too.
     if (screenText) report_ += "\n";
+    protocol_.take(EngineCall::kNext, screenText ? RunStep::kReportDue : RunStep::kBetweenTurns);
     return turn;
   }
   turn.options = shownOptions(question, run_.shuffleOptions);
@@ -72,10 +78,22 @@ std::optional<ExamTurn> ExamEngine::next() {
   if (classList && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
   turn.infoShown = !run_.examMode && (rules_.infoBesideClassList || !classList);
   turn.linkShown = turn.infoShown && rules_.linkShown;
+  protocol_.take(EngineCall::kNext, RunStep::kTurnGiven);
   return turn;
 }
 
-void ExamEngine::stop() { queue_.stop(); }
+void ExamEngine::stop() {
+  protocol_.take(EngineCall::kStop, RunStep::kTurnsOver);
+  queue_.stop();
+}
+
+TurnResult ExamEngine::answered(TurnResult result) {
+  // A quit leaves the question shown, for the front end to stop the run.
+  RunStep after = RunStep::kQuestionShown;
+  if (!result.quit) after = result.reportDue ? RunStep::kReportDue : RunStep::kBetweenTurns;
+  protocol_.take(EngineCall::kAnswer, after);
+  return result;
+}
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
   outcome.askedAgain = comesBack(outcome, run_);
@@ -113,6 +131,7 @@ std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& p
     shown = questionTextFor(question.text, turn.student) + "\n";
   }
   report_ += shown;
+  protocol_.take(EngineCall::kQuestionShown, RunStep::kQuestionShown);
   return shown;
 }
 
@@ -122,7 +141,7 @@ TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const 
   VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
                            ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
                            : windowChoiceTexts(verdict);
-  return close(turn, verdict.outcome, std::move(texts), frontEndLog);
+  return answered(close(turn, verdict.outcome, std::move(texts), frontEndLog));
 }
 
 TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::string> typed,
@@ -131,9 +150,9 @@ TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::stri
   if (verdict.quit) {
     TurnResult quit;
     quit.quit = true;
-    return quit;
+    return answered(quit);
   }
-  return close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog);
+  return answered(close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog));
 }
 
 TurnResult ExamEngine::pageRead(const ExamTurn& turn, const std::string& frontEndLog) {
@@ -141,7 +160,7 @@ TurnResult ExamEngine::pageRead(const ExamTurn& turn, const std::string& frontEn
   VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
                            ? terminalInformationTexts(*turn.question)
                            : windowInformationTexts();
-  return close(turn, read, std::move(texts), frontEndLog);
+  return answered(close(turn, read, std::move(texts), frontEndLog));
 }
 
 TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
@@ -172,7 +191,10 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
   return result;
 }
 
-void ExamEngine::cardShown(const ExamTurn& turn) { record(turn.question, AnswerOutcome{.skipped = true}); }
+void ExamEngine::cardShown(const ExamTurn& turn) {
+  protocol_.take(EngineCall::kCardShown, RunStep::kBetweenTurns);
+  record(turn.question, AnswerOutcome{.skipped = true});
+}
 
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
@@ -202,7 +224,8 @@ std::optional<std::string> ExamEngine::closingHiScores() const {
   return formatHiScores();
 }
 
-ClosingTexts ExamEngine::closing() const {
+ClosingTexts ExamEngine::closing() {
+  protocol_.take(EngineCall::kClosing, RunStep::kClosed);
   ClosingTexts texts;
   texts.endedAt = wallClockSeconds();
   if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
@@ -223,6 +246,7 @@ ClosingTexts ExamEngine::closing() const {
 }
 
 std::string ExamEngine::saveTemporaryReport() {
+  protocol_.take(EngineCall::kSaveTemporaryReport, RunStep::kBetweenTurns);
   if (!run_.writeReport) return {};
   const std::string folder = reportPlace().folder;
   std::string path = reportFileName(".temp.startedAt." + sessionTexts().startStamp + ".report");
@@ -244,6 +268,7 @@ std::string ExamEngine::saveTemporaryReport() {
 }
 
 std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
+  protocol_.take(EngineCall::kFinish, RunStep::kFinished);
   if (run_.mentalMode && !rules_.cardsKeepReport) return std::nullopt;
   const bool writeReport = run_.writeReport;
   if (writeReport || rules_.closingAlwaysInReport) report_ += closing.text;

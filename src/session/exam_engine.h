@@ -16,6 +16,16 @@
 // alone; where the front ends show a run apart on purpose, their ExamRules
 // say how.
 //
+// The calls come in one order, the same for both front ends (exam_protocol.h):
+//   next()                      a question, or nothing when the turns are over
+//   questionShown(turn)         the report takes its page
+//   answerChoice / answerWritten / pageRead (a window's card: cardShown)
+//   saveTemporaryReport()       exactly when temporaryReportDue() says so
+//   ... the next turn, or stop() to end the turns early, then
+//   closing(), finish(closing)  once each.
+// The engine keeps the order and notes the first call out of it
+// (protocolFault), which the front ends' tests fail on.
+//
 // One engine per run, on the main thread. It reads the run settings it was
 // made with, never the process-wide ones, and the class list; it moves the
 // session's clock record on whenever it makes a progress line, and writes the
@@ -32,6 +42,7 @@
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
+#include "session/exam_protocol.h"
 #include "session/exam_rules.h"
 #include "session/exam_tally.h"
 #include "session/question_queue.h"
@@ -175,10 +186,16 @@ class ExamEngine {
 
   /// The closing text of the run, ended now, with the hi-scores of its class
   /// list.
-  ClosingTexts closing() const;
+  ClosingTexts closing();
 
   /// The report of the run so far.
   const std::string& report() const { return report_; }
+  /// The report holds a turn its temporary copy lacks (a recorded answer;
+  /// in the terminal's report also the blank line of a question without
+  /// text): the front end calls saveTemporaryReport before anything else.
+  bool temporaryReportDue() const { return protocol_.reportDue(); }
+  /// The first call that came out of the order above, or empty.
+  const std::string& protocolFault() const { return protocol_.fault(); }
   /// With reports on, writes the report so far as the temporary report:
   /// reportFileName of ".temp.startedAt.", the start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
@@ -213,6 +230,8 @@ class ExamEngine {
   // Records a judged answer and reports the turn: `verdict` in both forms.
   TurnResult close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
                    const std::string& frontEndLog);
+  // An answer handed back: where it leaves the run.
+  TurnResult answered(TurnResult result);
 
   const ExamRules rules_;
   const RunSettings run_;
@@ -227,6 +246,7 @@ class ExamEngine {
   std::string lastPointsText_;
   // The student was told that the temporary report is written nowhere.
   bool unsavedSaid_ = false;
+  ExamProtocol protocol_;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

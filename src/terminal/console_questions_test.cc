@@ -66,6 +66,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
     terminal.pageControls = true;
     ConsoleScreen screen(terminal, PageGuard(), runText);
     runConsoleQuestions(engine, screen);
+    // The terminal calls the engine in its order, whatever the keys.
+    EXPECT_EQ(engine.protocolFault(), "");
     runText = engine.report();
     tally = engine.tally();
     return testing::internal::GetCapturedStdout();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -165,7 +166,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     }
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
-    const std::string moved = engine.saveTemporaryReport();
+    const std::string moved = engine.temporaryReportDue() ? engine.saveTemporaryReport() : std::string();
 
     settleInput();
     auto info = makeScreen<InfoScreen>(window, *turn);
@@ -224,10 +225,12 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   end.ran = true;
   if (run.mentalMode) {
     runMentalModeGui(engine, window);
+    assert(engine.protocolFault().empty());
     return end;
   }
   askQuestions(window, engine);
   end.finalReport = closeRun(window, engine, setup.closingColour);
+  assert(engine.protocolFault().empty());
   return end;
 }
 
