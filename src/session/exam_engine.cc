@@ -34,13 +34,14 @@ bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run) {
 }
 
 ExamEngine::ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
-                       int32_t questionCount, RunTiming& timing)
+                       int32_t questionCount, RunTiming& timing, ExamRunState state)
     : rules_(rules),
       run_(run),
       queue_(std::move(questions)),
       report_(std::move(report)),
       questionCount_(questionCount),
-      timing_(timing) {}
+      timing_(timing),
+      state_(std::move(state)) {}
 
 namespace {
 
@@ -75,7 +76,7 @@ std::optional<ExamTurn> ExamEngine::next() {
   }
   turn.options = shownOptions(question, run_.shuffleOptions);
   const bool classList = classListInUse(run_);
-  if (classList && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
+  if (classList && !state_.classList.names.empty()) turn.student = nextStudent(state_.classList);
   turn.infoShown = !run_.examMode && (rules_.infoBesideClassList || !classList);
   turn.linkShown = turn.infoShown && rules_.linkShown;
   protocol_.take(EngineCall::kNext, RunStep::kTurnGiven);
@@ -207,7 +208,7 @@ void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const Answer
     answer = StudentAnswer::kSkipped;
   else if (countsForHiScores(outcome))
     answer = StudentAnswer::kEarnedPoints;
-  countStudentAnswer(answer);
+  countStudentAnswer(state_.classList, answer);
 }
 
 std::string ExamEngine::pointsAndProgress(double gained) {
@@ -221,7 +222,7 @@ std::string ExamEngine::progressLine() {
 
 std::optional<std::string> ExamEngine::closingHiScores() const {
   if (!classListInUse(run_)) return std::nullopt;
-  return formatHiScores();
+  return formatHiScores(state_.classList);
 }
 
 ClosingTexts ExamEngine::closing() {
@@ -249,7 +250,7 @@ std::string ExamEngine::saveTemporaryReport() {
   protocol_.take(EngineCall::kSaveTemporaryReport, RunStep::kBetweenTurns);
   if (!run_.writeReport) return {};
   const std::string folder = reportPlace().folder;
-  std::string path = reportFileName(".temp.startedAt." + sessionTexts().startStamp + ".report");
+  std::string path = reportFileName(".temp.startedAt." + state_.startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   std::string failure;

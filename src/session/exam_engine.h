@@ -27,9 +27,10 @@
 // (protocolFault), which the front ends' tests fail on.
 //
 // One engine per run, on the main thread. It reads the run settings it was
-// made with, never the process-wide ones, and the class list; it moves the
-// session's clock record on whenever it makes a progress line, and writes the
-// report files.
+// made with, never the process-wide ones, and keeps the run's state it was
+// made with (ExamRunState: the class list with its counts, the start stamp)
+// and hands it back (runState); it moves the session's clock record on
+// whenever it makes a progress line, and writes the report files.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,7 @@
 #include "session/question_queue.h"
 #include "session/run_timing.h"
 #include "session/shown_options.h"
+#include "session/students.h"
 #include "session/written_verdict.h"
 
 namespace qm {
@@ -126,14 +128,25 @@ struct FinalReport {
   std::string said;
 };
 
+/// What a run of the engine starts from besides its questions, which the
+/// engine keeps as the run goes.
+struct ExamRunState {
+  /// The class list with its counts; no names without one.
+  StudentsList classList;
+  /// When the run started, as its temporary report is named
+  /// ("20260102_030405").
+  std::string startStamp;
+};
+
 class ExamEngine {
  public:
   /// Runs `questions` in their order under `run`, the run's settings once
   /// settled, which it keeps. `report` is the report text so far (the
   /// introduction); `questionCount` the number of questions loaded, for the
-  /// progress line. `timing` must outlive the engine.
+  /// progress line. `timing` must outlive the engine. `state` is the run's
+  /// class list and start stamp.
   ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
-             int32_t questionCount, RunTiming& timing);
+             int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
@@ -179,6 +192,8 @@ class ExamEngine {
   void cardShown(const ExamTurn& turn);
 
   const ExamTally& tally() const { return tally_; }
+  /// The run's class list, counted so far, and its start stamp.
+  const ExamRunState& runState() const { return state_; }
 
   /// The hi-scores of the class list, which close a run that has one;
   /// nothing otherwise.
@@ -197,7 +212,7 @@ class ExamEngine {
   /// The first call that came out of the order above, or empty.
   const std::string& protocolFault() const { return protocol_.fault(); }
   /// With reports on, writes the report so far as the temporary report:
-  /// reportFileName of ".temp.startedAt.", the start stamp and ".report". In exam
+  /// reportFileName of ".temp.startedAt.", the run's start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
   /// the right answers of skipped questions that come back later. What the
   /// run was told when this write moved the reports to another folder, or,
@@ -247,6 +262,7 @@ class ExamEngine {
   // The student was told that the temporary report is written nowhere.
   bool unsavedSaid_ = false;
   ExamProtocol protocol_;
+  ExamRunState state_;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

@@ -36,7 +36,6 @@ class ExamEngineTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    resetStudentsForTests();
   }
 
   RunTiming timing;
@@ -181,12 +180,13 @@ TEST_F(ExamEngineTest, StoppingEndsTheRun) {
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
   runSettings().studentsFile = "class.txt";
-  studentsList().names = {"Ana"};
+  ExamRunState state;
+  state.classList.names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
   runSettings().shuffleOptions = false;
   ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
-                    timing);
+                    timing, state);
   std::vector<std::string> students;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     students.push_back(turn->student);
@@ -194,7 +194,7 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
   }
   // A question without text is not asked: it takes no turn.
   EXPECT_EQ(students, (std::vector<std::string>{"Ana", "", "Ana"}));
-  EXPECT_EQ(studentRight()["Ana"], 2);
+  EXPECT_EQ(engine.runState().classList.right.at("Ana"), 2);
 }
 
 // With reports off, the closing text joins the report (and so the report

@@ -31,7 +31,6 @@ class ExamProtocolTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    resetStudentsForTests();
   }
 
   RunTiming timing;

@@ -154,13 +154,14 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 }
 
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, const PictureCheck& pictureCheck) {
+                                             RunTiming& timing, ExamRunState state,
+                                             const PictureCheck& pictureCheck) {
   ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
   report = withManyOptionsNotes(std::move(report), questionList());
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
-  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
+  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing, std::move(state));
   runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();
   screen.printWhole(closing.text);

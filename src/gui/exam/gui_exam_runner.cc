@@ -208,7 +208,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 }  // namespace
 
 WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing) {
+                        int32_t questionCount, RunTiming& timing, ExamRunState state) {
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
@@ -220,7 +220,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   window.exam = run.examMode;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing);
+  ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing, std::move(state));
   WindowRunEnd end;
   end.ran = true;
   if (run.mentalMode) {
@@ -235,8 +235,8 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
 }
 
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
+                             RunTiming& timing, ExamRunState state) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing, std::move(state));
   if (!end.ran) SDL_Quit();
   return end;
 }

@@ -95,7 +95,6 @@ class FrontEndRulesTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    resetStudentsForTests();
     runSettings().shuffleOptions = false;
   }
 
