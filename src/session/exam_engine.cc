@@ -33,9 +33,9 @@ bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run) {
   return outcome.askedAgain;
 }
 
-ExamEngine::ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
-                       int32_t questionCount, RunTiming& timing, ExamRunState state)
-    : rules_(rules),
+ExamEngine::ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions,
+                       std::string report, int32_t questionCount, RunTiming& timing, ExamRunState state)
+    : presentation_(presentation),
       run_(run),
       queue_(std::move(questions)),
       report_(std::move(report)),
@@ -55,7 +55,7 @@ QuestionKind questionKind(const Obj_Block& question, const RunSettings& run) {
 }  // namespace
 
 std::optional<ExamTurn> ExamEngine::next() {
-  const bool screenText = rules_.reportForm == ExamRules::ReportForm::kScreenText;
+  const bool screenText = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText;
   if (!started_ && screenText) report_ += "\n\n\n";
   started_ = true;
   ExamTurn turn;
@@ -77,8 +77,8 @@ std::optional<ExamTurn> ExamEngine::next() {
   turn.options = shownOptions(question, run_.shuffleOptions);
   const bool classList = classListInUse(run_);
   if (classList && !state_.classList.names.empty()) turn.student = nextStudent(state_.classList);
-  turn.infoShown = !run_.examMode && (rules_.infoBesideClassList || !classList);
-  turn.linkShown = turn.infoShown && rules_.linkShown;
+  turn.infoShown = !run_.examMode && (presentation_.infoBesideClassList || !classList);
+  turn.linkShown = turn.infoShown && presentation_.linkShown;
   protocol_.take(EngineCall::kNext, RunStep::kTurnGiven);
   return turn;
 }
@@ -111,7 +111,7 @@ ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vect
 }
 
 WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const {
-  if (rules_.collapseTypedBlanks) {
+  if (presentation_.collapseTypedBlanks) {
     std::string text;
     for (size_t i = 0; i < typed.size(); ++i) text += (i == 0 ? "" : "\n") + typed[i];
     tidyTypedAnswer(text);
@@ -125,7 +125,7 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
 std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& pictureNote) {
   const Obj_Block& question = *turn.question;
   std::string shown;
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
     shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard, pictureNote);
   } else {
@@ -139,7 +139,7 @@ std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& p
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
   if (turn.kind == QuestionKind::kInformation) return pageRead(turn, frontEndLog);
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
-  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+  VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
                            ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
                            : windowChoiceTexts(verdict);
   return answered(close(turn, verdict.outcome, std::move(texts), frontEndLog));
@@ -153,12 +153,12 @@ TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::stri
     quit.quit = true;
     return answered(quit);
   }
-  return answered(close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog));
+  return answered(close(turn, verdict.outcome, writtenVerdictTexts(verdict, presentation_.writtenLayout), frontEndLog));
 }
 
 TurnResult ExamEngine::pageRead(const ExamTurn& turn, const std::string& frontEndLog) {
   const AnswerOutcome read{.information = true};
-  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+  VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
                            ? terminalInformationTexts(*turn.question)
                            : windowInformationTexts();
   return answered(close(turn, read, std::move(texts), frontEndLog));
@@ -180,7 +180,7 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
     result.pointsText = pointsAndProgress(outcome.earned);
     lastPointsText_ = result.pointsText;
   }
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     std::string after = infoAndLink(*turn.question, turn.infoShown, turn.linkShown);
     if (!card) after += kTotalPointsLabel + result.pointsText;
     result.afterVerdict = after + "\n";
@@ -229,7 +229,7 @@ ClosingTexts ExamEngine::closing() {
   protocol_.take(EngineCall::kClosing, RunStep::kClosed);
   ClosingTexts texts;
   texts.endedAt = wallClockSeconds();
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     texts.text = terminalClosingText(formatTime("%a %b %d %Y %H:%M:%S", texts.endedAt), closingHiScores());
     texts.screen = texts.text;
     return texts;
@@ -270,9 +270,9 @@ std::string ExamEngine::saveTemporaryReport() {
 
 std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   protocol_.take(EngineCall::kFinish, RunStep::kFinished);
-  if (run_.mentalMode && !rules_.cardsKeepReport) return std::nullopt;
+  if (run_.mentalMode && !presentation_.cardsKeepReport) return std::nullopt;
   const bool writeReport = run_.writeReport;
-  if (writeReport || rules_.closingAlwaysInReport) report_ += closing.text;
+  if (writeReport || presentation_.closingAlwaysInReport) report_ += closing.text;
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();

@@ -13,7 +13,7 @@
 // turn's result as a value (the outcome, the verdict as the screen shows it,
 // the points text) for the front end to show. Only the engine writes the
 // report. What decides an answer, its points and its counts is the engine's
-// alone; where the front ends show a run apart on purpose, their ExamRules
+// alone; where the front ends show a run apart on purpose, their ExamPresentation
 // say how.
 //
 // The calls come in one order, the same for both front ends (exam_protocol.h):
@@ -44,7 +44,7 @@
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
 #include "session/exam_protocol.h"
-#include "session/exam_rules.h"
+#include "session/exam_presentation.h"
 #include "session/exam_tally.h"
 #include "session/question_queue.h"
 #include "session/run_timing.h"
@@ -145,7 +145,7 @@ class ExamEngine {
   /// introduction); `questionCount` the number of questions loaded, for the
   /// progress line. `timing` must outlive the engine. `state` is the run's
   /// class list and start stamp.
-  ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
+  ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions, std::string report,
              int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
@@ -183,7 +183,7 @@ class ExamEngine {
   /// the student saw them.
   ChoiceVerdict judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                             int32_t chosen) const;
-  /// Judges the lines the student typed, as the rules show them
+  /// Judges the lines the student typed, as the presentation shows them
   /// (collapseTypedBlanks), which judges them alike.
   WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
 
@@ -221,12 +221,12 @@ class ExamEngine {
   /// standard output): a window shows it too. Else empty.
   std::string saveTemporaryReport();
 
-  /// The end of the run: the closing text joins the report (as the rules
+  /// The end of the run: the closing text joins the report (as the presentation
   /// say), the final report is written when reports are on (named by the end
   /// time of `closing`), the uploads start with the grade (no grade in
   /// mental mode, which counts no points), a report that is uploaded while
   /// reports are off being kept on the machine until the server confirms
-  /// it; a run of cards that `rules` keep no report of ends with nothing.
+  /// it; a run of cards that `presentation` keeps no report of ends with nothing.
   /// What became of the final report, when one was written.
   std::optional<FinalReport> finish(const ClosingTexts& closing);
 
@@ -248,7 +248,7 @@ class ExamEngine {
   // An answer handed back: where it leaves the run.
   TurnResult answered(TurnResult result);
 
-  const ExamRules rules_;
+  const ExamPresentation presentation_;
   const RunSettings run_;
   QuestionQueue queue_;
   std::string report_;

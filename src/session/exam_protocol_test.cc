@@ -41,8 +41,8 @@ class ExamProtocolTest : public ::testing::Test {
 // recorded answer, and in the terminal's report after a question without
 // text too.
 TEST_F(ExamProtocolTest, BothFrontEndsOrdersKeepTheProtocol) {
-  for (const ExamRules* rules : {&kTerminalRules, &kWindowRules}) {
-    const bool terminal = rules == &kTerminalRules;
+  for (const ExamPresentation* rules : {&kTerminalPresentation, &kWindowPresentation}) {
+    const bool terminal = rules == &kTerminalPresentation;
     ExamEngine engine(*rules, runSettings(), {question("Q1"), question(""), question("Q2")}, "intro\n", 3, timing);
     int saves = 0;
     while (const std::optional<ExamTurn> turn = engine.next()) {
@@ -102,7 +102,7 @@ TEST_F(ExamProtocolTest, EndingsThatKeepTheProtocol) {
   };
   for (const auto& c : cases) {
     const bool isWritten = std::string(c.what) == "a written quit";
-    ExamEngine engine(kWindowRules, runSettings(), {isWritten ? written : question("Q"), question("Q2")}, "", 2,
+    ExamEngine engine(kWindowPresentation, runSettings(), {isWritten ? written : question("Q"), question("Q2")}, "", 2,
                       timing);
     c.drive(engine);
     engine.finish(engine.closing());
@@ -147,7 +147,7 @@ TEST_F(ExamProtocolTest, CallsOutOfOrderAreNamed) {
 
 // The engine notes a save that was not due, and still writes it.
 TEST_F(ExamProtocolTest, TheEngineNotesASaveThatIsNotDue) {
-  ExamEngine engine(kTerminalRules, runSettings(), {question("Q")}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {question("Q")}, "", 1, timing);
   const std::optional<ExamTurn> turn = engine.next();
   engine.questionShown(*turn);
   EXPECT_EQ(engine.protocolFault(), "");

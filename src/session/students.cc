@@ -100,7 +100,8 @@ std::string formatHiScores(const StudentsList& list) {
   for (const auto& [name, right] : ranked) {
     text += std::to_string(right) + "/" + std::to_string(studentCountOf(list.done, name)) + "\t- " + name + " (" +
             std::to_string(studentCountOf(list.skipped, name)) + " skipped";
-    if (const int32_t read = studentCountOf(list.informationRead, name); read > 0) text += ", " + informationPages(read);
+    const int32_t read = studentCountOf(list.informationRead, name);
+    if (read > 0) text += ", " + informationPages(read);
     text += ")...\n";
   }
   return text;

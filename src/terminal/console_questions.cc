@@ -161,7 +161,8 @@ std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
-  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing, std::move(state));
+  ExamEngine engine(kTerminalPresentation, run, questionList(), std::move(report), questionCount, timing,
+                    std::move(state));
   runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();
   screen.printWhole(closing.text);

@@ -25,20 +25,20 @@
 #include <string>
 
 #include "session/exam_engine.h"
-#include "session/exam_rules.h"
+#include "session/exam_presentation.h"
 #include "session/run_timing.h"
 #include "terminal/console_screen.h"
 #include "terminal/terminal_texts.h"
 
 namespace qm {
 
-/// How the terminal shows a run: see ExamRules.
-inline constexpr ExamRules kTerminalRules{
+/// How the terminal shows a run: see ExamPresentation.
+inline constexpr ExamPresentation kTerminalPresentation{
     .infoBesideClassList = false,
     .linkShown = true,
     .cardsKeepReport = true,
     .closingAlwaysInReport = true,
-    .reportForm = ExamRules::ReportForm::kScreenText,
+    .reportForm = ExamPresentation::ReportForm::kScreenText,
     .writtenLayout = kTerminalWrittenLayout,
     .collapseTypedBlanks = false,
 };

@@ -57,7 +57,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalRules, runSettings(), questionList(), runText,
+    ExamEngine engine(kTerminalPresentation, runSettings(), questionList(), runText,
                       static_cast<int32_t>(questionList().size()), timing,
                       ExamRunState{.classList = classList, .startStamp = "20260102_030405"});
     // A terminal that takes screen-control codes, of no known size.

@@ -220,7 +220,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   window.exam = run.examMode;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing, std::move(state));
+  ExamEngine engine(kWindowPresentation, run, questionList(), introText, questionCount, timing, std::move(state));
   WindowRunEnd end;
   end.ran = true;
   if (run.mentalMode) {
