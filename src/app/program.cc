@@ -161,7 +161,8 @@ int runProgram(int argc, char** argv) {
   }
 
   applyRunOptions(commandLine);
-  if (classListInUse(runSettings())) loadStudents(studentsList(), runSettings().studentsFile);
+  StudentsList classList;
+  if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
 
   if (const std::optional<int> status = runFileActions(commandLine)) return *status;
   switch (chosenCommand(commandLine)) {
@@ -183,10 +184,11 @@ int runProgram(int argc, char** argv) {
   // The terminal shows no pictures, but names one that cannot be read, as
   // the window does.
   const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
-                                     RunTiming& timing) {
-    return runExamInTerminal(run, std::move(report), questionCount, timing, pictureReadError);
+                                     RunTiming& timing, ExamRunState state) {
+    return runExamInTerminal(run, std::move(report), questionCount, timing, std::move(state), pictureReadError);
   };
-  const SessionEnd end = runExamSession(commandLine, windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
+  const SessionEnd end =
+      runExamSession(commandLine, std::move(classList), windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

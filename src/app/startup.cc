@@ -22,8 +22,6 @@ void runStartupInitialisers() {
   initAccentFoldingMap();
   // The screenshot file types and the empty capture error list.
   initCaptureTables();
-  // The per-student counts of a class list.
-  initStudentCounts();
   // The option chosen by each digit key.
   initDigitKeyValues();
   // The programming exercise tables.

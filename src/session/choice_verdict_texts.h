@@ -1,6 +1,6 @@
 // The texts of a choice verdict, in the form of each front end: what its
 // screen shows and what joins the report of the run. The exam engine writes
-// them as its rules say (ExamRules::reportForm). They read loadedConfig;
+// them as its presentation says (ExamPresentation::reportForm). They read loadedConfig;
 // main thread only.
 //
 // The terminal's verdict lists the options again, the right ones in

@@ -1,6 +1,6 @@
 // The closing text of a run, in the form of each front end, and the grade
 // the window's closing screen shows. The exam engine picks the form its
-// rules say (ExamRules::reportForm). Pure; any thread.
+// presentation says (ExamPresentation::reportForm). Pure; any thread.
 #pragma once
 
 #include <optional>

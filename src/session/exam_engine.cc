@@ -33,14 +33,15 @@ bool promisesRetry(const AnswerOutcome& outcome, const RunSettings& run) {
   return outcome.askedAgain;
 }
 
-ExamEngine::ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
-                       int32_t questionCount, RunTiming& timing)
-    : rules_(rules),
+ExamEngine::ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions,
+                       std::string report, int32_t questionCount, RunTiming& timing, ExamRunState state)
+    : presentation_(presentation),
       run_(run),
       queue_(std::move(questions)),
       report_(std::move(report)),
       questionCount_(questionCount),
-      timing_(timing) {}
+      timing_(timing),
+      state_(std::move(state)) {}
 
 namespace {
 
@@ -54,28 +55,46 @@ QuestionKind questionKind(const Obj_Block& question, const RunSettings& run) {
 }  // namespace
 
 std::optional<ExamTurn> ExamEngine::next() {
-  const bool screenText = rules_.reportForm == ExamRules::ReportForm::kScreenText;
+  const bool screenText = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText;
   if (!started_ && screenText) report_ += "\n\n\n";
   started_ = true;
   ExamTurn turn;
   turn.question = queue_.next(turn.retryPassBegins);
-  if (!turn.question) return std::nullopt;
+  if (!turn.question) {
+    protocol_.take(EngineCall::kNext, RunStep::kTurnsOver);
+    return std::nullopt;
+  }
   if (turn.retryPassBegins && screenText) report_ += "\n\n\n";
   const Obj_Block& question = *turn.question;
   turn.kind = questionKind(question, run_);
   if (turn.kind == QuestionKind::kNoText) {
+    // The terminal's report keeps its blank line, which its temporary copy
+    // is to hold too.
     if (screenText) report_ += "\n";
+    protocol_.take(EngineCall::kNext, screenText ? RunStep::kReportDue : RunStep::kBetweenTurns);
     return turn;
   }
   turn.options = shownOptions(question, run_.shuffleOptions);
   const bool classList = classListInUse(run_);
-  if (classList && !studentsList().names.empty()) turn.student = nextStudent(studentsList());
-  turn.infoShown = !run_.examMode && (rules_.infoBesideClassList || !classList);
-  turn.linkShown = turn.infoShown && rules_.linkShown;
+  if (classList && !state_.classList.names.empty()) turn.student = nextStudent(state_.classList);
+  turn.infoShown = !run_.examMode && (presentation_.infoBesideClassList || !classList);
+  turn.linkShown = turn.infoShown && presentation_.linkShown;
+  protocol_.take(EngineCall::kNext, RunStep::kTurnGiven);
   return turn;
 }
 
-void ExamEngine::stop() { queue_.stop(); }
+void ExamEngine::stop() {
+  protocol_.take(EngineCall::kStop, RunStep::kTurnsOver);
+  queue_.stop();
+}
+
+TurnResult ExamEngine::answered(TurnResult result) {
+  // A quit leaves the question shown, for the front end to stop the run.
+  RunStep after = RunStep::kQuestionShown;
+  if (!result.quit) after = result.reportDue ? RunStep::kReportDue : RunStep::kBetweenTurns;
+  protocol_.take(EngineCall::kAnswer, after);
+  return result;
+}
 
 void ExamEngine::settle(AnswerOutcome& outcome) const {
   outcome.askedAgain = comesBack(outcome, run_);
@@ -92,7 +111,7 @@ ChoiceVerdict ExamEngine::judgeChoice(const Obj_Block& question, const std::vect
 }
 
 WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const {
-  if (rules_.collapseTypedBlanks) {
+  if (presentation_.collapseTypedBlanks) {
     std::string text;
     for (size_t i = 0; i < typed.size(); ++i) text += (i == 0 ? "" : "\n") + typed[i];
     tidyTypedAnswer(text);
@@ -106,23 +125,24 @@ WrittenVerdict ExamEngine::judgeWritten(const Obj_Block& question, std::vector<s
 std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& pictureNote) {
   const Obj_Block& question = *turn.question;
   std::string shown;
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
     shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard, pictureNote);
   } else {
     shown = questionTextFor(question.text, turn.student) + "\n";
   }
   report_ += shown;
+  protocol_.take(EngineCall::kQuestionShown, RunStep::kQuestionShown);
   return shown;
 }
 
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
   if (turn.kind == QuestionKind::kInformation) return pageRead(turn, frontEndLog);
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
-  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+  VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
                            ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
                            : windowChoiceTexts(verdict);
-  return close(turn, verdict.outcome, std::move(texts), frontEndLog);
+  return answered(close(turn, verdict.outcome, std::move(texts), frontEndLog));
 }
 
 TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::string> typed,
@@ -131,17 +151,17 @@ TurnResult ExamEngine::answerWritten(const ExamTurn& turn, std::vector<std::stri
   if (verdict.quit) {
     TurnResult quit;
     quit.quit = true;
-    return quit;
+    return answered(quit);
   }
-  return close(turn, verdict.outcome, writtenVerdictTexts(verdict, rules_.writtenLayout), frontEndLog);
+  return answered(close(turn, verdict.outcome, writtenVerdictTexts(verdict, presentation_.writtenLayout), frontEndLog));
 }
 
 TurnResult ExamEngine::pageRead(const ExamTurn& turn, const std::string& frontEndLog) {
   const AnswerOutcome read{.information = true};
-  VerdictTexts texts = rules_.reportForm == ExamRules::ReportForm::kScreenText
+  VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
                            ? terminalInformationTexts(*turn.question)
                            : windowInformationTexts();
-  return close(turn, read, std::move(texts), frontEndLog);
+  return answered(close(turn, read, std::move(texts), frontEndLog));
 }
 
 TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
@@ -160,7 +180,7 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
     result.pointsText = pointsAndProgress(outcome.earned);
     lastPointsText_ = result.pointsText;
   }
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     std::string after = infoAndLink(*turn.question, turn.infoShown, turn.linkShown);
     if (!card) after += kTotalPointsLabel + result.pointsText;
     result.afterVerdict = after + "\n";
@@ -172,7 +192,10 @@ TurnResult ExamEngine::close(const ExamTurn& turn, const AnswerOutcome& outcome,
   return result;
 }
 
-void ExamEngine::cardShown(const ExamTurn& turn) { record(turn.question, AnswerOutcome{.skipped = true}); }
+void ExamEngine::cardShown(const ExamTurn& turn) {
+  protocol_.take(EngineCall::kCardShown, RunStep::kBetweenTurns);
+  record(turn.question, AnswerOutcome{.skipped = true});
+}
 
 void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const AnswerOutcome& outcome) {
   if (outcome.askedAgain) queue_.askAgain(question);
@@ -185,7 +208,7 @@ void ExamEngine::record(const std::shared_ptr<Obj_Block>& question, const Answer
     answer = StudentAnswer::kSkipped;
   else if (countsForHiScores(outcome))
     answer = StudentAnswer::kEarnedPoints;
-  countStudentAnswer(answer);
+  countStudentAnswer(state_.classList, answer);
 }
 
 std::string ExamEngine::pointsAndProgress(double gained) {
@@ -199,13 +222,14 @@ std::string ExamEngine::progressLine() {
 
 std::optional<std::string> ExamEngine::closingHiScores() const {
   if (!classListInUse(run_)) return std::nullopt;
-  return formatHiScores();
+  return formatHiScores(state_.classList);
 }
 
-ClosingTexts ExamEngine::closing() const {
+ClosingTexts ExamEngine::closing() {
+  protocol_.take(EngineCall::kClosing, RunStep::kClosed);
   ClosingTexts texts;
   texts.endedAt = wallClockSeconds();
-  if (rules_.reportForm == ExamRules::ReportForm::kScreenText) {
+  if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     texts.text = terminalClosingText(formatTime("%a %b %d %Y %H:%M:%S", texts.endedAt), closingHiScores());
     texts.screen = texts.text;
     return texts;
@@ -223,9 +247,10 @@ ClosingTexts ExamEngine::closing() const {
 }
 
 std::string ExamEngine::saveTemporaryReport() {
+  protocol_.take(EngineCall::kSaveTemporaryReport, RunStep::kBetweenTurns);
   if (!run_.writeReport) return {};
   const std::string folder = reportPlace().folder;
-  std::string path = reportFileName(".temp.startedAt." + sessionTexts().startStamp + ".report");
+  std::string path = reportFileName(".temp.startedAt." + state_.startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   std::string failure;
@@ -244,9 +269,10 @@ std::string ExamEngine::saveTemporaryReport() {
 }
 
 std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
-  if (run_.mentalMode && !rules_.cardsKeepReport) return std::nullopt;
+  protocol_.take(EngineCall::kFinish, RunStep::kFinished);
+  if (run_.mentalMode && !presentation_.cardsKeepReport) return std::nullopt;
   const bool writeReport = run_.writeReport;
-  if (writeReport || rules_.closingAlwaysInReport) report_ += closing.text;
+  if (writeReport || presentation_.closingAlwaysInReport) report_ += closing.text;
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();

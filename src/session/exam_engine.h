@@ -13,13 +13,24 @@
 // turn's result as a value (the outcome, the verdict as the screen shows it,
 // the points text) for the front end to show. Only the engine writes the
 // report. What decides an answer, its points and its counts is the engine's
-// alone; where the front ends show a run apart on purpose, their ExamRules
+// alone; where the front ends show a run apart on purpose, their ExamPresentation
 // say how.
 //
+// The calls come in one order, the same for both front ends (exam_protocol.h):
+//   next()                      a question, or nothing when the turns are over
+//   questionShown(turn)         the report takes its page
+//   answerChoice / answerWritten / pageRead (a window's card: cardShown)
+//   saveTemporaryReport()       exactly when temporaryReportDue() says so
+//   ... the next turn, or stop() to end the turns early, then
+//   closing(), finish(closing)  once each.
+// The engine keeps the order and notes the first call out of it
+// (protocolFault), which the front ends' tests fail on.
+//
 // One engine per run, on the main thread. It reads the run settings it was
-// made with, never the process-wide ones, and the class list; it moves the
-// session's clock record on whenever it makes a progress line, and writes the
-// report files.
+// made with, never the process-wide ones, and keeps the run's state it was
+// made with (ExamRunState: the class list with its counts, the start stamp)
+// and hands it back (runState); it moves the session's clock record on
+// whenever it makes a progress line, and writes the report files.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +43,13 @@
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
-#include "session/exam_rules.h"
+#include "session/exam_protocol.h"
+#include "session/exam_presentation.h"
 #include "session/exam_tally.h"
 #include "session/question_queue.h"
 #include "session/run_timing.h"
 #include "session/shown_options.h"
+#include "session/students.h"
 #include "session/written_verdict.h"
 
 namespace qm {
@@ -115,14 +128,25 @@ struct FinalReport {
   std::string said;
 };
 
+/// What a run of the engine starts from besides its questions, which the
+/// engine keeps as the run goes.
+struct ExamRunState {
+  /// The class list with its counts; no names without one.
+  StudentsList classList;
+  /// When the run started, as its temporary report is named
+  /// ("20260102_030405").
+  std::string startStamp;
+};
+
 class ExamEngine {
  public:
   /// Runs `questions` in their order under `run`, the run's settings once
   /// settled, which it keeps. `report` is the report text so far (the
   /// introduction); `questionCount` the number of questions loaded, for the
-  /// progress line. `timing` must outlive the engine.
-  ExamEngine(const ExamRules& rules, const RunSettings& run, QuestionList questions, std::string report,
-             int32_t questionCount, RunTiming& timing);
+  /// progress line. `timing` must outlive the engine. `state` is the run's
+  /// class list and start stamp.
+  ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions, std::string report,
+             int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;
   ExamEngine& operator=(const ExamEngine&) = delete;
 
@@ -159,7 +183,7 @@ class ExamEngine {
   /// the student saw them.
   ChoiceVerdict judgeChoice(const Obj_Block& question, const std::vector<std::string>& options,
                             int32_t chosen) const;
-  /// Judges the lines the student typed, as the rules show them
+  /// Judges the lines the student typed, as the presentation shows them
   /// (collapseTypedBlanks), which judges them alike.
   WrittenVerdict judgeWritten(const Obj_Block& question, std::vector<std::string> typed) const;
 
@@ -168,6 +192,8 @@ class ExamEngine {
   void cardShown(const ExamTurn& turn);
 
   const ExamTally& tally() const { return tally_; }
+  /// The run's class list, counted so far, and its start stamp.
+  const ExamRunState& runState() const { return state_; }
 
   /// The hi-scores of the class list, which close a run that has one;
   /// nothing otherwise.
@@ -175,12 +201,18 @@ class ExamEngine {
 
   /// The closing text of the run, ended now, with the hi-scores of its class
   /// list.
-  ClosingTexts closing() const;
+  ClosingTexts closing();
 
   /// The report of the run so far.
   const std::string& report() const { return report_; }
+  /// The report holds a turn its temporary copy lacks (a recorded answer;
+  /// in the terminal's report also the blank line of a question without
+  /// text): the front end calls saveTemporaryReport before anything else.
+  bool temporaryReportDue() const { return protocol_.reportDue(); }
+  /// The first call that came out of the order above, or empty.
+  const std::string& protocolFault() const { return protocol_.fault(); }
   /// With reports on, writes the report so far as the temporary report:
-  /// reportFileName of ".temp.startedAt.", the start stamp and ".report". In exam
+  /// reportFileName of ".temp.startedAt.", the run's start stamp and ".report". In exam
   /// mode only its enciphered form is written, since a plain copy would show
   /// the right answers of skipped questions that come back later. What the
   /// run was told when this write moved the reports to another folder, or,
@@ -189,12 +221,12 @@ class ExamEngine {
   /// standard output): a window shows it too. Else empty.
   std::string saveTemporaryReport();
 
-  /// The end of the run: the closing text joins the report (as the rules
+  /// The end of the run: the closing text joins the report (as the presentation
   /// say), the final report is written when reports are on (named by the end
   /// time of `closing`), the uploads start with the grade (no grade in
   /// mental mode, which counts no points), a report that is uploaded while
   /// reports are off being kept on the machine until the server confirms
-  /// it; a run of cards that `rules` keep no report of ends with nothing.
+  /// it; a run of cards that `presentation` keeps no report of ends with nothing.
   /// What became of the final report, when one was written.
   std::optional<FinalReport> finish(const ClosingTexts& closing);
 
@@ -213,8 +245,10 @@ class ExamEngine {
   // Records a judged answer and reports the turn: `verdict` in both forms.
   TurnResult close(const ExamTurn& turn, const AnswerOutcome& outcome, VerdictTexts verdict,
                    const std::string& frontEndLog);
+  // An answer handed back: where it leaves the run.
+  TurnResult answered(TurnResult result);
 
-  const ExamRules rules_;
+  const ExamPresentation presentation_;
   const RunSettings run_;
   QuestionQueue queue_;
   std::string report_;
@@ -227,6 +261,8 @@ class ExamEngine {
   std::string lastPointsText_;
   // The student was told that the temporary report is written nowhere.
   bool unsavedSaid_ = false;
+  ExamProtocol protocol_;
+  ExamRunState state_;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

@@ -25,9 +25,9 @@ std::shared_ptr<Obj_Block> choice(std::vector<std::string> right, std::vector<st
 }
 
 // The window's way of reporting, beside the terminal's.
-ExamRules questionLogRules() {
-  ExamRules rules = kTerminalRules;
-  rules.reportForm = ExamRules::ReportForm::kQuestionLog;
+ExamPresentation questionLogPresentation() {
+  ExamPresentation rules = kTerminalPresentation;
+  rules.reportForm = ExamPresentation::ReportForm::kQuestionLog;
   return rules;
 }
 
@@ -36,7 +36,6 @@ class ExamEngineTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    resetStudentsForTests();
   }
 
   RunTiming timing;
@@ -109,7 +108,7 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
 // A verdict promises that the question comes back exactly when it does, and
 // what comes back earns nothing until it is answered again.
 TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
-  ExamEngine engine(kTerminalRules, runSettings(), {}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {}, "", 1, timing);
   const auto q = choice({"a"}, {"b"});
   EXPECT_TRUE(engine.judgeChoice(*q, {"a", "b"}, -1).outcome.askedAgain);
   EXPECT_FALSE(engine.judgeChoice(*q, {"a", "b"}, 0).outcome.askedAgain);
@@ -125,7 +124,7 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
   for (const auto& c : cases) {
     runSettings().retryMode = c.retries;
     runSettings().examMode = c.exam;
-    const ExamEngine settled(kTerminalRules, runSettings(), {}, "", 1, timing);
+    const ExamEngine settled(kTerminalPresentation, runSettings(), {}, "", 1, timing);
     const WrittenVerdict half = settled.judgeWritten(*written, {"ls"});
     EXPECT_EQ(half.outcome.askedAgain, c.back) << c.retries << c.exam;
     EXPECT_DOUBLE_EQ(half.outcome.earned, c.earned) << c.retries << c.exam;
@@ -136,7 +135,7 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
 // process-wide ones later changes nothing of its run.
 TEST_F(ExamEngineTest, TheSettingsAreTheOnesItWasMadeWith) {
   runSettings().retryMode = true;
-  const ExamEngine engine(kTerminalRules, runSettings(), {}, "", 1, timing);
+  const ExamEngine engine(kTerminalPresentation, runSettings(), {}, "", 1, timing);
   runSettings() = RunSettings{};
   runSettings().retryMode = false;
   runSettings().examMode = true;
@@ -152,7 +151,7 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   const auto a = choice({"a"}, {"b"});
   const auto b = choice({"a"}, {"b"});
   runSettings().shuffleOptions = false;
-  ExamEngine engine(kTerminalRules, runSettings(), {a, b}, "", 2, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {a, b}, "", 2, timing);
   std::vector<std::pair<Obj_Block*, bool>> asked;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     asked.emplace_back(turn->question.get(), turn->retryPassBegins);
@@ -170,7 +169,7 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
 TEST_F(ExamEngineTest, StoppingEndsTheRun) {
   runSettings().retryMode = true;
   const auto skipped = choice({"a"}, {"b"});
-  ExamEngine engine(kTerminalRules, runSettings(), {skipped, choice({"a"}, {"b"})}, "", 2, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {skipped, choice({"a"}, {"b"})}, "", 2, timing);
   const std::optional<ExamTurn> first = engine.next();
   ASSERT_TRUE(first);
   engine.answerChoice(*first, -1);
@@ -181,12 +180,13 @@ TEST_F(ExamEngineTest, StoppingEndsTheRun) {
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
   runSettings().studentsFile = "class.txt";
-  studentsList().names = {"Ana"};
+  ExamRunState state;
+  state.classList.names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
   runSettings().shuffleOptions = false;
-  ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
-                    timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
+                    timing, state);
   std::vector<std::string> students;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     students.push_back(turn->student);
@@ -194,7 +194,7 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
   }
   // A question without text is not asked: it takes no turn.
   EXPECT_EQ(students, (std::vector<std::string>{"Ana", "", "Ana"}));
-  EXPECT_EQ(studentRight()["Ana"], 2);
+  EXPECT_EQ(engine.runState().classList.right.at("Ana"), 2);
 }
 
 // With reports off, the closing text joins the report (and so the report
@@ -211,7 +211,7 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
   };
   for (const auto& c : cases) {
     runSettings().mentalMode = c.mental;
-    ExamRules rules = kTerminalRules;
+    ExamPresentation rules = kTerminalPresentation;
     rules.closingAlwaysInReport = c.always;
     rules.cardsKeepReport = c.cardsKeep;
     ExamEngine engine(rules, runSettings(), {}, "intro\n", 1, timing);
@@ -231,28 +231,29 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
   writtenWithoutLines->writtenAnswers = {{}, {}};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
-  ExamRules window = kTerminalRules;
+  ExamPresentation window = kTerminalPresentation;
   window.infoBesideClassList = true;
   const struct {
     const char* what;
     std::shared_ptr<Obj_Block> question;
     bool exam, mental, classList;
-    const ExamRules& rules;
+    const ExamPresentation& rules;
     QuestionKind kind;
     bool info, link;
   } cases[] = {
-      {"a choice", choice({"a"}, {"b"}), false, false, false, kTerminalRules, QuestionKind::kChoice, true, true},
-      {"a written answer", written, false, false, false, kTerminalRules, QuestionKind::kWritten, true, true},
-      {"a card", choice({"a"}, {"b"}), false, true, false, kTerminalRules, QuestionKind::kCard, true, true},
-      {"no text", untitled, false, false, false, kTerminalRules, QuestionKind::kNoText, false, false},
-      {"an information page", choice({}, {}), false, false, false, kTerminalRules, QuestionKind::kInformation, true,
-       true},
-      {"a [W] without a line", writtenWithoutLines, false, false, false, kTerminalRules, QuestionKind::kInformation,
-       true, true},
-      {"an information page as a card", choice({}, {}), false, true, false, kTerminalRules, QuestionKind::kCard, true,
-       true},
-      {"an exam", choice({"a"}, {"b"}), true, false, false, kTerminalRules, QuestionKind::kChoice, false, false},
-      {"a class list", choice({"a"}, {"b"}), false, false, true, kTerminalRules, QuestionKind::kChoice, false, false},
+      {"a choice", choice({"a"}, {"b"}), false, false, false, kTerminalPresentation, QuestionKind::kChoice, true, true},
+      {"a written answer", written, false, false, false, kTerminalPresentation, QuestionKind::kWritten, true, true},
+      {"a card", choice({"a"}, {"b"}), false, true, false, kTerminalPresentation, QuestionKind::kCard, true, true},
+      {"no text", untitled, false, false, false, kTerminalPresentation, QuestionKind::kNoText, false, false},
+      {"an information page", choice({}, {}), false, false, false, kTerminalPresentation,
+       QuestionKind::kInformation, true, true},
+      {"a [W] without a line", writtenWithoutLines, false, false, false, kTerminalPresentation,
+       QuestionKind::kInformation, true, true},
+      {"an information page as a card", choice({}, {}), false, true, false, kTerminalPresentation,
+       QuestionKind::kCard, true, true},
+      {"an exam", choice({"a"}, {"b"}), true, false, false, kTerminalPresentation, QuestionKind::kChoice, false, false},
+      {"a class list", choice({"a"}, {"b"}), false, false, true, kTerminalPresentation, QuestionKind::kChoice, false,
+       false},
       {"a class list, info beside it", choice({"a"}, {"b"}), false, false, true, window, QuestionKind::kChoice, true,
        true},
   };
@@ -279,27 +280,27 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
 TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
   runSettings().shuffleOptions = false;
   runSettings().retryMode = false;
-  const ExamRules log = questionLogRules();
+  const ExamPresentation log = questionLogPresentation();
   auto withOptions = choice({"a"}, {"b"});
   withOptions->info = "I";
   withOptions->link = "L";
   const auto page = choice({}, {});
   const struct {
     const char* what;
-    const ExamRules& rules;
+    const ExamPresentation& rules;
     std::shared_ptr<Obj_Block> question;
     // The report after the introduction, "@" standing for the points text.
     std::string report;
     std::string verdict;
     bool recorded;
   } cases[] = {
-      {"the terminal", kTerminalRules, withOptions,
+      {"the terminal", kTerminalPresentation, withOptions,
        "\n\n\nQ\n\n1. a\n2. b\n\n\nQ\n\n1.[a]\n2. b\n\nRight Answer!!!\n\nInfo: \nI\n\nLink: L\n\nTotal Points: @\n",
        "Q\n\n1.[a]\n2. b\n\nRight Answer!!!\n\n", true},
       {"the window", log, withOptions,
        "Q \n1.[a]\n2. b\n\nRight Answer!!!\n\nInfo:\nI\n\nTotal Points: @\n\n\nWindow Info:\nnoted\n\n",
        "1.[a]\n2. b\n\nRight Answer!!!\n\n", true},
-      {"the terminal, an information page", kTerminalRules, page,
+      {"the terminal, an information page", kTerminalPresentation, page,
        "\n\n\nQ\n\n\n\nQ\n\nInformation page: nothing to answer...\n\nTotal Points: @\n",
        "Q\n\nInformation page: nothing to answer...\n\n", true},
       {"the window, an information page", log, page,
@@ -326,7 +327,7 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
       EXPECT_TRUE(result.pointsText.starts_with(formatPoints(points, points) + "\n")) << c.what;
     }
     // The terminal's page goes on with the points, which the report keeps.
-    if (&c.rules == &kTerminalRules) {
+    if (&c.rules == &kTerminalPresentation) {
       EXPECT_TRUE(result.afterVerdict.ends_with("secs...\n")) << c.what;
       EXPECT_EQ(engine.report().ends_with(result.afterVerdict), c.recorded) << c.what;
     }
@@ -339,7 +340,7 @@ TEST_F(ExamEngineTest, EndingTheRunInsteadOfAnsweringReportsNothing) {
   auto written = choice({}, {});
   written->checkWritten = true;
   written->writtenAnswers = {{"ls"}};
-  for (const ExamRules& rules : {kTerminalRules, questionLogRules()}) {
+  for (const ExamPresentation& rules : {kTerminalPresentation, questionLogPresentation()}) {
     ExamEngine engine(rules, runSettings(), {written}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn);
@@ -369,13 +370,13 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
   };
   // A no-break space inside a line is kept as typed, and judged as a blank.
   const std::vector<std::string> noBreak = {"ls\u00a0-l", "pwd"};
-  ExamRules window = kTerminalRules;
+  ExamPresentation window = kTerminalPresentation;
   window.collapseTypedBlanks = true;
   const WrittenVerdict kept = ExamEngine(window, runSettings(), {}, "", 1, timing).judgeWritten(*written, noBreak);
   EXPECT_EQ(kept.typed, noBreak);
   EXPECT_TRUE(kept.outcome.right);
   for (const auto& c : cases) {
-    ExamRules rules = kTerminalRules;
+    ExamPresentation rules = kTerminalPresentation;
     rules.collapseTypedBlanks = c.collapse;
     const ExamEngine engine(rules, runSettings(), {}, "", 1, timing);
     const WrittenVerdict verdict = engine.judgeWritten(*written, typed);
@@ -392,16 +393,16 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
   runSettings().shuffleOptions = false;
   const struct {
     const char* what;
-    ExamRules rules;
+    ExamPresentation rules;
     bool mental, answered;
     const char* begins;
     const char* ends;
   } cases[] = {
-      {"the terminal", kTerminalRules, false, true, "\nEnded at: ", "\nBye Bye!!!\nFinito\n"},
-      {"the window, nothing answered", questionLogRules(), false, false, "Ended at: ",
+      {"the terminal", kTerminalPresentation, false, true, "\nEnded at: ", "\nBye Bye!!!\nFinito\n"},
+      {"the window, nothing answered", questionLogPresentation(), false, false, "Ended at: ",
        "\n\nTotal Points: 0%\nFinito\nBye Bye!!!\n\n"},
-      {"the window", questionLogRules(), false, true, "Ended at: ", "Finito\nBye Bye!!!\n\n"},
-      {"the window's cards", questionLogRules(), true, true, kMentalModeClosing, kMentalModeClosing},
+      {"the window", questionLogPresentation(), false, true, "Ended at: ", "Finito\nBye Bye!!!\n\n"},
+      {"the window's cards", questionLogPresentation(), true, true, kMentalModeClosing, kMentalModeClosing},
   };
   for (const auto& c : cases) {
     runSettings().mentalMode = c.mental;
@@ -430,7 +431,7 @@ TEST_F(ExamEngineTest, ATemporaryReportWrittenNowhereIsSaidOnceWithWhomToCall) {
   examFiles().currentFile = dir.file("gone/exam.txt");
   examFiles().reportPassword = "report";
   runSettings().writeReport = true;
-  ExamEngine engine(kTerminalRules, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
   testing::internal::CaptureStdout();
   const std::string first = engine.saveTemporaryReport();
   const std::string second = engine.saveTemporaryReport();

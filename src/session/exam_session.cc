@@ -201,6 +201,12 @@ void setReportPassword(std::string& intro) {
   }
 }
 
+// What the engine's run starts from: the class list, and the start stamp
+// that the exam's set-up took.
+ExamRunState engineRunState(StudentsList classList) {
+  return ExamRunState{.classList = std::move(classList), .startStamp = sessionTexts().startStamp};
+}
+
 }  // namespace
 
 std::string noWindowNoTerminalMessage() {
@@ -213,8 +219,8 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
-                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
+std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, int32_t& questionCount,
+                               std::string& intro, const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -225,7 +231,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   RunSettings& run = runSettings();
 
   std::string& notes = sessionFlags().fileNotes;
-  notes = studentsList().note;
+  notes = classList.note;
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
   if (examText.empty()) {
@@ -280,11 +286,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
   return handleRunOnlyOnceMarkers(commandLine, intro, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
+                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
   std::string intro;
   int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(commandLine, questionCount, intro, windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, classList, questionCount, intro, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (questionCount == 0)
@@ -309,7 +315,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
     if (!run.windowUnavailable) {
       std::fflush(stdout);
       printError("Launching the GUI interface...\n");
-      WindowRunEnd end = windowRun(run, intro, questionCount, timing);
+      WindowRunEnd end = windowRun(run, intro, questionCount, timing, engineRunState(classList));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -334,7 +340,8 @@ SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& win
   }
 
   // The report begins with the introduction, which the terminal run shows.
-  std::optional<FinalReport> finalReport = terminalRun(run, intro, questionCount, timing);
+  std::optional<FinalReport> finalReport =
+      terminalRun(run, intro, questionCount, timing, engineRunState(std::move(classList)));
   endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }

@@ -40,7 +40,8 @@ using WindowCheck = std::function<bool()>;
 /// from a launcher never sees.
 using WindowStop = std::function<void(const std::string& why)>;
 
-/// Fills questionList, `questionCount` and the introduction text `intro`.
+/// Fills questionList, `questionCount` and the introduction text `intro`,
+/// which names what is wrong with the file of `classList` (its note).
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's; where
@@ -51,7 +52,8 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given).
-[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
+                                             int32_t& questionCount, std::string& intro,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -65,17 +67,19 @@ struct WindowRunEnd {
 };
 
 /// Runs the prepared exam in a window under `run`, the run's settings as
-/// they were settled: the introduction `introText` (which begins the
-/// report), the questions, the final report and the uploads.
+/// they were settled, from `state` (the class list and the start stamp): the
+/// introduction `introText` (which begins the report), the questions, the
+/// final report and the uploads.
 using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::string& introText,
-                                             int32_t questionCount, RunTiming& timing)>;
+                                             int32_t questionCount, RunTiming& timing, ExamRunState state)>;
 
-/// Runs the prepared exam in the terminal under `run`: it shows `report`
+/// Runs the prepared exam in the terminal under `run`, from `state`: it shows `report`
 /// (the introduction), after a line that says the window failed when
 /// windowUnavailable is set, and the report begins with it. What became of
 /// the final report, when one was written.
 using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
-                                                             int32_t questionCount, RunTiming& timing)>;
+                                                             int32_t questionCount, RunTiming& timing,
+                                                             ExamRunState state)>;
 
 /// How a session ended: stopped before any question was asked, or run.
 struct SessionEnd {
@@ -86,13 +90,15 @@ struct SessionEnd {
   std::optional<FinalReport> finalReport = std::nullopt;
 };
 
-/// The whole session; `windowCanOpen` is asked, and then `windowRun` called,
+/// The whole session, with the class list `classList` that the entry
+/// loaded (no names without one); `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
 /// (prepareExam).
-SessionEnd runExamSession(const CommandLine& commandLine, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun, const WindowStop& windowStop = {});
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
+                          const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop = {});
 
 /// What a run that was to be graphical says on standard error when no window
 /// could open and standard input is no terminal: the display it tried and

@@ -35,7 +35,7 @@ class PrepareExamTest : public ::testing::Test {
     std::string intro;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, count, intro);
+    const std::optional<int> stop = prepareExam(commandLine, {}, count, intro);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
@@ -150,7 +150,7 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     std::string intro;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, count, intro);
+    const std::optional<int> stop = prepareExam(commandLine, {}, count, intro);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);

@@ -15,32 +15,6 @@
 
 namespace qm {
 
-StudentsList& studentsList() {
-  static StudentsList list;
-  return list;
-}
-
-StudentCounts& studentDone() {
-  static StudentCounts counts;
-  return counts;
-}
-
-StudentCounts& studentSkipped() {
-  static StudentCounts counts;
-  return counts;
-}
-
-StudentCounts& studentRight() {
-  static StudentCounts counts;
-  return counts;
-}
-
-void initStudentCounts() {
-  studentDone();
-  studentSkipped();
-  studentRight();
-}
-
 void loadStudents(StudentsList& list, const std::string& file) {
   if (file.empty()) return;
   // Only a regular file is read: a FIFO planted in a shared folder would
@@ -91,47 +65,46 @@ std::string nextStudent(StudentsList& list) {
   return list.names[static_cast<size_t>(list.index)];
 }
 
-std::string currentStudent() {
-  const StudentsList& list = studentsList();
+namespace {
+
+int32_t studentCountOf(const StudentCounts& counts, const std::string& name) {
+  const auto found = counts.find(name);
+  return found == counts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+std::string currentStudent(const StudentsList& list) {
   if (list.index < 0 || list.index >= static_cast<int32_t>(list.names.size())) return {};
   return list.names[static_cast<size_t>(list.index)];
 }
 
-void countStudentAnswer(StudentAnswer answer) {
-  const std::string name = currentStudent();
+void countStudentAnswer(StudentsList& list, StudentAnswer answer) {
+  const std::string name = currentStudent(list);
   switch (answer) {
     case StudentAnswer::kAnswered: break;
-    case StudentAnswer::kEarnedPoints: ++studentRight()[name]; break;
-    case StudentAnswer::kSkipped: ++studentSkipped()[name]; break;
-    case StudentAnswer::kInformation: ++studentsList().informationRead[name]; break;
+    case StudentAnswer::kEarnedPoints: ++list.right[name]; break;
+    case StudentAnswer::kSkipped: ++list.skipped[name]; break;
+    case StudentAnswer::kInformation: ++list.informationRead[name]; break;
   }
-  ++studentDone()[name];
+  ++list.done[name];
 }
 
-std::string formatHiScores() {
-  studentsList();
-  std::vector<std::pair<std::string, int32_t>> ranked(studentRight().begin(), studentRight().end());
+std::string formatHiScores(const StudentsList& list) {
+  std::vector<std::pair<std::string, int32_t>> ranked(list.right.begin(), list.right.end());
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
     return a.first < b.first;
   });
   std::string text = "Hi-Scores (Right/Done):\n";
   for (const auto& [name, right] : ranked) {
-    text += std::to_string(right) + "/" + std::to_string(studentDone()[name]) + "\t- " + name + " (" +
-            std::to_string(studentSkipped()[name]) + " skipped";
-    const StudentCounts& informationRead = studentsList().informationRead;
-    const auto read = informationRead.find(name);
-    if (read != informationRead.end() && read->second > 0) text += ", " + informationPages(read->second);
+    text += std::to_string(right) + "/" + std::to_string(studentCountOf(list.done, name)) + "\t- " + name + " (" +
+            std::to_string(studentCountOf(list.skipped, name)) + " skipped";
+    const int32_t read = studentCountOf(list.informationRead, name);
+    if (read > 0) text += ", " + informationPages(read);
     text += ")...\n";
   }
   return text;
-}
-
-void resetStudentsForTests() {
-  studentsList() = StudentsList{};
-  studentDone().clear();
-  studentSkipped().clear();
-  studentRight().clear();
 }
 
 }  // namespace qm

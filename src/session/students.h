@@ -2,10 +2,10 @@
 //
 // With a class list each question is put to the next student in turn, in an
 // order that is shuffled anew after every round of the class, and the counts
-// below feed the hi-score table at the end of the run. There is one list per
-// process, created empty on first use; the counts start empty at start-up
-// and only grow. A count looked up for a missing name is 0. All of it
-// belongs to the main thread.
+// it keeps feed the hi-score table at the end of the run. The list is a value
+// of one run: the entry loads it and the exam engine that runs the questions
+// keeps it, with its counts, which start empty and only grow. A count looked
+// up for a missing name is 0.
 #pragma once
 
 #include <cstdint>
@@ -28,21 +28,13 @@ struct StudentsList {
   std::string note;
   /// Information pages read, by student name.
   StudentCounts informationRead;
+  /// Questions given (answered, skipped or read), skipped, and answered with
+  /// points, by student name as written (two names that differ in an accent
+  /// or a letter's case are two students).
+  StudentCounts done;
+  StudentCounts skipped;
+  StudentCounts right;
 };
-
-/// The process-wide class list.
-StudentsList& studentsList();
-
-/// Questions given (answered, skipped or read), skipped, and answered with
-/// points, by student name as written (two names that differ in an accent or
-/// a letter's case are two students). The list keeps the information pages
-/// read.
-StudentCounts& studentDone();
-StudentCounts& studentSkipped();
-StudentCounts& studentRight();
-
-/// Creates the empty counts; called at start-up.
-void initStudentCounts();
 
 /// Appends the students of `file` (one per line, trimmed, a UTF-8 byte-order
 /// mark before the first dropped; lines of one byte or less, and lines that
@@ -61,7 +53,7 @@ std::string nextStudent(StudentsList& list);
 
 /// The student whose turn it is: empty before the first turn and when the
 /// list has no names.
-std::string currentStudent();
+std::string currentStudent(const StudentsList& list);
 
 /// What one turn of a student came to, as the hi-scores count it.
 enum class StudentAnswer {
@@ -74,17 +66,14 @@ enum class StudentAnswer {
   kInformation,
 };
 
-/// Counts one turn of the current student: as `answer` says, and done in
-/// every case.
-void countStudentAnswer(StudentAnswer answer);
+/// Counts one turn of the current student of `list`: as `answer` says, and
+/// done in every case.
+void countStudentAnswer(StudentsList& list, StudentAnswer answer);
 
 /// "Hi-Scores (Right/Done):\n" and one line "right/done\t- name (skipped
-/// skipped)...\n" per student who earned points, most right first, equal
-/// counts by name; ", 1 information page" follows the skipped count of a
-/// student who read any.
-std::string formatHiScores();
-
-/// Empties the list and the counts (tests).
-void resetStudentsForTests();
+/// skipped)...\n" per student of `list` who earned points, most right first,
+/// equal counts by name; ", 1 information page" follows the skipped count of
+/// a student who read any.
+std::string formatHiScores(const StudentsList& list);
 
 }  // namespace qm

@@ -12,9 +12,6 @@ namespace {
 
 class StudentsTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetStudentsForTests(); }
-  void TearDown() override { resetStudentsForTests(); }
-
   StudentsList loaded(const std::string& content) {
     StudentsList list;
     loadStudents(list, dir.write("class.txt", content));
@@ -46,10 +43,10 @@ TEST_F(StudentsTest, MissingFileOrNameLeavesTheListEmpty) {
 }
 
 TEST_F(StudentsTest, TurnsGoThroughTheWholeClassThenStartOver) {
-  StudentsList& list = studentsList();
+  StudentsList list;
   list.names = {"Ana", "Bia", "Rui"};
   EXPECT_EQ(nextStudent(list), "Ana");
-  EXPECT_EQ(currentStudent(), "Ana");
+  EXPECT_EQ(currentStudent(list), "Ana");
   EXPECT_EQ(nextStudent(list), "Bia");
   EXPECT_EQ(nextStudent(list), "Rui");
   // The wrap reshuffles and starts from the first name of the new order.
@@ -62,10 +59,10 @@ TEST_F(StudentsTest, TurnsGoThroughTheWholeClassThenStartOver) {
 }
 
 TEST_F(StudentsTest, EmptyListHasNoTurns) {
-  StudentsList& list = studentsList();
+  StudentsList list;
   EXPECT_EQ(nextStudent(list), "");
   EXPECT_EQ(list.index, -1);
-  EXPECT_EQ(currentStudent(), "");
+  EXPECT_EQ(currentStudent(list), "");
 }
 
 TEST_F(StudentsTest, CountsByKindOfAnswer) {
@@ -80,14 +77,14 @@ TEST_F(StudentsTest, CountsByKindOfAnswer) {
       {StudentAnswer::kInformation, 1, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    resetStudentsForTests();
-    studentsList().names = {"Ana"};
-    nextStudent(studentsList());
-    countStudentAnswer(c.answer);
-    EXPECT_EQ(studentDone()["Ana"], c.done);
-    EXPECT_EQ(studentSkipped()["Ana"], c.skippedCount);
-    EXPECT_EQ(studentRight()["Ana"], c.right);
-    EXPECT_EQ(studentsList().informationRead["Ana"], c.information);
+    StudentsList list;
+    list.names = {"Ana"};
+    nextStudent(list);
+    countStudentAnswer(list, c.answer);
+    EXPECT_EQ(list.done["Ana"], c.done);
+    EXPECT_EQ(list.skipped["Ana"], c.skippedCount);
+    EXPECT_EQ(list.right["Ana"], c.right);
+    EXPECT_EQ(list.informationRead["Ana"], c.information);
   }
 }
 
@@ -95,19 +92,20 @@ TEST_F(StudentsTest, CountsByKindOfAnswer) {
 // accent or a letter's case are counted apart; the information pages a
 // student read follow the skipped ones.
 TEST_F(StudentsTest, HiScoresTellNamesApartAndNameInformationPages) {
-  studentsList().names = {"Z\u00E9", "Ze", "ZE"};
+  StudentsList list;
+  list.names = {"Z\u00E9", "Ze", "ZE"};
   const StudentAnswer turns[] = {StudentAnswer::kEarnedPoints, StudentAnswer::kEarnedPoints,
                                  StudentAnswer::kEarnedPoints, StudentAnswer::kInformation,
                                  StudentAnswer::kSkipped,      StudentAnswer::kInformation};
-  studentsList().index = -1;
+  list.index = -1;
   for (const StudentAnswer turn : turns) {
     // Each turn to the next in the list's order, which a reshuffle would
     // change: the list is set again before it wraps.
-    if (studentsList().index == 2) studentsList().index = -1;
-    ++studentsList().index;
-    countStudentAnswer(turn);
+    if (list.index == 2) list.index = -1;
+    ++list.index;
+    countStudentAnswer(list, turn);
   }
-  EXPECT_EQ(formatHiScores(),
+  EXPECT_EQ(formatHiScores(list),
             "Hi-Scores (Right/Done):\n"
             "1/2\t- ZE (0 skipped, 1 information page)...\n"
             "1/2\t- Ze (1 skipped)...\n"
@@ -115,24 +113,28 @@ TEST_F(StudentsTest, HiScoresTellNamesApartAndNameInformationPages) {
 }
 
 TEST_F(StudentsTest, HiScoresMostRightFirstThenByName) {
-  studentRight() = {{"Zoe", 5}, {"Bob", 7}, {"Ana", 5}};
-  studentDone() = {{"Zoe", 6}, {"Bob", 9}, {"Ana", 8}, {"Eva", 3}};
-  studentSkipped() = {{"Ana", 2}, {"Eva", 3}};
-  EXPECT_EQ(formatHiScores(),
+  StudentsList list;
+  list.right = {{"Zoe", 5}, {"Bob", 7}, {"Ana", 5}};
+  list.done = {{"Zoe", 6}, {"Bob", 9}, {"Ana", 8}, {"Eva", 3}};
+  list.skipped = {{"Ana", 2}, {"Eva", 3}};
+  EXPECT_EQ(formatHiScores(list),
             "Hi-Scores (Right/Done):\n"
             "7/9\t- Bob (0 skipped)...\n"
             "5/8\t- Ana (2 skipped)...\n"
             "5/6\t- Zoe (0 skipped)...\n");
 }
 
-TEST_F(StudentsTest, HiScoresWithNobodyRight) { EXPECT_EQ(formatHiScores(), "Hi-Scores (Right/Done):\n"); }
+TEST_F(StudentsTest, HiScoresWithNobodyRight) {
+  EXPECT_EQ(formatHiScores(StudentsList{}), "Hi-Scores (Right/Done):\n");
+}
 
 TEST_F(StudentsTest, NoValidStudentCountsUnderTheEmptyName) {
-  loadStudents(studentsList(), dir.write("class.txt", "x\n"));
-  nextStudent(studentsList());
-  countStudentAnswer(StudentAnswer::kEarnedPoints);
-  countStudentAnswer(StudentAnswer::kAnswered);
-  EXPECT_EQ(formatHiScores(), "Hi-Scores (Right/Done):\n1/2\t-  (0 skipped)...\n");
+  StudentsList list;
+  loadStudents(list, dir.write("class.txt", "x\n"));
+  nextStudent(list);
+  countStudentAnswer(list, StudentAnswer::kEarnedPoints);
+  countStudentAnswer(list, StudentAnswer::kAnswered);
+  EXPECT_EQ(formatHiScores(list), "Hi-Scores (Right/Done):\n1/2\t-  (0 skipped)...\n");
 }
 
 }  // namespace

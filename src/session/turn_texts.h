@@ -1,7 +1,7 @@
 // The texts that frame one question's turn, in the form of each front end:
 // the question as it is shown and as the report keeps it, and what follows
-// its verdict. The exam engine writes them into the report as its rules say
-// (ExamRules::reportForm); the front ends show the same texts. Main thread
+// its verdict. The exam engine writes them into the report as its presentation says
+// (ExamPresentation::reportForm); the front ends show the same texts. Main thread
 // only (questionPage reads loadedConfig).
 #pragma once
 

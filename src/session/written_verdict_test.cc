@@ -40,7 +40,7 @@ class WrittenAnswersTest : public ::testing::Test {
 
   RunTiming timing;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kTerminalRules, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kTerminalPresentation, runSettings(), {}, "", 1, timing}; }
   const WrittenLines lsThenCd = {{"ls -l", "ls -la"}, {"cd /tmp"}};
 };
 
@@ -294,7 +294,7 @@ TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   int32_t count = 0;
   readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
   ASSERT_EQ(questionList().size(), 1u);
-  ExamEngine run(kTerminalRules, runSettings(), questionList(), "", 1, timing);
+  ExamEngine run(kTerminalPresentation, runSettings(), questionList(), "", 1, timing);
   const std::optional<ExamTurn> turn = run.next();
   ASSERT_TRUE(turn);
   const TurnResult result = run.answerWritten(*turn, {"foo"});

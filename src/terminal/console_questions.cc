@@ -1,5 +1,6 @@
 #include "terminal/console_questions.h"
 
+#include <cassert>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -118,7 +119,7 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const Pictur
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) {
       print("\n");
-      engine.saveTemporaryReport();
+      if (engine.temporaryReportDue()) engine.saveTemporaryReport();
       continue;
     }
 
@@ -138,7 +139,7 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const Pictur
     if (!result) return engine.stop();
     print(result->afterVerdict);
     std::fflush(stdout);
-    if (result->reportDue) engine.saveTemporaryReport();
+    if (engine.temporaryReportDue()) engine.saveTemporaryReport();
   }
 }
 
@@ -153,17 +154,21 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 }
 
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, const PictureCheck& pictureCheck) {
+                                             RunTiming& timing, ExamRunState state,
+                                             const PictureCheck& pictureCheck) {
   ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
   report = withManyOptionsNotes(std::move(report), questionList());
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
-  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
+  ExamEngine engine(kTerminalPresentation, run, questionList(), std::move(report), questionCount, timing,
+                    std::move(state));
   runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();
   screen.printWhole(closing.text);
-  return engine.finish(closing);
+  std::optional<FinalReport> final = engine.finish(closing);
+  assert(engine.protocolFault().empty());
+  return final;
 }
 
 }  // namespace qm

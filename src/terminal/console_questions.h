@@ -25,20 +25,20 @@
 #include <string>
 
 #include "session/exam_engine.h"
-#include "session/exam_rules.h"
+#include "session/exam_presentation.h"
 #include "session/run_timing.h"
 #include "terminal/console_screen.h"
 #include "terminal/terminal_texts.h"
 
 namespace qm {
 
-/// How the terminal shows a run: see ExamRules.
-inline constexpr ExamRules kTerminalRules{
+/// How the terminal shows a run: see ExamPresentation.
+inline constexpr ExamPresentation kTerminalPresentation{
     .infoBesideClassList = false,
     .linkShown = true,
     .cardsKeepReport = true,
     .closingAlwaysInReport = true,
-    .reportForm = ExamRules::ReportForm::kScreenText,
+    .reportForm = ExamPresentation::ReportForm::kScreenText,
     .writtenLayout = kTerminalWrittenLayout,
     .collapseTypedBlanks = false,
 };
@@ -57,12 +57,13 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const Pictur
 /// each of `questions` whose options an 80x24 terminal cannot show at once.
 std::string withManyOptionsNotes(std::string opening, const QuestionList& questions);
 
-/// The terminal run under `run`: on a cleared screen, the line that says the
-/// window failed (windowUnavailable) and `report`, the report text so far
-/// (the introduction); the questions of questionList; then the closing lines
-/// (the hi-scores first with a class list), the final report and the
-/// uploads.
+/// The terminal run under `run`, from `state` (the class list and the start
+/// stamp): on a cleared screen, the line that says the window failed
+/// (windowUnavailable) and `report`, the report text so far (the
+/// introduction); the questions of questionList; then the closing lines (the
+/// hi-scores first with a class list), the final report and the uploads.
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, const PictureCheck& pictureCheck = {});
+                                             RunTiming& timing, ExamRunState state,
+                                             const PictureCheck& pictureCheck = {});
 
 }  // namespace qm

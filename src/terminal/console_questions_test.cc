@@ -34,13 +34,11 @@ class ConsoleQuestionsTest : public ::testing::Test {
     initGlobalState();
     loadedConfig().clear();
     questionList().clear();
-    resetStudentsForTests();
     runSettings().shuffleOptions = false;
     ExamFileStrings& files = examFiles();
     files.currentPassword = files.defaultPassword;
     files.reportPassword = reportPasswordFor(files.defaultPassword);
     files.currentFile = dir.file("exam.txt");
-    sessionTexts().startStamp = "20260102_030405";
     // Every progress line is made one and a half seconds after the last.
     setSteadyClockForTests([this] { return clock += 1'500'000'000; });
     setConsoleKeySourceForTests([this] {
@@ -59,15 +57,19 @@ class ConsoleQuestionsTest : public ::testing::Test {
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalRules, runSettings(), questionList(), runText,
-                      static_cast<int32_t>(questionList().size()), timing);
+    ExamEngine engine(kTerminalPresentation, runSettings(), questionList(), runText,
+                      static_cast<int32_t>(questionList().size()), timing,
+                      ExamRunState{.classList = classList, .startStamp = "20260102_030405"});
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
     ConsoleScreen screen(terminal, PageGuard(), runText);
     runConsoleQuestions(engine, screen);
+    // The terminal calls the engine in its order, whatever the keys.
+    EXPECT_EQ(engine.protocolFault(), "");
     runText = engine.report();
     tally = engine.tally();
+    classList = engine.runState().classList;
     return testing::internal::GetCapturedStdout();
   }
 
@@ -75,6 +77,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
   Keys keys;
   int64_t clock = 0;
   ExamTally tally;
+  StudentsList classList;
   RunTiming timing;
   std::string runText = "Loading...\n[Q][E]\n";
 };
@@ -200,15 +203,15 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
 
 TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
   runSettings().studentsFile = "class.txt";
-  studentsList().names = {"Ana"};
+  classList.names = {"Ana"};
   questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};
   const std::string out = run();
   EXPECT_NE(out.find("\033[3JAna:\nQ1\n\n1. a\n2. b\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\033[2J\033[HAna:\nAna:\nQ1\n\n"), std::string::npos);
   EXPECT_NE(out.find("\033[3JAna:\nQ2\n\n"), std::string::npos);
-  EXPECT_EQ(studentDone()["Ana"], 2);
-  EXPECT_EQ(studentRight()["Ana"], 1);
+  EXPECT_EQ(classList.done["Ana"], 2);
+  EXPECT_EQ(classList.right["Ana"], 1);
   // The key goes to the report only.
   EXPECT_EQ(out.find("The correct answer was"), std::string::npos);
   EXPECT_NE(runText.find("The correct answer was:\n\n -> x\n"), std::string::npos);

@@ -49,7 +49,7 @@ class TerminalTextsTest : public ::testing::Test {
 
   RunTiming timing;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kTerminalRules, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kTerminalPresentation, runSettings(), {}, "", 1, timing}; }
   const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -165,7 +166,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     }
     // The verdict is decided: the temporary report holds it before the page
     // shows, so a run cut while the student reads it loses nothing.
-    const std::string moved = engine.saveTemporaryReport();
+    const std::string moved = engine.temporaryReportDue() ? engine.saveTemporaryReport() : std::string();
 
     settleInput();
     auto info = makeScreen<InfoScreen>(window, *turn);
@@ -207,7 +208,7 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 }  // namespace
 
 WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing) {
+                        int32_t questionCount, RunTiming& timing, ExamRunState state) {
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
@@ -219,21 +220,23 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   window.exam = run.examMode;
 
   showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing);
+  ExamEngine engine(kWindowPresentation, run, questionList(), introText, questionCount, timing, std::move(state));
   WindowRunEnd end;
   end.ran = true;
   if (run.mentalMode) {
     runMentalModeGui(engine, window);
+    assert(engine.protocolFault().empty());
     return end;
   }
   askQuestions(window, engine);
   end.finalReport = closeRun(window, engine, setup.closingColour);
+  assert(engine.protocolFault().empty());
   return end;
 }
 
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing);
+                             RunTiming& timing, ExamRunState state) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing, std::move(state));
   if (!end.ran) SDL_Quit();
   return end;
 }

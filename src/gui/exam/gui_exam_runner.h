@@ -16,35 +16,36 @@
 
 #include "gui/exam/gui_exam_setup.h"
 #include "gui/exam/window_texts.h"
-#include "session/exam_rules.h"
+#include "session/exam_presentation.h"
 #include "session/exam_session.h"
 #include "session/run_timing.h"
 
 namespace qm {
 
-/// How the window shows a run: see ExamRules.
-inline constexpr ExamRules kWindowRules{
+/// How the window shows a run: see ExamPresentation.
+inline constexpr ExamPresentation kWindowPresentation{
     .infoBesideClassList = true,
     .linkShown = false,
     .cardsKeepReport = false,
     .closingAlwaysInReport = false,
-    .reportForm = ExamRules::ReportForm::kQuestionLog,
+    .reportForm = ExamPresentation::ReportForm::kQuestionLog,
     .writtenLayout = kWindowWrittenLayout,
     .collapseTypedBlanks = true,
 };
 
 /// How the run in the window went, under `run` (the run's settings as they
-/// were settled); not run, having asked nothing, when SDL, the window or the
-/// renderer could not be set up (the caller then shuts SDL down and runs the
+/// were settled) from `state` (the class list and the start stamp); not run,
+/// having asked nothing, when SDL, the window or the renderer could not be
+/// set up (the caller then shuts SDL down and runs the
 /// exam in the terminal). The introduction text is shown, and begins the
 /// report.
 WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing);
+                        int32_t questionCount, RunTiming& timing, ExamRunState state);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
 WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing);
+                             RunTiming& timing, ExamRunState state);
 
 /// Why a run that was to open the window stops before its first question,
 /// shown in a window of the default set-up until a key or a click (a student

@@ -95,14 +95,13 @@ class FrontEndRulesTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    resetStudentsForTests();
     runSettings().shuffleOptions = false;
   }
 
   // Runs `questions` under `rules` and `run`, answering each turn with the
   // answer of its question at that turn (the last one given when it comes
   // back more often), and answers what each turn came to.
-  std::vector<Judged> run(const ExamRules& rules, const RunSettings& settings, const QuestionList& questions,
+  std::vector<Judged> run(const ExamPresentation& rules, const RunSettings& settings, const QuestionList& questions,
                           const std::vector<std::vector<Answer>>& answers) {
     RunTiming timing;
     ExamEngine engine(rules, settings, questions, "", static_cast<int32_t>(questions.size()), timing);
@@ -187,12 +186,12 @@ TEST_F(FrontEndRulesTest, OneAnswerOneVerdictInBothFrontEnds) {
     ASSERT_EQ(questions.size(), 1u);
     // One turn each, so a question that comes back is not asked again here.
     std::vector<Judged> inTerminal, inWindow;
-    for (const auto* rules : {&kTerminalRules, &kWindowRules}) {
+    for (const auto* rules : {&kTerminalPresentation, &kWindowPresentation}) {
       RunTiming timing;
       ExamEngine engine(*rules, settings, questions, "", 1, timing);
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn);
-      (rules == &kTerminalRules ? inTerminal : inWindow).push_back(answer(engine, *turn, c.given));
+      (rules == &kTerminalPresentation ? inTerminal : inWindow).push_back(answer(engine, *turn, c.given));
     }
     const Judged& terminal = inTerminal.front();
     const Judged& window = inWindow.front();
@@ -228,8 +227,8 @@ TEST_F(FrontEndRulesTest, WholeRunsCountAlikeInBothFrontEnds) {
     RunSettings settings = runSettings();
     settings.examMode = c.exam;
     settings.retryMode = c.retries;
-    const std::vector<Judged> terminal = run(kTerminalRules, settings, questions, answers);
-    const std::vector<Judged> window = run(kWindowRules, settings, questions, answers);
+    const std::vector<Judged> terminal = run(kTerminalPresentation, settings, questions, answers);
+    const std::vector<Judged> window = run(kWindowPresentation, settings, questions, answers);
     ASSERT_EQ(terminal.size(), window.size());
     for (size_t turn = 0; turn < terminal.size(); ++turn) {
       EXPECT_EQ(describe(terminal[turn]), describe(window[turn])) << "turn " << turn;
@@ -252,7 +251,7 @@ TEST_F(FrontEndRulesTest, APerfectRunWithInformationPagesScoresAHundred) {
   for (const bool exam : {false, true}) {
     RunSettings settings = runSettings();
     settings.examMode = exam;
-    for (const auto* rules : {&kTerminalRules, &kWindowRules}) {
+    for (const auto* rules : {&kTerminalPresentation, &kWindowPresentation}) {
       const std::vector<Judged> judged = run(*rules, settings, questions, answers);
       ASSERT_EQ(judged.size(), 5u);
       // A third of the exam each, as floats.
@@ -312,7 +311,7 @@ TEST_F(FrontEndRulesTest, BothFrontEndsCountOneAnswerAlike) {
     }
     for (const bool window : {false, true}) {
       RunTiming timing;
-      ExamEngine engine(window ? kWindowRules : kTerminalRules, runSettings(), {question}, "", 1, timing);
+      ExamEngine engine(window ? kWindowPresentation : kTerminalPresentation, runSettings(), {question}, "", 1, timing);
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn);
       if (c.kind == kInPart)

@@ -21,7 +21,7 @@ class WindowTextsTest : public ::testing::Test {
 
   RunTiming timing;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kWindowRules, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kWindowPresentation, runSettings(), {}, "", 1, timing}; }
 };
 
 TEST_F(WindowTextsTest, ChoiceVerdicts) {
@@ -106,7 +106,7 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
   question.writtenAnswers = {{"ls -l", "ls -la"}, {"cd /tmp"}};
   // The lines as they reach the verdict: how the window hands them in is
   // the engine's to test.
-  ExamRules handedInAsTyped = kWindowRules;
+  ExamPresentation handedInAsTyped = kWindowPresentation;
   handedInAsTyped.collapseTypedBlanks = false;
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;

@@ -1,8 +1,9 @@
-// Where the terminal and the window show an exam apart on purpose, each as a
-// named value: every front end hands the exam engine its own rules, so the
-// engine keeps one function per rule and the difference stays in sight.
-// What decides an answer (right or wrong, its points, whether it comes back,
-// what counts as done, skipped or information) is no rule of a front end:
+// How a front end presents an exam: where the terminal and the window show it
+// apart on purpose, each as a named value. Every front end hands the exam
+// engine its own ExamPresentation, so the engine keeps one function per field
+// and the difference stays in sight. What decides an answer (right or wrong,
+// its points, whether it comes back, what counts as done, skipped or
+// information) is nothing a front end presents:
 // the engine decides it once for both. What stays apart is how the pages and
 // the report look. Plain values; the front ends keep theirs as constants.
 #pragma once
@@ -11,7 +12,7 @@
 
 namespace qm {
 
-struct ExamRules {
+struct ExamPresentation {
   /// Whether the question's information shows after the verdict also with a
   /// class list (outside exams it always does without one). The window's
   /// page after a verdict is built around that block; the terminal, where
