@@ -10,7 +10,6 @@
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
-#include "terminal/console_keys.h"
 #include "session/students.h"
 #include "util/accents.h"
 #include "util/key_input.h"
@@ -24,16 +23,12 @@ void runStartupInitialisers() {
   initCaptureTables();
   // The per-student counts of a class list.
   initStudentCounts();
-  // The option chosen by each digit key.
-  initDigitKeyValues();
   // The programming exercise tables.
   initProgrammingExerciseTables();
   // The built-in folder tree of the folder exercises.
   initDefaultFolderTree();
   // The terminal key queues.
   initKeyQueues();
-  // The Backspace of the written-answer line editor.
-  initEraseKeySequence();
   // The permission tables of the file-permission questions.
   initPermissionTriplets();
   // The networking laboratory that "--cisco" prints.
