@@ -16,23 +16,23 @@ namespace {
 
 void BM_PermissionQuestions(benchmark::State& state) {
   const int options = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(qm::createFilePermissions(30, options, true, true));
+  for (auto _ : state) benchmark::DoNotOptimize(qm::createFilePermissions(30, options, true, true, qm::runRandomDraw));
 }
 BENCHMARK(BM_PermissionQuestions)->Arg(4)->Arg(9)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_PermissionQuestionsAtTheCap(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(qm::createFilePermissions(qm::kMaxPermissionQuestions, 9, true, false));
+    benchmark::DoNotOptimize(qm::createFilePermissions(qm::kMaxPermissionQuestions, 9, true, false, qm::runRandomDraw));
 }
 BENCHMARK(BM_PermissionQuestionsAtTheCap)->Unit(benchmark::kMillisecond);
 
 void BM_MovingFolders(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(qm::movingFoldersOutput(637));
+  for (auto _ : state) benchmark::DoNotOptimize(qm::movingFoldersOutput(637, qm::runRandomDraw));
 }
 BENCHMARK(BM_MovingFolders)->Unit(benchmark::kMicrosecond);
 
 void BM_FolderChallenge(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(qm::folderChallengeOutput(90));
+  for (auto _ : state) benchmark::DoNotOptimize(qm::folderChallengeOutput(90, qm::runRandomDraw));
 }
 BENCHMARK(BM_FolderChallenge)->Unit(benchmark::kMicrosecond);
 

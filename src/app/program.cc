@@ -28,10 +28,12 @@
 #include "security/report_files.h"
 #include "session/exam_session.h"
 #include "session/students.h"
+#include "terminal/console_keys.h"
 #include "terminal/console_questions.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
+#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -164,7 +166,7 @@ int runProgram(int argc, char** argv) {
   StudentsList classList;
   if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
 
-  if (const std::optional<int> status = runFileActions(commandLine)) return *status;
+  if (const std::optional<int> status = runFileActions(commandLine, runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
     case ProgramCommand::kHelp:
       printHelp();
@@ -185,7 +187,8 @@ int runProgram(int argc, char** argv) {
   // the window does.
   const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
                                      RunTiming& timing, ExamRunState state) {
-    return runExamInTerminal(run, std::move(report), questionCount, timing, std::move(state), pictureReadError);
+    return runExamInTerminal(run, std::move(report), questionCount, timing, std::move(state), pictureReadError,
+                             terminalKey);
   };
   const SessionEnd end =
       runExamSession(commandLine, std::move(classList), windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);

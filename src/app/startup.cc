@@ -10,7 +10,6 @@
 #include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
-#include "terminal/console_keys.h"
 #include "session/students.h"
 #include "util/accents.h"
 #include "util/key_input.h"
@@ -22,16 +21,12 @@ void runStartupInitialisers() {
   initAccentFoldingMap();
   // The screenshot file types and the empty capture error list.
   initCaptureTables();
-  // The option chosen by each digit key.
-  initDigitKeyValues();
   // The programming exercise tables.
   initProgrammingExerciseTables();
   // The built-in folder tree of the folder exercises.
   initDefaultFolderTree();
   // The terminal key queues.
   initKeyQueues();
-  // The Backspace of the written-answer line editor.
-  initEraseKeySequence();
   // The permission tables of the file-permission questions.
   initPermissionTriplets();
   // The networking laboratory that "--cisco" prints.

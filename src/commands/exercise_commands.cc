@@ -32,7 +32,7 @@ void print(const std::string& text) {
 
 }  // namespace
 
-void runCreateFilePermissionsCommand(const CommandLine& commandLine) {
+void runCreateFilePermissionsCommand(const CommandLine& commandLine, const DrawSource& draw) {
   int count = std::max(countOption(commandLine, "-q", 30), 1);
   const int options = std::clamp(countOption(commandLine, "-o", 4), 2, 9);
   if (count > kMaxPermissionQuestions) {
@@ -42,18 +42,19 @@ void runCreateFilePermissionsCommand(const CommandLine& commandLine) {
                  count, kMaxPermissionQuestions);
     count = kMaxPermissionQuestions;
   }
-  print(createFilePermissions(count, options, commandLine.has("--hardQuestions"), commandLine.has("--askMasks")) +
+  print(createFilePermissions(count, options, commandLine.has("--hardQuestions"), commandLine.has("--askMasks"),
+                              draw) +
         "\n");
 }
 
-void runMovingFoldersCommand(const CommandLine& commandLine) {
+void runMovingFoldersCommand(const CommandLine& commandLine, const DrawSource& draw) {
   const int count = countOption(commandLine, "-q", 20);
   if (count > maxMovingFoldersQuestions()) std::fprintf(stderr, "%s\n", movingFoldersCutLine(count).c_str());
-  print(movingFoldersOutput(count));
+  print(movingFoldersOutput(count, draw));
 }
 
-void runFolderChallengeCommand(const CommandLine& commandLine) {
-  print(folderChallengeOutput(countOption(commandLine, "-n", 15)));
+void runFolderChallengeCommand(const CommandLine& commandLine, const DrawSource& draw) {
+  print(folderChallengeOutput(countOption(commandLine, "-n", 15), draw));
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/command_line.h"
+#include "util/run_random.h"
 
 namespace qm {
 
@@ -12,11 +13,11 @@ constexpr int kMaxPermissionQuestions = 10000;
 
 /// "--createFilePermissions" with "-q", "-o", "--askMasks", "--hardQuestions".
 /// A "-q" above kMaxPermissionQuestions is cut to it, and a line on standard
-/// error says so.
-void runCreateFilePermissionsCommand(const CommandLine& commandLine);
+/// error says so. Each command draws from `draw`.
+void runCreateFilePermissionsCommand(const CommandLine& commandLine, const DrawSource& draw);
 /// "--movingFolders" with "-q".
-void runMovingFoldersCommand(const CommandLine& commandLine);
+void runMovingFoldersCommand(const CommandLine& commandLine, const DrawSource& draw);
 /// "--folderChallenge" with "-n".
-void runFolderChallengeCommand(const CommandLine& commandLine);
+void runFolderChallengeCommand(const CommandLine& commandLine, const DrawSource& draw);
 
 }  // namespace qm

@@ -13,11 +13,12 @@ using qmtest::occurrences;
 using qmtest::SeededDraws;
 
 template <typename Command>
-std::string printedBy(Command command, const std::vector<std::string>& words, std::string* said = nullptr) {
+std::string printedBy(Command command, const DrawSource& draw, const std::vector<std::string>& words,
+                      std::string* said = nullptr) {
   const CommandLine commandLine = qmtest::commandLineOf(words);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  command(commandLine);
+  command(commandLine, draw);
   const std::string err = testing::internal::GetCapturedStderr();
   if (said) *said = err;
   return testing::internal::GetCapturedStdout();
@@ -42,7 +43,7 @@ TEST(ExerciseCommands, PermissionQuestionAndOptionCounts) {
   };
   for (const Case& c : cases) {
     SeededDraws draws(1);
-    const std::string out = printedBy(runCreateFilePermissionsCommand, c.words);
+    const std::string out = printedBy(runCreateFilePermissionsCommand, draws, c.words);
     EXPECT_EQ(out.rfind("[S]Permissions...\n\n[Q]Convert ", 0), 0u);
     EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(occurrences(out, "[Q]"), c.questions);
@@ -67,7 +68,7 @@ TEST(ExerciseCommands, PermissionQuestionsAreCapped) {
     SCOPED_TRACE(c.count);
     SeededDraws draws(4);
     std::string said;
-    const std::string out = printedBy(runCreateFilePermissionsCommand, {"-q", c.count, "-o", "9"}, &said);
+    const std::string out = printedBy(runCreateFilePermissionsCommand, draws, {"-q", c.count, "-o", "9"}, &said);
     EXPECT_EQ(said, c.said);
     EXPECT_EQ(out.rfind("[S]Permissions...\n\n[Q]", 0), 0u) << out.substr(0, 200);
     EXPECT_EQ(occurrences(out, "[Q]"), static_cast<size_t>(kMaxPermissionQuestions));
@@ -77,28 +78,28 @@ TEST(ExerciseCommands, PermissionQuestionsAreCapped) {
 
 TEST(ExerciseCommands, PermissionFlagsChooseTheTemplates) {
   SeededDraws draws(2);
-  const std::string hard = printedBy(runCreateFilePermissionsCommand, {"--hardQuestions", "-q", "1"});
+  const std::string hard = printedBy(runCreateFilePermissionsCommand, draws, {"--hardQuestions", "-q", "1"});
   EXPECT_EQ(hard.rfind("[S]Permissions...\n\n[Q]What command creates these permissions?\n-", 0), 0u);
   const std::string both =
-      printedBy(runCreateFilePermissionsCommand, {"--hardQuestions", "0", "--askMasks", "-q", "1"});
+      printedBy(runCreateFilePermissionsCommand, draws, {"--hardQuestions", "0", "--askMasks", "-q", "1"});
   EXPECT_EQ(both.rfind("[S]Permissions...\n\n[Q]What permissions the following command create?\nchmod ", 0), 0u);
-  const std::string masks = printedBy(runCreateFilePermissionsCommand, {"--askMasks", "-q", "1"});
+  const std::string masks = printedBy(runCreateFilePermissionsCommand, draws, {"--askMasks", "-q", "1"});
   EXPECT_EQ(masks.rfind("[S]Permissions...\n\n[Q]Convert ", 0), 0u);
   EXPECT_NE(masks.find(" to permissions:\n"), std::string::npos);
 }
 
 TEST(ExerciseCommands, FolderExerciseCounts) {
   SeededDraws draws(3);
-  EXPECT_EQ(printedBy(runMovingFoldersCommand, {"-q", "0"}), "\n");
-  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {}), "[Q]Current: "), 20u);
-  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {"-q", "5"}), "[Q]Current: "), 5u);
-  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, {"-q", "five"}), "[Q]Current: "), 20u);
+  EXPECT_EQ(printedBy(runMovingFoldersCommand, draws, {"-q", "0"}), "\n");
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, draws, {}), "[Q]Current: "), 20u);
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, draws, {"-q", "5"}), "[Q]Current: "), 5u);
+  EXPECT_EQ(occurrences(printedBy(runMovingFoldersCommand, draws, {"-q", "five"}), "[Q]Current: "), 20u);
 
-  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {}), " had its name changed..."), 15u);
-  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {"-n", "4"}), " had its name changed..."), 4u);
-  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {"-n", "0"}), " had its name changed..."), 0u);
-  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {"-n", "-2"}), " had its name changed..."), 15u);
-  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, {"-q", "2"}), " had its name changed..."), 15u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, draws, {}), " had its name changed..."), 15u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, draws, {"-n", "4"}), " had its name changed..."), 4u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, draws, {"-n", "0"}), " had its name changed..."), 0u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, draws, {"-n", "-2"}), " had its name changed..."), 15u);
+  EXPECT_EQ(occurrences(printedBy(runFolderChallengeCommand, draws, {"-q", "2"}), " had its name changed..."), 15u);
 }
 
 }  // namespace

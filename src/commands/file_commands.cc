@@ -283,7 +283,7 @@ bool decryptFile(const std::string& file) {
 
 }  // namespace
 
-std::optional<int> runFileActions(const CommandLine& commandLine) {
+std::optional<int> runFileActions(const CommandLine& commandLine, const DrawSource& draw) {
   const ProgramCommand command = chosenCommand(commandLine);
   // The prompt and the session name no command option, and no file here.
   const std::string_view option = commandOption(command);
@@ -305,13 +305,13 @@ std::optional<int> runFileActions(const CommandLine& commandLine) {
     // The exercise commands only print: a failed write of standard output is
     // told at the end.
     case ProgramCommand::kCreateFilePermissions:
-      runCreateFilePermissionsCommand(commandLine);
+      runCreateFilePermissionsCommand(commandLine, draw);
       break;
     case ProgramCommand::kMovingFolders:
-      runMovingFoldersCommand(commandLine);
+      runMovingFoldersCommand(commandLine, draw);
       break;
     case ProgramCommand::kFolderChallenge:
-      runFolderChallengeCommand(commandLine);
+      runFolderChallengeCommand(commandLine, draw);
       break;
     default:
       return std::nullopt;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "config/command_line.h"
+#include "util/run_random.h"
 
 namespace qm {
 
@@ -24,7 +25,7 @@ namespace qm {
 /// Files written: the operand with ".qm", ".ind.qm" or ".txt" appended,
 /// each replaced whole or not at all; an enciphered one only in a form that a
 /// run reads back as its text (encipherQuestionText), a file without "[Q]"
-/// never.
-std::optional<int> runFileActions(const CommandLine& commandLine);
+/// never. The exercise commands draw from `draw`.
+std::optional<int> runFileActions(const CommandLine& commandLine, const DrawSource& draw);
 
 }  // namespace qm

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "exercises/linux/default_folder_tree.h"
-#include "exercises/linux/exercise_draws.h"
 #include "exercises/linux/folder_moves.h"
 #include "util/text.h"
 
@@ -57,7 +56,7 @@ bool nameTakenBySibling(const FolderTree& tree, int folder, const std::string& n
 
 }  // namespace
 
-void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
+void renameFoldersByCase(int count, std::string& script, FolderTree& tree, const DrawSource& draw) {
   const int folderCount = static_cast<int>(tree.names.size());
   std::vector<bool> done(tree.names.size(), false);
   for (int renamed = 0; renamed < count; ++renamed) {
@@ -65,7 +64,7 @@ void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
     // A folder drawn that no case change can rename is passed over for good;
     // once every folder is renamed or passed over, drawing would never end.
     while (folder < 0 && std::find(done.begin(), done.end(), false) != done.end()) {
-      const int drawn = linuxExerciseDraw() % folderCount;
+      const int drawn = draw() % folderCount;
       if (done[drawn]) continue;
       if (hasFreeCaseForm(tree, drawn))
         folder = drawn;
@@ -77,7 +76,7 @@ void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
     const std::string oldName = tree.names.at(folder);
     std::string newName = oldName;
     do {
-      char& c = newName[linuxExerciseDraw() % newName.size()];
+      char& c = newName[draw() % newName.size()];
       c = toggledCase(c);
     } while (newName == oldName || nameTakenBySibling(tree, folder, newName));
 
@@ -87,7 +86,7 @@ void renameFoldersByCase(int count, std::string& script, FolderTree& tree) {
   }
 }
 
-std::string folderChallengeOutput(int count) {
+std::string folderChallengeOutput(int count, const DrawSource& draw) {
   FolderTree tree;
   parseFolderTree(tree, defaultFolderTree(), "\n");
   const int cap = std::max(0, static_cast<int>(tree.names.size()) - 1);
@@ -101,9 +100,9 @@ std::string folderChallengeOutput(int count) {
   std::string script = "#!/bin/python\nquit()\n\n";
   if (!cutText.empty()) script += cutText + "\n\n";
   script += "#Changes Done: \n";
-  applyRandomFolderMoves(count, script, tree);
+  applyRandomFolderMoves(count, script, tree, draw);
   script += "\n";
-  renameFoldersByCase(count, script, tree);
+  renameFoldersByCase(count, script, tree, draw);
 
   std::vector<std::string> paths;
   listFolderPaths(paths, tree);

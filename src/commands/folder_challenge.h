@@ -3,12 +3,13 @@
 // by the wrong interpreter, with comments that list the changes and hint at
 // how to check the repaired tree.
 //
-// Draws through linuxExerciseDraw. Main thread only.
+// Draws from the DrawSource handed in. Main thread only.
 #pragma once
 
 #include <string>
 
 #include "exercises/linux/folder_tree.h"
+#include "util/run_random.h"
 
 namespace qm {
 
@@ -17,15 +18,15 @@ namespace qm {
 extern const char* const kRebuiltTreeDigest;
 extern const char* const kRebuiltNamesDigest;
 
-/// Seeds the draws, then changes the letter case of `count` distinct folders
+/// Changes the letter case of `count` distinct folders drawn from `draw`
 /// (the root may be one), appending "#<old name> had its name changed...\n"
 /// to `script` for each. A new name never equals the folder's old one nor a
 /// sibling's name; a folder that no case change can give such a name is
 /// passed over.
-void renameFoldersByCase(int count, std::string& script, FolderTree& tree);
+void renameFoldersByCase(int count, std::string& script, FolderTree& tree, const DrawSource& draw);
 
 /// Everything the command prints for a change count: the script of changes,
 /// then the mkdir lines of the changed tree and the hints.
-std::string folderChallengeOutput(int count);
+std::string folderChallengeOutput(int count, const DrawSource& draw);
 
 }  // namespace qm

@@ -36,13 +36,13 @@ TEST(FolderChallenge, NoChangeGivesTheFixedScript) {
   const std::string golden =
       readFileToString(std::string(QM_SOURCE_DIR) + "/tests/fixtures/folder_challenge_no_changes.txt");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(folderChallengeOutput(0), golden);
+  EXPECT_EQ(folderChallengeOutput(0, draws), golden);
 }
 
 TEST(FolderChallenge, ScriptListsTheMovesThenTheRenamesThenTheFolders) {
   // Ubuntu moves under Red Hat; the root becomes GNU-LinuX.
   ScriptedDraws draws{20, 41, 0, 8};
-  const std::string out = folderChallengeOutput(1);
+  const std::string out = folderChallengeOutput(1, draws);
   EXPECT_EQ(out.rfind("#!/bin/python\nquit()\n\n#Changes Done: \n#Ubuntu moved from Debian to Red\\ Hat\n\n"
                       "#GNU-Linux had its name changed...\n\nmkdir GNU-LinuX/\nmkdir GNU-LinuX/Beehive/\n",
                       0),
@@ -54,7 +54,7 @@ TEST(FolderChallenge, ScriptListsTheMovesThenTheRenamesThenTheFolders) {
 
 TEST(FolderChallenge, TooManyChangesAreCutToOneLessThanTheFolders) {
   SeededDraws draws(5);
-  const std::string out = folderChallengeOutput(200);
+  const std::string out = folderChallengeOutput(200, draws);
   EXPECT_EQ(out.rfind("#!/bin/python\nquit()\n\n#You asked 200 folder changes, but their number had to be cut to 90 "
                       "due to lack of folders to change...\n\n#Changes Done: \n",
                       0),
@@ -73,7 +73,7 @@ TEST(FolderChallenge, RenamesChangeOnlyTheCaseOfDistinctFolders) {
     FolderTree tree = builtInFolderTree();
     const FolderTree original = tree;
     std::string script;
-    renameFoldersByCase(90, script, tree);
+    renameFoldersByCase(90, script, tree, draws);
     int changed = 0;
     for (const auto& [id, name] : tree.names) {
       const std::string& before = original.names.at(id);
@@ -110,7 +110,7 @@ TEST(FolderChallenge, ARenameNeverCopiesASiblingsName) {
     parseFolderTree(tree, c.tree, "\n");
     ScriptedDraws draws(c.draws);
     std::string script;
-    renameFoldersByCase(c.count, script, tree);
+    renameFoldersByCase(c.count, script, tree, draws);
     EXPECT_EQ(script, c.script) << c.tree;
     std::vector<std::string> names;
     for (int id = 0; id < static_cast<int>(tree.names.size()); ++id) names.push_back(tree.names.at(id));
@@ -144,7 +144,7 @@ class FolderChallengeScript : public testing::TestWithParam<ScriptRun> {};
 
 TEST_P(FolderChallengeScript, BuildsTheFoldersItPromisesUnderBash) {
   SeededDraws draws(GetParam().seed);
-  const std::string output = folderChallengeOutput(GetParam().count);
+  const std::string output = folderChallengeOutput(GetParam().count, draws);
   qmtest::TempDir dir;
   dir.write("script.sh", repairedScript(output));
   qmtest::RunOptions in;
@@ -185,7 +185,7 @@ std::string between(const std::string& output, const std::string& before, const 
 
 TEST(FolderChallenge, HintDigestsDescribeTheRebuiltTree) {
   ScriptedDraws draws{};
-  const std::string output = folderChallengeOutput(0);
+  const std::string output = folderChallengeOutput(0, draws);
   EXPECT_NE(output.find(std::string("#When all is done, LC_ALL=C tree GNU-Linux | md5sum would return: ") +
                         kRebuiltTreeDigest + " \n"),
             std::string::npos);

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "exercises/linux/default_folder_tree.h"
-#include "exercises/linux/exercise_draws.h"
 #include "util/text.h"
 
 namespace qm {
@@ -41,7 +40,7 @@ std::string shown(std::string text) {
 
 }  // namespace
 
-std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count) {
+std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count, const DrawSource& draw) {
   std::vector<FolderMove> moves;
   const int folderCount = static_cast<int>(tree.names.size());
   if (folderCount < 2 || count <= 0) return moves;
@@ -56,8 +55,8 @@ std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count) {
 
   std::set<FolderMove> collected;
   while (moves.size() < wanted) {
-    const int y = linuxExerciseDraw() % (folderCount - 1);
-    const int u = linuxExerciseDraw() % (folderCount - 1);
+    const int y = draw() % (folderCount - 1);
+    const int u = draw() % (folderCount - 1);
     const FolderMove move{parentOf(tree, y), parentOf(tree, u)};
     if (!qualifies(tree, move.first, move.second) || !collected.insert(move).second) continue;
     moves.push_back(move);
@@ -112,12 +111,12 @@ std::string movingFoldersCutLine(int count) {
          std::to_string(maxMovingFoldersQuestions()) + " to avoid repeating questions...";
 }
 
-std::string movingFoldersOutput(int count) {
+std::string movingFoldersOutput(int count, const DrawSource& draw) {
   FolderTree tree;
   parseFolderTree(tree, defaultFolderTree(), "\n");
   count = std::min(count, maxMovingFoldersQuestions());
   std::string text;
-  for (const FolderMove& move : drawFolderMoves(tree, count)) text += folderMoveQuestion(tree, move);
+  for (const FolderMove& move : drawFolderMoves(tree, count, draw)) text += folderMoveQuestion(tree, move);
   return text + "\n";
 }
 

@@ -2,7 +2,7 @@
 // moving one folder of the built-in tree into another, the shell standing in
 // the moved folder's parent.
 //
-// Draws through linuxExerciseDraw. Main thread only.
+// Draws from the DrawSource handed in. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "exercises/linux/folder_tree.h"
+#include "util/run_random.h"
 
 namespace qm {
 
 /// A folder to move (first) and its destination (second), by folder id.
 using FolderMove = std::pair<int, int>;
 
-/// Seeds the draws, then draws `count` distinct moves, or every qualifying
+/// Draws `count` distinct moves from `draw`, or every qualifying
 /// one when there are fewer. Both folders are parents of folders drawn among
 /// the ids below the last one; the moved one is neither a root nor folder 0,
 /// and the destination is neither it, its parent nor inside it.
-std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count);
+std::vector<FolderMove> drawFolderMoves(const FolderTree& tree, int count, const DrawSource& draw);
 
 /// The question of one move: where the shell stands, the two paths (blanks
 /// shown plainly) and the "[W]mv" answer (escapes kept, a relative path that
@@ -38,6 +39,6 @@ std::string movingFoldersCutLine(int count);
 /// Everything the command prints on standard output for a question count
 /// (cut to maxMovingFoldersQuestions()): the questions and a closing line
 /// break.
-std::string movingFoldersOutput(int count);
+std::string movingFoldersOutput(int count, const DrawSource& draw);
 
 }  // namespace qm

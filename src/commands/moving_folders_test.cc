@@ -70,7 +70,7 @@ TEST(MovingFolders, DrawsParentsOfTheDrawnFoldersAndSkipsRefusedPairs) {
                       libranet, xandros,    // Debian into Corel, inside it
                       xandros,  0,          // into no folder
                       libranet, suse};      // Debian into S.u.S.E
-  const std::vector<FolderMove> moves = drawFolderMoves(tree, 2);
+  const std::vector<FolderMove> moves = drawFolderMoves(tree, 2, draws);
   EXPECT_EQ(moves, (std::vector<FolderMove>{{corel, slackware}, {debian, sUsE}}));
   EXPECT_EQ(draws.remaining(), 0u);
 }
@@ -84,7 +84,7 @@ TEST(MovingFolders, DrawnMovesAreDistinctAndMoveFoldersWithChildrenOutsideThemse
   const FolderTree tree = builtInFolderTree();
   for (uint32_t seed = 1; seed <= 5; ++seed) {
     SeededDraws draws(seed);
-    const std::vector<FolderMove> moves = drawFolderMoves(tree, 637);
+    const std::vector<FolderMove> moves = drawFolderMoves(tree, 637, draws);
     ASSERT_EQ(moves.size(), 637u);
     EXPECT_EQ(std::set<FolderMove>(moves.begin(), moves.end()).size(), 637u);
     for (const auto& [moved, destination] : moves) {
@@ -102,7 +102,7 @@ TEST(MovingFolders, DrawnMovesAreDistinctAndMoveFoldersWithChildrenOutsideThemse
 
 TEST(MovingFolders, AskingMoreThanQualifyGivesEveryQualifyingMove) {
   SeededDraws draws(3);
-  EXPECT_EQ(drawFolderMoves(builtInFolderTree(), 100000).size(), 668u);
+  EXPECT_EQ(drawFolderMoves(builtInFolderTree(), 100000, draws).size(), 668u);
 }
 
 TEST(MovingFolders, TreesTooSmallToDrawFromGiveNoMove) {
@@ -110,15 +110,16 @@ TEST(MovingFolders, TreesTooSmallToDrawFromGiveNoMove) {
     FolderTree tree;
     parseFolderTree(tree, text, "\n");
     ScriptedDraws draws{};
-    EXPECT_TRUE(drawFolderMoves(tree, 5).empty()) << text;
+    EXPECT_TRUE(drawFolderMoves(tree, 5, draws).empty()) << text;
   }
 }
 
 TEST(MovingFolders, OutputOfACount) {
-  EXPECT_EQ(movingFoldersOutput(0), "\n");
+  ScriptedDraws none{};
+  EXPECT_EQ(movingFoldersOutput(0, none), "\n");
 
   SeededDraws draws(11);
-  const std::string many = movingFoldersOutput(1000);
+  const std::string many = movingFoldersOutput(1000, draws);
   EXPECT_EQ(maxMovingFoldersQuestions(), 637);
   EXPECT_EQ(movingFoldersCutLine(1000),
             "You asked 1000 folder exercises, but their number had to be cut to 637 to avoid repeating questions...");
@@ -127,7 +128,7 @@ TEST(MovingFolders, OutputOfACount) {
   EXPECT_EQ(many.find("Ark"), std::string::npos);
   EXPECT_EQ(many.substr(many.size() - 3), "\n\n\n");
 
-  const std::string some = movingFoldersOutput(3);
+  const std::string some = movingFoldersOutput(3, draws);
   EXPECT_EQ(some.rfind("[Q]Current: ", 0), 0u);
   EXPECT_EQ(splitByString(some, "\n[W]mv ").size(), 4u);
 }
@@ -135,7 +136,7 @@ TEST(MovingFolders, OutputOfACount) {
 TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
   initGlobalState();  // the parser reads the run's settings, which an earlier test may have changed
   ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
-  const std::string out = movingFoldersOutput(2);
+  const std::string out = movingFoldersOutput(2, draws);
   questionList().clear();
   ParseRecord record;
   std::string intro;

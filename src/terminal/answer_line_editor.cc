@@ -246,10 +246,11 @@ bool AnswerLineEditor::take(const KeySequence& keys) {
   return false;
 }
 
-bool readAnswerLines(std::vector<std::string>& lines, const TerminalView& view, const std::string& page) {
+bool readAnswerLines(std::vector<std::string>& lines, const KeySource& source, const TerminalView& view,
+                     const std::string& page) {
   AnswerLineEditor editor(view);
   while (true) {
-    const KeySequence keys = nextConsoleKey();
+    const KeySequence keys = nextConsoleKey(source);
     if (keys.empty()) return false;
     const KeyKind kind = kindOf(keys);
     // Taken up after Ctrl+Z, or at a new size: the page is drawn again, and

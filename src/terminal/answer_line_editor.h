@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/console_keys.h"
 #include "util/key_input.h"
 #include "util/terminal_view.h"
 
@@ -79,11 +80,12 @@ class AnswerLineEditor {
   Cursor cursor_;
 };
 
-/// Reads a whole answer from the loop's key source into `lines`, echoed as
+/// Reads a whole answer from `keys` into `lines`, echoed as
 /// `view` says, below `page`, the text that was drawn above it since the
 /// screen was cleared (drawn again when the run is taken up after Ctrl+Z, or
 /// the terminal changes its size). False when standard input ended before
 /// the answer was complete.
-bool readAnswerLines(std::vector<std::string>& lines, const TerminalView& view = {}, const std::string& page = "");
+bool readAnswerLines(std::vector<std::string>& lines, const KeySource& keys, const TerminalView& view = {},
+                     const std::string& page = "");
 
 }  // namespace qm

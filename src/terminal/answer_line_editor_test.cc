@@ -23,7 +23,6 @@ class AnswerLineEditorTest : public ::testing::Test {
  protected:
   // The echo in the locale's set, whatever keys an earlier test decoded.
   void SetUp() override { forgetTheKeysSet(); }
-  void TearDown() override { setConsoleKeySourceForTests(nullptr); }
 
   // Feeds the sequences until the answer is complete; the lines and the echo.
   std::pair<Lines, std::string> edit(const std::vector<KeySequence>& keys) {
@@ -191,19 +190,19 @@ TEST_F(AnswerLineEditorTest, BytesThatFormNoCharacterAreDropped) {
 
 TEST_F(AnswerLineEditorTest, EndOfInputInsideAnAnswer) {
   std::deque<KeySequence> script = {{'a'}, {10}, {}};
-  setConsoleKeySourceForTests([&script] {
+  const KeySource keys = [&script] {
     KeySequence next = script.empty() ? KeySequence{} : script.front();
     if (!script.empty()) script.pop_front();
     return next;
-  });
+  };
   Lines lines;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(readAnswerLines(lines));
+  EXPECT_FALSE(readAnswerLines(lines, keys));
   testing::internal::GetCapturedStdout();
 
   script = {codes("x\n"), {10}};
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(readAnswerLines(lines));
+  EXPECT_TRUE(readAnswerLines(lines, keys));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(lines, Lines{"x"});
 }
@@ -216,12 +215,12 @@ TEST_F(AnswerLineEditorTest, ANewSizeDrawsTheAnswerAgain) {
   std::deque<KeySequence> script;
   int columns = 4;
   // The terminal is 4 columns wide until it says it has 10.
-  setConsoleKeySourceForTests([&script, &columns] {
+  const KeySource keys = [&script, &columns] {
     KeySequence next = script.empty() ? KeySequence{} : script.front();
     if (!script.empty()) script.pop_front();
     if (next == KeySequence{kScreenResizedKey}) columns = 10;
     return next;
-  });
+  };
   TerminalView view;
   view.echoControls = true;
   view.size = [&columns] { return ScreenSize{columns, 24}; };
@@ -242,7 +241,7 @@ TEST_F(AnswerLineEditorTest, ANewSizeDrawsTheAnswerAgain) {
     script.push_back({10});
     Lines lines;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(readAnswerLines(lines, view, "Where?\n\n"));
+    EXPECT_TRUE(readAnswerLines(lines, keys, view, "Where?\n\n"));
     EXPECT_EQ(testing::internal::GetCapturedStdout().substr(3), c.echoed) << c.controls;
     EXPECT_EQ(lines, (Lines{"l1", "abcdeX"}));
   }

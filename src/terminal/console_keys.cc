@@ -7,52 +7,19 @@
 
 namespace qm {
 
-namespace {
-
-std::unordered_map<int, int>& digitTable() {
-  static std::unordered_map<int, int> table;
-  return table;
-}
-
-KeySequence& eraseSequence() {
-  static KeySequence sequence;
-  return sequence;
-}
-
-std::function<KeySequence()>& keySourceOverride() {
-  static std::function<KeySequence()> source;
-  return source;
-}
-
-}  // namespace
-
-const std::unordered_map<int, int>& digitKeyValues() { return digitTable(); }
-
-int digitKeyValue(int code) {
-  auto it = digitTable().find(code);
-  return it == digitTable().end() ? 0 : it->second;
-}
-
-void initDigitKeyValues() {
-  auto& table = digitTable();
-  table.clear();
-  for (int digit = 0; digit <= 9; ++digit) table['0' + digit] = digit;
-}
-
-const KeySequence& eraseKeySequence() { return eraseSequence(); }
-
-void initEraseKeySequence() { eraseSequence() = {127}; }
+int digitKeyValue(int code) { return code >= '0' && code <= '9' ? code - '0' : 0; }
 
 bool erasesLetter(int code) {
   constexpr int kCtrlH = 8;
-  return code == eraseSequence().front() || code == kCtrlH || code == terminalEraseKey();
+  return code == kEraseKey || code == kCtrlH || code == terminalEraseKey();
 }
 
-KeySequence nextConsoleKey() {
+KeySequence terminalKey() { return readKeySequence(true); }
+
+KeySequence nextConsoleKey(const KeySource& keys) {
   // Whatever was printed must be on the screen before the program waits.
   std::fflush(stdout);
-  if (keySourceOverride()) return keySourceOverride()();
-  return readKeySequence(true);
+  return keys();
 }
 
 PageGuard::PageGuard(std::chrono::milliseconds span, Clock clock) : span_(span), clock_(std::move(clock)) {}
@@ -73,13 +40,13 @@ std::chrono::milliseconds pageGuardSpan(bool examMode) {
   return *end == '\0' && ms >= 0 && ms <= 60000 ? std::chrono::milliseconds{ms} : kExamGuard;
 }
 
-KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard& guard) {
+KeySequence nextPageKey(const KeySource& keys, const std::function<void()>& drawAgain, const PageGuard& guard) {
   // Ctrl+S and Ctrl+Q, pressed by habit to save or to go on: the terminal's
   // flow control, off while keys are read, used to take them.
   constexpr int kCtrlQ = 0x11;
   constexpr int kCtrlS = 0x13;
   while (true) {
-    KeySequence key = nextConsoleKey();
+    KeySequence key = nextConsoleKey(keys);
     switch (kindOf(key)) {
       case KeyKind::kPress:
         if (key.size() == 1 && (key[0] == kCtrlS || key[0] == kCtrlQ)) break;
@@ -97,7 +64,5 @@ KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard&
     }
   }
 }
-
-void setConsoleKeySourceForTests(std::function<KeySequence()> source) { keySourceOverride() = std::move(source); }
 
 }  // namespace qm

@@ -1,39 +1,39 @@
 // The keys of the terminal question loop: which digit key chooses which
-// option, which keys erase in the line editor, and where the loop takes its
-// keys from.
+// option, which keys erase in the line editor, and how a wait takes its keys
+// from the KeySource it is handed.
 //
-// The two tables are built at start-up and only read afterwards. The key
-// source is readKeySequence with echo off unless a test put a script of keys
-// in its place. Main thread only.
+// A run hands in terminalKey (readKeySequence with echo off); tests hand in
+// a script of keys. Main thread only.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <unordered_map>
 
 #include "util/key_input.h"
 
 namespace qm {
 
-/// Key code -> option number: "0" (48) to 0 ... "9" (57) to 9.
-const std::unordered_map<int, int>& digitKeyValues();
-/// The option number of a one-code key: its digitKeyValues entry, 0 for any
-/// other code.
+/// The option number of a one-code key: "0" (48) to 0 ... "9" (57) to 9, and
+/// 0 for any other code.
 int digitKeyValue(int code);
-/// Builds digitKeyValues; called at start-up.
-void initDigitKeyValues();
 
-/// The Backspace of the line editor: {127}.
-const KeySequence& eraseKeySequence();
-/// Builds eraseKeySequence; called at start-up.
-void initEraseKeySequence();
-/// Whether the one-code key `code` erases a letter in the line editor: the
-/// code of eraseKeySequence, Ctrl+H (8), which Backspace sends on some
-/// terminals, and the terminal's own erase key (`stty erase`).
+/// The Backspace of the line editor.
+inline constexpr int kEraseKey = 127;
+/// Whether the one-code key `code` erases a letter in the line editor:
+/// kEraseKey, Ctrl+H (8), which Backspace sends on some terminals, and the
+/// terminal's own erase key (`stty erase`).
 bool erasesLetter(int code);
 
-/// The next key sequence for the loop: empty once standard input has ended.
-KeySequence nextConsoleKey();
+/// Where a wait takes its keys: one key sequence per call, empty once input
+/// has ended.
+using KeySource = std::function<KeySequence()>;
+
+/// The terminal's next key (readKeySequence with echo off): a run's KeySource.
+KeySequence terminalKey();
+
+/// The next key sequence from `keys`, once whatever was printed is on the
+/// screen: empty once input has ended.
+KeySequence nextConsoleKey(const KeySource& keys);
 
 /// In an exam a page that waits for one key (a choice, "press a key", the
 /// line that shows more of a page) takes no key in its first half second, as
@@ -65,15 +65,12 @@ class PageGuard {
 /// shows need none).
 std::chrono::milliseconds pageGuardSpan(bool examMode);
 
-/// The next key the student pressed on a page that waits for one key (a
-/// choice, "press a key"), once `guard` takes keys: a paste, a mouse or focus
+/// The next key from `keys` that the student pressed on a page that waits
+/// for one key (a choice, "press a key"), once `guard` takes keys: a paste, a mouse or focus
 /// report, Ctrl+S and Ctrl+Q, and a change of the terminal's size pass no
 /// page and choose nothing, and when the run was taken up again after Ctrl+Z, `drawAgain`
 /// draws the page anew first. Empty once standard input has ended.
-KeySequence nextPageKey(const std::function<void()>& drawAgain, const PageGuard& guard = PageGuard());
-
-/// Replaces the key source of nextConsoleKey (an empty function restores
-/// readKeySequence).
-void setConsoleKeySourceForTests(std::function<KeySequence()> source);
+KeySequence nextPageKey(const KeySource& keys, const std::function<void()>& drawAgain,
+                        const PageGuard& guard = PageGuard());
 
 }  // namespace qm

@@ -32,7 +32,7 @@ std::optional<int32_t> readOptionNumber(ConsoleScreen& screen, size_t options) {
   std::string digits;
   screen.guard().pageShown();
   while (true) {
-    const KeySequence key = nextConsoleKey();
+    const KeySequence key = nextConsoleKey(screen.keys());
     if (key.empty()) return std::nullopt;
     const KeyKind kind = kindOf(key);
     if (kind == KeyKind::kScreenLost) screen.redraw(digits);
@@ -97,7 +97,7 @@ std::optional<TurnResult> askWritten(ConsoleScreen& screen, ExamEngine& engine, 
   const Obj_Block& question = *turn.question;
   std::vector<std::string> lines;
   screen.settle();
-  if (!readAnswerLines(lines, screen.view(), screen.shown())) return std::nullopt;
+  if (!readAnswerLines(lines, screen.keys(), screen.view(), screen.shown())) return std::nullopt;
   // What the answer echoed is on the screen too.
   for (const std::string& line : lines) screen.shownToo(line + "\n");
   std::string shown;
@@ -155,8 +155,8 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
                                              RunTiming& timing, ExamRunState state,
-                                             const PictureCheck& pictureCheck) {
-  ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
+                                             const PictureCheck& pictureCheck, const KeySource& keys) {
+  ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)), keys);
   report = withManyOptionsNotes(std::move(report), questionList());
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");

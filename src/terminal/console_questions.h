@@ -16,8 +16,8 @@
 // an exam a page that waits for a key takes none in its first half second.
 //
 // End of standard input in any wait ends the run as ":q!" does: the question
-// it was on is not recorded. Main thread only; keys come from nextConsoleKey
-// (console_keys.h).
+// it was on is not recorded. Main thread only; keys come from the screen's
+// KeySource (console_keys.h): the terminal's own in a run.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +61,10 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
 /// stamp): on a cleared screen, the line that says the window failed
 /// (windowUnavailable) and `report`, the report text so far (the
 /// introduction); the questions of questionList; then the closing lines (the
-/// hi-scores first with a class list), the final report and the uploads.
+/// hi-scores first with a class list), the final report and the uploads. Keys
+/// come from `keys`: the terminal's own (terminalKey) in a run.
 std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, ExamRunState state,
-                                             const PictureCheck& pictureCheck = {});
+                                             RunTiming& timing, ExamRunState state, const PictureCheck& pictureCheck,
+                                             const KeySource& keys);
 
 }  // namespace qm

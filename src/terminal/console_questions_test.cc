@@ -41,16 +41,14 @@ class ConsoleQuestionsTest : public ::testing::Test {
     files.currentFile = dir.file("exam.txt");
     // Every progress line is made one and a half seconds after the last.
     setSteadyClockForTests([this] { return clock += 1'500'000'000; });
-    setConsoleKeySourceForTests([this] {
-      if (keys.empty()) return KeySequence{};
-      KeySequence next = keys.front();
-      keys.pop_front();
-      return next;
-    });
   }
-  void TearDown() override {
-    setConsoleKeySourceForTests(nullptr);
-    setSteadyClockForTests(nullptr);
+  void TearDown() override { setSteadyClockForTests(nullptr); }
+
+  KeySequence nextScriptedKey() {
+    if (keys.empty()) return KeySequence{};
+    KeySequence next = keys.front();
+    keys.pop_front();
+    return next;
   }
 
   // Asks the questions of questionList until none is left or the keys run
@@ -63,7 +61,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
-    ConsoleScreen screen(terminal, PageGuard(), runText);
+    ConsoleScreen screen(terminal, PageGuard(), [this] { return nextScriptedKey(); }, runText);
     runConsoleQuestions(engine, screen);
     // The terminal calls the engine in its order, whatever the keys.
     EXPECT_EQ(engine.protocolFault(), "");

@@ -53,8 +53,8 @@ TextStep stepAt(const std::string& text, size_t at) {
 
 }  // namespace
 
-ConsoleScreen::ConsoleScreen(TerminalView view, PageGuard guard, std::string shown)
-    : view_(std::move(view)), guard_(std::move(guard)), shown_(std::move(shown)) {}
+ConsoleScreen::ConsoleScreen(TerminalView view, PageGuard guard, KeySource keys, std::string shown)
+    : view_(std::move(view)), guard_(std::move(guard)), keys_(std::move(keys)), shown_(std::move(shown)) {}
 
 void ConsoleScreen::write(const std::string& text) {
   const std::string written = forPages(view_, text);
@@ -90,7 +90,7 @@ void ConsoleScreen::redraw(const std::string& after) {
 
 KeySequence ConsoleScreen::nextKey() {
   guard_.pageShown();
-  return nextPageKey([this] { redraw(); }, guard_);
+  return nextPageKey(keys_, [this] { redraw(); }, guard_);
 }
 
 void ConsoleScreen::printWhole(const std::string& text) {
@@ -106,7 +106,7 @@ bool ConsoleScreen::stopForMore(bool onNextRow) {
   const std::string line(kMoreLine.substr(0, static_cast<size_t>(std::max(1, columns - 1))));
   write((onNextRow ? "\n" : "") + line);
   guard_.pageShown();
-  const KeySequence key = nextPageKey([this, &line] { redraw("\n" + textForTerminal(line)); }, guard_);
+  const KeySequence key = nextPageKey(keys_, [this, &line] { redraw("\n" + textForTerminal(line)); }, guard_);
   write(view_.pageControls ? "\r\033[K" : "\r" + std::string(line.size(), ' ') + "\r");
   column_ = 0;
   atLineEnd_ = false;

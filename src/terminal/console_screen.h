@@ -24,9 +24,9 @@ namespace qm {
 
 class ConsoleScreen {
  public:
-  /// Under `view`, keys taken as `guard` says; `shown` is what the screen
-  /// already shows (the run's opening lines).
-  ConsoleScreen(TerminalView view, PageGuard guard, std::string shown = "");
+  /// Under `view`, keys taken from `keys` as `guard` says; `shown` is what
+  /// the screen already shows (the run's opening lines).
+  ConsoleScreen(TerminalView view, PageGuard guard, KeySource keys, std::string shown = "");
 
   /// Clears the screen and its scroll-back: a new page begins.
   void clear();
@@ -41,7 +41,8 @@ class ConsoleScreen {
   /// Writes what the page held back, stopping first where that would push an
   /// unseen row off: keys are to be typed and echoed below it now.
   void settle();
-  /// The next key pressed on the page (nextPageKey, with the guard from now).
+  /// The next key pressed on the page (nextPageKey from keys(), with the
+  /// guard from now).
   KeySequence nextKey();
   /// Writes what the page held back and `text` whole, on no key: the run's
   /// closing lines.
@@ -55,6 +56,8 @@ class ConsoleScreen {
   const std::string& shown() const { return shown_; }
   const TerminalView& view() const { return view_; }
   PageGuard& guard() { return guard_; }
+  /// Where the page's waits take their keys.
+  const KeySource& keys() const { return keys_; }
 
  private:
   // Writes `text` to standard output as the view takes it.
@@ -69,6 +72,7 @@ class ConsoleScreen {
 
   TerminalView view_;
   PageGuard guard_;
+  KeySource keys_;
   std::string shown_;
   // The cursor as the text written so far left it: its column, whether it
   // waits at the last column to go on to the next row, and how many rows it

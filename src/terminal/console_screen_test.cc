@@ -17,17 +17,18 @@ const std::string kGone = "\r\033[K";
 
 class ConsoleScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    forgetTheKeysSet();
-    setConsoleKeySourceForTests([this] {
+  void SetUp() override { forgetTheKeysSet(); }
+
+  // The keys of `keys`, counted as they are taken.
+  KeySource scriptedKeys() {
+    return [this] {
       ++keysTaken;
       if (keys.empty()) return KeySequence{};
       KeySequence next = keys.front();
       keys.pop_front();
       return next;
-    });
+    };
   }
-  void TearDown() override { setConsoleKeySourceForTests(nullptr); }
 
   // A terminal of 40 x 6 that the keys are typed at: five rows of a page,
   // then the line that shows more.
@@ -79,7 +80,7 @@ TEST_F(ConsoleScreenTest, APageTallerThanTheScreenStopsAScreenfulAtATime) {
   for (const Case& c : cases) {
     keys = {{' '}, {' '}, {' '}};
     keysTaken = 0;
-    ConsoleScreen screen(terminal(), PageGuard());
+    ConsoleScreen screen(terminal(), PageGuard(), scriptedKeys());
     EXPECT_EQ(printed(screen, c.texts), c.written) << c.name;
     EXPECT_EQ(keysTaken, c.keys) << c.name;
   }
@@ -91,14 +92,14 @@ TEST_F(ConsoleScreenTest, TheLineThatShowsMoreFitsItsRow) {
   keys = {{' '}};
   TerminalView narrow = terminal();
   narrow.size = [] { return ScreenSize{12, 3}; };
-  ConsoleScreen screen(narrow, PageGuard());
+  ConsoleScreen screen(narrow, PageGuard(), scriptedKeys());
   EXPECT_EQ(printed(screen, {"1\n2\n3"}), "1\n2\n" + kMore.substr(0, 11) + kGone + "3");
 }
 
 TEST_F(ConsoleScreenTest, TheLineThatShowsMoreTakesNoReportAndGoesWithoutControls) {
   // A paste and a focus report show no more; a key does.
   keys = {{kPasteKey, 'x'}, {27, '[', 'I'}, {'q'}};
-  ConsoleScreen screen(terminal(false), PageGuard());
+  ConsoleScreen screen(terminal(false), PageGuard(), scriptedKeys());
   EXPECT_EQ(printed(screen, {"1\n2\n3\n4\n5\n6"}),
             "1\n2\n3\n4\n5\n" + kMore + "\r" + std::string(kMore.size(), ' ') + "\r6");
   EXPECT_TRUE(keys.empty());
@@ -106,7 +107,7 @@ TEST_F(ConsoleScreenTest, TheLineThatShowsMoreTakesNoReportAndGoesWithoutControl
 
 TEST_F(ConsoleScreenTest, WhenInputEndsTheRestIsWrittenWhole) {
   keys = {};
-  ConsoleScreen screen(terminal(), PageGuard());
+  ConsoleScreen screen(terminal(), PageGuard(), scriptedKeys());
   EXPECT_EQ(printed(screen, {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n", "12"}),
             "1\n2\n3\n4\n5\n" + kMore + kGone + "6\n7\n8\n9\n10\n11\n12");
   EXPECT_EQ(keysTaken, 1);
@@ -114,7 +115,7 @@ TEST_F(ConsoleScreenTest, WhenInputEndsTheRestIsWrittenWhole) {
 
 TEST_F(ConsoleScreenTest, TypingBelowAPageSettlesItFirst) {
   keys = {{' '}};
-  ConsoleScreen screen(terminal(), PageGuard());
+  ConsoleScreen screen(terminal(), PageGuard(), scriptedKeys());
   std::string written = printed(screen, {"1\n2\n3\n4\n5\n\n"});
   testing::internal::CaptureStdout();
   screen.settle();
@@ -127,7 +128,7 @@ TEST_F(ConsoleScreenTest, TypingBelowAPageSettlesItFirst) {
 
 TEST_F(ConsoleScreenTest, ANewPageStartsAtTheTopAndWritesWhatWasHeld) {
   keys = {};
-  ConsoleScreen screen(terminal(), PageGuard());
+  ConsoleScreen screen(terminal(), PageGuard(), scriptedKeys());
   printed(screen, {"1\n2\n3\n4\n5\n\n"});
   testing::internal::CaptureStdout();
   screen.begin("a\nb\nc\nd\ne\n");
@@ -139,7 +140,7 @@ TEST_F(ConsoleScreenTest, ANewPageStartsAtTheTopAndWritesWhatWasHeld) {
 TEST_F(ConsoleScreenTest, PagesThatAreNotReadWhereKeysAreTypedAreWrittenWhole) {
   TerminalView pipe;  // standard output a pipe: no controls, no pages
   pipe.size = [] { return ScreenSize{40, 6}; };
-  ConsoleScreen screen(pipe, PageGuard());
+  ConsoleScreen screen(pipe, PageGuard(), scriptedKeys());
   testing::internal::CaptureStdout();
   screen.clear();
   screen.print("1\n2\n3\n4\n5\n6\n7\n\033[31mWrong!\033[0m\n");

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "util/staged_file.h"
-
 namespace qm {
 
 std::string numberedName(const std::string& path, int n) {
@@ -16,9 +14,9 @@ std::string numberedName(const std::string& path, int n) {
   return path.substr(0, dot) + tag + path.substr(dot);
 }
 
-NewFile writeNewFile(const std::string& path, std::string_view content, mode_t mode) {
+NewFile writeNewFile(const std::string& path, std::string_view content, mode_t mode, NameClaim nameClaim) {
   NewFile file{false, path, 0};
-  StagedFile staged(path, content, mode);
+  StagedFile staged(path, content, mode, nameClaim);
   if (!staged.ok()) {
     file.error = staged.error();
     return file;

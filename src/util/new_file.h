@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/staged_file.h"
+
 namespace qm {
 
 /// What became of a new file.
@@ -36,7 +38,9 @@ inline constexpr int kNewFileNames = 1000;
 std::string numberedName(const std::string& path, int n);
 
 /// Writes `content` to a new file at `path` or the first free of its
-/// numbered names, created with `mode` (less the umask).
-NewFile writeNewFile(const std::string& path, std::string_view content, mode_t mode);
+/// numbered names, created with `mode` (less the umask); the names are
+/// claimed the `nameClaim` way (StagedFile).
+NewFile writeNewFile(const std::string& path, std::string_view content, mode_t mode,
+                     NameClaim nameClaim = NameClaim::kHardLinkFirst);
 
 }  // namespace qm

@@ -8,7 +8,6 @@
 
 #include "support/temp_dir.h"
 #include "util/files.h"
-#include "util/staged_file.h"
 
 namespace qm {
 namespace {
@@ -35,8 +34,7 @@ TEST(NewFileTest, NumberedNamesGoBeforeTheExtension) {
 // and the outcome is the same.
 class WriteNewFileTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { setNoHardLinksForTests(GetParam()); }
-  void TearDown() override { setNoHardLinksForTests(false); }
+  NameClaim nameClaim() const { return GetParam() ? NameClaim::kPlaceholderOnly : NameClaim::kHardLinkFirst; }
   qmtest::TempDir dir;
 };
 
@@ -45,7 +43,7 @@ TEST_P(WriteNewFileTest, TakenNamesGiveWayToTheNextFreeOne) {
   const std::string theirs = dir.write("theirs", "theirs");
   ASSERT_EQ(::symlink(theirs.c_str(), path.c_str()), 0);
   ASSERT_EQ(::mkfifo(dir.file("shot-2.png").c_str(), 0666), 0);
-  const NewFile file = writeNewFile(path, "picture", 0644);
+  const NewFile file = writeNewFile(path, "picture", 0644, nameClaim());
   EXPECT_TRUE(file.written);
   EXPECT_EQ(file.name, dir.file("shot-3.png"));
   EXPECT_EQ(readFileToString(file.name), "picture");
@@ -55,7 +53,7 @@ TEST_P(WriteNewFileTest, TakenNamesGiveWayToTheNextFreeOne) {
 }
 
 TEST_P(WriteNewFileTest, AFolderThatTakesNothingIsSaid) {
-  const NewFile file = writeNewFile(dir.file("gone/shot.png"), "picture", 0644);
+  const NewFile file = writeNewFile(dir.file("gone/shot.png"), "picture", 0644, nameClaim());
   EXPECT_FALSE(file.written);
   EXPECT_EQ(file.name, dir.file("gone/shot.png"));
   EXPECT_EQ(file.error, ENOENT);
@@ -64,7 +62,7 @@ TEST_P(WriteNewFileTest, AFolderThatTakesNothingIsSaid) {
 TEST_P(WriteNewFileTest, EveryNameTakenIsAFailure) {
   const std::string path = dir.file("shot");
   for (int n = 1; n <= kNewFileNames; ++n) ASSERT_TRUE(writeStringToFile(numberedName(path, n), ""));
-  const NewFile file = writeNewFile(path, "picture", 0644);
+  const NewFile file = writeNewFile(path, "picture", 0644, nameClaim());
   EXPECT_FALSE(file.written);
   EXPECT_EQ(file.error, EEXIST);
   EXPECT_EQ(namesIn(dir.path()).size(), static_cast<size_t>(kNewFileNames));

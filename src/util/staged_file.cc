@@ -56,23 +56,16 @@ void forgetStaged(const std::string& path) {
   }
 }
 
-bool& pretendNoHardLinks() {
-  static bool pretend = false;
-  return pretend;
-}
-
 // link() fails so on file systems that have no hard links.
 bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-int linkName(const std::string& from, const std::string& to) {
-  if (!pretendNoHardLinks()) return ::link(from.c_str(), to.c_str());
+int linkName(const std::string& from, const std::string& to, NameClaim nameClaim) {
+  if (nameClaim == NameClaim::kHardLinkFirst) return ::link(from.c_str(), to.c_str());
   errno = EPERM;
   return -1;
 }
 
 }  // namespace
-
-void setNoHardLinksForTests(bool noHardLinks) { pretendNoHardLinks() = noHardLinks; }
 
 void noteTemporaryFile(const std::string& path) { rememberStaged(path); }
 
@@ -90,7 +83,8 @@ bool regularFileIdentity(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
-StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t mode) : mode_(mode) {
+StagedFile::StagedFile(const std::string& near, std::string_view content, mode_t mode, NameClaim nameClaim)
+    : mode_(mode), nameClaim_(nameClaim) {
   int fd = -1;
   // A signal that ends the program waits while a file is made and noted, so
   // that none comes between and leaves it behind unnoted.
@@ -136,7 +130,7 @@ StagedFile::~StagedFile() {
 }
 
 StagedFile::Claim StagedFile::claim(const std::string& path) {
-  if (linkName(temporary_, path) == 0) {
+  if (linkName(temporary_, path, nameClaim_) == 0) {
     claimed_ = path;
     claimedByPlaceholder_ = false;
     return Claim::kDone;

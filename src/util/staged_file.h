@@ -6,7 +6,9 @@
 // step. Where the file system has no hard links (FAT sticks, some shares), the
 // name is held by an empty file made exclusively and the content renamed onto
 // it by finish(). Other files are never written, followed or replaced, except
-// the file this program itself put at a name (replaceOwn).
+// the file this program itself put at a name (replaceOwn). The caller says
+// whether a claim tries the hard link first (NameClaim): tests take the other
+// way on any file system.
 //
 // Not thread-safe; one owner. The temporary name goes with the object.
 #pragma once
@@ -29,14 +31,21 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+/// How a claim takes a name: by a hard link, falling back to an empty
+/// placeholder where the file system has no hard links (the program's way), or
+/// by the placeholder at once (the way of FAT sticks, taken on any file system).
+enum class NameClaim { kHardLinkFirst, kPlaceholderOnly };
+
 class StagedFile {
  public:
   enum class Claim { kDone, kTaken, kFailed };
 
   /// Writes `content` to a new file named `near` plus a random ending
   /// (`near`'s own name cut where that would not fit: fittedName), in
-  /// `near`'s folder, created with `mode` (less the umask) and synced.
-  StagedFile(const std::string& near, std::string_view content, mode_t mode);
+  /// `near`'s folder, created with `mode` (less the umask) and synced. Its
+  /// claims take a name the `nameClaim` way.
+  StagedFile(const std::string& near, std::string_view content, mode_t mode,
+             NameClaim nameClaim = NameClaim::kHardLinkFirst);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -74,6 +83,7 @@ class StagedFile {
   bool claimedByPlaceholder_ = false;
   bool ok_ = false;
   mode_t mode_;
+  NameClaim nameClaim_;
   FileIdentity identity_;
   int error_ = 0;
 };
@@ -91,9 +101,6 @@ void removeStagedFilesNow();
 void noteTemporaryFile(const std::string& path);
 /// Forgets a noted temporary file once it is gone or renamed.
 void forgetTemporaryFile(const std::string& path);
-
-/// Tests take the way of file systems without hard links on any file system.
-void setNoHardLinksForTests(bool noHardLinks);
 
 /// The identity of what is at `path` itself (a link is not followed), when it
 /// is a regular file owned by this process's user.

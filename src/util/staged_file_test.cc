@@ -17,8 +17,8 @@ using qmtest::namesIn;
 
 class StagedFileTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { setNoHardLinksForTests(GetParam()); }
-  void TearDown() override { setNoHardLinksForTests(false); }
+  // Without hard links (FAT sticks, shares) a name is held by a placeholder.
+  NameClaim nameClaim() const { return GetParam() ? NameClaim::kPlaceholderOnly : NameClaim::kHardLinkFirst; }
   qmtest::TempDir dir;
 };
 
@@ -44,7 +44,7 @@ TEST_P(StagedFileTest, TakesOnlyAFreeNameAndNeverShowsAPartOfTheContent) {
     const std::string name = folder + "/report";
     c.plant(name);
     {
-      StagedFile staged(name, "the whole report", 0644);
+      StagedFile staged(name, "the whole report", 0644, nameClaim());
       ASSERT_TRUE(staged.ok());
       EXPECT_EQ(namesIn(folder).size(), c.claim == StagedFile::Claim::kTaken ? 2u : 1u);
       ASSERT_EQ(staged.claim(name), c.claim);
@@ -67,7 +67,7 @@ TEST_P(StagedFileTest, TakesOnlyAFreeNameAndNeverShowsAPartOfTheContent) {
 TEST_P(StagedFileTest, AReleasedOrUnfinishedClaimLeavesNothing) {
   const std::string name = dir.file("report");
   {
-    StagedFile staged(name, "text", 0644);
+    StagedFile staged(name, "text", 0644, nameClaim());
     ASSERT_EQ(staged.claim(name), StagedFile::Claim::kDone);
     staged.release();
     EXPECT_FALSE(fileExists(name));
@@ -75,19 +75,19 @@ TEST_P(StagedFileTest, AReleasedOrUnfinishedClaimLeavesNothing) {
   }
   EXPECT_TRUE(namesIn(dir.path()).empty());
 
-  StagedFile nowhere(dir.file("no/such/folder/report"), "text", 0644);
+  StagedFile nowhere(dir.file("no/such/folder/report"), "text", 0644, nameClaim());
   EXPECT_FALSE(nowhere.ok());
 }
 
 // What a signal that ends the program removes: the temporary names, and an
 // empty file that holds a claimed name; never a file that took its name.
 TEST_P(StagedFileTest, ASignalsEndingRemovesWhatIsStillStaged) {
-  StagedFile done(dir.file("done"), "whole", 0600);
+  StagedFile done(dir.file("done"), "whole", 0600, nameClaim());
   ASSERT_EQ(done.claim(dir.file("done.report")), StagedFile::Claim::kDone);
   ASSERT_TRUE(done.finish());
-  StagedFile claimed(dir.file("claimed"), "whole", 0600);
+  StagedFile claimed(dir.file("claimed"), "whole", 0600, nameClaim());
   ASSERT_EQ(claimed.claim(dir.file("claimed.report")), StagedFile::Claim::kDone);
-  StagedFile written(dir.file("written"), "whole", 0600);
+  StagedFile written(dir.file("written"), "whole", 0600, nameClaim());
   ASSERT_TRUE(written.ok());
   removeStagedFilesNow();
   const std::vector<std::string> left = namesIn(dir.path());
@@ -103,7 +103,7 @@ TEST_P(StagedFileTest, CreatedWithTheModeAskedLessTheUmask) {
   const mode_t saved = ::umask(027);
   for (const mode_t mode : {mode_t{0600}, mode_t{0666}}) {
     const std::string name = dir.file("report" + std::to_string(mode));
-    StagedFile staged(name, "text", mode);
+    StagedFile staged(name, "text", mode, nameClaim());
     ASSERT_EQ(staged.claim(name), StagedFile::Claim::kDone);
     ASSERT_TRUE(staged.finish());
     struct stat st {};
@@ -117,13 +117,13 @@ TEST_P(StagedFileTest, ReplacesOnlyTheFileItPutThere) {
   const std::string name = dir.file("report");
   FileIdentity own;
   {
-    StagedFile first(name, "first", 0644);
+    StagedFile first(name, "first", 0644, nameClaim());
     ASSERT_EQ(first.claim(name), StagedFile::Claim::kDone);
     ASSERT_TRUE(first.finish());
     own = first.identity();
   }
   {
-    StagedFile second(name, "second", 0644);
+    StagedFile second(name, "second", 0644, nameClaim());
     ASSERT_TRUE(second.replaceOwn(name, own));
     EXPECT_EQ(readFileToString(name), "second");
     own = second.identity();
@@ -137,7 +137,7 @@ TEST_P(StagedFileTest, ReplacesOnlyTheFileItPutThere) {
       ASSERT_EQ(::symlink(theirs.c_str(), name.c_str()), 0);
     else
       ASSERT_TRUE(writeStringToFile(name, "planted"));
-    StagedFile third(name, "third", 0644);
+    StagedFile third(name, "third", 0644, nameClaim());
     EXPECT_FALSE(third.replaceOwn(name, own)) << link;
     EXPECT_EQ(readFileToString(name), link ? "theirs" : "planted");
   }

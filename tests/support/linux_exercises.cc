@@ -5,27 +5,26 @@
 #include <algorithm>
 
 #include "exercises/linux/default_folder_tree.h"
-#include "exercises/linux/exercise_draws.h"
 
 namespace qmtest {
 
 ScriptedDraws::ScriptedDraws(std::initializer_list<int> values) : ScriptedDraws(std::vector<int>(values)) {}
 
-ScriptedDraws::ScriptedDraws(std::vector<int> values) : values_(std::move(values)) {
-  qm::setLinuxExerciseDrawsForTests([this] {
+ScriptedDraws::ScriptedDraws(std::vector<int> values) : values_(std::move(values)) {}
+
+ScriptedDraws::operator qm::DrawSource() {
+  return [this] {
     if (next_ < values_.size()) return values_[next_++];
     ADD_FAILURE() << "more draws than the " << values_.size() << " scripted";
     return 0;
-  });
+  };
 }
 
-ScriptedDraws::~ScriptedDraws() { qm::setLinuxExerciseDrawsForTests(nullptr); }
+SeededDraws::SeededDraws(uint32_t seed) : generator_(seed) {}
 
-SeededDraws::SeededDraws(uint32_t seed) : generator_(seed) {
-  qm::setLinuxExerciseDrawsForTests([this] { return static_cast<int>(generator_() >> 1); });
+SeededDraws::operator qm::DrawSource() {
+  return [this] { return static_cast<int>(generator_() >> 1); };
 }
-
-SeededDraws::~SeededDraws() { qm::setLinuxExerciseDrawsForTests(nullptr); }
 
 qm::FolderTree builtInFolderTree() {
   qm::FolderTree tree;

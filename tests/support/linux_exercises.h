@@ -1,5 +1,5 @@
-// Helpers for the Linux-exercise tests: known draws in place of rand, and
-// checks on folder trees.
+// Helpers for the Linux-exercise tests: known draws to hand in as the
+// exercises' DrawSource, and checks on folder trees.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "exercises/linux/folder_tree.h"
+#include "util/run_random.h"
 
 namespace qmtest {
 
-/// While alive, the Linux exercises draw the given values in order; a draw
-/// past the end fails the test and gives 0.
+/// The given values in order, as a DrawSource that draws from this object
+/// (which must outlive it); a draw past the end fails the test and gives 0.
 class ScriptedDraws {
  public:
   ScriptedDraws(std::initializer_list<int> values);
   explicit ScriptedDraws(std::vector<int> values);
-  ~ScriptedDraws();
   ScriptedDraws(const ScriptedDraws&) = delete;
   ScriptedDraws& operator=(const ScriptedDraws&) = delete;
+  operator qm::DrawSource();
   /// Draws not taken yet.
   size_t remaining() const { return values_.size() - next_; }
 
@@ -29,14 +30,15 @@ class ScriptedDraws {
   size_t next_ = 0;
 };
 
-/// While alive, the Linux exercises draw from a generator with a fixed seed,
-/// so that a test can try many known sequences.
+/// Draws from a generator with a fixed seed, as a DrawSource that draws from
+/// this object (which must outlive it), so that a test can try many known
+/// sequences.
 class SeededDraws {
  public:
   explicit SeededDraws(uint32_t seed);
-  ~SeededDraws();
   SeededDraws(const SeededDraws&) = delete;
   SeededDraws& operator=(const SeededDraws&) = delete;
+  operator qm::DrawSource();
 
  private:
   std::mt19937 generator_;

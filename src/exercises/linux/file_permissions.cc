@@ -4,7 +4,6 @@
 #include <bitset>
 #include <vector>
 
-#include "exercises/linux/exercise_draws.h"
 #include "exercises/linux/permission_tables.h"
 #include "util/text.h"
 
@@ -45,18 +44,18 @@ std::string symbolicForm(int value) {
 
 // One walk step: 1 to 3 distinct digits, each moved by -1 or +1, reflected at
 // the ends so that a digit always changes and stays within 0 to 7.
-void walkOneStep(int digits[3]) {
-  const int changes = linuxExerciseDraw() % 3 + 1;
+void walkOneStep(int digits[3], const DrawSource& draw) {
+  const int changes = draw() % 3 + 1;
   int positions[3];
   int collected = 0;
   while (collected < changes) {
-    const int position = linuxExerciseDraw() % 3;
+    const int position = draw() % 3;
     if (std::find(positions, positions + collected, position) == positions + collected)
       positions[collected++] = position;
   }
   for (int i = 0; i < changes; ++i) {
     int& digit = digits[positions[i]];
-    digit += (linuxExerciseDraw() % 2) * 2 - 1;
+    digit += (draw() % 2) * 2 - 1;
     if (digit < 0) digit = 1;
     if (digit > 7) digit = 6;
   }
@@ -64,7 +63,8 @@ void walkOneStep(int digits[3]) {
 
 }  // namespace
 
-std::string createFilePermissions(int questionCount, int optionsPerQuestion, bool hardQuestions, bool askMasks) {
+std::string createFilePermissions(int questionCount, int optionsPerQuestion, bool hardQuestions, bool askMasks,
+                                  const DrawSource& draw) {
   const Templates templates = templatesFor(hardQuestions, askMasks);
   std::string text = "[S]Permissions...";
   const int cap = std::clamp(optionsPerQuestion, 1, kPermissionValues);
@@ -72,19 +72,19 @@ std::string createFilePermissions(int questionCount, int optionsPerQuestion, boo
   std::vector<int> options;
   for (int question = 0; question < questionCount; ++question) {
     int digits[3];
-    for (int& digit : digits) digit = linuxExerciseDraw() % 8;
+    for (int& digit : digits) digit = draw() % 8;
 
     options.clear();
     std::bitset<kPermissionValues> listed;
     while (static_cast<int>(options.size()) < cap) {
-      walkOneStep(digits);
+      walkOneStep(digits, draw);
       const int value = digits[0] * 64 + digits[1] * 8 + digits[2];
       if (!listed[value]) {
         listed.set(value);
         options.push_back(value);
       }
     }
-    const int right = linuxExerciseDraw() % cap;
+    const int right = draw() % cap;
 
     std::string questionText = templates.question;
     replaceAll(questionText, "%n%", askMasks ? digitForm(options[right]) : symbolicForm(options[right]));

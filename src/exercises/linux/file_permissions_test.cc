@@ -29,7 +29,7 @@ TEST(FilePermissions, WalksFromTheStartingValueAndMarksTheDrawnOption) {
                       0, 0, 1,          //
                       0, 2, 0,          //
                       2};
-  EXPECT_EQ(createFilePermissions(1, 4, false, false),
+  EXPECT_EQ(createFilePermissions(1, 4, false, false, draws),
             "[S]Permissions...\n\n[Q]Convert rw-r-xr-x to numbers:\n[0]645\n[0]555\n[1]655\n[0]654");
   EXPECT_EQ(draws.remaining(), 0u);
 }
@@ -48,7 +48,7 @@ TEST(FilePermissions, TemplatesByFlags) {
   };
   for (const Case& c : cases) {
     ScriptedDraws draws{0, 0, 6, 0, 2, 1, 0};
-    EXPECT_EQ(createFilePermissions(1, 1, c.hard, c.askMasks), "[S]Permissions...\n\n" + c.question)
+    EXPECT_EQ(createFilePermissions(1, 1, c.hard, c.askMasks, draws), "[S]Permissions...\n\n" + c.question)
         << c.hard << c.askMasks;
   }
 }
@@ -56,18 +56,19 @@ TEST(FilePermissions, TemplatesByFlags) {
 TEST(FilePermissions, DigitsReflectAtBothEndsAndPositionsAreDistinct) {
   // Start 0 7 0; three changes, position 0 drawn twice; -1, +1, -1 give 1 6 1.
   ScriptedDraws draws{0, 7, 0, 2, 0, 0, 1, 2, 0, 1, 0, 0};
-  EXPECT_EQ(createFilePermissions(1, 1, false, false), "[S]Permissions...\n\n[Q]Convert --xrw---x to numbers:\n[1]161");
+  EXPECT_EQ(createFilePermissions(1, 1, false, false, draws), "[S]Permissions...\n\n[Q]Convert --xrw---x to numbers:\n[1]161");
   EXPECT_EQ(draws.remaining(), 0u);
 }
 
 TEST(FilePermissions, NoQuestionGivesTheSectionLineAlone) {
-  for (int count : {0, -3}) EXPECT_EQ(createFilePermissions(count, 4, false, false), "[S]Permissions...");
+  ScriptedDraws none{};
+  for (int count : {0, -3}) EXPECT_EQ(createFilePermissions(count, 4, false, false, none), "[S]Permissions...");
 }
 
 TEST(FilePermissions, AnOptionCountBelowOneAsksOneOption) {
   for (int options : {0, -5}) {
     ScriptedDraws draws{1, 2, 3, 0, 0, 1, 0};
-    EXPECT_EQ(createFilePermissions(1, options, false, false),
+    EXPECT_EQ(createFilePermissions(1, options, false, false, draws),
               "[S]Permissions...\n\n[Q]Convert -w--w--wx to numbers:\n[1]223");
   }
 }
@@ -141,7 +142,7 @@ TEST(FilePermissions, EveryQuestionHasItsAnswerAmongDistinctOptions) {
       const bool hard = flags & 1, askMasks = flags & 2;
       const int options = 2 + static_cast<int>(seed % 8);
       SeededDraws draws(seed);
-      const std::string text = createFilePermissions(5, options, hard, askMasks);
+      const std::string text = createFilePermissions(5, options, hard, askMasks, draws);
       EXPECT_EQ(text.find("%n%"), std::string::npos);
       EXPECT_EQ(text.find("%p%"), std::string::npos);
       const std::vector<Question> questions = splitQuestions(text, hard, askMasks);
@@ -166,7 +167,7 @@ TEST(FilePermissions, EveryQuestionHasItsAnswerAmongDistinctOptions) {
 
 TEST(FilePermissions, SixHundredOptionsListEveryValueOnce) {
   SeededDraws draws(7);
-  const std::vector<Question> questions = splitQuestions(createFilePermissions(2, 600, false, false), false, false);
+  const std::vector<Question> questions = splitQuestions(createFilePermissions(2, 600, false, false, draws), false, false);
   ASSERT_EQ(questions.size(), 2u);
   for (const Question& q : questions) {
     ASSERT_EQ(q.options.size(), 512u);
@@ -185,7 +186,7 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
     SCOPED_TRACE(flags);
     const bool hard = flags & 1, askMasks = flags & 2;
     SeededDraws draws(40 + flags);
-    const std::string text = createFilePermissions(6, 5, hard, askMasks);
+    const std::string text = createFilePermissions(6, 5, hard, askMasks, draws);
     const std::vector<Question> expected = splitQuestions(text, hard, askMasks);
 
     questionList().clear();
@@ -213,10 +214,10 @@ TEST(FilePermissions, DrawsFromTheRunSourceWithoutSeedingItAgain) {
   // The same seed gives the same sheet; a second sheet in the same run
   // carries the draws on and differs.
   seedRunRandom(1700000000);
-  const std::string first = createFilePermissions(3, 5, true, false);
-  const std::string next = createFilePermissions(3, 5, true, false);
+  const std::string first = createFilePermissions(3, 5, true, false, runRandomDraw);
+  const std::string next = createFilePermissions(3, 5, true, false, runRandomDraw);
   seedRunRandom(1700000000);
-  EXPECT_EQ(createFilePermissions(3, 5, true, false), first);
+  EXPECT_EQ(createFilePermissions(3, 5, true, false, runRandomDraw), first);
   EXPECT_NE(next, first);
 }
 

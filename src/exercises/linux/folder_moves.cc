@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "exercises/linux/exercise_draws.h"
 
 namespace qm {
 
@@ -51,7 +50,7 @@ void reparentSubtree(int folder, int newParent, FolderTree& tree) {
   for (int child : children->second) reparentSubtree(child, folder, tree);
 }
 
-void applyRandomFolderMoves(int count, std::string& text, FolderTree& tree) {
+void applyRandomFolderMoves(int count, std::string& text, FolderTree& tree, const DrawSource& draw) {
   const int folderCount = static_cast<int>(tree.parents.size());
   std::vector<bool> moved(tree.parents.size(), false);
   for (int made = 0; made < count; ++made) {
@@ -62,8 +61,8 @@ void applyRandomFolderMoves(int count, std::string& text, FolderTree& tree) {
     }
     int folder, destination;
     do {
-      folder = linuxExerciseDraw() % folderCount;
-      destination = linuxExerciseDraw() % folderCount;
+      folder = draw() % folderCount;
+      destination = draw() % folderCount;
     } while (destination == folder || destination == tree.parents.at(folder) || moved[folder] ||
              isAncestorOf(tree, folder, destination));
 

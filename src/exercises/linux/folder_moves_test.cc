@@ -32,7 +32,7 @@ TEST(FolderMoves, MovesUbuntuWithItsSubtreeUnderRedHat) {
   // (inside whose subtree every folder lies).
   ScriptedDraws draws{ubuntu, ubuntu, ubuntu, debian, ubuntu, kubuntu, 0, 5, ubuntu, redHat};
   std::string text = "#Changes Done: \n";
-  applyRandomFolderMoves(1, text, tree);
+  applyRandomFolderMoves(1, text, tree, draws);
   EXPECT_EQ(text, "#Changes Done: \n#Ubuntu moved from Debian to Red\\ Hat\n");
   EXPECT_EQ(draws.remaining(), 0u);
   EXPECT_EQ(ancestorNames(tree, "Kubuntu"), (std::vector<std::string>{"Ubuntu", "Red\\ Hat", "GNU-Linux"}));
@@ -48,7 +48,7 @@ TEST(FolderMoves, NoFolderMovesTwice) {
   const int ubuntu = 20, kubuntu = 21, redHat = 41, caldera = 42;
   ScriptedDraws draws{ubuntu, redHat, ubuntu, caldera, kubuntu, ubuntu, kubuntu, 0};
   std::string text;
-  applyRandomFolderMoves(2, text, tree);
+  applyRandomFolderMoves(2, text, tree, draws);
   EXPECT_EQ(text, "#Ubuntu moved from Debian to Red\\ Hat\n#Kubuntu moved from Ubuntu to GNU-Linux\n");
   EXPECT_EQ(folderTreeDisagreement(tree), "");
 }
@@ -57,8 +57,8 @@ TEST(FolderMoves, NoMoveAskedDrawsNothing) {
   FolderTree tree = builtInFolderTree();
   ScriptedDraws draws{};
   std::string text = "kept";
-  applyRandomFolderMoves(0, text, tree);
-  applyRandomFolderMoves(-4, text, tree);
+  applyRandomFolderMoves(0, text, tree, draws);
+  applyRandomFolderMoves(-4, text, tree, draws);
   EXPECT_EQ(text, "kept");
 }
 
@@ -68,7 +68,7 @@ TEST(FolderMoves, TreesWithNothingToMoveSaySo) {
     parseFolderTree(tree, text, "\n");
     ScriptedDraws draws{};
     std::string script;
-    applyRandomFolderMoves(3, script, tree);
+    applyRandomFolderMoves(3, script, tree, draws);
     EXPECT_EQ(script, "#Only 0 of the 3 folder moves could be made: no folder was left to move...\n") << text;
   }
 }
@@ -94,7 +94,7 @@ TEST(FolderMoves, NinetyMovesAlwaysEndWithTheTreeConsistent) {
     SeededDraws draws(seed);
     FolderTree tree = builtInFolderTree();
     std::string script;
-    applyRandomFolderMoves(90, script, tree);
+    applyRandomFolderMoves(90, script, tree, draws);
     ASSERT_EQ(folderTreeDisagreement(tree), "");
 
     std::vector<std::string> lines;

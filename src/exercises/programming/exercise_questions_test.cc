@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "exercises/programming/exercise_tables.h"
-#include "util/clock.h"
 #include "util/run_random.h"
 #include "util/text.h"
 
@@ -117,7 +116,6 @@ struct WalkCase {
 };
 
 TEST(ExerciseQuestions, RunAndPrintWalk) {
-  setWallClockForTests([] { return std::time_t{1700000000}; });
   const WalkCase cases[] = {
       {{"exam.txt"}, false, 0, ""},
       {{"--run", "for-loops-odds", "-q", "3"}, false, 3, ""},
@@ -146,7 +144,6 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
   EXPECT_NE(generateRequestedExercises(commandLine).text, first);
   seedRunRandom(1700000000);
   EXPECT_EQ(generateRequestedExercises(commandLine).text, first);
-  setWallClockForTests(nullptr);
 }
 
 TEST(ExerciseQuestions, PrintShowsTheTextOrSaysThereIsNone) {

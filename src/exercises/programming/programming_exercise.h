@@ -9,17 +9,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace qm {
+#include "util/run_random.h"
 
-/// Where the random numbers come from: one non-negative number per call. The
-/// program uses the C library generator; tests script the numbers.
-using DrawSource = std::function<int()>;
+namespace qm {
 
 /// The values of one generated question.
 struct ProgrammingExerciseData {
