@@ -3,6 +3,7 @@
 #
 #   scripts/setup.sh            build/        (optimised; the library compiled eight sources at a time)
 #   scripts/setup.sh --sanitize build-asan/   (AddressSanitizer + UndefinedBehaviorSanitizer)
+#   scripts/setup.sh --both     both, built side by side
 #
 # Safe to run again: it installs and rebuilds only what changed.
 set -euo pipefail
@@ -20,13 +21,33 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-build_dir=build
-flags=(-DCMAKE_BUILD_TYPE=Release -DQM_UNITY_BUILD=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-  build_dir=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_UNITY_BUILD=ON)
-fi
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja "${flags[@]}" >/dev/null
-fi
-cmake --build "$build_dir" -j "$(nproc)"
+configure() {  # configure <build dir> <cmake flags...>
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then cmake -S . -B "$dir" -G Ninja "$@" >/dev/null; fi
+}
+release_flags=(-DCMAKE_BUILD_TYPE=Release -DQM_UNITY_BUILD=ON)
+sanitize_flags=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_UNITY_BUILD=ON)
+jobs=$(nproc)
+case "${1:-}" in
+  --sanitize)
+    configure build-asan "${sanitize_flags[@]}"
+    cmake --build build-asan -j "$jobs"
+    ;;
+  --both)
+    # Both trees side by side: each keeps to the machine's load, so the cores
+    # one leaves idle while it links serve the other.
+    configure build "${release_flags[@]}"
+    configure build-asan "${sanitize_flags[@]}"
+    cmake --build build -j "$jobs" -- -l "$jobs" &
+    release=$!
+    status=0
+    cmake --build build-asan -j "$jobs" -- -l "$jobs" || status=1
+    wait "$release" || status=1
+    exit $status
+    ;;
+  *)
+    configure build "${release_flags[@]}"
+    cmake --build build -j "$jobs"
+    ;;
+esac
