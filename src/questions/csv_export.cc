@@ -236,9 +236,4 @@ std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
   return EXIT_SUCCESS;
 }
 
-int orderlyStopStatus(const CommandLine& commandLine) {
-  return commandLine.has("--exportToCSV") || commandLine.has("--removeRunOnlyOnceProtections") ? EXIT_FAILURE
-                                                                                               : EXIT_SUCCESS;
-}
-
 }  // namespace qm

@@ -6,8 +6,8 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "questions/csv_export.h"
 #include "questions/left_out_questions.h"
+#include "questions/orderly_stop_status.h"
 #include "questions/question_list.h"
 #include "util/accents.h"
 

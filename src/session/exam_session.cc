@@ -15,6 +15,7 @@
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
+#include "questions/orderly_stop_status.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"
