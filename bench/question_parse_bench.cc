@@ -58,7 +58,7 @@ void foldAndParse(benchmark::State& state, bool cold) {
 
     qm::stripAccents(text);
     text += "[E]";
-    qm::ParseRecord record;
+    qm::ParseOptions record;
     const qm::CommandLine args;
     std::string intro = "Loading...\n";
     questions = 0;
@@ -100,7 +100,7 @@ void readQuestionsEachIteration(benchmark::State& state, const std::string& text
     qm::initGlobalState();
     qm::runSettings().stopAt = INT32_MAX;
     state.ResumeTiming();
-    qm::ParseRecord record;
+    const qm::ParseOptions record = qm::withRunSettings({}, qm::runSettings());
     std::string intro;
     int32_t questions = 0;
     qm::readQuestions(record, text, intro, questions);

@@ -167,7 +167,7 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
 
     qm::initGlobalState();
     qm::questionList().clear();
-    qm::ParseRecord record;
+    qm::ParseOptions record;
     const qm::CommandLine parserArgs;
     std::string intro = "Loading...\n";
     int32_t count = 0;

@@ -97,7 +97,7 @@ Loaded loadAndExport(std::string bank, const RunOptions& run, bool keepText) {
   qm::setShuffleClockForTests([&] { return tick += 7919; });
 
   Loaded loaded;
-  qm::ParseRecord record;
+  qm::ParseOptions record;
   const qm::CommandLine args;
   std::string intro = "Loading...\n";
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();

@@ -137,7 +137,7 @@ TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
   ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
   const std::string out = movingFoldersOutput(2);
   questionList().clear();
-  ParseRecord record;
+  const ParseOptions record = withRunSettings({}, runSettings());
   std::string intro;
   int32_t kept = 0;
   readQuestions(record, out + "[E]", intro, kept);

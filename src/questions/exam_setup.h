@@ -61,9 +61,9 @@ using WebLogin = std::function<bool(const std::string& url, const std::string& u
 /// (countQuestionTags) and `count` the number of questions kept. Reads
 /// "--webAuthUser" from `commandLine`; the block's web addresses go to
 /// webState(). The banner names the class list of the run settings. `logIn` runs once, when the block demands a login that a user
-/// name was given for and `record` does not skip, after the block's switches
+/// name was given for and `options` do not skip, after the block's switches
 /// and before its run-only-once line; the set-up waits for it.
-ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
+ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->

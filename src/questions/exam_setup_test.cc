@@ -43,7 +43,7 @@ class ExamSetupTest : public testing::Test {
   qmtest::ScopedEnvironment environment;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
     return qmtest::loadWithSetup(text, words, std::move(record), logIn);
   }
@@ -464,7 +464,7 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
       std::fputs("logged in\n", stderr);
       return c.yes;
     };
-    ParseRecord record;
+    ParseOptions record;
     record.skipWebLogin = c.skip;
     const SetupRun run = load(c.block + kTwoQuestions, c.words, record, logIn);
     EXPECT_EQ(run.outcome, c.outcome);

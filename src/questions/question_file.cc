@@ -38,15 +38,15 @@ ConfigSection applyLeadingBlock(std::string_view text, const CommandLine& comman
 
 }  // namespace
 
-ExamSetupOutcome parseQuestionFile(ParseRecord& record, const CommandLine& commandLine, const std::string& text,
+ExamSetupOutcome parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const std::string& text,
                                    std::string& intro, int32_t& count, const WebLogin& logIn) {
   const ConfigSection config = applyLeadingBlock(text, commandLine);
-  readQuestions(record, text, intro, count);
+  readQuestions(withRunSettings(options, runSettings()), text, intro, count);
   questionsInFile() = countQuestionTags(text);
-  return applyExamSetup(record, commandLine, config, questionsInFile(), intro, count, logIn);
+  return applyExamSetup(options, commandLine, config, questionsInFile(), intro, count, logIn);
 }
 
-ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& commandLine, std::string&& text, std::string& intro,
+ExamSetupOutcome loadQuestionText(const ParseOptions& options, const CommandLine& commandLine, std::string&& text, std::string& intro,
                                   int32_t& count, const WebLogin& logIn) {
   const ConfigSection config = applyLeadingBlock(text, commandLine);
   const int64_t questionTags = countQuestionTags(text);
@@ -55,8 +55,8 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& comman
   const RunSettings& run = runSettings();
   const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
   if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
-  readQuestionsOnce(record, std::move(text), intro, count);
-  return applyExamSetup(record, commandLine, config, questionTags, intro, count, logIn);
+  readQuestionsOnce(withRunSettings(options, run), std::move(text), intro, count);
+  return applyExamSetup(options, commandLine, config, questionTags, intro, count, logIn);
 }
 
 std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& commandLine) {
@@ -64,9 +64,9 @@ std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& co
   return orderlyStopStatus(commandLine);
 }
 
-std::optional<int> loadQuestionTextOrStop(ParseRecord& record, const CommandLine& commandLine, std::string&& text,
+std::optional<int> loadQuestionTextOrStop(const ParseOptions& options, const CommandLine& commandLine, std::string&& text,
                                           std::string& intro, int32_t& count, const WebLogin& logIn) {
-  return orderlyStopOf(loadQuestionText(record, commandLine, std::move(text), intro, count, logIn), commandLine);
+  return orderlyStopOf(loadQuestionText(options, commandLine, std::move(text), intro, count, logIn), commandLine);
 }
 
 }  // namespace qm

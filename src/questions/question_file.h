@@ -2,7 +2,7 @@
 // set-up in one call, as the session runs them once per process.
 //
 // The session driver hands loadQuestionTextOrStop the text of the current
-// file as it was read (the scan folds its accents where the record asks it
+// file as it was read (the scan folds its accents where the options ask it
 // to), an introduction text that already holds "Loading...\n" and a question
 // count of 0, and the web login to run (exam_setup.h); it answers the exit
 // status of an orderly stop when the exam may not go on. The text is read
@@ -29,12 +29,12 @@ namespace qm {
 /// (exam_setup.h), with `logIn` as its web login. `intro` receives the loading trace and the banner; `count`
 /// grows by the number of questions kept, and questionsInFile() is set to the
 /// number of "[Q]" tags in the whole text.
-ExamSetupOutcome parseQuestionFile(ParseRecord& record, const CommandLine& commandLine, const std::string& text,
+ExamSetupOutcome parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const std::string& text,
                                    std::string& intro, int32_t& count, const WebLogin& logIn);
 
 /// parseQuestionFile of a text without "[E]" that the load takes over and
 /// leaves empty.
-ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& commandLine, std::string&& text, std::string& intro,
+ExamSetupOutcome loadQuestionText(const ParseOptions& options, const CommandLine& commandLine, std::string&& text, std::string& intro,
                                   int32_t& count, const WebLogin& logIn);
 
 /// Nothing when the set-up is ready; else the exit status of the orderly stop,
@@ -44,7 +44,7 @@ ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& comman
 std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& commandLine);
 
 /// loadQuestionText, then orderlyStopOf: the session driver's entry.
-[[nodiscard]] std::optional<int> loadQuestionTextOrStop(ParseRecord& record, const CommandLine& commandLine, std::string&& text,
+[[nodiscard]] std::optional<int> loadQuestionTextOrStop(const ParseOptions& options, const CommandLine& commandLine, std::string&& text,
                                                         std::string& intro, int32_t& count, const WebLogin& logIn);
 
 }  // namespace qm

@@ -22,7 +22,7 @@ struct FreshLoad {
     questionList().clear();
     loadedConfig().clear();
   }
-  ParseRecord record;
+  ParseOptions record;
   CommandLine commandLine;
   std::string intro = "Loading...\n";
   int32_t count = 0;
@@ -79,7 +79,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   initGlobalState();
   questionList().clear();
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
-  ParseRecord record;
+  ParseOptions record;
   std::string intro;
   int32_t count = 0;
   testing::internal::CaptureStdout();

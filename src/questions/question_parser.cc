@@ -134,12 +134,8 @@ int64_t questionTagsFrom(std::string_view text) {
 
 class TagScanner {
  public:
-  TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
-      : buffer_(record.tagBuffer),
-        intro_(intro),
-        count_(count),
-        settings_(runSettings()),
-        foldAccents_(record.foldAccents) {}
+  TagScanner(const ParseOptions& options, std::string& intro, int32_t& count)
+      : intro_(intro), count_(count), options_(options) {}
 
   /// Reads the first `length` bytes of `text`, which runs on to the end of
   /// the question text; false once the scan has ended (a question beyond
@@ -225,7 +221,7 @@ class TagScanner {
 
   // A question beyond stopAt ends the scan.
   void handleTag(TagKind kind) {
-    if (!runsInWindow(settings_) || questionCounter_ <= kGuiTraceQuestions) {
+    if (!options_.inWindow || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
       else if (buffer_.size() == 3)
@@ -238,11 +234,11 @@ class TagScanner {
       flushOptions();
       ++questionCounter_;
       ++questionTags_;
-      if (questionCounter_ > settings_.stopAt) {
+      if (questionCounter_ > options_.stopAt) {
         ended_ = true;
         return;
       }
-      if (questionCounter_ >= settings_.startAt) {
+      if (questionCounter_ >= options_.startAt) {
         current_ = std::make_shared<Obj_Block>();
         questionList().push_back(current_);
         ++count_;
@@ -251,7 +247,7 @@ class TagScanner {
     if (current_) {
       if (kind == kWrittenTag) {
         current_->hasWritten = true;
-        if (!settings_.mentalMode) current_->checkWritten = true;
+        if (!options_.mentalMode) current_->checkWritten = true;
       } else if (kind == kPointsTag) {
         current_->points = 0;
         current_->pointsGiven = false;
@@ -280,14 +276,14 @@ class TagScanner {
       // follow: one that the range leaves out still gives them. Before the
       // first question they name nothing.
       if (questionCounter_ > 0 && (previous_ == kSectionTag || previous_ == kAuthorTag)) {
-        if (foldAccents_) stripAccents(text);
+        if (options_.foldAccents) stripAccents(text);
         keepExamText(trimmed(text));
       }
       return;
     }
     // Accents are folded in what is compared and shown, not in what names a
     // file or an address.
-    if (foldAccents_ && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
+    if (options_.foldAccents && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
       appendAnswerLines(question.writtenAnswers, text, pieces_);
@@ -349,11 +345,10 @@ class TagScanner {
     from.clear();
   }
 
-  std::string& buffer_;
+  std::string buffer_;  // the bracketed word being read
   std::string& intro_;
   int32_t& count_;
-  const RunSettings& settings_;
-  const bool foldAccents_;
+  const ParseOptions options_;
   bool inside_ = false;
   bool ended_ = false;
   std::string collected_;
@@ -413,6 +408,14 @@ std::string pointsBeyondTheWholeLine(const PointsShare& share) {
 
 }  // namespace
 
+ParseOptions withRunSettings(ParseOptions options, const RunSettings& run) {
+  options.startAt = run.startAt;
+  options.stopAt = run.stopAt;
+  options.inWindow = runsInWindow(run);
+  options.mentalMode = run.mentalMode;
+  return options;
+}
+
 void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text) {
   std::vector<std::string_view> pieces;
   appendAnswerLines(lines, text, pieces);
@@ -435,15 +438,14 @@ namespace {
 
 // One line after the "Quizz: " line when the default stop left questions out:
 // a teacher who chose a stop knows it.
-std::string defaultStopLine(int64_t questionTags) {
-  const int64_t stop = runSettings().stopAt;
+std::string defaultStopLine(int64_t questionTags, int64_t stop) {
   if (stop != RunSettings{}.stopAt) return {};
   return questionsLeftOutLine(questionTags, 1, stop);
 }
 
 // The points shared out and the lines that close the loading trace, once the
 // scan is over.
-void finishReading(std::string& intro, int32_t count, int64_t questionTags) {
+void finishReading(std::string& intro, int32_t count, int64_t questionTags, const ParseOptions& options) {
   QuestionList& questions = questionList();
   const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
   intro += "\n\nQuizz: ";
@@ -451,23 +453,23 @@ void finishReading(std::string& intro, int32_t count, int64_t questionTags) {
   intro += std::to_string(count);
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
-  intro += defaultStopLine(questionTags);
+  intro += defaultStopLine(questionTags, options.stopAt);
 }
 
 }  // namespace
 
-void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
-  TagScanner scanner(record, intro, count);
+void readQuestions(const ParseOptions& options, std::string_view text, std::string& intro, int32_t& count) {
+  TagScanner scanner(options, intro, count);
   const std::string_view body = text.ends_with(kClosingTag) ? text.substr(0, text.size() - kClosingTag.size()) : text;
   if (scanner.feed(body, body.size()) && body.size() < text.size()) scanner.close();
   scanner.finish();
-  finishReading(intro, count, scanner.questionTags());
+  finishReading(intro, count, scanner.questionTags(), options);
 }
 
-void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& intro, int32_t& count) {
+void readQuestionsOnce(const ParseOptions& options, std::string&& text, std::string& intro, int32_t& count) {
   // The records of a question take about twice its text and more.
   reserveHeapForLoad(3 * text.size());
-  TagScanner scanner(record, intro, count);
+  TagScanner scanner(options, intro, count);
   // The scanner keeps its own copy of what it still needs, so each part read
   // can go at once.
   constexpr size_t kPart = size_t{512} << 10;
@@ -481,7 +483,7 @@ void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& int
   if (reading) scanner.close();
   scanner.finish();
   std::string().swap(text);
-  finishReading(intro, count, scanner.questionTags());
+  finishReading(intro, count, scanner.questionTags(), options);
 }
 
 int64_t countQuestionTags(std::string_view text) {

@@ -57,7 +57,7 @@ void startClean() {
 
 // Runs the scan as the session does and returns the introduction text.
 std::string parse(const std::string& text, int32_t* count = nullptr) {
-  ParseRecord record;
+  const ParseOptions record = withRunSettings({}, runSettings());
   std::string intro = "Loading...\n";
   int32_t kept = 0;
   readQuestions(record, text + "[E]", intro, kept);

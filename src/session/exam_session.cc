@@ -262,11 +262,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& question
       return EXIT_FAILURE;
     }
   }
-  ParseRecord record;
+  ParseOptions options;
   // The export hands the texts on as the teacher wrote them.
-  record.foldAccents = !commandLine.has("--exportToCSV");
+  options.foldAccents = !commandLine.has("--exportToCSV");
   std::string loginSaid;
-  if (std::optional<int> stop = loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount,
+  if (std::optional<int> stop = loadQuestionTextOrStop(options, commandLine, std::move(examText), intro, questionCount,
                                                        webLogin({}, &loginSaid))) {
     // The student at the window sees why the exam did not start there.
     if (showsWindow(run, commandLine) && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {

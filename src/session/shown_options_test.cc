@@ -13,7 +13,7 @@ namespace {
 Obj_Block portQuestion() {
   initGlobalState();
   questionList().clear();
-  ParseRecord record;
+  const ParseOptions record = withRunSettings({}, runSettings());
   std::string intro;
   int32_t count = 0;
   readQuestions(record, "[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", intro, count);

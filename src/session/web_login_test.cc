@@ -35,7 +35,7 @@ class WebLoginTest : public testing::Test {
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
   // the login waits at most `limits`.
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const FormPostTimeLimits& limits = {}) {
     return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr));
   }
@@ -52,8 +52,7 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   HttpServer server;
   server.setReply("/login.php", {.body = "1"});
   const CommandLine commandLine = qmtest::commandLineOf({"--webAuthUser", "Ana Sá&co"});
-  ParseRecord record;
-  record.tagBuffer.clear();
+  ParseOptions record;
   const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
   std::string intro = "Loading...\n";
   int32_t count = 0;
@@ -240,7 +239,7 @@ TEST_F(WebLoginTest, OnlyTheFileCommandsSkipTheLogin) {
   EXPECT_EQ(server.requests().size(), 1u);
 
   SetUp();
-  ParseRecord record;
+  ParseOptions record;
   record.skipWebLogin = true;
   run = load(webBlock(server, "/login") + kTwoQuestions, {"--webAuthUser", "ana"}, record);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);

@@ -289,7 +289,7 @@ TEST_F(WrittenAnswersTest, ExpectedLinesWithoutAlternativesAskForNothing) {
 
 TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
   questionList().clear();
-  ParseRecord record;
+  const ParseOptions record = withRunSettings({}, runSettings());
   std::string intro;
   int32_t count = 0;
   readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);

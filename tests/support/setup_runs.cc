@@ -12,7 +12,7 @@ qm::CommandLine commandLineOf(const std::vector<std::string>& words) {
   return std::move(parse.commandLine);
 }
 
-SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
                        const qm::WebLogin& logIn) {
   const qm::CommandLine commandLine = commandLineOf(words);
   SetupRun run;

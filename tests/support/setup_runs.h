@@ -24,7 +24,7 @@ struct SetupRun {
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
 /// introduction so far, with `logIn` as the web login; standard output and
 /// error are captured. `words` is the command line the load is given.
-SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
                        const qm::WebLogin& logIn);
 
 /// The command line of `words`, which a test knows to be valid.

@@ -189,7 +189,7 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
     const std::vector<Question> expected = splitQuestions(text, hard, askMasks);
 
     questionList().clear();
-    ParseRecord record;
+    const ParseOptions record = withRunSettings({}, runSettings());
     std::string intro = "Loading...\n";
     int32_t kept = 0;
     // As printed, with the closing line break, and "[E]" as the session appends it.

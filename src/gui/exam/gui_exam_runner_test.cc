@@ -27,7 +27,7 @@ namespace {
 // The questions of `text`, read as a run reads its file.
 QuestionList parsed(const std::string& text) {
   questionList().clear();
-  ParseRecord record;
+  const ParseOptions record = withRunSettings({}, runSettings());
   std::string intro;
   int32_t count = 0;
   readQuestions(record, text + "[E]", intro, count);
