@@ -94,17 +94,15 @@ std::string makeOddText(int64_t kind, size_t bytes) {
 
 // Scans `text` once an iteration, from the settings a run starts with.
 void readQuestionsEachIteration(benchmark::State& state, const std::string& text) {
+  qm::ParsedQuestions parsed;
   for (auto _ : state) {
     state.PauseTiming();
-    qm::questionList().clear();
+    parsed = {};
     qm::initGlobalState();
     qm::runSettings().stopAt = INT32_MAX;
     state.ResumeTiming();
-    const qm::ParseOptions record = qm::withRunSettings({}, qm::runSettings());
-    std::string intro;
-    int32_t questions = 0;
-    qm::readQuestions(record, text, intro, questions);
-    benchmark::DoNotOptimize(intro.data());
+    parsed = qm::readQuestions(text, qm::withRunSettings({}, qm::runSettings()));
+    benchmark::DoNotOptimize(parsed.trace.data());
   }
 }
 

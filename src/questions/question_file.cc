@@ -36,12 +36,26 @@ ConfigSection applyLeadingBlock(std::string_view text, const CommandLine& comman
   return config;
 }
 
+// What the scan gave, where the run reads it: the trace in the introduction,
+// the questions in the list, and the texts that name the exam.
+void keepParsed(ParsedQuestions&& parsed, std::string& intro, int32_t& count) {
+  intro += parsed.trace;
+  count += parsed.kept();
+  if (parsed.sectionTitle) sessionTexts().sectionTitle = std::move(*parsed.sectionTitle);
+  if (parsed.examAuthor) sessionTexts().examAuthor = std::move(*parsed.examAuthor);
+  QuestionList& list = questionList();
+  if (list.empty())
+    list = std::move(parsed.questions);
+  else
+    list.insert(list.end(), parsed.questions.begin(), parsed.questions.end());
+}
+
 }  // namespace
 
 ExamSetupOutcome parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const std::string& text,
                                    std::string& intro, int32_t& count, const WebLogin& logIn) {
   const ConfigSection config = applyLeadingBlock(text, commandLine);
-  readQuestions(withRunSettings(options, runSettings()), text, intro, count);
+  keepParsed(readQuestions(text, withRunSettings(options, runSettings())), intro, count);
   questionsInFile() = countQuestionTags(text);
   return applyExamSetup(options, commandLine, config, questionsInFile(), intro, count, logIn);
 }
@@ -54,8 +68,8 @@ ExamSetupOutcome loadQuestionText(const ParseOptions& options, const CommandLine
   // The list takes every question the range may keep at once.
   const RunSettings& run = runSettings();
   const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
-  if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
-  readQuestionsOnce(withRunSettings(options, run), std::move(text), intro, count);
+  keepParsed(readQuestionsOnce(std::move(text), withRunSettings(options, run), static_cast<size_t>(std::max<int64_t>(range, 0))),
+             intro, count);
   return applyExamSetup(options, commandLine, config, questionTags, intro, count, logIn);
 }
 

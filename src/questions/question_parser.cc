@@ -134,8 +134,8 @@ int64_t questionTagsFrom(std::string_view text) {
 
 class TagScanner {
  public:
-  TagScanner(const ParseOptions& options, std::string& intro, int32_t& count)
-      : intro_(intro), count_(count), options_(options) {}
+  TagScanner(const ParseOptions& options, ParsedQuestions& parsed)
+      : intro_(parsed.trace), parsed_(parsed), options_(options) {}
 
   /// Reads the first `length` bytes of `text`, which runs on to the end of
   /// the question text; false once the scan has ended (a question beyond
@@ -240,8 +240,7 @@ class TagScanner {
       }
       if (questionCounter_ >= options_.startAt) {
         current_ = std::make_shared<Obj_Block>();
-        questionList().push_back(current_);
-        ++count_;
+        parsed_.questions.push_back(current_);
       }
     }
     if (current_) {
@@ -323,8 +322,8 @@ class TagScanner {
 
   // The text of an "[S]" or "[A]" just read, where the whole exam reads it.
   void keepExamText(std::string_view value) {
-    if (previous_ == kSectionTag) sessionTexts().sectionTitle = value;
-    if (previous_ == kAuthorTag) sessionTexts().examAuthor = value;
+    if (previous_ == kSectionTag) parsed_.sectionTitle = std::string(value);
+    if (previous_ == kAuthorTag) parsed_.examAuthor = std::string(value);
   }
 
   // The current question's options are gathered here and handed over once
@@ -347,7 +346,7 @@ class TagScanner {
 
   std::string buffer_;  // the bracketed word being read
   std::string& intro_;
-  int32_t& count_;
+  ParsedQuestions& parsed_;
   const ParseOptions options_;
   bool inside_ = false;
   bool ended_ = false;
@@ -445,12 +444,12 @@ std::string defaultStopLine(int64_t questionTags, int64_t stop) {
 
 // The points shared out and the lines that close the loading trace, once the
 // scan is over.
-void finishReading(std::string& intro, int32_t count, int64_t questionTags, const ParseOptions& options) {
-  QuestionList& questions = questionList();
-  const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
+void finishReading(ParsedQuestions& parsed, int64_t questionTags, const ParseOptions& options) {
+  const PointsShare share = parsed.questions.empty() ? PointsShare{} : shareOutPoints(parsed.questions);
+  std::string& intro = parsed.trace;
   intro += "\n\nQuizz: ";
-  intro += sessionTexts().sectionTitle;
-  intro += std::to_string(count);
+  if (parsed.sectionTitle) intro += *parsed.sectionTitle;
+  intro += std::to_string(parsed.kept());
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
   intro += defaultStopLine(questionTags, options.stopAt);
@@ -458,18 +457,22 @@ void finishReading(std::string& intro, int32_t count, int64_t questionTags, cons
 
 }  // namespace
 
-void readQuestions(const ParseOptions& options, std::string_view text, std::string& intro, int32_t& count) {
-  TagScanner scanner(options, intro, count);
+ParsedQuestions readQuestions(std::string_view text, const ParseOptions& options) {
+  ParsedQuestions parsed;
+  TagScanner scanner(options, parsed);
   const std::string_view body = text.ends_with(kClosingTag) ? text.substr(0, text.size() - kClosingTag.size()) : text;
   if (scanner.feed(body, body.size()) && body.size() < text.size()) scanner.close();
   scanner.finish();
-  finishReading(intro, count, scanner.questionTags(), options);
+  finishReading(parsed, scanner.questionTags(), options);
+  return parsed;
 }
 
-void readQuestionsOnce(const ParseOptions& options, std::string&& text, std::string& intro, int32_t& count) {
+ParsedQuestions readQuestionsOnce(std::string&& text, const ParseOptions& options, size_t expectedQuestions) {
   // The records of a question take about twice its text and more.
   reserveHeapForLoad(3 * text.size());
-  TagScanner scanner(options, intro, count);
+  ParsedQuestions parsed;
+  parsed.questions.reserve(expectedQuestions);
+  TagScanner scanner(options, parsed);
   // The scanner keeps its own copy of what it still needs, so each part read
   // can go at once.
   constexpr size_t kPart = size_t{512} << 10;
@@ -483,7 +486,8 @@ void readQuestionsOnce(const ParseOptions& options, std::string&& text, std::str
   if (reading) scanner.close();
   scanner.finish();
   std::string().swap(text);
-  finishReading(intro, count, scanner.questionTags(), options);
+  finishReading(parsed, scanner.questionTags(), options);
+  return parsed;
 }
 
 int64_t countQuestionTags(std::string_view text) {
