@@ -182,9 +182,8 @@ int runProgram(int argc, char** argv) {
   if (runSettings().examMode) ignoreInterruptsDuringExam();
   // The terminal shows no pictures, but names one that cannot be read, as
   // the window does.
-  const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
-                                     RunTiming& timing) {
-    return runExamInTerminal(run, std::move(report), questionCount, timing, pictureReadError);
+  const TerminalRun terminalRun = [](const LoadedExam& exam, RunTiming& timing) {
+    return runExamInTerminal(exam, timing, pictureReadError);
   };
   const SessionEnd end = runExamSession(commandLine, windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.

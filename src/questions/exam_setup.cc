@@ -111,8 +111,7 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
 // The web login the block asks for, by `logIn`; appends the web line when it
 // goes on.
 ExamSetupOutcome applyWebLogin(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
-                               std::string& intro, const WebLogin& logIn) {
-  WebState& web = webState();
+                               std::string& intro, const WebLogin& logIn, WebState& web) {
   if (!config.settings.contains("webAuthUrl")) {
     intro += "Web Authentication: Off;\n";
     return ExamSetupOutcome::kReady;
@@ -191,8 +190,8 @@ std::string formatRequiredVersion(int32_t version) {
 }
 
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
-                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn) {
-  RunSettings& run = runSettings();
+                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
+                                RunSettings& run, WebState& web) {
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
@@ -228,7 +227,7 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
 
   applyBooleanSettings(config, run, intro);
 
-  if (const ExamSetupOutcome outcome = applyWebLogin(options, commandLine, config, intro, logIn);
+  if (const ExamSetupOutcome outcome = applyWebLogin(options, commandLine, config, intro, logIn, web);
       outcome != ExamSetupOutcome::kReady)
     return outcome;
 

@@ -51,7 +51,6 @@ struct ParserCase {
 
 void startClean() {
   initGlobalState();
-  questionList().clear();
   loadedConfig().clear();
 }
 

@@ -27,6 +27,7 @@
 
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
 
@@ -40,7 +41,7 @@ using WindowCheck = std::function<bool()>;
 /// from a launcher never sees.
 using WindowStop = std::function<void(const std::string& why)>;
 
-/// Fills questionList, `questionCount` and the introduction text `intro`.
+/// Loads the exam into `exam`: its questions, counts and introduction text.
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's; where
@@ -51,7 +52,7 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given).
-[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, int32_t& questionCount, std::string& intro,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, LoadedExam& exam,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -64,18 +65,16 @@ struct WindowRunEnd {
   std::optional<FinalReport> finalReport;
 };
 
-/// Runs the prepared exam in a window under `run`, the run's settings as
-/// they were settled: the introduction `introText` (which begins the
-/// report), the questions, the final report and the uploads.
-using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::string& introText,
-                                             int32_t questionCount, RunTiming& timing)>;
+/// Runs the prepared exam in a window under its run settings as they were
+/// settled: the introduction (which begins the report), the questions, the
+/// final report and the uploads.
+using WindowRun = std::function<WindowRunEnd(const LoadedExam& exam, RunTiming& timing)>;
 
-/// Runs the prepared exam in the terminal under `run`: it shows `report`
-/// (the introduction), after a line that says the window failed when
+/// Runs the prepared exam in the terminal under its run settings: it shows
+/// the introduction, after a line that says the window failed when
 /// windowUnavailable is set, and the report begins with it. What became of
 /// the final report, when one was written.
-using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
-                                                             int32_t questionCount, RunTiming& timing)>;
+using TerminalRun = std::function<std::optional<FinalReport>(const LoadedExam& exam, RunTiming& timing)>;
 
 /// How a session ended: stopped before any question was asked, or run.
 struct SessionEnd {

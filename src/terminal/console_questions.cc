@@ -152,14 +152,15 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
   return opening;
 }
 
-std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, const PictureCheck& pictureCheck) {
+std::optional<FinalReport> runExamInTerminal(const LoadedExam& exam, RunTiming& timing,
+                                             const PictureCheck& pictureCheck) {
+  const RunSettings& run = exam.run;
   ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)));
-  report = withManyOptionsNotes(std::move(report), questionList());
+  std::string report = withManyOptionsNotes(exam.intro, exam.questions);
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
-  ExamEngine engine(kTerminalRules, run, questionList(), std::move(report), questionCount, timing);
+  ExamEngine engine(kTerminalRules, run, exam.questions, std::move(report), exam.questionCount, timing);
   runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();
   screen.printWhole(closing.text);

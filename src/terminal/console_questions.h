@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/exam_rules.h"
 #include "session/run_timing.h"
@@ -57,12 +58,12 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const Pictur
 /// each of `questions` whose options an 80x24 terminal cannot show at once.
 std::string withManyOptionsNotes(std::string opening, const QuestionList& questions);
 
-/// The terminal run under `run`: on a cleared screen, the line that says the
-/// window failed (windowUnavailable) and `report`, the report text so far
-/// (the introduction); the questions of questionList; then the closing lines
-/// (the hi-scores first with a class list), the final report and the
-/// uploads.
-std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, const PictureCheck& pictureCheck = {});
+/// The terminal run of `exam` under its run settings: on a cleared screen,
+/// the line that says the window failed (windowUnavailable) and the
+/// introduction, which begins the report; the exam's questions; then the
+/// closing lines (the hi-scores first with a class list), the final report
+/// and the uploads.
+std::optional<FinalReport> runExamInTerminal(const LoadedExam& exam, RunTiming& timing,
+                                             const PictureCheck& pictureCheck = {});
 
 }  // namespace qm

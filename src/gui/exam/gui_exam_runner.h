@@ -33,18 +33,16 @@ inline constexpr ExamRules kWindowRules{
     .collapseTypedBlanks = true,
 };
 
-/// How the run in the window went, under `run` (the run's settings as they
-/// were settled); not run, having asked nothing, when SDL, the window or the
+/// How the run in the window went, under the exam's run settings as they
+/// were settled; not run, having asked nothing, when SDL, the window or the
 /// renderer could not be set up (the caller then shuts SDL down and runs the
 /// exam in the terminal). The introduction text is shown, and begins the
 /// report.
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing);
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTiming& timing);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
-WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing);
+WindowRunEnd runExamInWindow(const LoadedExam& exam, RunTiming& timing);
 
 /// Why a run that was to open the window stops before its first question,
 /// shown in a window of the default set-up until a key or a click (a student
