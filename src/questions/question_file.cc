@@ -43,7 +43,9 @@ LoadedExam startLoad(std::string_view text, const CommandLine& commandLine, cons
 // What the scan gave, in the exam: the trace in the introduction and the
 // questions; the texts that name the exam where the session's texts are.
 void keepParsed(ParsedQuestions&& parsed, LoadedExam& exam) {
-  exam.intro += parsed.trace;
+  // The trace of a large file is the larger text: the introduction so far
+  // goes in front of it, so that the trace is never held twice.
+  exam.intro = std::move(parsed.trace.insert(0, exam.intro));
   exam.questionCount += parsed.kept();
   if (parsed.sectionTitle) sessionTexts().sectionTitle = std::move(*parsed.sectionTitle);
   if (parsed.examAuthor) sessionTexts().examAuthor = std::move(*parsed.examAuthor);
