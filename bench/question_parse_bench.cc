@@ -43,9 +43,10 @@ std::string makeQuestionFile(size_t bytes) {
 void foldAndParse(benchmark::State& state, bool cold) {
   const std::string source = makeQuestionFile(static_cast<size_t>(state.range(0)) << 20);
   int32_t questions = 0;
+  qm::LoadedExam exam;
   for (auto _ : state) {
     state.PauseTiming();
-    qm::questionList().clear();
+    exam = {};
     qm::loadedConfig().clear();
     qm::initGlobalState();
     qm::runSettings().guiMode = true;
@@ -58,14 +59,13 @@ void foldAndParse(benchmark::State& state, bool cold) {
 
     qm::stripAccents(text);
     text += "[E]";
-    qm::ParseRecord record;
+    qm::ParseOptions record;
     const qm::CommandLine args;
-    std::string intro = "Loading...\n";
-    questions = 0;
     // The banks demand no web login.
-    qm::parseQuestionFile(record, args, text, intro, questions,
-                          [](const std::string&, const std::string&) { return false; });
-    benchmark::DoNotOptimize(intro.data());
+    exam = qm::parseQuestionFile(record, args, qm::runSettings(), text, "Loading...\n",
+                                 [](const std::string&, const std::string&) { return false; });
+    questions = exam.questionCount;
+    benchmark::DoNotOptimize(exam.intro.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
   state.counters["questions"] = questions;
@@ -94,17 +94,15 @@ std::string makeOddText(int64_t kind, size_t bytes) {
 
 // Scans `text` once an iteration, from the settings a run starts with.
 void readQuestionsEachIteration(benchmark::State& state, const std::string& text) {
+  qm::ParsedQuestions parsed;
   for (auto _ : state) {
     state.PauseTiming();
-    qm::questionList().clear();
+    parsed = {};
     qm::initGlobalState();
     qm::runSettings().stopAt = INT32_MAX;
     state.ResumeTiming();
-    qm::ParseRecord record;
-    std::string intro;
-    int32_t questions = 0;
-    qm::readQuestions(record, text, intro, questions);
-    benchmark::DoNotOptimize(intro.data());
+    parsed = qm::readQuestions(text, qm::withRunSettings({}, qm::runSettings()));
+    benchmark::DoNotOptimize(parsed.trace.data());
   }
 }
 

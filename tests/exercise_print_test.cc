@@ -166,18 +166,16 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     text += "[E]";
 
     qm::initGlobalState();
-    qm::questionList().clear();
-    qm::ParseRecord record;
+    qm::ParseOptions record;
     const qm::CommandLine parserArgs;
-    std::string intro = "Loading...\n";
-    int32_t count = 0;
-    EXPECT_EQ(qm::parseQuestionFile(record, parserArgs, text, intro, count, qmtest::unexpectedWebLogin()),
-              qm::ExamSetupOutcome::kReady);
-    ASSERT_EQ(count, kQuestions) << name;
-    ASSERT_EQ(qm::questionList().size(), shown.size()) << name;
+    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::runSettings(), text, "Loading...\n",
+                                                      qmtest::unexpectedWebLogin());
+    EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
+    ASSERT_EQ(exam.questionCount, kQuestions) << name;
+    ASSERT_EQ(exam.questions.size(), shown.size()) << name;
 
     for (size_t i = 0; i < shown.size(); ++i) {
-      const qm::Obj_Block& question = *qm::questionList()[i];
+      const qm::Obj_Block& question = *exam.questions[i];
       const auto& [shownProgram, shownAnswer] = shown[i];
       std::string program = shownProgram;
       qm::stripAccents(program);

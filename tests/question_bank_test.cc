@@ -39,10 +39,10 @@ using qmtest::QuestionBankShape;
 
 // Every field of every question, in list order, each text with its length so
 // that no two lists print alike.
-std::string describeQuestions() {
+std::string describeQuestions(const qm::QuestionList& questions) {
   std::string out;
   auto text = [&](const std::string& value) { out += std::to_string(value.size()) + ":" + value + "|"; };
-  for (const auto& q : qm::questionList()) {
+  for (const auto& q : questions) {
     text(q->text);
     out += "W" + std::to_string(q->writtenAnswers.size()) + "(";
     for (const auto& line : q->writtenAnswers) {
@@ -86,7 +86,6 @@ struct BankLoadSettings {
 // tick of a clock that steps by an odd number of nanoseconds.
 Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepText) {
   qm::initGlobalState();
-  qm::questionList().clear();
   qm::loadedConfig().clear();
   qm::runSettings().guiMode = run.guiMode;
   qm::runSettings().mentalMode = run.mentalMode;
@@ -97,23 +96,24 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   qm::setShuffleClockForTests([&] { return tick += 7919; });
 
   Loaded loaded;
-  qm::ParseRecord record;
+  qm::ParseOptions record;
   const qm::CommandLine args;
-  std::string intro = "Loading...\n";
+  const std::string intro = "Loading...\n";
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
   testing::internal::CaptureStdout();
-  const qm::ExamSetupOutcome outcome =
-      keepText ? qm::parseQuestionFile(record, args, bank + "[E]", intro, loaded.count, noLogin)
-               : qm::loadQuestionText(record, args, std::move(bank), intro, loaded.count, noLogin);
+  const qm::RunSettings& settings = qm::runSettings();
+  qm::LoadedExam exam = keepText ? qm::parseQuestionFile(record, args, settings, bank + "[E]", intro, noLogin)
+                                 : qm::loadQuestionText(record, args, settings, std::move(bank), intro, noLogin);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(outcome, qm::ExamSetupOutcome::kReady);
-  loaded.trace = intro.substr(0, intro.find("\nStarted at: "));
-  loaded.questions = describeQuestions();
+  EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
+  loaded.count = exam.questionCount;
+  loaded.trace = exam.intro.substr(0, exam.intro.find("\nStarted at: "));
+  loaded.questions = describeQuestions(exam.questions);
 
   qm::seedRunRandom(1700000000);
-  qm::clockSeededShuffle(qm::questionList());
-  qm::questionFileLoaded() = true;
-  loaded.csv = qm::buildQuestionsCsv(qmtest::commandLineOf(run.csvOptions));
+  qm::clockSeededShuffle(exam.questions);
+  exam.fileLoaded = true;
+  loaded.csv = qm::buildQuestionsCsv(exam, qmtest::commandLineOf(run.csvOptions));
 
   qm::setShuffleClockForTests(nullptr);
   qm::setWallClockForTests(nullptr);

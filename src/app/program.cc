@@ -185,10 +185,8 @@ int runProgram(int argc, char** argv) {
   if (runSettings().examMode) ignoreInterruptsDuringExam();
   // The terminal shows no pictures, but names one that cannot be read, as
   // the window does.
-  const TerminalRun terminalRun = [](const RunSettings& run, std::string report, int32_t questionCount,
-                                     RunTiming& timing, ExamRunState state) {
-    return runExamInTerminal(run, std::move(report), questionCount, timing, std::move(state), pictureReadError,
-                             terminalKey);
+  const TerminalRun terminalRun = [](const LoadedExam& exam, RunTiming& timing, ExamRunState state) {
+    return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
       runExamSession(commandLine, std::move(classList), windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);

@@ -137,17 +137,13 @@ TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
   initGlobalState();  // the parser reads the run's settings, which an earlier test may have changed
   ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
   const std::string out = movingFoldersOutput(2, draws);
-  questionList().clear();
-  ParseRecord record;
-  std::string intro;
-  int32_t kept = 0;
-  readQuestions(record, out + "[E]", intro, kept);
-  ASSERT_EQ(kept, 2);
-  const Obj_Block& first = *questionList()[0];
+  const ParsedQuestions parsed = readQuestions(out + "[E]", withRunSettings({}, runSettings()));
+  ASSERT_EQ(parsed.kept(), 2);
+  const Obj_Block& first = *parsed.questions[0];
   EXPECT_TRUE(first.hasWritten);
   EXPECT_EQ(first.writtenAnswers,
             (std::vector<std::vector<std::string>>{{"mv Corel/ ../MCC\\ Interim/SLS/Slackware/"}}));
-  EXPECT_EQ(questionList()[1]->writtenAnswers,
+  EXPECT_EQ(parsed.questions[1]->writtenAnswers,
             (std::vector<std::vector<std::string>>{{"mv Debian/ MCC\\ Interim/SLS/Slackware/S.u.S.E/"}}));
 }
 

@@ -11,7 +11,6 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/left_out_questions.h"
-#include "security/enciphered_files.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
 #include "util/file_replacement.h"
@@ -145,9 +144,10 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
 // `pieceDone` may send it on and empty it.
 constexpr size_t kCsvPiece = size_t{64} << 10;
 
-void appendRows(const CsvOptions& options, std::string& csv, const std::function<void(std::string&)>& pieceDone) {
+void appendRows(const QuestionList& questions, const CsvOptions& options, std::string& csv,
+                const std::function<void(std::string&)>& pieceDone) {
   RowScratch scratch;
-  for (const auto& question : questionList()) {
+  for (const auto& question : questions) {
     appendQuestionRow(csv, *question, options, scratch);
     csv += '\n';
     if (csv.size() >= kCsvPiece) pieceDone(csv);
@@ -157,11 +157,11 @@ void appendRows(const CsvOptions& options, std::string& csv, const std::function
 // The file's own range, which a teacher who exports the file may not have in
 // mind (no banner shows it here), and the default stop, which cuts a file of
 // more questions short. The rows stay as the range chose them.
-void sayWhatTheRangeLeftOut() {
-  const auto& block = loadedConfig();
-  const RunSettings& run = runSettings();
+void sayWhatTheRangeLeftOut(const LoadedExam& exam) {
+  const auto& block = exam.config;
+  const RunSettings& run = exam.run;
   if (!block.contains("startAt") && !block.contains("stopAt") && run.stopAt != RunSettings{}.stopAt) return;
-  const std::string line = questionsLeftOutLine(questionsInFile(), run.startAt, run.stopAt);
+  const std::string line = questionsLeftOutLine(exam.questionsInFile, run.startAt, run.stopAt);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -173,35 +173,35 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
   return answer;
 }
 
-std::string buildQuestionsCsv(const CommandLine& commandLine) {
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine) {
   std::string csv;
-  appendRows(readOptions(commandLine), csv, [](std::string&) {});
+  appendRows(exam.questions, readOptions(commandLine), csv, [](std::string&) {});
   return csv;
 }
 
-std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine) {
   if (!commandLine.has("--exportToCSV")) return std::nullopt;
   // The export hands out the right options, as deciphering would: never of
   // a file opened without its password.
-  if (!questionFileLoaded()) {
+  if (!exam.fileLoaded) {
     std::fprintf(stderr,
                  "The CSV data wasn't exported: the file (%s) was opened without its password, as a "
                  "password-independent file opens, and only its password gives its questions out...\n",
                  escapeControlCharacters(examFiles().currentFile).c_str());
     return EXIT_FAILURE;
   }
-  if (forbidsDeciphering(loadedConfig())) {
+  if (forbidsDeciphering(exam.config)) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
     return EXIT_FAILURE;
   }
-  sayWhatTheRangeLeftOut();
+  sayWhatTheRangeLeftOut(exam);
   const CsvOptions options = readOptions(commandLine);
   if (options.paddingCut)
     std::fprintf(stderr, "The CSV padding had to be cut to %d columns...\n", static_cast<int>(kMaxCsvPadding));
   const std::string& file = commandLine.value("--exportToCSV");
   // The rows never take the place of a file the run read, nor of a device.
   if (!file.empty()) {
-    const std::string refusal = outputRefusal(file, {examFiles().currentFile, runSettings().studentsFile});
+    const std::string refusal = outputRefusal(file, {examFiles().currentFile, exam.run.studentsFile});
     if (!refusal.empty()) {
       std::fprintf(stderr, "The CSV data can't be saved on the \"%s\" file: it %s...\n",
                    escapeControlCharacters(file).c_str(), escapeControlCharacters(refusal).c_str());
@@ -215,7 +215,7 @@ std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       text.clear();
     };
-    appendRows(options, piece, print);
+    appendRows(exam.questions, options, piece, print);
     piece += '\n';
     print(piece);
     return EXIT_SUCCESS;
@@ -225,7 +225,7 @@ std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
     replacement.append(text);
     text.clear();
   };
-  appendRows(options, piece, save);
+  appendRows(exam.questions, options, piece, save);
   save(piece);
   if (!replacement.commit()) {
     std::fprintf(stderr, "The CSV data couldn't be saved on the \"%s\" file%s...\n",
@@ -234,11 +234,6 @@ std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine) {
   }
   std::printf("The CSV data was saved on the \"%s\" file...\n", escapeControlCharacters(file).c_str());
   return EXIT_SUCCESS;
-}
-
-int orderlyStopStatus(const CommandLine& commandLine) {
-  return commandLine.has("--exportToCSV") || commandLine.has("--removeRunOnlyOnceProtections") ? EXIT_FAILURE
-                                                                                               : EXIT_SUCCESS;
 }
 
 }  // namespace qm

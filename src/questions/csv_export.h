@@ -2,7 +2,7 @@
 // teaching tools, and the model written answer that fills a written
 // question's answer cell.
 //
-// One row per question of questionList, in its current order, each ended by
+// One row per question of the loaded exam, in its current order, each ended by
 // "\n": the question cell, the option cells (a choice question's options in
 // a fresh random order, or a written question's model answer), empty cells
 // up to "--csvPadding", then the unquoted column numbers of the right
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "config/command_line.h"
+#include "questions/loaded_exam.h"
 #include "questions/question_list.h"
 
 namespace qm {
@@ -31,8 +32,9 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
 /// as this one.
 inline constexpr int32_t kMaxCsvPadding = 1000;
 
-/// The CSV text of questionList as the options of `commandLine` ask for it.
-std::string buildQuestionsCsv(const CommandLine& commandLine);
+/// The CSV text of the exam's questions as the options of `commandLine` ask
+/// for it.
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine);
 
 /// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text on
 /// standard output (no value) or puts it in place of the file the value names
@@ -46,16 +48,8 @@ std::string buildQuestionsCsv(const CommandLine& commandLine);
 /// to. EXIT_FAILURE, after one line on standard error, when the file could
 /// not be written ("The CSV data couldn't be saved..."), when the file was
 /// not loaded as plain text or under the password's derived key
-/// (questionFileLoaded: a password-independent file) and when its block
+/// (fileLoaded: a password-independent file) and when its block
 /// forbids deciphering (refused as the decipher command refuses it).
-std::optional<int> exportQuestionsToCsv(const CommandLine& commandLine);
-
-/// The exit status of a run that stops before its questions are asked (no
-/// exam named, no question, a version too old, a refused login, an exam
-/// already run): such a stop is orderly, but it is a failed export when the
-/// run was to export its questions ("--exportToCSV"), and a failed removal
-/// when it was to remove the run-only-once protections, as every such stop
-/// comes before the removal ("--removeRunOnlyOnceProtections").
-int orderlyStopStatus(const CommandLine& commandLine);
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine);
 
 }  // namespace qm

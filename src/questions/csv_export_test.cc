@@ -30,16 +30,16 @@ class CsvExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    questionList().clear();
-    questionFileLoaded() = true;
-    loadedConfig().clear();
+    exam.fileLoaded = true;
   }
+
+  LoadedExam exam;
 };
 
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
-  questionList() = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
+  exam.questions = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
   for (int i = 0; i < 20; ++i) {
-    const auto row = cells(buildQuestionsCsv(qmtest::commandLineOf({})));
+    const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({})));
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], "\"Q\"");
     std::multiset<std::string> options(row.begin() + 1, row.begin() + 5);
@@ -68,9 +68,9 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
       {"start on 0", {"-q", "1", "--csvOptionsStartOn", "0"}, "\"Q\";\"r\";0\n"},
       {"padding 3 with one option", {"-q", "1", "--csvPadding", "3"}, "\"Q\";\"r\";\"\";\"\";1\n"},
   };
-  questionList() = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
+  exam.questions = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
   for (const Case& c : cases) {
-    const std::string csv = buildQuestionsCsv(qmtest::commandLineOf(c.args));
+    const std::string csv = buildQuestionsCsv(exam, qmtest::commandLineOf(c.args));
     if (!c.row.empty())
       EXPECT_EQ(csv, c.row) << c.name;
     else
@@ -79,9 +79,9 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
 }
 
 TEST_F(CsvExportTest, PaddingCountsOptionCells) {
-  questionList() = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
-  EXPECT_EQ(cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "6"}))).size(), 1u + 6u + 1u);
-  EXPECT_EQ(cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "2"}))).size(), 1u + 4u + 1u);
+  exam.questions = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "6"}))).size(), 1u + 6u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}))).size(), 1u + 4u + 1u);
 }
 
 TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
@@ -115,58 +115,60 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
       {"negative padding is no number", choiceQuestion("Q", {"r"}, {}), {"--csvPadding", "-5"}, "\"Q\";\"r\";1\n"},
   };
   for (const auto& c : cases) {
-    questionList() = {c.question};
-    EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf(c.args)), c.row) << c.name;
+    exam.questions = {c.question};
+    EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf(c.args)), c.row) << c.name;
   }
 
   // Every option's column past the largest int, in increasing order.
-  questionList() = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
-  const auto row = cells(buildQuestionsCsv(qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"})));
+  exam.questions = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
+  const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"})));
   ASSERT_EQ(row.size(), 6u);
   EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
 }
 
 TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
-  questionList() = {choiceQuestion("Q", {"r"}, {})};
+  exam.questions = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})), EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
   EXPECT_EQ(out.rfind("\"Q\";\"r\";\"\";", 0), 0u) << out;
   EXPECT_EQ(cells(out.substr(0, out.rfind("\n\n") + 1)).size(), 1u + 1000u + 1u);
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(CsvExportTest, WrittenRows) {
-  questionList() = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Two lines\";\"ls\npwd\";1\n");
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"})),
+  exam.questions = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"Two lines\";\"ls\npwd\";1\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"})),
             "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
 }
 
 TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
-  questionList() = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
+  exam.questions = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})),
+            "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
 }
 
 TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
   auto q = writtenQuestion("W", {{"ls"}});
   q->checkWritten = false;
-  questionList() = {q};
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"W\";\n");
+  exam.questions = {q};
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"W\";\n");
 }
 
 // An information page has nothing to answer: its row is its question cell
 // and the empty cells, with no right column, also when it carries a "[W]"
 // without a line.
 TEST_F(CsvExportTest, InformationPagesHaveNothingToAnswer) {
-  questionList() = {choiceQuestion("Read", {}, {}), writtenQuestion("Read too", {{}, {}})};
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({})), "\"Read\";\n\"Read too\";\n");
-  EXPECT_EQ(buildQuestionsCsv(qmtest::commandLineOf({"--csvPadding", "2"})), "\"Read\";;\"\";\"\"\n\"Read too\";;\"\";\"\"\n");
+  exam.questions = {choiceQuestion("Read", {}, {}), writtenQuestion("Read too", {{}, {}})};
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"Read\";\n\"Read too\";\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"})),
+            "\"Read\";;\"\";\"\"\n\"Read too\";;\"\";\"\"\n");
 }
 
 TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
@@ -179,57 +181,57 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 }
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
-  questionList() = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({})), std::nullopt);
+  exam.questions = {choiceQuestion("Q", {"r"}, {})};
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({})), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
 }
 
 TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
-  questionList() = {choiceQuestion("Q", {"r"}, {})};
+  exam.questions = {choiceQuestion("Q", {"r"}, {})};
   qmtest::TempDir dir;
   for (const char* value : {"0", "false", "FALSE"}) {
-    loadedConfig()["decryptable"] = value;
+    exam.config["decryptable"] = value;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
     EXPECT_FALSE(fileExists(dir.file("out.csv"))) << value;
   }
-  loadedConfig()["decryptable"] = "1";
+  exam.config["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
 // A password-independent file opens without its password, which alone gives
 // its questions out: the export says so and writes nothing.
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
-  questionList() = {choiceQuestion("Q", {"r"}, {})};
-  questionFileLoaded() = false;
+  exam.questions = {choiceQuestion("Q", {"r"}, {})};
+  exam.fileLoaded = false;
   examFiles().currentFile = "exam.txt.qm.ind.qm";
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv(qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string line =
       "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "

@@ -110,9 +110,8 @@ void applyBooleanSettings(const ConfigSection& config, RunSettings& run, std::st
 
 // The web login the block asks for, by `logIn`; appends the web line when it
 // goes on.
-ExamSetupOutcome applyWebLogin(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
-                               std::string& intro, const WebLogin& logIn) {
-  WebState& web = webState();
+ExamSetupOutcome applyWebLogin(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
+                               std::string& intro, const WebLogin& logIn, WebState& web) {
   if (!config.settings.contains("webAuthUrl")) {
     intro += "Web Authentication: Off;\n";
     return ExamSetupOutcome::kReady;
@@ -134,7 +133,7 @@ ExamSetupOutcome applyWebLogin(const ParseRecord& record, const CommandLine& com
              "--webAuthUser...\n");
     return ExamSetupOutcome::kWebUserMissing;
   }
-  if (record.skipWebLogin) {
+  if (options.skipWebLogin) {
     web.webAuthRequired = false;
   } else {
     web.webAuthSucceeded = logIn(web.webAuthUrl, web.webAuthUser);
@@ -190,9 +189,9 @@ std::string formatRequiredVersion(int32_t version) {
   return std::string(text).substr(0, 4);
 }
 
-ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
-                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn) {
-  RunSettings& run = runSettings();
+ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
+                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
+                                RunSettings& run, WebState& web) {
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
@@ -228,7 +227,7 @@ ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& co
 
   applyBooleanSettings(config, run, intro);
 
-  if (const ExamSetupOutcome outcome = applyWebLogin(record, commandLine, config, intro, logIn);
+  if (const ExamSetupOutcome outcome = applyWebLogin(options, commandLine, config, intro, logIn, web);
       outcome != ExamSetupOutcome::kReady)
     return outcome;
 

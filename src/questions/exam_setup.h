@@ -7,9 +7,9 @@
 // file's questions, a program too old for the file, no web user name, a
 // failed login) are returned as an outcome, after their messages have been
 // written to standard error, and the caller turns it into the stop's exit
-// status (see question_file.h). Main thread only, before any other thread of
-// the run exists; it writes runSettings(), webState() and
-// sessionTexts().startStamp.
+// status (see question_file.h). It settles the run settings and the web
+// state it is handed. Main thread only, before any other thread of the run
+// exists; it writes sessionTexts().startStamp.
 #pragma once
 
 #include <cstdint>
@@ -55,16 +55,18 @@ void applyBlockExamMode(const ConfigSection& config, const CommandLine& commandL
 /// posts over the network.
 using WebLogin = std::function<bool(const std::string& url, const std::string& user)>;
 
-/// Applies `config` (the file's block) over the run settings and appends the
-/// banner to `intro`, which already ends with the "Quizz: " line.
-/// `questionTags` is the number of "[Q]" tags in the whole question text
-/// (countQuestionTags) and `count` the number of questions kept. Reads
-/// "--webAuthUser" from `commandLine`; the block's web addresses go to
-/// webState(). The banner names the class list of the run settings. `logIn` runs once, when the block demands a login that a user
-/// name was given for and `record` does not skip, after the block's switches
-/// and before its run-only-once line; the set-up waits for it.
-ExamSetupOutcome applyExamSetup(const ParseRecord& record, const CommandLine& commandLine, const ConfigSection& config,
-                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn);
+/// Applies `config` (the file's block) over `run` and appends the banner to
+/// `intro`, which already ends with the "Quizz: " line. `questionTags` is the
+/// number of "[Q]" tags in the whole question text (countQuestionTags) and
+/// `count` the number of questions kept. Reads "--webAuthUser" from
+/// `commandLine`; the block's web addresses and the login go to `web`. The
+/// banner names the class list of `run`. `logIn` runs once, when the block
+/// demands a login that a user name was given for and `options` do not skip,
+/// after the block's switches and before its run-only-once line; the set-up
+/// waits for it.
+ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
+                                int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
+                                RunSettings& run, WebState& web);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

@@ -33,7 +33,6 @@ class ExamSetupTest : public testing::Test {
     tzset();
     setWallClockForTests([] { return kStart; });
     initGlobalState();
-    questionList().clear();
     loadedConfig().clear();
     runSettings().guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
@@ -43,7 +42,7 @@ class ExamSetupTest : public testing::Test {
   qmtest::ScopedEnvironment environment;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
     return qmtest::loadWithSetup(text, words, std::move(record), logIn);
   }
@@ -313,9 +312,9 @@ TEST_F(ExamSetupTest, StartAndFinishNumbers) {
     runSettings().stopAt = c.stopAt;
     const SetupRun run = load(c.block + numberedQuestions(c.questions));
     EXPECT_EQ(run.count, c.kept);
-    ASSERT_EQ(questionList().size(), static_cast<size_t>(c.kept));
+    ASSERT_EQ(run.questions.size(), static_cast<size_t>(c.kept));
     if (c.kept > 0) {
-      EXPECT_EQ(questionList().front()->text, c.first);
+      EXPECT_EQ(run.questions.front()->text, c.first);
     }
     EXPECT_NE(run.intro.find(c.start + c.finish), std::string::npos) << run.intro;
   }
@@ -406,8 +405,8 @@ TEST_F(ExamSetupTest, ForcedExamModeEndsMentalModeBeforeTheScan) {
     const SetupRun run = load(c.block + "[Q]one[W]a[Q]two[1]b", c.words);
     EXPECT_EQ(runSettings().mentalMode, c.mentalMode);
     EXPECT_EQ(runSettings().retryMode, c.retryMode);
-    ASSERT_EQ(questionList().size(), 2u);
-    EXPECT_EQ(questionList()[0]->checkWritten, !c.mentalMode);
+    ASSERT_EQ(run.questions.size(), 2u);
+    EXPECT_EQ(run.questions[0]->checkWritten, !c.mentalMode);
     const std::string mentalLine =
         c.mentalMode ? "Mental Mode: On (no points);\n" : "Mental Mode: Off (with points);\n";
     EXPECT_NE(run.intro.find(")" + std::string(c.block.empty() ? ";" : "; (Forced)") + "\n" + mentalLine),
@@ -464,7 +463,7 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
       std::fputs("logged in\n", stderr);
       return c.yes;
     };
-    ParseRecord record;
+    ParseOptions record;
     record.skipWebLogin = c.skip;
     const SetupRun run = load(c.block + kTwoQuestions, c.words, record, logIn);
     EXPECT_EQ(run.outcome, c.outcome);

@@ -4,11 +4,6 @@
 
 namespace qm {
 
-int64_t& questionsInFile() {
-  static int64_t count = 0;
-  return count;
-}
-
 std::string questionsLeftOutLine(int64_t inFile, int64_t first, int64_t last) {
   const int64_t before = first > 1 ? std::min(first, inFile + 1) - 1 : 0;
   const int64_t after = inFile > last ? inFile - last : 0;

@@ -1,17 +1,13 @@
 // The questions of a file that the run's range left out, and the line that
 // says how many. A run says it after the "Quizz:" line when the default stop
 // cut the file short; a CSV export, which shows no introduction, says it when
-// the file's own [CONFIG] block chose the range. Main thread only.
+// the file's own [CONFIG] block chose the range.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace qm {
-
-/// The "[Q]" tags of the loaded question text, those the range left out
-/// included; set by the load (question_file.h), 0 before it.
-int64_t& questionsInFile();
 
 /// "Attention!!! The file has `inFile` questions: the B before question
 /// `first` and the A after question `last` were left out...\n", naming only

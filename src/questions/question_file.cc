@@ -6,9 +6,7 @@
 
 #include "config/settings.h"
 #include "questions/config_section.h"
-#include "questions/csv_export.h"
-#include "questions/left_out_questions.h"
-#include "questions/question_list.h"
+#include "questions/orderly_stop_status.h"
 #include "util/accents.h"
 
 namespace qm {
@@ -24,49 +22,71 @@ std::string_view leadingBlock(std::string_view text) {
                                          : text.substr(0, close + tags.closeTag.size());
 }
 
-// The block's settings, ruling the scan that follows; read, as ever, with
-// their accents folded.
-ConfigSection applyLeadingBlock(std::string_view text, const CommandLine& commandLine) {
+// The exam as the load starts it: `intro` so far, and the block's settings,
+// which rule the scan that follows, read, as ever, with their accents
+// folded, over the run settings `run`.
+LoadedExam startLoad(std::string_view text, const CommandLine& commandLine, const RunSettings& run,
+                     std::string&& intro, ConfigSection& config) {
+  LoadedExam exam;
+  exam.intro = std::move(intro);
+  exam.run = run;
   std::string block(leadingBlock(text));
   stripAccents(block);
-  ConfigSection config(block);
+  config = ConfigSection(block);
   for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
-  applyBlockExamMode(config, commandLine, runSettings());
-  applyBlockQuestionRange(config, runSettings());
-  return config;
+  exam.config = config.settings;
+  applyBlockExamMode(config, commandLine, exam.run);
+  applyBlockQuestionRange(config, exam.run);
+  return exam;
+}
+
+// What the scan gave, in the exam: the trace in the introduction and the
+// questions; the texts that name the exam where the session's texts are.
+void keepParsed(ParsedQuestions&& parsed, LoadedExam& exam) {
+  // The trace of a large file is the larger text: the introduction so far
+  // goes in front of it, so that the trace is never held twice.
+  exam.intro = std::move(parsed.trace.insert(0, exam.intro));
+  exam.questionCount += parsed.kept();
+  if (parsed.sectionTitle) sessionTexts().sectionTitle = std::move(*parsed.sectionTitle);
+  if (parsed.examAuthor) sessionTexts().examAuthor = std::move(*parsed.examAuthor);
+  exam.questions = std::move(parsed.questions);
+}
+
+void finishLoad(LoadedExam& exam, const ParseOptions& options, const CommandLine& commandLine,
+                const ConfigSection& config, const WebLogin& logIn) {
+  exam.outcome = applyExamSetup(options, commandLine, config, exam.questionsInFile, exam.intro, exam.questionCount,
+                                logIn, exam.run, exam.web);
 }
 
 }  // namespace
 
-ExamSetupOutcome parseQuestionFile(ParseRecord& record, const CommandLine& commandLine, const std::string& text,
-                                   std::string& intro, int32_t& count, const WebLogin& logIn) {
-  const ConfigSection config = applyLeadingBlock(text, commandLine);
-  readQuestions(record, text, intro, count);
-  questionsInFile() = countQuestionTags(text);
-  return applyExamSetup(record, commandLine, config, questionsInFile(), intro, count, logIn);
+LoadedExam parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
+                             const std::string& text, std::string intro, const WebLogin& logIn) {
+  ConfigSection config;
+  LoadedExam exam = startLoad(text, commandLine, run, std::move(intro), config);
+  keepParsed(readQuestions(text, withRunSettings(options, exam.run)), exam);
+  exam.questionsInFile = countQuestionTags(text);
+  finishLoad(exam, options, commandLine, config, logIn);
+  return exam;
 }
 
-ExamSetupOutcome loadQuestionText(ParseRecord& record, const CommandLine& commandLine, std::string&& text, std::string& intro,
-                                  int32_t& count, const WebLogin& logIn) {
-  const ConfigSection config = applyLeadingBlock(text, commandLine);
-  const int64_t questionTags = countQuestionTags(text);
-  questionsInFile() = questionTags;
+LoadedExam loadQuestionText(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
+                            std::string&& text, std::string intro, const WebLogin& logIn) {
+  ConfigSection config;
+  LoadedExam exam = startLoad(text, commandLine, run, std::move(intro), config);
+  exam.questionsInFile = countQuestionTags(text);
   // The list takes every question the range may keep at once.
-  const RunSettings& run = runSettings();
-  const int64_t range = std::min<int64_t>(questionTags, int64_t{run.stopAt} - run.startAt + 1);
-  if (range > 0) questionList().reserve(questionList().size() + static_cast<size_t>(range));
-  readQuestionsOnce(record, std::move(text), intro, count);
-  return applyExamSetup(record, commandLine, config, questionTags, intro, count, logIn);
+  const RunSettings& settled = exam.run;
+  const int64_t range = std::min<int64_t>(exam.questionsInFile, int64_t{settled.stopAt} - settled.startAt + 1);
+  const size_t room = static_cast<size_t>(std::max<int64_t>(range, 0));
+  keepParsed(readQuestionsOnce(std::move(text), withRunSettings(options, settled), room), exam);
+  finishLoad(exam, options, commandLine, config, logIn);
+  return exam;
 }
 
 std::optional<int> orderlyStopOf(ExamSetupOutcome outcome, const CommandLine& commandLine) {
   if (outcome == ExamSetupOutcome::kReady) return std::nullopt;
   return orderlyStopStatus(commandLine);
-}
-
-std::optional<int> loadQuestionTextOrStop(ParseRecord& record, const CommandLine& commandLine, std::string&& text,
-                                          std::string& intro, int32_t& count, const WebLogin& logIn) {
-  return orderlyStopOf(loadQuestionText(record, commandLine, std::move(text), intro, count, logIn), commandLine);
 }
 
 }  // namespace qm

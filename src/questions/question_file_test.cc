@@ -19,10 +19,9 @@ namespace {
 struct FreshLoad {
   FreshLoad() {
     initGlobalState();
-    questionList().clear();
     loadedConfig().clear();
   }
-  ParseRecord record;
+  ParseOptions record;
   CommandLine commandLine;
   std::string intro = "Loading...\n";
   int32_t count = 0;
@@ -63,11 +62,12 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
     SCOPED_TRACE(c.name);
     FreshLoad load;
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = loadQuestionTextOrStop(load.record, load.commandLine, std::string(c.text),
-                                                           load.intro, load.count, qmtest::unexpectedWebLogin());
+    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, runSettings(), std::string(c.text),
+                                             load.intro, qmtest::unexpectedWebLogin());
+    const std::optional<int> stop = orderlyStopOf(exam.outcome, load.commandLine);
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.stop);
-    EXPECT_EQ(load.count, c.count);
+    EXPECT_EQ(exam.questionCount, c.count);
     if (c.output.empty())
       EXPECT_EQ(output, "");
     else
@@ -77,23 +77,20 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
 
 TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   initGlobalState();
-  questionList().clear();
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
-  ParseRecord record;
-  std::string intro;
-  int32_t count = 0;
+  ParseOptions record;
   testing::internal::CaptureStdout();
-  const ExamSetupOutcome outcome =
-      parseQuestionFile(record, CommandLine(), "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", intro, count,
-                        qmtest::unexpectedWebLogin());
+  const LoadedExam exam = parseQuestionFile(record, CommandLine(), runSettings(),
+                                            "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", "",
+                                            qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
+  EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);
   EXPECT_EQ(loadedConfig(), (std::unordered_map<std::string, std::string>{
                                 {"examMode", "1"}, {"a", "[Q]"}, {"kept", "yes"}}));
   // The tag scanner reads the block's text like any other: its "[Q]" starts a
   // question with the rest of the block as text.
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(questionList()[0]->text, "[/CONFIG]");
+  EXPECT_EQ(exam.questionCount, 2);
+  EXPECT_EQ(exam.questions[0]->text, "[/CONFIG]");
 }
 
 // Every field of a question, to compare two loads.
@@ -115,13 +112,16 @@ std::string load(const std::string& text) {
   FreshLoad fresh;
   std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  parseQuestionFile(fresh.record, fresh.commandLine, text + "[E]", intro, fresh.count, qmtest::unexpectedWebLogin());
+  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, runSettings(), text + "[E]", intro,
+                                            qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
+  intro = exam.intro;
+  fresh.count = exam.questionCount;
   std::string loaded = std::to_string(fresh.count) + "\n";
-  for (const auto& question : questionList()) loaded += describe(*question) + "\n";
+  for (const auto& question : exam.questions) loaded += describe(*question) + "\n";
   std::map<std::string, std::string> settings(loadedConfig().begin(), loadedConfig().end());
   for (const auto& [key, value] : settings) loaded += key + "=" + value + ";";
-  const RunSettings& run = runSettings();
+  const RunSettings& run = exam.run;
   loaded += "\n" + std::to_string(run.examMode) + std::to_string(run.mentalMode) + std::to_string(run.writeReport) +
             std::to_string(run.retryMode) + std::to_string(run.startAt) + "-" + std::to_string(run.stopAt) + "\n";
   const size_t clock = intro.find("Started at: ");

@@ -32,12 +32,4 @@ std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vect
   return options;
 }
 
-// Never destroyed: the records of a large file are about a million blocks of
-// memory, and freeing them one by one as the process ends costs about as much
-// as exporting them.
-QuestionList& questionList() {
-  static QuestionList* list = new QuestionList;
-  return *list;
-}
-
 }  // namespace qm

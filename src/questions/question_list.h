@@ -1,11 +1,8 @@
-// One question of a question file, and the process-wide list that shares
-// the questions.
+// One question of a question file, and the list that shares the questions.
 //
 // Obj_Block records are built only by the question-file parser and are shared,
-// never copied: questionList holds the questions loaded for the run. A record
-// is freed with its last shared pointer; the list itself lives until the
-// process ends and is never destroyed, so the records it still holds then
-// are left to the system. The list belongs to the main thread.
+// never copied: a QuestionList holds the questions loaded for a run
+// (LoadedExam). A record is freed with its last shared pointer.
 #pragma once
 
 #include <cstdint>
@@ -70,9 +67,5 @@ bool isInformationPage(const Obj_Block& question);
 std::vector<std::string> optionsInFileOrder(const Obj_Block& question, std::vector<bool>* rightFlags = nullptr);
 
 using QuestionList = std::vector<std::shared_ptr<Obj_Block>>;
-
-/// The questions of the run: in file order after parsing, shuffled by the
-/// session; the exam engine takes its queue from them.
-QuestionList& questionList();
 
 }  // namespace qm

@@ -134,12 +134,8 @@ int64_t questionTagsFrom(std::string_view text) {
 
 class TagScanner {
  public:
-  TagScanner(ParseRecord& record, std::string& intro, int32_t& count)
-      : buffer_(record.tagBuffer),
-        intro_(intro),
-        count_(count),
-        settings_(runSettings()),
-        foldAccents_(record.foldAccents) {}
+  TagScanner(const ParseOptions& options, ParsedQuestions& parsed)
+      : intro_(parsed.trace), parsed_(parsed), options_(options) {}
 
   /// Reads the first `length` bytes of `text`, which runs on to the end of
   /// the question text; false once the scan has ended (a question beyond
@@ -225,7 +221,7 @@ class TagScanner {
 
   // A question beyond stopAt ends the scan.
   void handleTag(TagKind kind) {
-    if (!runsInWindow(settings_) || questionCounter_ <= kGuiTraceQuestions) {
+    if (!options_.inWindow || questionCounter_ <= kGuiTraceQuestions) {
       if (kind == kRightTag || kind == kWrongTag || kind == kWrittenTag)
         intro_ += "[0]";
       else if (buffer_.size() == 3)
@@ -238,20 +234,19 @@ class TagScanner {
       flushOptions();
       ++questionCounter_;
       ++questionTags_;
-      if (questionCounter_ > settings_.stopAt) {
+      if (questionCounter_ > options_.stopAt) {
         ended_ = true;
         return;
       }
-      if (questionCounter_ >= settings_.startAt) {
+      if (questionCounter_ >= options_.startAt) {
         current_ = std::make_shared<Obj_Block>();
-        questionList().push_back(current_);
-        ++count_;
+        parsed_.questions.push_back(current_);
       }
     }
     if (current_) {
       if (kind == kWrittenTag) {
         current_->hasWritten = true;
-        if (!settings_.mentalMode) current_->checkWritten = true;
+        if (!options_.mentalMode) current_->checkWritten = true;
       } else if (kind == kPointsTag) {
         current_->points = 0;
         current_->pointsGiven = false;
@@ -280,14 +275,14 @@ class TagScanner {
       // follow: one that the range leaves out still gives them. Before the
       // first question they name nothing.
       if (questionCounter_ > 0 && (previous_ == kSectionTag || previous_ == kAuthorTag)) {
-        if (foldAccents_) stripAccents(text);
+        if (options_.foldAccents) stripAccents(text);
         keepExamText(trimmed(text));
       }
       return;
     }
     // Accents are folded in what is compared and shown, not in what names a
     // file or an address.
-    if (foldAccents_ && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
+    if (options_.foldAccents && previous_ != kImageTag && previous_ != kLinkTag) stripAccents(text);
     Obj_Block& question = *current_;
     if (previous_ == kWrittenTag) {
       appendAnswerLines(question.writtenAnswers, text, pieces_);
@@ -327,8 +322,8 @@ class TagScanner {
 
   // The text of an "[S]" or "[A]" just read, where the whole exam reads it.
   void keepExamText(std::string_view value) {
-    if (previous_ == kSectionTag) sessionTexts().sectionTitle = value;
-    if (previous_ == kAuthorTag) sessionTexts().examAuthor = value;
+    if (previous_ == kSectionTag) parsed_.sectionTitle = std::string(value);
+    if (previous_ == kAuthorTag) parsed_.examAuthor = std::string(value);
   }
 
   // The current question's options are gathered here and handed over once
@@ -349,11 +344,10 @@ class TagScanner {
     from.clear();
   }
 
-  std::string& buffer_;
+  std::string buffer_;  // the bracketed word being read
   std::string& intro_;
-  int32_t& count_;
-  const RunSettings& settings_;
-  const bool foldAccents_;
+  ParsedQuestions& parsed_;
+  const ParseOptions options_;
   bool inside_ = false;
   bool ended_ = false;
   std::string collected_;
@@ -413,6 +407,14 @@ std::string pointsBeyondTheWholeLine(const PointsShare& share) {
 
 }  // namespace
 
+ParseOptions withRunSettings(ParseOptions options, const RunSettings& run) {
+  options.startAt = run.startAt;
+  options.stopAt = run.stopAt;
+  options.inWindow = runsInWindow(run);
+  options.mentalMode = run.mentalMode;
+  return options;
+}
+
 void appendWrittenAnswerLines(std::vector<std::vector<std::string>>& lines, std::string_view text) {
   std::vector<std::string_view> pieces;
   appendAnswerLines(lines, text, pieces);
@@ -435,39 +437,42 @@ namespace {
 
 // One line after the "Quizz: " line when the default stop left questions out:
 // a teacher who chose a stop knows it.
-std::string defaultStopLine(int64_t questionTags) {
-  const int64_t stop = runSettings().stopAt;
+std::string defaultStopLine(int64_t questionTags, int64_t stop) {
   if (stop != RunSettings{}.stopAt) return {};
   return questionsLeftOutLine(questionTags, 1, stop);
 }
 
 // The points shared out and the lines that close the loading trace, once the
 // scan is over.
-void finishReading(std::string& intro, int32_t count, int64_t questionTags) {
-  QuestionList& questions = questionList();
-  const PointsShare share = questions.empty() ? PointsShare{} : shareOutPoints(questions);
+void finishReading(ParsedQuestions& parsed, int64_t questionTags, const ParseOptions& options) {
+  const PointsShare share = parsed.questions.empty() ? PointsShare{} : shareOutPoints(parsed.questions);
+  std::string& intro = parsed.trace;
   intro += "\n\nQuizz: ";
-  intro += sessionTexts().sectionTitle;
-  intro += std::to_string(count);
+  if (parsed.sectionTitle) intro += *parsed.sectionTitle;
+  intro += std::to_string(parsed.kept());
   intro += " questions loaded!\n";
   intro += pointsBeyondTheWholeLine(share);
-  intro += defaultStopLine(questionTags);
+  intro += defaultStopLine(questionTags, options.stopAt);
 }
 
 }  // namespace
 
-void readQuestions(ParseRecord& record, std::string_view text, std::string& intro, int32_t& count) {
-  TagScanner scanner(record, intro, count);
+ParsedQuestions readQuestions(std::string_view text, const ParseOptions& options) {
+  ParsedQuestions parsed;
+  TagScanner scanner(options, parsed);
   const std::string_view body = text.ends_with(kClosingTag) ? text.substr(0, text.size() - kClosingTag.size()) : text;
   if (scanner.feed(body, body.size()) && body.size() < text.size()) scanner.close();
   scanner.finish();
-  finishReading(intro, count, scanner.questionTags());
+  finishReading(parsed, scanner.questionTags(), options);
+  return parsed;
 }
 
-void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& intro, int32_t& count) {
+ParsedQuestions readQuestionsOnce(std::string&& text, const ParseOptions& options, size_t expectedQuestions) {
   // The records of a question take about twice its text and more.
   reserveHeapForLoad(3 * text.size());
-  TagScanner scanner(record, intro, count);
+  ParsedQuestions parsed;
+  parsed.questions.reserve(expectedQuestions);
+  TagScanner scanner(options, parsed);
   // The scanner keeps its own copy of what it still needs, so each part read
   // can go at once.
   constexpr size_t kPart = size_t{512} << 10;
@@ -481,7 +486,8 @@ void readQuestionsOnce(ParseRecord& record, std::string&& text, std::string& int
   if (reading) scanner.close();
   scanner.finish();
   std::string().swap(text);
-  finishReading(intro, count, scanner.questionTags());
+  finishReading(parsed, scanner.questionTags(), options);
+  return parsed;
 }
 
 int64_t countQuestionTags(std::string_view text) {

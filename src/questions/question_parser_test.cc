@@ -51,18 +51,15 @@ struct ParserCase {
 
 void startClean() {
   initGlobalState();
-  questionList().clear();
   loadedConfig().clear();
 }
 
-// Runs the scan as the session does and returns the introduction text.
-std::string parse(const std::string& text, int32_t* count = nullptr) {
-  ParseRecord record;
-  std::string intro = "Loading...\n";
-  int32_t kept = 0;
-  readQuestions(record, text + "[E]", intro, kept);
-  if (count) *count = kept;
-  return intro;
+// Runs the scan as the session does, its trace after "Loading...\n" as
+// the introduction shows it.
+ParsedQuestions parse(const std::string& text) {
+  ParsedQuestions parsed = readQuestions(text + "[E]", withRunSettings({}, runSettings()));
+  parsed.trace = "Loading...\n" + parsed.trace;
+  return parsed;
 }
 
 void expectQuestion(const Obj_Block& actual, const ExpectedQuestion& expected) {
@@ -224,16 +221,17 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
     runSettings().startAt = c.more.startAt;
     runSettings().stopAt = c.more.stopAt;
     runSettings().mentalMode = c.more.mentalMode;
-    int32_t count = 0;
-    const std::string intro = parse(c.text, &count);
-    ASSERT_EQ(questionList().size(), c.questions.size());
+    const ParsedQuestions parsed = parse(c.text);
+    const int32_t count = parsed.kept();
+    const std::string& intro = parsed.trace;
+    ASSERT_EQ(parsed.questions.size(), c.questions.size());
     EXPECT_EQ(count, static_cast<int32_t>(c.questions.size()));
     for (size_t i = 0; i < c.questions.size(); ++i) {
       SCOPED_TRACE("question " + std::to_string(i + 1));
-      expectQuestion(*questionList()[i], c.questions[i]);
+      expectQuestion(*parsed.questions[i], c.questions[i]);
     }
-    EXPECT_EQ(sessionTexts().sectionTitle, c.more.sectionTitle);
-    EXPECT_EQ(sessionTexts().examAuthor, c.more.examAuthor);
+    EXPECT_EQ(parsed.sectionTitle.value_or(""), c.more.sectionTitle);
+    EXPECT_EQ(parsed.examAuthor.value_or(""), c.more.examAuthor);
     EXPECT_EQ(intro, "Loading...\n" + c.trace + "\n\nQuizz: " + c.more.sectionTitle + std::to_string(count) +
                          " questions loaded!\n" + c.more.pointsLine);
   }
@@ -243,7 +241,7 @@ TEST(QuestionParser, QuizzLineNamesTheLastSection) {
   startClean();
   std::string text;
   for (int i = 1; i <= 12; ++i) text += "[Q]q" + std::to_string(i) + "[1]a[S]Networks\n";
-  const std::string intro = parse(text);
+  const std::string intro = parse(text).trace;
   EXPECT_TRUE(intro.ends_with("[0][S][E]\n\nQuizz: Networks12 questions loaded!\n")) << intro;
 }
 
@@ -261,9 +259,9 @@ TEST(QuestionParser, TraceStopsAtThe27thQuestionInGraphicalMode) {
     SCOPED_TRACE(gui ? "graphical" : "terminal");
     startClean();
     runSettings().guiMode = gui;
-    int32_t count = 0;
-    const std::string intro = parse(text, &count);
-    EXPECT_EQ(count, 30);
+    const ParsedQuestions parsed = parse(text);
+    const std::string& intro = parsed.trace;
+    EXPECT_EQ(parsed.kept(), 30);
     EXPECT_EQ(intro, "Loading...\n" + (gui ? guiTrace : terminalTrace) + "\n\nQuizz: 30 questions loaded!\n");
   }
 }
@@ -271,9 +269,9 @@ TEST(QuestionParser, TraceStopsAtThe27thQuestionInGraphicalMode) {
 TEST(QuestionParser, ConfigBlockIsLeadingText) {
   startClean();
   // A [CONFIG] block lies before the first tag and is not part of any question.
-  parse("[CONFIG]examMode=1[/CONFIG]\n[Q]a[1]b");
-  ASSERT_EQ(questionList().size(), 1u);
-  EXPECT_EQ(questionList()[0]->text, "a");
+  const ParsedQuestions parsed = parse("[CONFIG]examMode=1[/CONFIG]\n[Q]a[1]b");
+  ASSERT_EQ(parsed.questions.size(), 1u);
+  EXPECT_EQ(parsed.questions[0]->text, "a");
   EXPECT_TRUE(loadedConfig().empty());  // the block is the caller's to read
 }
 
@@ -301,9 +299,9 @@ TEST(QuestionParser, ManyWrittenTagsGrowTheLinesGeometrically) {
   startClean();
   std::string text = "[Q]q\n";
   for (int i = 0; i < kTags; ++i) text += "[W]b\n";
-  parse(text);
-  ASSERT_EQ(questionList().size(), 1u);
-  const Lines& read = questionList()[0]->writtenAnswers;
+  const ParsedQuestions parsed = parse(text);
+  ASSERT_EQ(parsed.questions.size(), 1u);
+  const Lines& read = parsed.questions[0]->writtenAnswers;
   ASSERT_EQ(read.size(), 2u * kTags - 1);
   for (size_t i = 0; i < read.size(); ++i)
     if (read[i] != (i % 2 ? Texts{} : Texts{"b"})) FAIL() << "line " << i;
@@ -329,10 +327,10 @@ TEST(QuestionParser, OptionsKeepTheFileOrderHoweverMany) {
         text += (right ? "[1]" : "[0]") + options.back() + "\n";
       }
     }
-    parse(text);
-    ASSERT_EQ(questionList().size(), 2u);
+    const ParsedQuestions parsed = parse(text);
+    ASSERT_EQ(parsed.questions.size(), 2u);
     size_t first = 0;
-    for (const auto& question : questionList()) {
+    for (const auto& question : parsed.questions) {
       const size_t count = question->rightOptions.size() + question->wrongOptions.size();
       std::vector<bool> rightFlags;
       EXPECT_EQ(optionsInFileOrder(*question, &rightFlags),

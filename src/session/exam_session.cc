@@ -15,8 +15,8 @@
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
 #include "questions/csv_export.h"
+#include "questions/orderly_stop_status.h"
 #include "questions/question_file.h"
-#include "questions/question_list.h"
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/independent_trailer.h"
@@ -180,20 +180,20 @@ std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
   return text;
 }
 
-// From the file's block, which the load copied into loadedConfig(). The
+// From the file's block, as the exam was loaded. The
 // block's report password was made under the settings that enciphered the
 // exam: opened with the exam's password here, or through a trailer that
 // opens here, those are this machine's; opened with the start hash given
 // for a password, nothing tells, and the student is told whose password
 // and settings the encrypted report needs.
-void setReportPassword(std::string& intro) {
+void setReportPassword(LoadedExam& exam) {
   ExamFileStrings& files = examFiles();
-  const auto& settings = loadedConfig();
+  const auto& settings = exam.config;
   auto it = settings.find("reportPassword");
   if (it != settings.end() && !it->second.empty()) {
     files.reportPassword = it->second;
-    if (!questionFileLoaded() && !sessionFlags().passwordIndependentInput)
-      insertBeforeReady(intro,
+    if (!exam.fileLoaded && !sessionFlags().passwordIndependentInput)
+      insertBeforeReady(exam.intro,
                         "\nThis exam was started with its start hash: its encrypted report opens with the exam's "
                         "password only where the installation settings are those the exam was encrypted under...\n");
   } else {
@@ -219,8 +219,8 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, int32_t& questionCount,
-                               std::string& intro, const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
+std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, LoadedExam& exam,
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -254,7 +254,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   }
   // What is wrong with the run's files goes where the student and the report
   // see it: the terminal is cleared when the run starts.
-  intro += optionsFileNote();
+  std::string intro = optionsFileNote();
   intro += notes;
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
@@ -267,12 +267,17 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
       return EXIT_FAILURE;
     }
   }
-  ParseRecord record;
+  ParseOptions options;
   // The export hands the texts on as the teacher wrote them.
-  record.foldAccents = !commandLine.has("--exportToCSV");
+  options.foldAccents = !commandLine.has("--exportToCSV");
   std::string loginSaid;
-  if (std::optional<int> stop = loadQuestionTextOrStop(record, commandLine, std::move(examText), intro, questionCount,
-                                                       webLogin({}, &loginSaid))) {
+  const bool fileLoaded = questionFileLoaded();
+  exam = loadQuestionText(options, commandLine, run, std::move(examText), std::move(intro), webLogin({}, &loginSaid));
+  exam.fileLoaded = fileLoaded;
+  // What the load settled, where the rest of the run still reads it.
+  run = exam.run;
+  webState() = exam.web;
+  if (std::optional<int> stop = orderlyStopOf(exam.outcome, commandLine)) {
     // The student at the window sees why the exam did not start there.
     if (showsWindow(run, commandLine) && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
       std::fflush(stdout);
@@ -282,18 +287,17 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   }
 
   // A report the server does not take is kept as a final report.
-  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(intro);
-  return handleRunOnlyOnceMarkers(commandLine, intro, windowStop);
+  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(exam);
+  return handleRunOnlyOnceMarkers(commandLine, exam.intro, windowStop);
 }
 
 SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
                           const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
-  std::string intro;
-  int32_t questionCount = 0;
-  if (std::optional<int> stop = prepareExam(commandLine, classList, questionCount, intro, windowCanOpen, windowStop))
+  LoadedExam exam;
+  if (std::optional<int> stop = prepareExam(commandLine, classList, exam, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
-  if (questionCount == 0)
+  if (exam.questionCount == 0)
     return {.stopStatus = sessionFlags().followsRemoval && !commandLine.has("--exportToCSV")
                               ? EXIT_SUCCESS
                               : orderlyStopStatus(commandLine)};
@@ -302,20 +306,21 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   // An exam forced by the file's block is known only now; from here on
   // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
   if (run.examMode) ignoreInterruptsDuringExam();
-  if (run.shuffleQuestions && !questionList().empty()) clockSeededShuffle(questionList());
+  if (run.shuffleQuestions && !exam.questions.empty()) clockSeededShuffle(exam.questions);
   RunTiming timing;
   timing.start = steadyNanoseconds();
 
   sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(commandLine)) return {.stopStatus = status};
+  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine)) return {.stopStatus = status};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       std::fflush(stdout);
       printError("Launching the GUI interface...\n");
-      WindowRunEnd end = windowRun(run, intro, questionCount, timing, engineRunState(classList));
+      exam.run = run;
+      WindowRunEnd end = windowRun(exam, timing, engineRunState(classList));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -340,8 +345,8 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   }
 
   // The report begins with the introduction, which the terminal run shows.
-  std::optional<FinalReport> finalReport =
-      terminalRun(run, intro, questionCount, timing, engineRunState(std::move(classList)));
+  exam.run = run;
+  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(std::move(classList)));
   endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }

@@ -27,6 +27,7 @@
 
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
 
@@ -40,7 +41,7 @@ using WindowCheck = std::function<bool()>;
 /// from a launcher never sees.
 using WindowStop = std::function<void(const std::string& why)>;
 
-/// Fills questionList, `questionCount` and the introduction text `intro`,
+/// Loads the exam into `exam`: its questions, counts and introduction text,
 /// which names what is wrong with the file of `classList` (its note).
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
@@ -53,7 +54,7 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given).
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
-                                             int32_t& questionCount, std::string& intro,
+                                             LoadedExam& exam,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -66,20 +67,18 @@ struct WindowRunEnd {
   std::optional<FinalReport> finalReport;
 };
 
-/// Runs the prepared exam in a window under `run`, the run's settings as
-/// they were settled, from `state` (the class list and the start stamp): the
-/// introduction `introText` (which begins the report), the questions, the
-/// final report and the uploads.
-using WindowRun = std::function<WindowRunEnd(const RunSettings& run, const std::string& introText,
-                                             int32_t questionCount, RunTiming& timing, ExamRunState state)>;
+/// Runs the prepared exam in a window under its run settings as they were
+/// settled, from `state` (the class list and the start stamp): the
+/// introduction (which begins the report), the questions, the final report
+/// and the uploads.
+using WindowRun = std::function<WindowRunEnd(const LoadedExam& exam, RunTiming& timing, ExamRunState state)>;
 
-/// Runs the prepared exam in the terminal under `run`, from `state`: it shows `report`
-/// (the introduction), after a line that says the window failed when
-/// windowUnavailable is set, and the report begins with it. What became of
-/// the final report, when one was written.
-using TerminalRun = std::function<std::optional<FinalReport>(const RunSettings& run, std::string report,
-                                                             int32_t questionCount, RunTiming& timing,
-                                                             ExamRunState state)>;
+/// Runs the prepared exam in the terminal under its run settings, from
+/// `state`: it shows the introduction, after a line that says the window
+/// failed when windowUnavailable is set, and the report begins with it. What
+/// became of the final report, when one was written.
+using TerminalRun =
+    std::function<std::optional<FinalReport>(const LoadedExam& exam, RunTiming& timing, ExamRunState state)>;
 
 /// How a session ended: stopped before any question was asked, or run.
 struct SessionEnd {

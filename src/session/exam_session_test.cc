@@ -21,25 +21,24 @@ class PrepareExamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    questionList().clear();
     loadedConfig().clear();
     ExamFileStrings& files = examFiles();
     files.currentPassword = files.defaultPassword;
     runSettings().guiMode = false;
   }
 
-  // prepareExam on `file` as main hands it over; the introduction text.
-  std::string prepare(const std::string& file, int32_t& count) {
+  // prepareExam on `file` as main hands it over; the exam it loaded.
+  LoadedExam prepare(const std::string& file) {
     examFiles().currentFile = file;
     const CommandLine commandLine = qmtest::commandLineOf({file});
-    std::string intro;
+    LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, {}, count, intro);
+    const std::optional<int> stop = prepareExam(commandLine, {}, exam);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
-    return intro;
+    return exam;
   }
 
   qmtest::TempDir dir;
@@ -65,14 +64,13 @@ TEST(IndependentTrailer, CutsTheTrailerAndTheFramingBytesBeforeIt) {
 }
 
 TEST_F(PrepareExamTest, PlainFileIsParsedWithItsAccentsFolded) {
-  int32_t count = 0;
-  const std::string intro = prepare(dir.write("exam.txt", "[Q]Qual é a capital?\n[1]Lisboa\n[0]Évora\n"), count);
-  EXPECT_EQ(count, 1);
-  EXPECT_TRUE(intro.starts_with("Loading...\n[Q][0][0][E]"));
-  EXPECT_TRUE(intro.ends_with("Ready!\n\n"));
-  ASSERT_EQ(questionList().size(), 1u);
-  EXPECT_EQ(questionList()[0]->text, "Qual e a capital?");
-  EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"Evora"});
+  const LoadedExam exam = prepare(dir.write("exam.txt", "[Q]Qual é a capital?\n[1]Lisboa\n[0]Évora\n"));
+  EXPECT_EQ(exam.questionCount, 1);
+  EXPECT_TRUE(exam.intro.starts_with("Loading...\n[Q][0][0][E]"));
+  EXPECT_TRUE(exam.intro.ends_with("Ready!\n\n"));
+  ASSERT_EQ(exam.questions.size(), 1u);
+  EXPECT_EQ(exam.questions[0]->text, "Qual e a capital?");
+  EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"Evora"});
   EXPECT_FALSE(sessionFlags().passwordIndependentInput);
 }
 
@@ -91,13 +89,11 @@ TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
   };
   for (const Case& c : cases) {
     initGlobalState();
-    questionList().clear();
     examFiles().currentPassword = examFiles().defaultPassword;
     runSettings().guiMode = false;
     runSettings().writeReport = c.reports;
     examFiles().reportPassword = "untouched";
-    int32_t count = 0;
-    prepare(dir.write("exam.txt", c.text), count);
+    prepare(dir.write("exam.txt", c.text));
     const std::string expected = c.expected.empty() ? reportPasswordFor(examFiles().defaultPassword) : c.expected;
     EXPECT_EQ(examFiles().reportPassword, expected) << c.name;
   }
@@ -111,10 +107,9 @@ TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
   testing::internal::GetCapturedStdout();
   // As main does for a file with a trailer.
   examFiles().currentPassword = readIndependentKey(dir.file("exam.ind.qm"), false);
-  int32_t count = 0;
-  prepare(dir.file("exam.ind.qm"), count);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(questionList()[0]->wrongOptions, std::vector<std::string>{"b"});
+  const LoadedExam exam = prepare(dir.file("exam.ind.qm"));
+  ASSERT_EQ(exam.questionCount, 1);
+  EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"b"});
   EXPECT_TRUE(sessionFlags().passwordIndependentInput);
   EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
 }
@@ -146,11 +141,10 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     SetUp();
     examFiles().currentFile = c.file;
     const CommandLine commandLine = qmtest::commandLineOf(c.words);
-    int32_t count = 0;
-    std::string intro;
+    LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, {}, count, intro);
+    const std::optional<int> stop = prepareExam(commandLine, {}, exam);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);
@@ -158,7 +152,6 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     EXPECT_NE(said.find(c.said), std::string::npos) << "out: " << out << "\nerr: " << err;
     EXPECT_EQ((c.onStandardOutput ? err : out), "");
   }
-  questionList().clear();
   clearRunFailure();  // the refused removal noted one
 }
 

@@ -12,14 +12,9 @@ namespace {
 // "[Q]Port?[0]21[1]22[0]23[1]twenty-two" as the parser reads it.
 Obj_Block portQuestion() {
   initGlobalState();
-  questionList().clear();
-  ParseRecord record;
-  std::string intro;
-  int32_t count = 0;
-  readQuestions(record, "[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", intro, count);
-  Obj_Block question = *questionList().at(0);
-  questionList().clear();
-  return question;
+  const ParsedQuestions parsed =
+      readQuestions("[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", withRunSettings({}, runSettings()));
+  return *parsed.questions.at(0);
 }
 
 Obj_Block block(std::vector<std::string> right, std::vector<std::string> wrong) {

@@ -27,7 +27,6 @@ class WebLoginTest : public testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    questionList().clear();
     loadedConfig().clear();
     runSettings().guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
@@ -35,7 +34,7 @@ class WebLoginTest : public testing::Test {
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
   // the login waits at most `limits`.
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseRecord record = {},
+  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const FormPostTimeLimits& limits = {}) {
     return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr));
   }
@@ -52,17 +51,15 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   HttpServer server;
   server.setReply("/login.php", {.body = "1"});
   const CommandLine commandLine = qmtest::commandLineOf({"--webAuthUser", "Ana Sá&co"});
-  ParseRecord record;
-  record.tagBuffer.clear();
+  ParseOptions record;
   const std::string text = webBlock(server, "/login.php") + kTwoQuestions + "[E]";
-  std::string intro = "Loading...\n";
-  int32_t count = 0;
   testing::internal::CaptureStderr();
   std::string said;
-  const ExamSetupOutcome outcome = parseQuestionFile(record, commandLine, text, intro, count, webLogin({}, &said));
+  const LoadedExam exam =
+      parseQuestionFile(record, commandLine, runSettings(), text, "Loading...\n", webLogin({}, &said));
   const std::string err = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(outcome, ExamSetupOutcome::kReady);
+  EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);
   EXPECT_EQ(err, "Contacting the server at " + server.url("/login.php") +
                      " to send the user name, waiting 60 seconds at most...\nWeb authentication successful for user "
                      "\"Ana Sá&co\"...\n");
@@ -71,17 +68,17 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/login.php");
   EXPECT_EQ(requests[0].body, "u=Ana+S%C3%A1%26co");
-  const WebState& web = webState();
+  const WebState& web = exam.web;
   EXPECT_TRUE(web.webAuthRequired);
   EXPECT_TRUE(web.webAuthSucceeded);
   EXPECT_EQ(web.webAuthUser, "Ana Sá&co");
   EXPECT_EQ(web.webAuthUrl, server.url("/login.php"));
   EXPECT_EQ(web.webGradeUrl, server.url("/grade.php"));
   EXPECT_EQ(web.webReportUrl, server.url("/report.php"));
-  EXPECT_NE(intro.find("Shuffle Options: On;\nWeb Authentication: User Ana Sá&co; (Forced)\n"
-                       "Run Only Once Protection: Off;\n"),
+  EXPECT_NE(exam.intro.find("Shuffle Options: On;\nWeb Authentication: User Ana Sá&co; (Forced)\n"
+                            "Run Only Once Protection: Off;\n"),
             std::string::npos)
-      << intro;
+      << exam.intro;
 }
 
 // A failed login says why, in words a teacher can act on; only a server that
@@ -240,7 +237,7 @@ TEST_F(WebLoginTest, OnlyTheFileCommandsSkipTheLogin) {
   EXPECT_EQ(server.requests().size(), 1u);
 
   SetUp();
-  ParseRecord record;
+  ParseOptions record;
   record.skipWebLogin = true;
   run = load(webBlock(server, "/login") + kTwoQuestions, {"--webAuthUser", "ana"}, record);
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);

@@ -288,18 +288,14 @@ TEST_F(WrittenAnswersTest, ExpectedLinesWithoutAlternativesAskForNothing) {
 }
 
 TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
-  questionList().clear();
-  ParseRecord record;
-  std::string intro;
-  int32_t count = 0;
-  readQuestions(record, "[Q]Type it[W]\nfoo[E]", intro, count);
-  ASSERT_EQ(questionList().size(), 1u);
-  ExamEngine run(kTerminalPresentation, runSettings(), questionList(), "", 1, timing);
+  const QuestionList questions = readQuestions("[Q]Type it[W]\nfoo[E]", withRunSettings({}, runSettings())).questions;
+  ASSERT_EQ(questions.size(), 1u);
+  ExamEngine run(kTerminalPresentation, runSettings(), questions, "", 1, timing);
   const std::optional<ExamTurn> turn = run.next();
   ASSERT_TRUE(turn);
   const TurnResult result = run.answerWritten(*turn, {"foo"});
   EXPECT_TRUE(result.outcome.right);
-  EXPECT_DOUBLE_EQ(result.outcome.earned, questionList()[0]->points);
+  EXPECT_DOUBLE_EQ(result.outcome.earned, questions[0]->points);
   EXPECT_EQ(run.tally().right, 1);
 }
 

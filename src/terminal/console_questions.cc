@@ -153,15 +153,15 @@ std::string withManyOptionsNotes(std::string opening, const QuestionList& questi
   return opening;
 }
 
-std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, ExamRunState state,
+std::optional<FinalReport> runExamInTerminal(const LoadedExam& exam, RunTiming& timing, ExamRunState state,
                                              const PictureCheck& pictureCheck, const KeySource& keys) {
+  const RunSettings& run = exam.run;
   ConsoleScreen screen(processTerminalView(), PageGuard(pageGuardSpan(run.examMode)), keys);
-  report = withManyOptionsNotes(std::move(report), questionList());
+  std::string report = withManyOptionsNotes(exam.intro, exam.questions);
   screen.clear();
   if (run.windowUnavailable) screen.print("GUI failed, now in text mode...\n");
   screen.print(report);
-  ExamEngine engine(kTerminalPresentation, run, questionList(), std::move(report), questionCount, timing,
+  ExamEngine engine(kTerminalPresentation, run, exam.questions, std::move(report), exam.questionCount, timing,
                     std::move(state));
   runConsoleQuestions(engine, screen, pictureCheck);
   const ClosingTexts closing = engine.closing();

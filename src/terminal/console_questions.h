@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/exam_presentation.h"
 #include "session/run_timing.h"
@@ -57,14 +58,13 @@ void runConsoleQuestions(ExamEngine& engine, ConsoleScreen& screen, const Pictur
 /// each of `questions` whose options an 80x24 terminal cannot show at once.
 std::string withManyOptionsNotes(std::string opening, const QuestionList& questions);
 
-/// The terminal run under `run`, from `state` (the class list and the start
-/// stamp): on a cleared screen, the line that says the window failed
-/// (windowUnavailable) and `report`, the report text so far (the
-/// introduction); the questions of questionList; then the closing lines (the
-/// hi-scores first with a class list), the final report and the uploads. Keys
-/// come from `keys`: the terminal's own (terminalKey) in a run.
-std::optional<FinalReport> runExamInTerminal(const RunSettings& run, std::string report, int32_t questionCount,
-                                             RunTiming& timing, ExamRunState state, const PictureCheck& pictureCheck,
-                                             const KeySource& keys);
+/// The terminal run of `exam` under its run settings, from `state` (the
+/// class list and the start stamp): on a cleared screen, the line that says
+/// the window failed (windowUnavailable) and the introduction, which begins
+/// the report; the exam's questions; then the closing lines (the hi-scores
+/// first with a class list), the final report and the uploads. Keys come
+/// from `keys`: the terminal's own (terminalKey) in a run.
+std::optional<FinalReport> runExamInTerminal(const LoadedExam& exam, RunTiming& timing, ExamRunState state,
+                                             const PictureCheck& pictureCheck, const KeySource& keys);
 
 }  // namespace qm

@@ -33,7 +33,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    questionList().clear();
+    questions.clear();
     runSettings().shuffleOptions = false;
     ExamFileStrings& files = examFiles();
     files.currentPassword = files.defaultPassword;
@@ -51,13 +51,12 @@ class ConsoleQuestionsTest : public ::testing::Test {
     return next;
   }
 
-  // Asks the questions of questionList until none is left or the keys run
+  // Asks the questions of `questions` until none is left or the keys run
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalPresentation, runSettings(), questionList(), runText,
-                      static_cast<int32_t>(questionList().size()), timing,
-                      ExamRunState{.classList = classList, .startStamp = "20260102_030405"});
+    ExamEngine engine(kTerminalPresentation, runSettings(), questions, runText, static_cast<int32_t>(questions.size()),
+                      timing, ExamRunState{.classList = classList, .startStamp = "20260102_030405"});
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
@@ -72,6 +71,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
   }
 
   qmtest::TempDir dir;
+  QuestionList questions;
   Keys keys;
   int64_t clock = 0;
   ExamTally tally;
@@ -81,7 +81,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleQuestionsTest, ChoiceQuestionScreensAndRunText) {
-  questionList() = {choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"}, 40)};
+  questions = {choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"}, 40)};
   keys = {{' '}, {'1'}};
   const std::string out = run();
   const std::string closing =
@@ -111,7 +111,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
   for (const Case& c : cases) {
     runSettings().examMode = c.exam;
     runSettings().retryMode = true;
-    questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100)};
+    questions = {choiceQuestion("Q", {"a"}, {"b"}, 100)};
     keys = {{' '}, c.key, {' '}};
     const std::string out = run();
     EXPECT_EQ(keys.empty(), c.again) << c.name;
@@ -124,7 +124,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
 TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
   for (bool exam : {false, true}) {
     runSettings().examMode = exam;
-    questionList() = {choiceQuestion("Say hi", {"hi"}, {}, 100)};
+    questions = {choiceQuestion("Say hi", {"hi"}, {}, 100)};
     keys = {{' '}, {'x'}, {' '}};
     const std::string out = run();
     EXPECT_EQ(tally.done, 1);
@@ -139,7 +139,7 @@ TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
 // it, it is read, worth nothing, and recorded as such, never skipped.
 TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
   runSettings().writeReport = true;
-  questionList() = {choiceQuestion("Read this", {}, {}, 100)};
+  questions = {choiceQuestion("Read this", {}, {}, 100)};
   keys = {{' '}, {'1'}, {' '}};
   const std::string out = run();
   const std::string read =
@@ -157,7 +157,7 @@ TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
   runSettings().writeReport = true;
-  questionList() = {choiceQuestion("", {"a"}, {"b"}, 0)};
+  questions = {choiceQuestion("", {"a"}, {"b"}, 0)};
   keys = {};
   EXPECT_EQ(run(), "\n");
   EXPECT_TRUE(runText.ends_with("\n\n\n\n"));
@@ -172,7 +172,7 @@ TEST_F(ConsoleQuestionsTest, EmptyListStillMarksThePass) {
 
 TEST_F(ConsoleQuestionsTest, WrittenAnswerEarnsItsOwnPoints) {
   runSettings().retryMode = false;
-  questionList() = {writtenQuestion("Two commands", {{"ls"}, {"pwd"}}, 30), choiceQuestion("Q", {"a"}, {"b"}, 70)};
+  questions = {writtenQuestion("Two commands", {{"ls"}, {"pwd"}}, 30), choiceQuestion("Q", {"a"}, {"b"}, 70)};
   keys = {{' '}, typed("ls\n"), typed("cd\nx\n"), {10}, {' '}, {'1'}};
   const std::string out = run();
   // One of two lines and one line too many: half of 30, less a quarter of it.
@@ -192,7 +192,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
   for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
     runSettings().examMode = c.exam;
     runSettings().studentsFile = c.students ? "class.txt" : "";
-    questionList() = {q};
+    questions = {q};
     keys = {{' '}, {'1'}};
     const std::string out = run();
     EXPECT_EQ(out.find("Info: \nMore here\n\nLink: http://example.org\n\nTotal Points") != std::string::npos, c.shown);
@@ -202,7 +202,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
 TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
   runSettings().studentsFile = "class.txt";
   classList.names = {"Ana"};
-  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
+  questions = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};
   const std::string out = run();
   EXPECT_NE(out.find("\033[3JAna:\nQ1\n\n1. a\n2. b\n"), std::string::npos) << out;
@@ -216,7 +216,7 @@ TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
 }
 
 TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
-  questionList() = {writtenQuestion("W", {{"x"}}, 50), choiceQuestion("Q", {"a"}, {"b"}, 50)};
+  questions = {writtenQuestion("W", {{"x"}}, 50), choiceQuestion("Q", {"a"}, {"b"}, 50)};
   keys = {{' '}, typed(":q!\n:q!\n\n"), {' '}};
   const std::string before = runText;
   run();
@@ -230,8 +230,8 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
   const std::vector<Keys> scripts = {{}, {{' '}}, {{' '}, {' '}, typed("ls")}};
   for (const Keys& script : scripts) {
     runSettings().retryMode = true;
-    questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 50), writtenQuestion("W", {{"x"}}, 50)};
-    if (script.size() == 3) questionList() = {writtenQuestion("W", {{"x"}}, 50)};
+    questions = {choiceQuestion("Q", {"a"}, {"b"}, 50), writtenQuestion("W", {{"x"}}, 50)};
+    if (script.size() == 3) questions = {writtenQuestion("W", {{"x"}}, 50)};
     keys = script;
     run();
     EXPECT_TRUE(runSettings().retryMode) << script.size();
@@ -242,7 +242,7 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
 TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   runSettings().writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
-  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
+  questions = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
   // Q1 wrong, Q2 right; then Q1 again, right, in a pass of its own.
   keys = {{' '}, {'2'}, {' '}, {'1'}, {' '}, {'1'}};
   run();
@@ -257,7 +257,7 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
 TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   runSettings().examMode = runSettings().writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
-  questionList() = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
+  questions = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
   keys = {{' '}, {'0'}};
   run();
   EXPECT_FALSE(fileExists(temp));
@@ -270,8 +270,8 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
 TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
   runSettings().mentalMode = true;
   runSettings().retryMode = false;
-  questionList() = {choiceQuestion("Q", {"a"}, {"b"}, 100), writtenQuestion("W", {{"ls"}}, 0)};
-  questionList()[1]->checkWritten = false;
+  questions = {choiceQuestion("Q", {"a"}, {"b"}, 100), writtenQuestion("W", {{"ls"}}, 0)};
+  questions[1]->checkWritten = false;
   keys = {{' '}, {'2'}, {' '}, {' '}, {' '}};
   const std::string out = run();
   EXPECT_EQ(out.find("Total Points"), std::string::npos);
@@ -310,7 +310,7 @@ TEST_F(ConsoleQuestionsTest, TenOptionsOrMoreAreChosenByTheirNumberAndEnter) {
     std::vector<bool> rightLast(11, false);
     rightLast.push_back(true);
     question->rightInFileOrder = RightFlags(rightLast);
-    questionList() = {question};
+    questions = {question};
     keys = {{' '}};
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     const std::string out = run();
@@ -324,7 +324,7 @@ TEST_F(ConsoleQuestionsTest, TenOptionsOrMoreAreChosenByTheirNumberAndEnter) {
 // Nine options keep the single key: "1" chooses at once.
 TEST_F(ConsoleQuestionsTest, NineOptionsKeepTheSingleKey) {
   runSettings().retryMode = false;
-  questionList() = {choiceQuestion("Which?", {"a"}, {"b", "c", "d", "e", "f", "g", "h", "i"}, 100)};
+  questions = {choiceQuestion("Which?", {"a"}, {"b", "c", "d", "e", "f", "g", "h", "i"}, 100)};
   keys = {{' '}, {'1'}};
   const std::string out = run();
   EXPECT_EQ(out.find(std::string(kOptionNumberPrompt)), std::string::npos) << out;

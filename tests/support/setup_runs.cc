@@ -12,14 +12,21 @@ qm::CommandLine commandLineOf(const std::vector<std::string>& words) {
   return std::move(parse.commandLine);
 }
 
-SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
                        const qm::WebLogin& logIn) {
   const qm::CommandLine commandLine = commandLineOf(words);
   SetupRun run;
-  run.intro = "Loading...\n";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  run.outcome = qm::parseQuestionFile(record, commandLine, text + "[E]", run.intro, run.count, logIn);
+  qm::LoadedExam exam =
+      qm::parseQuestionFile(record, commandLine, qm::runSettings(), text + "[E]", "Loading...\n", logIn);
+  // Where the rest of a run reads them, as the session puts them.
+  qm::runSettings() = exam.run;
+  qm::webState() = exam.web;
+  run.outcome = exam.outcome;
+  run.intro = std::move(exam.intro);
+  run.count = exam.questionCount;
+  run.questions = std::move(exam.questions);
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;

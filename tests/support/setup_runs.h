@@ -9,6 +9,7 @@
 
 #include "config/command_line.h"
 #include "questions/exam_setup.h"
+#include "questions/question_list.h"
 #include "questions/question_parser.h"
 
 namespace qmtest {
@@ -19,12 +20,15 @@ struct SetupRun {
   std::string out;
   std::string err;
   int32_t count = 0;
+  qm::QuestionList questions;
 };
 
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
-/// introduction so far, with `logIn` as the web login; standard output and
-/// error are captured. `words` is the command line the load is given.
-SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseRecord record,
+/// introduction so far, under the run settings of runSettings(), with `logIn`
+/// as the web login; the settled run settings and web state go to
+/// runSettings() and webState(), as the session puts them. Standard output
+/// and error are captured. `words` is the command line the load is given.
+SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
                        const qm::WebLogin& logIn);
 
 /// The command line of `words`, which a test knows to be valid.

@@ -189,16 +189,12 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
     const std::string text = createFilePermissions(6, 5, hard, askMasks, draws);
     const std::vector<Question> expected = splitQuestions(text, hard, askMasks);
 
-    questionList().clear();
-    ParseRecord record;
-    std::string intro = "Loading...\n";
-    int32_t kept = 0;
     // As printed, with the closing line break, and "[E]" as the session appends it.
-    readQuestions(record, text + "\n[E]", intro, kept);
-    ASSERT_EQ(kept, 6);
-    ASSERT_EQ(questionList().size(), 6u);
+    const ParsedQuestions parsed = readQuestions(text + "\n[E]", withRunSettings({}, runSettings()));
+    ASSERT_EQ(parsed.kept(), 6);
+    ASSERT_EQ(parsed.questions.size(), 6u);
     for (size_t i = 0; i < expected.size(); ++i) {
-      const Obj_Block& block = *questionList()[i];
+      const Obj_Block& block = *parsed.questions[i];
       const Question& q = expected[i];
       EXPECT_NE(block.text.find(q.shown), std::string::npos) << block.text;
       EXPECT_EQ(block.rightOptions, std::vector<std::string>{q.lines[q.right]});

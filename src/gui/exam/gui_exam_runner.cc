@@ -207,20 +207,21 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
 
 }  // namespace
 
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing, ExamRunState state) {
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTiming& timing, ExamRunState state) {
+  const RunSettings& run = exam.run;
   // Asked before SDL is initialised here, so that a renderer this process
   // would only drop is never loaded; the answer is taken when the renderer
   // is made.
   RendererProbe probe;
   if (!startVideo()) return {};
-  ExamWindow exam;
-  if (!openWindow(setup, exam, probe)) return {};
-  GuiWindow& window = exam.context;
+  ExamWindow examWindow;
+  if (!openWindow(setup, examWindow, probe)) return {};
+  GuiWindow& window = examWindow.context;
   window.exam = run.examMode;
 
-  showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
-  ExamEngine engine(kWindowPresentation, run, questionList(), introText, questionCount, timing, std::move(state));
+  showMessageScreen(nullptr, exam.intro, &window, currentTheme().backgroundColor, "");
+  ExamEngine engine(kWindowPresentation, run, exam.questions, exam.intro, exam.questionCount, timing,
+                    std::move(state));
   WindowRunEnd end;
   end.ran = true;
   if (run.mentalMode) {
@@ -234,9 +235,8 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   return end;
 }
 
-WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing, ExamRunState state) {
-  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), run, introText, questionCount, timing, std::move(state));
+WindowRunEnd runExamInWindow(const LoadedExam& exam, RunTiming& timing, ExamRunState state) {
+  const WindowRunEnd end = runGuiExam(makeGuiExamSetup(), exam, timing, std::move(state));
   if (!end.ran) SDL_Quit();
   return end;
 }

@@ -33,19 +33,16 @@ inline constexpr ExamPresentation kWindowPresentation{
     .collapseTypedBlanks = true,
 };
 
-/// How the run in the window went, under `run` (the run's settings as they
-/// were settled) from `state` (the class list and the start stamp); not run,
+/// How the run in the window went, under the exam's run settings as they
+/// were settled, from `state` (the class list and the start stamp); not run,
 /// having asked nothing, when SDL, the window or the renderer could not be
-/// set up (the caller then shuts SDL down and runs the
-/// exam in the terminal). The introduction text is shown, and begins the
-/// report.
-WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const std::string& introText,
-                        int32_t questionCount, RunTiming& timing, ExamRunState state);
+/// set up (the caller then shuts SDL down and runs the exam in the
+/// terminal). The introduction text is shown, and begins the report.
+WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTiming& timing, ExamRunState state);
 
 /// runGuiExam with the default set-up, as the session's window run: when no
 /// window could be made it shuts SDL down again.
-WindowRunEnd runExamInWindow(const RunSettings& run, const std::string& introText, int32_t questionCount,
-                             RunTiming& timing, ExamRunState state);
+WindowRunEnd runExamInWindow(const LoadedExam& exam, RunTiming& timing, ExamRunState state);
 
 /// Why a run that was to open the window stops before its first question,
 /// shown in a window of the default set-up until a key or a click (a student

@@ -26,14 +26,7 @@ namespace {
 
 // The questions of `text`, read as a run reads its file.
 QuestionList parsed(const std::string& text) {
-  questionList().clear();
-  ParseRecord record;
-  std::string intro;
-  int32_t count = 0;
-  readQuestions(record, text + "[E]", intro, count);
-  QuestionList questions = questionList();
-  questionList().clear();
-  return questions;
+  return readQuestions(text + "[E]", withRunSettings({}, runSettings())).questions;
 }
 
 // An answer as a front end hands it in: an option (from 0; -1 for none), or
