@@ -36,9 +36,9 @@ class ConsoleQuestionsTest : public ::testing::Test {
     questionList().clear();
     resetStudentsForTests();
     runSettings().shuffleOptions = false;
-    ExamFileStrings& files = examFiles();
+    ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
-    files.reportPassword = reportPasswordFor(files.defaultPassword);
+    files.reportPassword = reportPasswordFor(examFiles(), files.defaultPassword);
     files.currentFile = dir.file("exam.txt");
     sessionTexts().startStamp = "20260102_030405";
     // Every progress line is made one and a half seconds after the last.
@@ -249,7 +249,7 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   EXPECT_NE(runText.find("2/2 done (1/2 right) in 3.0 secs...\n\n\n\nQ1\n"), std::string::npos) << runText;
   EXPECT_EQ(readFileToString(temp), runText);
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
   EXPECT_EQ(deciphered, runText);
 }
 
@@ -261,7 +261,7 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   run();
   EXPECT_FALSE(fileExists(temp));
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
   // The skipped question comes back: its pass had begun when input ended.
   EXPECT_EQ(deciphered + "\n\n\n", runText);
 }
