@@ -52,10 +52,10 @@ const Fixture& fixture() {
     while (text.size() + question.size() + 2 <= kFileSize - 16) text += question;
     const std::string& password = qm::examFiles().defaultPassword;
     f.plain = f.folder + "/plain.txt";
-    if (!qm::writeStringToFile(f.plain, text) || !qm::writeEncryptedFile(f.file, password, text, true)) std::abort();
+    if (!qm::writeStringToFile(f.plain, text) || !qm::writeEncryptedFile(qm::examFiles(), f.file, password, text, true)) std::abort();
     f.file += ".qm";
     f.cipher = qm::readFileToString(f.file);
-    for (unsigned char c : qm::derivedKeyText(password).substr(0, 32)) {
+    for (unsigned char c : qm::derivedKeyText(qm::examFiles(), password).substr(0, 32)) {
       char pair[3];
       std::snprintf(pair, sizeof pair, "%02x", c);
       f.keyHex += pair;
@@ -74,7 +74,7 @@ void BM_LoadEncipheredQuestionFile(benchmark::State& state) {
   qm::examFiles().currentFile = f.file;
   for (auto _ : state) {
     std::string text;
-    if (!qm::loadQuestionFileContent(text)) state.SkipWithError("the file did not load");
+    if (!qm::loadQuestionFileContent(qm::examFiles(), text)) state.SkipWithError("the file did not load");
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.cipher.size()));

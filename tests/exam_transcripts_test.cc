@@ -63,7 +63,7 @@ class ExamTranscriptTest : public ::testing::Test {
   void SetUp() override {
     setenv("QUIZMILL_SETTINGS", fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    reportPassword = qm::reportPasswordFor(qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
   }
 
   // Runs `run` in `dir` and answers the whole record of it.

@@ -53,7 +53,8 @@ class FileEncodingsTest : public ::testing::Test {
 TEST_F(FileEncodingsTest, AByteOrderMarkBeforeTheBlockKeepsTheExamForced) {
   dir.write("plain.txt", kBom + kForcedExamFile);
   run({"--encryptFile", "plain.txt"});
-  ASSERT_TRUE(qm::writeEncryptedFile(dir.file("marked"), qm::examFiles().defaultPassword, kBom + kForcedExamFile, true));
+  ASSERT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file("marked"), qm::examFiles().defaultPassword,
+                                     kBom + kForcedExamFile, true));
   run({"--makePasswordIndependent", "marked.qm"});
   for (const char* file : {"plain.txt", "plain.txt.qm", "marked.qm", "marked.qm.ind.qm"}) {
     const auto result = run({file, "--terminal"});
@@ -143,7 +144,7 @@ TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16StillOpens) {
   for (int i = 0; !cipher.starts_with("\xFF\xFE"); ++i) {
     std::string text = "[Q]" + std::to_string(i) + "?\n[1]yes\n[0]no\n";
     cipher.clear();
-    ASSERT_TRUE(qm::aesEncryptBytes(text, password, cipher, true));
+    ASSERT_TRUE(qm::aesEncryptBytes(qm::examFiles(), text, password, cipher, true));
   }
   dir.write("exam.qm", cipher);
   const std::string line = "The file provided (exam.qm) is UTF-16 text: save it as UTF-8 and try again...\n";
@@ -167,7 +168,7 @@ TEST_F(FileEncodingsTest, AFileThatDoesNotOpenRunsNothing) {
     ASSERT_LT(n, 1000);
     std::string text = tagBlock + "\n[Q]What is 2+2? (" + std::to_string(n) + ")[1]4[0]5\n[I]Sums.";
     cipher.clear();
-    ASSERT_TRUE(qm::aesEncryptBytes(text, password, cipher, true));
+    ASSERT_TRUE(qm::aesEncryptBytes(qm::examFiles(), text, password, cipher, true));
   }
   ASSERT_NE(cipher.find("[Q]"), std::string::npos);
   dir.write("exam.qm", cipher);
@@ -223,7 +224,7 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
   const std::string latin1 = "[Q]Capital of the state of S\xE3o Paulo?\n[1]S\xE3o Paulo\n[0]Santos\n";
   const std::string text = "[Q]Which city?\n[1]Lisbon\n[0]Porto\n" + latin1;
   dir.write("latin1.txt", text);
-  ASSERT_TRUE(qm::writeEncryptedFile(dir.file("older"), qm::examFiles().defaultPassword, text, true));
+  ASSERT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file("older"), qm::examFiles().defaultPassword, text, true));
   for (const char* name : {"latin1.txt", "older.qm"}) {
     SCOPED_TRACE(name);
     StudentAtTerminal student(dir, {name, "--terminal", "--retryOff", "--shuffleQuestionsOff"});

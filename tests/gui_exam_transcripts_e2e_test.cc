@@ -54,7 +54,7 @@ class GuiExamTranscriptTest : public WindowRunTest {
     if (IsSkipped()) return;
     setenv("QUIZMILL_SETTINGS", fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    reportPassword = qm::reportPasswordFor(qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
   }
 
   void act(const Act& act) {

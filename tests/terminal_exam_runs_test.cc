@@ -64,9 +64,9 @@ class ExamSessionTest : public ::testing::Test {
   void SetUp() override {
     setenv("QUIZMILL_SETTINGS", qmtest::fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    qm::ExamFileStrings& files = qm::examFiles();
+    qm::ExamInUse& files = qm::examFiles();
     files.currentPassword = files.defaultPassword;
-    reportPassword = qm::reportPasswordFor(files.defaultPassword);
+    reportPassword = qm::reportPasswordFor(qm::examFiles(), files.defaultPassword);
   }
 
   std::string decipheredReport(const std::string& path) { return qmtest::decipheredReport(path, reportPassword); }
@@ -780,11 +780,11 @@ ExamFile makeExamFile(const TempDir& dir, Kind kind, const std::string& base, co
     dir.write(base, text);
     return {base, {base}};
   }
-  EXPECT_TRUE(qm::writeEncryptedFile(dir.file(base), "secret", text, true));
+  EXPECT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file(base), "secret", text, true));
   if (kind == Kind::kEnciphered) return {base + ".qm", {base + ".qm", "--password", "secret"}};
   qm::examFiles().currentPassword = "secret";
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(qm::makePasswordIndependent(dir.file(base + ".qm"), dir.file(base + ".ind.qm")));
+  EXPECT_TRUE(qm::makePasswordIndependent(qm::examFiles(), dir.file(base + ".qm"), dir.file(base + ".ind.qm")));
   testing::internal::GetCapturedStdout();
   std::filesystem::remove(dir.file(base + ".qm"));
   return {base + ".ind.qm", {base + ".ind.qm"}};

@@ -55,7 +55,7 @@ class WebExamTest : public ::testing::Test {
   void SetUp() override {
     qm::initGlobalState();
     setenv("QUIZMILL_SETTINGS", qmtest::fixtureSettingsFile().c_str(), 1);
-    reportPassword = qm::reportPasswordFor(qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
     for (const char* path : {"/login", "/grade", "/report"}) server.setReply(path, {.body = "1"});
   }
 

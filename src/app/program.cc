@@ -107,7 +107,7 @@ void applyRunOptions(const CommandLine& commandLine) {
   if (commandLine.isOn("--shuffleQuestionsOff")) run.shuffleQuestions = false;
   if (commandLine.isOn("--shuffleOptionsOff")) run.shuffleOptions = false;
 
-  ExamFileStrings& files = examFiles();
+  ExamInUse& files = examFiles();
   // A password given is never empty (the command line refuses that).
   files.currentPassword = commandLine.has("--password") ? commandLine.value("--password") : files.defaultPassword;
 
@@ -134,11 +134,11 @@ void applyRunOptions(const CommandLine& commandLine) {
 }
 
 void makeCurrentFile(const std::string& file) {
-  ExamFileStrings& files = examFiles();
+  ExamInUse& files = examFiles();
   // A password-independent file's start hash is the password it opens with.
   // The loader says what is wrong with a file that does not open; one that
   // opens needs no word here.
-  const std::string carriedHash = readIndependentKey(file, false);
+  const std::string carriedHash = readIndependentKey(files, file, false);
   if (!carriedHash.empty()) files.currentPassword = carriedHash;
   files.currentFile = file;
 }

@@ -117,12 +117,12 @@ TEST_F(RunOptionsTest, PasswordAndClassList) {
 TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
   qmtest::TempDir dir;
   examFiles().currentPassword = "teacher";
-  ASSERT_TRUE(writeEncryptedFile(dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
   ::testing::internal::CaptureStdout();
-  ASSERT_TRUE(makePasswordIndependent(dir.file("exam.txt.qm"), dir.file("independent.qm")));
+  ASSERT_TRUE(makePasswordIndependent(examFiles(), dir.file("exam.txt.qm"), dir.file("independent.qm")));
   ::testing::internal::GetCapturedStdout();
   const std::string independent = dir.file("independent.qm");
-  ASSERT_EQ(readIndependentKey(independent, false), startHash("teacher"));
+  ASSERT_EQ(readIndependentKey(examFiles(), independent, false), startHash(examFiles(), "teacher"));
 
   examFiles().currentPassword = "wrong";
   makeCurrentFile(dir.write("plain.txt", "[Q]Plain"));
@@ -130,9 +130,9 @@ TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
 
   makeCurrentFile(independent);
   EXPECT_EQ(examFiles().currentFile, independent);
-  EXPECT_EQ(examFiles().currentPassword, startHash("teacher"));
+  EXPECT_EQ(examFiles().currentPassword, startHash(examFiles(), "teacher"));
   std::string text;
-  EXPECT_TRUE(loadQuestionFileContent(text));
+  EXPECT_TRUE(loadQuestionFileContent(examFiles(), text));
   EXPECT_EQ(text.rfind("[Q]A question long enough for a trailer", 0), 0u);
 }
 

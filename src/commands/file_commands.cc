@@ -86,7 +86,7 @@ std::unordered_map<std::string, std::string> forcedSettings(const CommandLine& c
 ConfigSection rewrittenBlock(ConfigSection block, const std::unordered_map<std::string, std::string>& forced,
                              bool notDecryptable) {
   for (const auto& [key, value] : forced) block.settings[key] = value;
-  block.settings["reportPassword"] = reportPasswordFor(examFiles().currentPassword);
+  block.settings["reportPassword"] = reportPasswordFor(examFiles(), examFiles().currentPassword);
   block.settings["decryptable"] = notDecryptable ? "0" : "1";
   return block;
 }
@@ -142,7 +142,7 @@ bool refuseOutput(const std::string& output, const std::string& input, const std
 }
 
 void printHashLines(const CommandLine& commandLine) {
-  const std::string keyText = derivedKeyText(examFiles().currentPassword);
+  const std::string keyText = derivedKeyText(examFiles(), examFiles().currentPassword);
   printLine("This is the hash to start the exams: " + keyText.substr(0, 32));
   if (commandLine.has("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
 }
@@ -174,7 +174,7 @@ bool encipherPlainFile(const std::string& file, const std::unordered_map<std::st
   text.useBlock(block.toString());
   FileReplacement output(file + ".qm");
   CipherTextFile sink(output);
-  const EncipherOutcome outcome = encipherQuestionText(text, examFiles().currentPassword, false, sink);
+  const EncipherOutcome outcome = encipherQuestionText(examFiles(), text, examFiles().currentPassword, false, sink);
   if (outcome == EncipherOutcome::kUnreadable || (outcome == EncipherOutcome::kWritten && !text.unchanged())) {
     printNothingWritten(failure, "The file " + file + " can't be read: " + text.whyUnreadable());
     return false;
@@ -219,11 +219,11 @@ bool makeFilePasswordIndependent(const std::string& file) {
   if (!checkOperand(file, "Operation failed: ") || refuseOutput(file + ".ind.qm", file, "Operation failed: "))
     return false;
   // A copy of a copy would only grow its name: the first opens as well.
-  if (isPasswordIndependentFile(file)) {
+  if (isPasswordIndependentFile(examFiles(), file)) {
     printNothingWritten("Operation failed: ", "The file " + file + " is password-independent already");
     return false;
   }
-  if (!makePasswordIndependent(file, file + ".ind.qm")) {
+  if (!makePasswordIndependent(examFiles(), file, file + ".ind.qm")) {
     printError("Failed to make this file password-independent...");
     return false;
   }
@@ -258,19 +258,19 @@ bool decryptFile(const std::string& file) {
                                     : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
   DecipherOutcome opened;
-  if (!decipherAndValidate(output, file, password, true, true, &opened)) return false;
+  if (!decipherAndValidate(examFiles(), output, file, password, true, true, &opened)) return false;
   if (output.forbidden()) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
     return false;
   }
   // A deciphered report is still a student's answers: for its owner alone,
   // as the report itself.
-  if (opened.validPassword == reportPasswordFor(examFiles().currentPassword) || file.ends_with(".report.qm"))
+  if (opened.validPassword == reportPasswordFor(examFiles(), examFiles().currentPassword) || file.ends_with(".report.qm"))
     output.setMode(kReportMode);
   // A password-independent file's trailer is cut, also one made under other
   // installation settings (readIndependentKey says when a file is too short
   // to hold one).
-  readIndependentKey(file, true);
+  readIndependentKey(examFiles(), file, true);
   const size_t trailer = opened.keyBlock != KeyBlockState::kNone ? kIndependentTrailerSize : 0;
   if (!output.commit(trailer)) {
     printError("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) +

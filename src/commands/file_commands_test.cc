@@ -62,11 +62,11 @@ class FileCommandsTest : public ::testing::Test {
   // The text of an enciphered file of the folder, or "" when it does not open.
   std::string decipher(const std::string& name, const std::string& password) const {
     std::string text;
-    aesDecryptBytes(read(name), password, text, true, true);
+    aesDecryptBytes(examFiles(), read(name), password, text, true, true);
     return text;
   }
   static std::string hashLine(const std::string& password) {
-    return "This is the hash to start the exams: " + startHash(password) + "\n";
+    return "This is the hash to start the exams: " + startHash(examFiles(), password) + "\n";
   }
 
   qmtest::TempDir dir;
@@ -83,7 +83,7 @@ TEST_F(FileCommandsTest, EncipherAndDecipherRoundTrip) {
                 hashLine(defaultPassword));
   ConfigSection block(decipher("exam.txt.qm", defaultPassword));
   EXPECT_EQ(block.settings, (std::unordered_map<std::string, std::string>{
-                                {"reportPassword", reportPasswordFor(defaultPassword)}, {"decryptable", "1"}}));
+                                {"reportPassword", reportPasswordFor(examFiles(), defaultPassword)}, {"decryptable", "1"}}));
   EXPECT_EQ(block.remainder, kExam);
 
   result = run({"--decryptFile", "exam.txt.qm"});
@@ -99,7 +99,7 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
             "Encrypting file using the password \"******\" (used on reports also)...\n"
             "Encrypted file saved as: exam.txt.qm.\n"
             "Don't forget to execute an history -d -2 to clear this command...\n" +
-                hashLine("s3cr\xC3\xA9t") + "The full SHA2 hash was: " + derivedKeyText("s3cr\xC3\xA9t") + "\n");
+                hashLine("s3cr\xC3\xA9t") + "The full SHA2 hash was: " + derivedKeyText(examFiles(), "s3cr\xC3\xA9t") + "\n");
   EXPECT_EQ(result.out.find("s3cr"), std::string::npos);
   EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", "s3cr\xC3\xA9t")).remainder, kExam);
 
@@ -152,7 +152,7 @@ TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
                   hashLine(defaultPassword))
         << label;
     Settings expected = c.forced;
-    expected["reportPassword"] = reportPasswordFor(defaultPassword);
+    expected["reportPassword"] = reportPasswordFor(examFiles(), defaultPassword);
     expected["decryptable"] = "1";
     ConfigSection block(decipher("exam.txt.qm", defaultPassword));
     EXPECT_EQ(block.settings, expected) << label;
@@ -176,7 +176,7 @@ TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPass
                                                                           {"retryOff", "1"},
                                                                           {"notDecryptable", "0"},
                                                                           {"decryptable", "0"},
-                                                                          {"reportPassword", reportPasswordFor("teacher")}}));
+                                                                          {"reportPassword", reportPasswordFor(examFiles(), "teacher")}}));
   EXPECT_EQ(block.remainder, "\n" + kExam);
 
   result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"}, 1);
@@ -231,7 +231,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       }
       const ConfigSection own(c.block + kExam);
       auto expected = own.settings;
-      expected["reportPassword"] = reportPasswordFor(defaultPassword);
+      expected["reportPassword"] = reportPasswordFor(examFiles(), defaultPassword);
       expected["decryptable"] = "1";
       const ConfigSection written(decipher("exam.txt.qm", defaultPassword));
       EXPECT_EQ(written.settings, expected) << label;
@@ -246,7 +246,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
   EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", defaultPassword)).settings,
             (std::unordered_map<std::string, std::string>{{"webAuthUrl", "http://127.0.0.1/login.php"},
                                                           {"examMode", "1"},
-                                                          {"reportPassword", reportPasswordFor(defaultPassword)},
+                                                          {"reportPassword", reportPasswordFor(examFiles(), defaultPassword)},
                                                           {"decryptable", "1"}}));
 }
 
@@ -363,7 +363,7 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
     EXPECT_EQ(result.err, "Operation failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
   }
 
-  ASSERT_TRUE(writeEncryptedFile(dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
   ::rename(dir.file("exam2.txt.qm").c_str(), dir.file("exam.txt.qm.tmp").c_str());
   std::remove(dir.file("exam.txt.qm/keep").c_str());
   std::remove(dir.file("exam.txt.qm").c_str());
@@ -386,7 +386,7 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
   EXPECT_EQ(result.out,
             "The password will remain as *******, although you won't need it to start the exams...\n"
             "New password independent file saved as: exam.txt.qm.ind.qm\n");
-  EXPECT_EQ(readIndependentKey(dir.file("exam.txt.qm.ind.qm"), false), startHash("teacher"));
+  EXPECT_EQ(readIndependentKey(examFiles(), dir.file("exam.txt.qm.ind.qm"), false), startHash(examFiles(), "teacher"));
 
   // The default password does not open it.
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
@@ -417,7 +417,7 @@ TEST_F(FileCommandsTest, DecipheredTextLosesTrailingPaddingBytesDownToFifteen) {
       {"[Q]01234567\x7F", std::nullopt, 0},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(writeEncryptedFile(dir.file("t"), examFiles().defaultPassword, c.text, true));
+    ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("t"), examFiles().defaultPassword, c.text, true));
     std::remove(dir.file("t.qm.txt").c_str());
     auto result = run({"--decryptFile", "t.qm"}, c.kept ? 0 : 1);
     if (!c.kept) {
@@ -441,9 +441,9 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   for (const std::string& password : {std::string(), std::string("teacher")}) {
     initGlobalState();
     if (!password.empty()) examFiles().currentPassword = password;
-    examFiles().reportPassword = reportPasswordFor(examFiles().currentPassword);
+    examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().currentPassword);
     std::string path = dir.file("run" + password + ".report");
-    ASSERT_TRUE(saveReport(path, report, true));
+    ASSERT_TRUE(saveReport(examFiles(), path, report, true));
     const std::string twin = "run" + password + ".report.qm";
     std::vector<std::string> args = {"--decryptFile", twin};
     if (!password.empty()) args.insert(args.end(), {"--password", password});
@@ -453,7 +453,7 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   }
 
   initGlobalState();
-  ASSERT_TRUE(writeEncryptedFile(dir.file("locked"), examFiles().defaultPassword,
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("locked"), examFiles().defaultPassword,
                                  "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
   auto result = run({"--decryptFile", "locked.qm"}, 1);
   EXPECT_EQ(result.err,
@@ -485,14 +485,14 @@ TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
 // The block "--encryptFile" puts in front of a text that has none.
 std::string encryptFileBlock(const std::string& password) {
   ConfigSection block("", "[CONFIG]", "[/CONFIG]");
-  block.settings["reportPassword"] = reportPasswordFor(password);
+  block.settings["reportPassword"] = reportPasswordFor(examFiles(), password);
   block.settings["decryptable"] = "1";
   return block.toString();
 }
 
 std::string encipherWhole(std::string text, const std::string& password) {
   std::string bytes;
-  EXPECT_TRUE(aesEncryptBytes(text, password, bytes, true));
+  EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, bytes, true));
   return bytes;
 }
 
@@ -619,7 +619,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   auto saved = [](const std::string& name) { return "Decrypted file saved as " + name + ".txt...\n"; };
   auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
   auto independent = [](const std::string& text, const std::string& password) {
-    return encipherQuestionText(text, password, true).value_or("");
+    return encipherQuestionText(examFiles(), text, password, true).value_or("");
   };
   auto crlf = [](std::string bytes) {
     for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2)) bytes.insert(at, "\r");
@@ -635,7 +635,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   shiftBytes(lateZero);
   lateZero[2'600'000] = '\0';
   std::string lateZeroFile;
-  aesEncryptBytes(lateZero, P, lateZeroFile, false);
+  aesEncryptBytes(examFiles(), lateZero, P, lateZeroFile, false);
   // The marker where a trailer would begin, in a file enciphered whole.
   std::string head = "[Q]Which marker?";
   head.resize((head.size() + 1 + 15) / 16 * 16 - 1, ' ');
@@ -670,7 +670,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
        file("truncated.qm") + "is cut short: its end is missing (copy it again)...\n"},
       {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec, {}, notWhole("cut.qm")},
       {"longer.qm", whole + "x", {}, 1, dec, {}, notWhole("longer.qm")},
-      {"joined.qm", enc(report, reportPasswordFor(P)) + whole, {}, 1, dec, {}, damaged("joined.qm", 0)},
+      {"joined.qm", enc(report, reportPasswordFor(examFiles(), P)) + whole, {}, 1, dec, {}, damaged("joined.qm", 0)},
       {"changed.qm", whole.substr(0, 40) + "!" + whole.substr(41), {}, 1, dec, {}, damaged("changed.qm", 32)},
       {"crlf.qm", crlf(whole), {}, 1, dec, {},
        file("crlf.qm") + "had its line ends changed on the way (LF into CR LF), as a copy in text mode does: copy "
@@ -679,8 +679,8 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"utf16.txt", utf16, {}, 1,
        dec + "The file provided (utf16.txt) is UTF-16 text: save it as UTF-8 and try again...\n", {}},
       {"utf16-inside.qm", enc(utf16, P), {}, 1, dec, {}, noPassword("utf16-inside.qm")},
-      {"run.report.qm", enc(report, reportPasswordFor(P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
-      {"teacher.report.qm", enc(report, reportPasswordFor(T)), {"--password", T}, 0,
+      {"run.report.qm", enc(report, reportPasswordFor(examFiles(), P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
+      {"teacher.report.qm", enc(report, reportPasswordFor(examFiles(), T)), {"--password", T}, 0,
        decT + shortFile + saved("teacher.report.qm"), report},
       {"empty.qm", "", {}, 1, dec, {}, file("empty.qm") + "isn't an encrypted file...\n"},
       {"boxed.qm", whole, {}, 1,
@@ -948,9 +948,9 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command, "",
        "The file provided (dels.qm) is damaged at byte 0 (copy it again)...\n"},
       {"bom.qm", encipherWhole("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, command},
-      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(T)),
+      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(examFiles(), T)),
        {"--password", T}, command},
-      {"again.qm", encipherQuestionText(kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
+      {"again.qm", encipherQuestionText(examFiles(), kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
        command},
       {"old-marked.qm", encipherWhole(wholeMarked, P), {}, command},
       {"latin1.qm", encipherWhole(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, command},

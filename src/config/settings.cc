@@ -15,9 +15,9 @@ RunSettings& runSettings() {
   return settings;
 }
 
-ExamFileStrings& examFiles() {
-  static ExamFileStrings strings;
-  return strings;
+ExamInUse& examFiles() {
+  static ExamInUse exam;
+  return exam;
 }
 
 WebState& webState() {
@@ -53,8 +53,8 @@ void initGlobalState() {
   installationProblem().clear();
   const InstallationSettings installation =
       loadInstallationSettings(installationProblem()).value_or(InstallationSettings{});
-  ExamFileStrings& files = examFiles();
-  files = ExamFileStrings{};
+  ExamInUse& files = examFiles();
+  files = ExamInUse{};
   files.defaultPassword = installation.defaultPassword;
   files.currentPassword = installation.defaultPassword;
   files.passwordSalt = installation.passwordSalt;

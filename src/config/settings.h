@@ -1,4 +1,5 @@
-// The program-wide settings and exam-file strings.
+// The program-wide settings, and the exam in use with its keys (ExamInUse,
+// config/exam_keys.h) until it is handed down as a value.
 //
 // They are process-wide, as the whole program reads them, and are reached
 // through these accessors only. main writes the run settings from the command
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "config/exam_keys.h"
 
 namespace qm {
 
@@ -46,30 +49,9 @@ inline bool runsInWindow(const RunSettings& run) { return run.guiMode && !run.wi
 /// cannot be read is in use all the same, with no names.
 inline bool classListInUse(const RunSettings& run) { return !run.studentsFile.empty(); }
 
-/// Passwords and names of the exam file in use. The three installation values
-/// (defaultPassword, passwordSalt, independentMarker) come from the
-/// installation settings file and are never printed.
-struct ExamFileStrings {
-  std::string defaultPassword;
-  std::string currentPassword;
-  std::string passwordSalt;
-  std::string independentMarker;
-  /// The installation settings file the three values were read from (or
-  /// were to be read from), as messages name it.
-  std::string settingsFile;
-  std::string reportPassword;
-  std::string currentFile;
-  /// The exercise "--run" asks, when it asks one.
-  std::string generatedExercise;
-};
-ExamFileStrings& examFiles();
-
-/// What a run's reports are named after: currentFile, or, when no file is
-/// run, the exercise "--run" asks (a name of nothing would hide the report
-/// as a dot file).
-inline const std::string& reportStem(const ExamFileStrings& files) {
-  return files.currentFile.empty() ? files.generatedExercise : files.currentFile;
-}
+/// The exam in use (its keys and file names) as the process holds it until it
+/// is handed down as a value.
+ExamInUse& examFiles();
 
 /// The web login and upload state set at exam set-up. Upload threads take
 /// copies of what they need when they start.

@@ -206,7 +206,7 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
   // value. It shares the version's line: the opening screen fits 24 rows.
   intro += "\nProgram Version: ";
   intro += versionString;
-  intro += " (Installation Settings: " + settingsFingerprint() + ")\n";
+  intro += " (Installation Settings: " + settingsFingerprint(examFiles()) + ")\n";
 
   // A value that is not a plain number demands nothing.
   if (const std::string* value = settingOf(config, "minVersion")) {

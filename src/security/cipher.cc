@@ -49,8 +49,9 @@ size_t strippedLength(std::string_view plain) {
   return plain[end] == '|' ? end : end + 1;
 }
 
-bool aesEncryptBytes(std::string& data, const std::string& password, std::string& out, bool shift) {
-  const std::string keyText = derivedKeyText(password);
+bool aesEncryptBytes(const ExamKeys& keys, std::string& data, const std::string& password, std::string& out,
+                     bool shift) {
+  const std::string keyText = derivedKeyText(keys, password);
   if (shift) shiftBytes(data);
   data.reserve(framedLength(data.size()));
   data += '|';
@@ -61,10 +62,10 @@ bool aesEncryptBytes(std::string& data, const std::string& password, std::string
   return false;
 }
 
-bool aesDecryptBytes(std::string_view data, const std::string& password, std::string& out, bool deriveKey,
-                     bool unshift) {
+bool aesDecryptBytes(const ExamKeys& keys, std::string_view data, const std::string& password, std::string& out,
+                     bool deriveKey, bool unshift) {
   out.clear();
-  const std::string keyText = deriveKey ? derivedKeyText(password) : password;
+  const std::string keyText = deriveKey ? derivedKeyText(keys, password) : password;
   if (keyText.size() < kAesKeySize || data.size() % kAesBlockSize != 0) return false;
   out.resize(data.size());
   if (!aesEcbDecrypt(bytesOf(keyText), bytesOf(data), data.size(), bytesOf(out))) {

@@ -9,12 +9,14 @@
 //
 // Files carry no header and no check value: a wrong key yields unrelated bytes,
 // and callers decide by what they look for in the result. Nothing here prints.
-// Functions of this header read the salt from the settings: main thread only.
+// The derived key text takes the salt of the keys given.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "config/exam_keys.h"
 
 namespace qm {
 
@@ -44,14 +46,14 @@ size_t strippedLength(std::string_view plain);
 /// Frames `data` (shifting it first when `shift` is set; `data` is consumed)
 /// and enciphers it under the derived key text of `password` into `out`.
 /// False only when libcrypto fails.
-bool aesEncryptBytes(std::string& data, const std::string& password, std::string& out, bool shift);
+bool aesEncryptBytes(const ExamKeys& keys, std::string& data, const std::string& password, std::string& out, bool shift);
 
 /// Deciphers `data` under the derived key text of `password` (`deriveKey`) or
 /// under the password itself, strips the framing and, when `unshift` is set,
 /// applies the inverse shift, into `out`. A failed attempt (empty `out`,
 /// false) when the key text is shorter than 32 bytes or `data` is not made of
 /// whole 16-byte blocks; nothing outside `data` is ever read.
-bool aesDecryptBytes(std::string_view data, const std::string& password, std::string& out, bool deriveKey,
-                     bool unshift);
+bool aesDecryptBytes(const ExamKeys& keys, std::string_view data, const std::string& password, std::string& out,
+                     bool deriveKey, bool unshift);
 
 }  // namespace qm

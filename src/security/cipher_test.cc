@@ -18,18 +18,18 @@ class CipherTest : public ::testing::Test {
 
   static std::string encipher(std::string text, const std::string& password, bool shift = true) {
     std::string out;
-    EXPECT_TRUE(aesEncryptBytes(text, password, out, shift));
+    EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, out, shift));
     return out;
   }
   static std::string decipher(const std::string& data, const std::string& password, bool derive = true,
                               bool unshift = true) {
     std::string out;
-    EXPECT_TRUE(aesDecryptBytes(data, password, out, derive, unshift));
+    EXPECT_TRUE(aesDecryptBytes(examFiles(), data, password, out, derive, unshift));
     return out;
   }
   // The plaintext blocks as they went into the cipher.
   static std::string rawBlocks(const std::string& cipher, const std::string& password) {
-    const std::string key = derivedKeyText(password);
+    const std::string key = derivedKeyText(examFiles(), password);
     std::string plain(cipher.size(), '\0');
     EXPECT_TRUE(aesEcbDecrypt(reinterpret_cast<const unsigned char*>(key.data()),
                               reinterpret_cast<const unsigned char*>(cipher.data()), cipher.size(),
@@ -117,9 +117,9 @@ TEST_F(CipherTest, WithoutTheShiftTrailingZerosComeBack) {
 TEST_F(CipherTest, StartHashOpensInDirectMode) {
   const std::string text = "[Q]What?[1]This";
   const std::string cipher = encipher(text, "secret");
-  EXPECT_EQ(decipher(cipher, startHash("secret"), false), text);
+  EXPECT_EQ(decipher(cipher, startHash(examFiles(), "secret"), false), text);
   // Only the first 32 bytes of a direct key count.
-  EXPECT_EQ(decipher(cipher, startHash("secret") + "anything", false), text);
+  EXPECT_EQ(decipher(cipher, startHash(examFiles(), "secret") + "anything", false), text);
   EXPECT_NE(decipher(cipher, "other"), text);
 }
 
@@ -128,13 +128,13 @@ TEST_F(CipherTest, FailedAttemptsReadNothingBeyondTheInput) {
   ASSERT_EQ(cipher.size(), 48u);
   std::string out = "old";
   // A direct key text shorter than 32 bytes has no key.
-  EXPECT_FALSE(aesDecryptBytes(cipher, startHash("pw").substr(0, 31), out, false, true));
+  EXPECT_FALSE(aesDecryptBytes(examFiles(), cipher, startHash(examFiles(), "pw").substr(0, 31), out, false, true));
   EXPECT_EQ(out, "");
   for (size_t cut : {1u, 15u, 17u, 31u}) {
-    EXPECT_FALSE(aesDecryptBytes(std::string_view(cipher).substr(0, cipher.size() - cut), "pw", out, true, true));
+    EXPECT_FALSE(aesDecryptBytes(examFiles(), std::string_view(cipher).substr(0, cipher.size() - cut), "pw", out, true, true));
     EXPECT_EQ(out, "");
   }
-  EXPECT_TRUE(aesDecryptBytes(std::string_view(), "pw", out, true, true));
+  EXPECT_TRUE(aesDecryptBytes(examFiles(), std::string_view(), "pw", out, true, true));
   EXPECT_EQ(out, "");
 }
 
@@ -150,7 +150,7 @@ TEST_F(CipherTest, MatchesOpensslEncOverTheFramedBytes) {
   const std::string framedFile = dir.write("framed", framed);
 
   std::string keyHex;
-  for (unsigned char c : derivedKeyText("pw").substr(0, 32)) {
+  for (unsigned char c : derivedKeyText(examFiles(), "pw").substr(0, 32)) {
     char pair[3];
     std::snprintf(pair, sizeof pair, "%02x", c);
     keyHex += pair;

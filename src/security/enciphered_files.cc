@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/file_in_pieces.h"
@@ -46,15 +45,14 @@ std::string invalidFileLine(const std::string& name, const char* ending) {
   return line + ending;
 }
 
-void printRefusal(const std::string& name, const FileRefusal& refusal) {
-  const ExamFileStrings& files = examFiles();
-  std::fputs(refusalLine(name, refusal, files.currentPassword != files.defaultPassword).c_str(), stderr);
+void printRefusal(const ExamKeys& keys, const std::string& name, const FileRefusal& refusal) {
+  std::fputs(refusalLine(keys, name, refusal, keys.currentPassword != keys.defaultPassword).c_str(), stderr);
 }
 
 // The refusal of a file whose last bytes (`tail`, of a file of `size`) are a
 // trailer that does not open under these settings.
-std::optional<FileRefusal> keyBlockRefusal(std::string_view tail, size_t size) {
-  switch (keyBlockState(tail, size)) {
+std::optional<FileRefusal> keyBlockRefusal(const ExamKeys& keys, std::string_view tail, size_t size) {
+  switch (keyBlockState(keys, tail, size)) {
     case KeyBlockState::kOtherSettings: return FileRefusal{FileFault::kOtherSettingsIndependent};
     case KeyBlockState::kDamaged: return FileRefusal{FileFault::kDamaged, size - kIndependentTrailerSize};
     case KeyBlockState::kOpens:
@@ -74,8 +72,8 @@ std::string tailOf(const FileInPieces& file) {
   return tail;
 }
 
-std::optional<FileRefusal> keyBlockRefusal(const FileInPieces& file) {
-  return keyBlockRefusal(tailOf(file), file.size());
+std::optional<FileRefusal> keyBlockRefusal(const ExamKeys& keys, const FileInPieces& file) {
+  return keyBlockRefusal(keys, tailOf(file), file.size());
 }
 
 // Whether bytes may be plain (or shifted) text: no 0x00 byte, and no UTF-16
@@ -102,7 +100,7 @@ struct Attempt {
 // (`piece` is the buffer), judging the bytes as they come and handing the
 // text to `sink`; gives up as soon as the judge does. A text that the
 // framing ends but that holds bytes no text holds is damaged.
-Attempt decipherInPieces(const FileInPieces& file, const std::string& keyText, bool unshift, DecipheredTextSink& sink,
+Attempt decipherInPieces(const ExamKeys& keys, const FileInPieces& file, const std::string& keyText, bool unshift, DecipheredTextSink& sink,
                          std::string& piece) {
   const size_t n = file.size();
   if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return {};
@@ -148,7 +146,7 @@ Attempt decipherInPieces(const FileInPieces& file, const std::string& keyText, b
   }
   // What follows the text's framing is a trailer, or bytes joined to the file.
   const KeyBlockState keyBlock =
-      *textEnd < *length ? keyBlockState(tailOf(file), n) : KeyBlockState::kNone;
+      *textEnd < *length ? keyBlockState(keys, tailOf(file), n) : KeyBlockState::kNone;
   if (*textEnd < *length && (keyBlock == KeyBlockState::kNone || keyBlock == KeyBlockState::kDamaged))
     return {Attempt::kDamaged, n - kIndependentTrailerSize};
   if (*length > shortest) sink.append(std::string_view(held).substr(0, *length - shortest));
@@ -193,18 +191,19 @@ std::string readFileTail(const std::string& name, size_t length, size_t& size) {
   return tail;
 }
 
-bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift) {
+bool writeEncryptedFile(const ExamKeys& keys, const std::string& name, const std::string& password, std::string data,
+                        bool shift) {
   std::string cipher;
-  return aesEncryptBytes(data, password, cipher, shift) && replaceFileContents(name + ".qm", cipher);
+  return aesEncryptBytes(keys, data, password, cipher, shift) && replaceFileContents(name + ".qm", cipher);
 }
 
-bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty,
-                          std::optional<size_t>* damagedAt) {
+bool decipherQuestionText(const ExamKeys& keys, std::string& bytes, const std::string& keyText, bool unshift,
+                          bool acceptEmpty, std::optional<size_t>* damagedAt) {
   const size_t n = bytes.size();
   if (n == 0 || n % kAesBlockSize != 0 || keyText.size() < kAesKeySize) return false;
   const unsigned char* key = bytesOf(keyText);
   unsigned char* data = reinterpret_cast<unsigned char*>(bytes.data());
-  const KeyBlockState keyBlock = keyBlockState(tailOf(bytes), n);
+  const KeyBlockState keyBlock = keyBlockState(keys, tailOf(bytes), n);
   const bool trailer = keyBlock == KeyBlockState::kOpens || keyBlock == KeyBlockState::kOtherSettings;
   // Deciphering the last blocks first settles a wrong key without
   // deciphering the whole file.
@@ -243,14 +242,15 @@ bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool u
   return true;
 }
 
-bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
-                         bool unshift, bool verbose, DecipherOutcome* outcome, size_t pieceSize) {
-  return decipherAndValidate(sink, FileInPieces(name), name, password, unshift, verbose, outcome, pieceSize);
-}
-
-bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+bool decipherAndValidate(const ExamKeys& keys, DecipheredTextSink& sink, const std::string& name,
                          const std::string& password, bool unshift, bool verbose, DecipherOutcome* outcome,
                          size_t pieceSize) {
+  return decipherAndValidate(keys, sink, FileInPieces(name), name, password, unshift, verbose, outcome, pieceSize);
+}
+
+bool decipherAndValidate(const ExamKeys& keys, DecipheredTextSink& sink, const FileInPieces& file,
+                         const std::string& name, const std::string& password, bool unshift, bool verbose,
+                         DecipherOutcome* outcome, size_t pieceSize) {
   DecipherOutcome local;
   DecipherOutcome& result = outcome ? *outcome : local;
   result = DecipherOutcome{};
@@ -267,7 +267,7 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
   }
   const auto refuse = [&](const FileRefusal& refusal) {
     result.refusal = refusal;
-    if (verbose) printRefusal(name, refusal);
+    if (verbose) printRefusal(keys, name, refusal);
     return false;
   };
   if (!plain || !file.whyUnreadable().empty()) {
@@ -275,9 +275,9 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
     return false;
   }
   // Reports are enciphered under the report password of the exam's password.
-  const std::string candidates[] = {password, reportPasswordFor(examFiles().currentPassword)};
+  const std::string candidates[] = {password, reportPasswordFor(keys, keys.currentPassword)};
   for (const std::string& candidate : candidates) {
-    const Attempt attempt = decipherInPieces(file, derivedKeyText(candidate), unshift, sink, piece);
+    const Attempt attempt = decipherInPieces(keys, file, derivedKeyText(keys, candidate), unshift, sink, piece);
     switch (attempt.kind) {
       case Attempt::kOpened:
         result.validPassword = candidate;
@@ -299,14 +299,14 @@ bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, con
     return false;
   }
   // A trailer that does not open here tells more than the password can.
-  if (const std::optional<FileRefusal> refusal = keyBlockRefusal(file)) return refuse(*refusal);
+  if (const std::optional<FileRefusal> refusal = keyBlockRefusal(keys, file)) return refuse(*refusal);
   return refuse(diagnoseUnopened(
-      size, [&](size_t from, size_t length, char* out) { return file.read(from, length, out); },
-      {derivedKeyText(candidates[0]), derivedKeyText(candidates[1])}));
+      keys, size, [&](size_t from, size_t length, char* out) { return file.read(from, length, out); },
+      {derivedKeyText(keys, candidates[0]), derivedKeyText(keys, candidates[1])}));
 }
 
-bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
-                         bool verbose, DecipherOutcome* outcome) {
+bool decipherAndValidate(const ExamKeys& keys, std::string& out, const std::string& name, const std::string& password,
+                         bool unshift, bool verbose, DecipherOutcome* outcome) {
   class Collected : public DecipheredTextSink {
    public:
     void begin(size_t size) override {
@@ -316,12 +316,13 @@ bool decipherAndValidate(std::string& out, const std::string& name, const std::s
     void append(std::string_view piece) override { text.append(piece); }
     std::string text;
   } collected;
-  if (!decipherAndValidate(collected, name, password, unshift, verbose, outcome)) return false;
+  if (!decipherAndValidate(keys, collected, name, password, unshift, verbose, outcome)) return false;
   out = std::move(collected.text);
   return true;
 }
 
-QuestionTextSource readQuestionText(std::string& bytes, const std::string& password, FileRefusal* refusal) {
+QuestionTextSource readQuestionText(const ExamKeys& keys, std::string& bytes, const std::string& password,
+                                    FileRefusal* refusal) {
   QuestionTextSource source = QuestionTextSource::kNotOpened;
   if (mayBePlainText(bytes)) {
     if (containsQuestionTag(bytes)) {
@@ -337,16 +338,16 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
   }
   if (source == QuestionTextSource::kNotOpened) {
     // A trailer that does not open here: never read as the end of the text.
-    std::optional<FileRefusal> refused = keyBlockRefusal(tailOf(bytes), bytes.size());
+    std::optional<FileRefusal> refused = keyBlockRefusal(keys, tailOf(bytes), bytes.size());
     std::optional<size_t> damaged;
-    if (!refused && decipherQuestionText(bytes, password, true, false, &damaged))
+    if (!refused && decipherQuestionText(keys, bytes, password, true, false, &damaged))
       source = QuestionTextSource::kDirectKey;
     if (!refused && !damaged && source == QuestionTextSource::kNotOpened &&
-        decipherQuestionText(bytes, derivedKeyText(password), true, true, &damaged))
+        decipherQuestionText(keys, bytes, derivedKeyText(keys, password), true, true, &damaged))
       source = QuestionTextSource::kDerivedKey;
     if (damaged) refused = FileRefusal{FileFault::kDamaged, *damaged};
     if (source == QuestionTextSource::kNotOpened && refusal)
-      *refusal = refused ? *refused : diagnoseUnopened(bytes, runKeyTexts(password));
+      *refusal = refused ? *refused : diagnoseUnopened(keys, bytes, runKeyTexts(keys, password));
   }
   // Editors may start a UTF-8 file with a byte-order mark; before "[CONFIG]"
   // it would hide the block.
@@ -354,8 +355,8 @@ QuestionTextSource readQuestionText(std::string& bytes, const std::string& passw
   return source;
 }
 
-bool loadQuestionFileContent(std::string& text, std::string* said) {
-  const ExamFileStrings& files = examFiles();
+bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::string* said) {
+  const ExamInUse& files = exam;
   std::string line;
   const auto fail = [&] {
     std::fputs(line.c_str(), stderr);
@@ -374,7 +375,7 @@ bool loadQuestionFileContent(std::string& text, std::string* said) {
     return fail();
   }
   FileRefusal refusal;
-  switch (readQuestionText(text, files.currentPassword, &refusal)) {
+  switch (readQuestionText(files, text, files.currentPassword, &refusal)) {
     case QuestionTextSource::kNotOpened:
       // Notes or a [CONFIG] block alone: no password would open questions.
       if (plainTextWithoutQuestion(text)) {
@@ -385,7 +386,7 @@ bool loadQuestionFileContent(std::string& text, std::string* said) {
         line = utf16RefusalLine(files.currentFile);
         return fail();
       }
-      line = refusalLine(files.currentFile, refusal, files.currentPassword != files.defaultPassword);
+      line = refusalLine(files, files.currentFile, refusal, files.currentPassword != files.defaultPassword);
       return fail();
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:

@@ -14,8 +14,8 @@
 // does not open here is never read as the end of the text: such a file is
 // refused as made under other installation settings.
 //
-// Messages go to standard error. Everything here reads the settings
-// (examFiles()): main thread only.
+// Messages go to standard error. The keys, and the name of the file to load,
+// come as parameters.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/exam_keys.h"
 #include "security/file_in_pieces.h"
 #include "security/file_refusal.h"
 #include "security/independent_trailer.h"
@@ -47,7 +48,7 @@ std::string readFileTail(const std::string& name, size_t length, size_t& size);
 /// shifted when `shift` is set, and puts it in place of `name` + ".qm"
 /// (temporary file, then rename). False when the file could not be written;
 /// the previous file of that name is then untouched.
-bool writeEncryptedFile(const std::string& name, const std::string& password, std::string data, bool shift);
+bool writeEncryptedFile(const ExamKeys& keys, const std::string& name, const std::string& password, std::string data, bool shift);
 
 /// Deciphers `bytes` in place under the first 32 bytes of `keyText`, keeping
 /// the result only when it is a framed text (as above) that holds "[Q]", or is
@@ -57,8 +58,8 @@ bool writeEncryptedFile(const std::string& name, const std::string& password, st
 /// bytes. Otherwise answers false and leaves `bytes` exactly as they were;
 /// when the text was framed but holds bytes no text holds (with `unshift`),
 /// `damagedAt`, when given, receives where.
-bool decipherQuestionText(std::string& bytes, const std::string& keyText, bool unshift, bool acceptEmpty,
-                          std::optional<size_t>* damagedAt = nullptr);
+bool decipherQuestionText(const ExamKeys& keys, std::string& bytes, const std::string& keyText, bool unshift,
+                          bool acceptEmpty, std::optional<size_t>* damagedAt = nullptr);
 
 /// How decipherAndValidate went.
 struct DecipherOutcome {
@@ -84,7 +85,7 @@ struct DecipherOutcome {
 /// settings is taken (the caller cuts the trailer, or refuses the file). With `verbose`, failures are
 /// printed (a UTF-16 file is named as such); `out` is then left as it was.
 /// When given, `outcome` receives how it went.
-bool decipherAndValidate(std::string& out, const std::string& name, const std::string& password, bool unshift,
+bool decipherAndValidate(const ExamKeys& keys, std::string& out, const std::string& name, const std::string& password, bool unshift,
                          bool verbose, DecipherOutcome* outcome = nullptr);
 
 /// Takes a deciphered text piece by piece, as it is deciphered.
@@ -105,12 +106,12 @@ inline constexpr size_t kDecipherPieceSize = size_t{1} << 20;
 /// and hands the text to `sink` as it goes, so that a large file is never
 /// held whole: true when the pieces of the last attempt begun make the whole
 /// text. The same checks, messages and result as the other form.
-bool decipherAndValidate(DecipheredTextSink& sink, const std::string& name, const std::string& password,
+bool decipherAndValidate(const ExamKeys& keys, DecipheredTextSink& sink, const std::string& name, const std::string& password,
                          bool unshift, bool verbose, DecipherOutcome* outcome = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
 /// The same on `file`, opened already, whose name is `name`.
-bool decipherAndValidate(DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
+bool decipherAndValidate(const ExamKeys& keys, DecipheredTextSink& sink, const FileInPieces& file, const std::string& name,
                          const std::string& password, bool unshift, bool verbose, DecipherOutcome* outcome = nullptr,
                          size_t pieceSize = kDecipherPieceSize);
 
@@ -124,15 +125,16 @@ enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDeriv
 /// text is dropped. A file whose trailer does not open here is not tried,
 /// and one whose text is damaged is not opened. kNotOpened leaves `bytes` as
 /// they were, and gives `refusal`, when given, why. Prints nothing.
-QuestionTextSource readQuestionText(std::string& bytes, const std::string& password,
+QuestionTextSource readQuestionText(const ExamKeys& keys, std::string& bytes, const std::string& password,
                                     FileRefusal* refusal = nullptr);
 
-/// Loads currentFile as question text under currentPassword (readQuestionText).
+/// Loads the exam's currentFile as question text under its currentPassword
+/// (readQuestionText).
 /// On false one line was printed (the system's reason for a file that cannot
 /// be read; a UTF-16 file is named as such; the refusal of a file that does
 /// not open, on standard error), `said`, when given, receives it, and `text`
 /// is empty: a file that does not open gives no questions.
-bool loadQuestionFileContent(std::string& text, std::string* said = nullptr);
+bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::string* said = nullptr);
 
 /// Set when the question file was loaded as plain text or under the derived
 /// key; the CSV export works only then. Starts false; tests may reset it.

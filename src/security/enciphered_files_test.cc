@@ -24,7 +24,7 @@ const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<con
 
 std::string encipher(std::string text, const std::string& password) {
   std::string out;
-  EXPECT_TRUE(aesEncryptBytes(text, password, out, true));
+  EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, out, true));
   return out;
 }
 
@@ -70,7 +70,7 @@ class EncipheredFilesTest : public ::testing::Test {
   bool load(const std::string& content, std::string& text, std::string& printed) {
     examFiles().currentFile = dir.write("exam.qm", content);
     ::testing::internal::CaptureStderr();
-    const bool loaded = loadQuestionFileContent(text);
+    const bool loaded = loadQuestionFileContent(examFiles(), text);
     printed = ::testing::internal::GetCapturedStderr();
     return loaded;
   }
@@ -93,15 +93,15 @@ TEST_F(EncipheredFilesTest, ReadFileBufferGivesEmptyForAnythingButARegularFile) 
 
 TEST_F(EncipheredFilesTest, WriteEncryptedFileAppendsQmAndReportsFailures) {
   const std::string name = dir.file("exam.txt");
-  ASSERT_TRUE(writeEncryptedFile(name, "pw", "[Q]Hello", true));
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), name, "pw", "[Q]Hello", true));
   const std::string cipher = readFileToString(name + ".qm");
   EXPECT_EQ(cipher, encipher("[Q]Hello", "pw"));
   EXPECT_FALSE(fileExists(name));
 
-  EXPECT_FALSE(writeEncryptedFile(name + ".qm/inside", "pw", "[Q]x", true));  // under a file
+  EXPECT_FALSE(writeEncryptedFile(examFiles(), name + ".qm/inside", "pw", "[Q]x", true));  // under a file
   // A write that cannot finish leaves the previous copy whole.
   ASSERT_EQ(::mkdir((name + ".qm.tmp" + std::to_string(::getpid())).c_str(), 0700), 0);
-  EXPECT_FALSE(writeEncryptedFile(name, "pw", "[Q]Other", true));
+  EXPECT_FALSE(writeEncryptedFile(examFiles(), name, "pw", "[Q]Other", true));
   EXPECT_EQ(readFileToString(name + ".qm"), cipher);
 }
 
@@ -120,7 +120,7 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
       {"shifted only", shifted, defaultPassword, question, false},
       {"default password", encipher(question, defaultPassword), defaultPassword, question, true},
       {"given password", encipher(question, "short"), "short", question, true},
-      {"start hash as direct key", encipher(question, "secret"), startHash("secret"), question, false},
+      {"start hash as direct key", encipher(question, "secret"), startHash(examFiles(), "secret"), question, false},
       {"enciphered empty text", encipher("", defaultPassword), defaultPassword, "", true},
   };
   for (const auto& c : cases) {
@@ -176,14 +176,14 @@ TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   examFiles().currentFile = dir.path();
   std::string text = "old";
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(loadQuestionFileContent(text));
+  EXPECT_FALSE(loadQuestionFileContent(examFiles(), text));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + dir.path() + ") can't be read: Is a directory...\n");
   EXPECT_EQ(text, "");
 
   examFiles().currentFile = dir.file("missing.txt");
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(loadQuestionFileContent(text));
+  EXPECT_FALSE(loadQuestionFileContent(examFiles(), text));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
 }
@@ -193,7 +193,7 @@ TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
 // question.
 TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
   const std::string& password = examFiles().defaultPassword;
-  const auto [first, cipher] = textBlockWhose(derivedKeyText(password), [](const std::string& block) {
+  const auto [first, cipher] = textBlockWhose(derivedKeyText(examFiles(), password), [](const std::string& block) {
     return block.find("[Q]") != std::string::npos && hasZero(block);
   });
   const std::string content = cipher + encipher("[Q]Real question", password);
@@ -206,7 +206,7 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
 
   std::string out;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(decipherAndValidate(out, examFiles().currentFile, password, true, true));
+  EXPECT_TRUE(decipherAndValidate(examFiles(), out, examFiles().currentFile, password, true, true));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(out, expected);
 }
@@ -218,7 +218,7 @@ TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
   ASSERT_GE(password.size(), 32u);
   const std::string tag = "\xDB\xD1\xDD";  // "[Q]" once the inverse shift is applied
   // About 1.2 million blocks to try.
-  const auto [first, block] = textBlockWhose(derivedKeyText(password), [&](const std::string& cipher) {
+  const auto [first, block] = textBlockWhose(derivedKeyText(examFiles(), password), [&](const std::string& cipher) {
     const size_t at = ecbDecrypt(cipher, password).find(tag);
     return at != std::string::npos && at <= 13;
   });
@@ -234,9 +234,9 @@ TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
 TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
   const std::string exam = dir.file("exam.txt");
   examFiles().currentPassword = "teacher";
-  const std::string reportPassword = reportPasswordFor("teacher");
-  ASSERT_TRUE(writeEncryptedFile(exam, "teacher", "[Q]Question", true));
-  ASSERT_TRUE(writeEncryptedFile(dir.file("run.report"), reportPassword, "Loading...[Q][0]report", true));
+  const std::string reportPassword = reportPasswordFor(examFiles(), "teacher");
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), exam, "teacher", "[Q]Question", true));
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("run.report"), reportPassword, "Loading...[Q][0]report", true));
   dir.write("plain.txt", "[Q]Plain");
 
   const struct {
@@ -259,7 +259,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     std::string out;
     DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(decipherAndValidate(out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
+    EXPECT_EQ(decipherAndValidate(examFiles(), out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.what;
     if (c.opens) {
       EXPECT_EQ(out, c.out) << c.what;
@@ -267,7 +267,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     EXPECT_EQ(outcome.validPassword, c.valid) << c.what;
     // Quiet when asked.
     ::testing::internal::CaptureStderr();
-    decipherAndValidate(out, c.file, c.password, true, false);
+    decipherAndValidate(examFiles(), out, c.file, c.password, true, false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
   }
 }
@@ -275,7 +275,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
 // Before a trailer: bytes shaped as one (whatever settings made it), not
 // other bytes joined to the file, which are damage.
 TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
-  const std::string keyText = derivedKeyText("pw");
+  const std::string keyText = derivedKeyText(examFiles(), "pw");
   const std::string text = "[Q]Text in two blocks";
   const std::string cipher = encipher(text, "pw");
   std::string joined(128, '\0');
@@ -293,7 +293,7 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
       // The default password's trailer under its own key ends like a text too.
       {"before a trailer under the same key", cipher + trailer, keyText, false, true, ""},
       {"other bytes after it", cipher + std::string(64, '\x55'), keyText, false, false, ""},
-      {"wrong key", cipher, derivedKeyText("other"), false, false, ""},
+      {"wrong key", cipher, derivedKeyText(examFiles(), "other"), false, false, ""},
       {"short key", cipher, keyText.substr(0, 31), false, false, ""},
       {"nothing", "", keyText, true, false, ""},
       {"no question", encipher("Notes", "pw"), keyText, false, false, ""},
@@ -303,7 +303,7 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   for (const auto& c : cases) {
     std::string bytes = c.bytes;
     std::optional<size_t> damaged;
-    EXPECT_EQ(decipherQuestionText(bytes, c.keyText, true, c.acceptEmpty, &damaged), c.opens) << c.what;
+    EXPECT_EQ(decipherQuestionText(examFiles(), bytes, c.keyText, true, c.acceptEmpty, &damaged), c.opens) << c.what;
     EXPECT_EQ(damaged, c.bytes == cipher + joined ? std::optional<size_t>(cipher.size()) : std::nullopt) << c.what;
     if (!c.opens) {
       EXPECT_EQ(bytes, c.bytes) << c.what;  // left exactly as it was
@@ -316,8 +316,8 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   }
   // Without the inverse shift the tag is looked for as it stands.
   std::string data = "[Q]raw", bytes;
-  ASSERT_TRUE(aesEncryptBytes(data, "pw", bytes, false));
-  EXPECT_TRUE(decipherQuestionText(bytes, keyText, false, false));
+  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, "pw", bytes, false));
+  EXPECT_TRUE(decipherQuestionText(examFiles(), bytes, keyText, false, false));
   EXPECT_EQ(bytes, "[Q]raw");
 }
 
@@ -342,17 +342,17 @@ class PiecesKept : public DecipheredTextSink {
   std::string text;
 };
 
-// The text of a report under reportPasswordFor("teacher") whose last blocks,
+// The text of a report under reportPasswordFor(examFiles(), "teacher") whose last blocks,
 // deciphered under the key of "student", end the way the framing ends and
 // whose first block deciphers to no 0x00 byte: "student" is tried first and
 // given up only after it has handed over a piece.
 std::string reportMisleadingStudent() {
-  const std::string student = derivedKeyText("student");
+  const std::string student = derivedKeyText(examFiles(), "student");
   const std::string report = "Loading...\n[Q][0][E]Ready!\n\nFinito\n";  // its first block stays the same
   for (unsigned counter = 0;; ++counter) {
     const std::string text = report + std::to_string(counter);
     std::string copy = text, cipher;
-    EXPECT_TRUE(aesEncryptBytes(copy, reportPasswordFor("teacher"), cipher, true));
+    EXPECT_TRUE(aesEncryptBytes(examFiles(), copy, reportPasswordFor(examFiles(), "teacher"), cipher, true));
     const std::string last = ecbDecrypt(cipher.substr(cipher.size() - 32), student);
     if (last.back() != '\0' || hasZero(ecbDecrypt(cipher.substr(0, 16), student))) continue;
     const size_t zeros = last.size() - 1 - last.find_last_not_of('\0');
@@ -371,7 +371,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
   shiftBytes(lateZero);
   lateZero[60'000] = '\0';
   std::string lateZeroFile;
-  ASSERT_TRUE(aesEncryptBytes(lateZero, "teacher", lateZeroFile, false));
+  ASSERT_TRUE(aesEncryptBytes(examFiles(), lateZero, "teacher", lateZeroFile, false));
   const std::string misleading = reportMisleadingStudent();
   const struct {
     const char* name;
@@ -379,9 +379,9 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
   } files[] = {
       {"exam.qm", encipher(big, "teacher"), "teacher"},
       {"small.qm", encipher("[Q]1+1?[1]2", "teacher"), "teacher"},
-      {"report.qm", encipher(misleading, reportPasswordFor("teacher")), "student"},
-      {"independent.qm", encipherQuestionText(big, "teacher", true).value_or(""), "teacher"},
-      {"independent-default.qm", encipherQuestionText(big, defaultPassword, true).value_or(""), defaultPassword},
+      {"report.qm", encipher(misleading, reportPasswordFor(examFiles(), "teacher")), "student"},
+      {"independent.qm", encipherQuestionText(examFiles(), big, "teacher", true).value_or(""), "teacher"},
+      {"independent-default.qm", encipherQuestionText(examFiles(), big, defaultPassword, true).value_or(""), defaultPassword},
       {"wrong.qm", encipher(big, "teacher"), "student"},
       {"plain.txt", big, "teacher"},
       {"notes.txt", "no questions", "teacher"},
@@ -395,7 +395,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
     std::string whole;
     DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    const bool opened = decipherAndValidate(whole, path, f.password, true, true, &outcome);
+    const bool opened = decipherAndValidate(examFiles(), whole, path, f.password, true, true, &outcome);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     const std::string& validWhole = outcome.validPassword;
     for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
@@ -403,7 +403,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
       PiecesKept pieces;
       DecipherOutcome inPieces;
       ::testing::internal::CaptureStderr();
-      EXPECT_EQ(decipherAndValidate(pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
+      EXPECT_EQ(decipherAndValidate(examFiles(), pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
       EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << label;
       EXPECT_EQ(inPieces.validPassword, validWhole) << label;
       if (opened) {
@@ -413,7 +413,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
       if (f.name == std::string("report.qm") && pieceSize == 16) {
         EXPECT_EQ(pieces.begun, 2) << label;  // "student" first, with pieces handed over
         EXPECT_EQ(pieces.forgotten, 1) << label;
-        EXPECT_EQ(validWhole, reportPasswordFor("teacher"));
+        EXPECT_EQ(validWhole, reportPasswordFor(examFiles(), "teacher"));
       }
     }
     if (opened) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
@@ -114,7 +113,8 @@ FileRefusal judgeUnderKey(size_t end, const FileBytes& read, const std::string& 
 
 }  // namespace
 
-FileRefusal diagnoseUnopened(size_t size, const FileBytes& read, const std::vector<std::string>& keyTexts) {
+FileRefusal diagnoseUnopened(const ExamKeys& keys, size_t size, const FileBytes& read,
+                             const std::vector<std::string>& keyTexts) {
   if (size == 0) return {FileFault::kNotEnciphered};
   std::string head(std::min(size, kHeadBytes), '\0');
   if (!read(0, head.size(), head.data())) return {FileFault::kWrongPassword};
@@ -124,7 +124,7 @@ FileRefusal diagnoseUnopened(size_t size, const FileBytes& read, const std::vect
   if (size % kAesBlockSize == 0 && size > kIndependentTrailerSize) {
     std::string tail(kIndependentTrailerSize, '\0');
     if (read(size - tail.size(), tail.size(), tail.data())) {
-      switch (keyBlockState(tail, size)) {
+      switch (keyBlockState(keys, tail, size)) {
         case KeyBlockState::kOtherSettings: return {FileFault::kOtherSettingsIndependent};
         case KeyBlockState::kDamaged: return {FileFault::kDamaged, size - tail.size()};
         case KeyBlockState::kOpens:
@@ -140,15 +140,15 @@ FileRefusal diagnoseUnopened(size_t size, const FileBytes& read, const std::vect
     // A trailer that opens here is no part of the text.
     std::string tail(std::min(size, kIndependentTrailerSize), '\0');
     const bool trailer = read(size - tail.size(), tail.size(), tail.data()) &&
-                         keyBlockState(tail, size) == KeyBlockState::kOpens;
+                         keyBlockState(keys, tail, size) == KeyBlockState::kOpens;
     return judgeUnderKey(trailer ? size - kIndependentTrailerSize : size, read, keyText);
   }
   return {FileFault::kWrongPassword};
 }
 
-FileRefusal diagnoseUnopened(const std::string& bytes, const std::vector<std::string>& keyTexts) {
+FileRefusal diagnoseUnopened(const ExamKeys& keys, const std::string& bytes, const std::vector<std::string>& keyTexts) {
   return diagnoseUnopened(
-      bytes.size(),
+      keys, bytes.size(),
       [&](size_t from, size_t length, char* out) {
         if (from > bytes.size() || length > bytes.size() - from) return false;
         std::memcpy(out, bytes.data() + from, length);
@@ -157,9 +157,10 @@ FileRefusal diagnoseUnopened(const std::string& bytes, const std::vector<std::st
       keyTexts);
 }
 
-std::string refusalLine(const std::string& name, const FileRefusal& refusal, bool passwordGiven) {
+std::string refusalLine(const ExamKeys& keys, const std::string& name, const FileRefusal& refusal,
+                        bool passwordGiven) {
   const std::string file = "The file provided (" + escapeControlCharacters(name) + ") ";
-  const std::string settings = escapeControlCharacters(examFiles().settingsFile);
+  const std::string settings = escapeControlCharacters(keys.settingsFile);
   switch (refusal.fault) {
     case FileFault::kNotEnciphered:
       return file + "isn't an encrypted file...\n";
@@ -184,11 +185,11 @@ std::string refusalLine(const std::string& name, const FileRefusal& refusal, boo
   return {};
 }
 
-std::vector<std::string> runKeyTexts(const std::string& password) {
-  std::vector<std::string> keys;
-  if (password.size() >= kAesKeySize) keys.push_back(password);
-  keys.push_back(derivedKeyText(password));
-  return keys;
+std::vector<std::string> runKeyTexts(const ExamKeys& keys, const std::string& password) {
+  std::vector<std::string> texts;
+  if (password.size() >= kAesKeySize) texts.push_back(password);
+  texts.push_back(derivedKeyText(keys, password));
+  return texts;
 }
 
 }  // namespace qm

@@ -12,13 +12,15 @@
 // wrong, or the file come from a machine with other settings: the line says
 // both, with the settings file in use.
 //
-// Main thread only (reads the settings). Prints nothing.
+// Prints nothing.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "config/exam_keys.h"
 
 namespace qm {
 
@@ -45,18 +47,21 @@ using FileBytes = std::function<bool(size_t from, size_t length, char* out)>;
 /// What is wrong with a file of `size` bytes that opened under none of
 /// `keyTexts` (each a key text: its first 32 bytes are the key). A file that
 /// cannot be read is taken as one no key opens.
-FileRefusal diagnoseUnopened(size_t size, const FileBytes& read, const std::vector<std::string>& keyTexts);
+FileRefusal diagnoseUnopened(const ExamKeys& keys, size_t size, const FileBytes& read,
+                             const std::vector<std::string>& keyTexts);
 
 /// The same for bytes held whole.
-FileRefusal diagnoseUnopened(const std::string& bytes, const std::vector<std::string>& keyTexts);
+FileRefusal diagnoseUnopened(const ExamKeys& keys, const std::string& bytes, const std::vector<std::string>& keyTexts);
 
-/// The line, ended by "\n", that says why the file `name` does not open.
+/// The line, ended by "\n", that says why the file `name` does not open (a
+/// wrong password names the keys' settingsFile).
 /// `passwordGiven`: a password was given for it; else a wrong password is
 /// named as a missing one.
-std::string refusalLine(const std::string& name, const FileRefusal& refusal, bool passwordGiven);
+std::string refusalLine(const ExamKeys& keys, const std::string& name, const FileRefusal& refusal,
+                        bool passwordGiven);
 
 /// The key texts a run tries on a file under `password`: the password itself,
 /// when it is long enough to be a key (a start hash), then its derived key.
-std::vector<std::string> runKeyTexts(const std::string& password);
+std::vector<std::string> runKeyTexts(const ExamKeys& keys, const std::string& password);
 
 }  // namespace qm

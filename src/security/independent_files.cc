@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
@@ -21,7 +20,7 @@
 
 namespace qm {
 
-std::string readIndependentKey(const std::string& name, bool verbose) {
+std::string readIndependentKey(const ExamKeys& keys, const std::string& name, bool verbose) {
   if (name.empty() || !fileExists(name)) {
     if (verbose) std::fputs("Operation failed: Invalid file name or file doesn't exist...\n", stderr);
     return {};
@@ -33,13 +32,13 @@ std::string readIndependentKey(const std::string& name, bool verbose) {
     if (verbose) std::fputs("Operation failed: This file doesn't seem to have any questions...\n", stderr);
     return {};
   }
-  return startHashInTrailer(tail);
+  return startHashInTrailer(keys, tail);
 }
 
-bool isPasswordIndependentFile(const std::string& name) {
+bool isPasswordIndependentFile(const ExamKeys& keys, const std::string& name) {
   size_t size = 0;
   const std::string tail = readFileTail(name, kIndependentTrailerSize, size);
-  return keyBlockState(tail, size) == KeyBlockState::kOpens;
+  return keyBlockState(keys, tail, size) == KeyBlockState::kOpens;
 }
 
 namespace {
@@ -107,20 +106,19 @@ void printNothingWritten(const std::string& why) {
 
 }  // namespace
 
-bool makePasswordIndependent(const std::string& inputName, const std::string& outputName) {
-  const ExamFileStrings& files = examFiles();
+bool makePasswordIndependent(const ExamKeys& keys, const std::string& inputName, const std::string& outputName) {
   const FileInPieces input(inputName);
   CheckedText checked;
   DecipherOutcome opened;
-  if (!decipherAndValidate(checked, input, inputName, files.currentPassword, true, true, &opened)) return false;
+  if (!decipherAndValidate(keys, checked, input, inputName, keys.currentPassword, true, true, &opened)) return false;
   // Made under other settings: its copies there would go on with its
   // trailer, which opens nowhere the new one does.
   if (opened.keyBlock == KeyBlockState::kOtherSettings) {
-    std::fputs(refusalLine(inputName, {FileFault::kOtherSettingsIndependent}, true).c_str(), stderr);
+    std::fputs(refusalLine(keys, inputName, {FileFault::kOtherSettingsIndependent}, true).c_str(), stderr);
     return false;
   }
   const std::string& validPassword = opened.validPassword;
-  const std::string keyText = derivedKeyText(validPassword);
+  const std::string keyText = derivedKeyText(keys, validPassword);
   std::optional<size_t> size = checked.size;
   if (opened.keyBlock != KeyBlockState::kNone) size = textBeforeTrailer(input, keyText);
   if (size && checked.utf8.firstByteNotUtf8() < *size) {
@@ -131,7 +129,7 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
   CipherTextFile sink(output);
   DecipheredQuestionFile text(input, keyText, size.value_or(0));
   const EncipherOutcome outcome =
-      size ? encipherQuestionText(text, validPassword, true, sink) : EncipherOutcome::kUnreadable;
+      size ? encipherQuestionText(keys, text, validPassword, true, sink) : EncipherOutcome::kUnreadable;
   if (outcome == EncipherOutcome::kUnreadable || !input.endsWhereItDid()) {
     printNothingWritten("The file " + inputName + " can't be read: " + input.whyUnreadable());
     return false;
@@ -146,7 +144,7 @@ bool makePasswordIndependent(const std::string& inputName, const std::string& ou
     return false;
   }
   std::printf("The password will remain as %s, although you won't need it to start the exams...\n",
-              maskedPassword(files.currentPassword).c_str());
+              maskedPassword(keys.currentPassword).c_str());
   std::printf("New password independent file saved as: %s\n", escapeControlCharacters(outputName).c_str());
   return true;
 }

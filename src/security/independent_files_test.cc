@@ -23,7 +23,7 @@ class IndependentFilesTest : public ::testing::Test {
   }
   // Enciphers `text` under `password` as "<name>.qm" and returns that path.
   std::string enciphered(const std::string& name, const std::string& text, const std::string& password) {
-    EXPECT_TRUE(writeEncryptedFile(dir.file(name), password, text, true));
+    EXPECT_TRUE(writeEncryptedFile(examFiles(), dir.file(name), password, text, true));
     return dir.file(name) + ".qm";
   }
   // What it said of a failure (on standard error) or of what it made (on
@@ -31,7 +31,7 @@ class IndependentFilesTest : public ::testing::Test {
   bool makeIndependent(const std::string& input, const std::string& output, std::string& printed) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const bool made = makePasswordIndependent(input, output);
+    const bool made = makePasswordIndependent(examFiles(), input, output);
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(made ? err : out, "");
@@ -57,19 +57,19 @@ TEST_F(IndependentFilesTest, TrailerCarriesTheStartHashAndOpensWithoutThePasswor
   EXPECT_EQ(out.substr(0, in.size()), in);  // enciphered text unchanged
   // The two records, enciphered under the default password.
   std::string marker, hash;
-  ASSERT_TRUE(aesDecryptBytes(out.substr(in.size(), 80), examFiles().defaultPassword, marker, true, true));
-  ASSERT_TRUE(aesDecryptBytes(out.substr(in.size() + 80), examFiles().defaultPassword, hash, true, true));
+  ASSERT_TRUE(aesDecryptBytes(examFiles(), out.substr(in.size(), 80), examFiles().defaultPassword, marker, true, true));
+  ASSERT_TRUE(aesDecryptBytes(examFiles(), out.substr(in.size() + 80), examFiles().defaultPassword, hash, true, true));
   EXPECT_EQ(marker, examFiles().independentMarker);
-  EXPECT_EQ(hash, startHash("teacher"));
+  EXPECT_EQ(hash, startHash(examFiles(), "teacher"));
 
-  EXPECT_EQ(readIndependentKey(output, true), startHash("teacher"));
-  EXPECT_EQ(readIndependentKey(input, true), "");  // no trailer: quietly empty
+  EXPECT_EQ(readIndependentKey(examFiles(), output, true), startHash(examFiles(), "teacher"));
+  EXPECT_EQ(readIndependentKey(examFiles(), input, true), "");  // no trailer: quietly empty
 
   // The start hash opens it as a direct key; the trailer stays to be cut.
-  examFiles().currentPassword = startHash("teacher");
+  examFiles().currentPassword = startHash(examFiles(), "teacher");
   examFiles().currentFile = output;
   std::string text;
-  ASSERT_TRUE(loadQuestionFileContent(text));
+  ASSERT_TRUE(loadQuestionFileContent(examFiles(), text));
   EXPECT_EQ(text.substr(0, question.size()), question);
   EXPECT_EQ(static_cast<unsigned char>(text[question.size()]), 0xFB);  // the unshifted terminator
   EXPECT_FALSE(questionFileLoaded());
@@ -89,16 +89,16 @@ TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
     std::string key, message;
   } cases[] = {
       {16, "", "Operation failed: This file doesn't seem to have any questions...\n"},  // 144 bytes
-      {17, startHash(examFiles().defaultPassword), ""},                                  // 145 bytes
+      {17, startHash(examFiles(), examFiles().defaultPassword), ""},                                  // 145 bytes
       {0, "", "Operation failed: This file doesn't seem to have any questions...\n"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("sized", std::string(c.before, 'q') + trailer);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(path, true), c.key) << c.before;
+    EXPECT_EQ(readIndependentKey(examFiles(), path, true), c.key) << c.before;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.before;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(path, false), c.key) << c.before;
+    EXPECT_EQ(readIndependentKey(examFiles(), path, false), c.key) << c.before;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.before;
   }
 }
@@ -115,7 +115,7 @@ TEST_F(IndependentFilesTest, MissingFoldersAndPlainFilesGiveNoKey) {
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(c.name, true), "") << c.name;
+    EXPECT_EQ(readIndependentKey(examFiles(), c.name, true), "") << c.name;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.name;
   }
 }
@@ -123,15 +123,15 @@ TEST_F(IndependentFilesTest, MissingFoldersAndPlainFilesGiveNoKey) {
 TEST_F(IndependentFilesTest, TheHashIsThatOfThePasswordThatOpenedTheFile) {
   // A file enciphered under the report password of the password in use.
   examFiles().currentPassword = "teacher";
-  const std::string input = enciphered("report", "[Q]Report text of a whole run", reportPasswordFor("teacher"));
+  const std::string input = enciphered("report", "[Q]Report text of a whole run", reportPasswordFor(examFiles(), "teacher"));
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, input + ".ind.qm", printed));
-  EXPECT_EQ(readIndependentKey(input + ".ind.qm", false), startHash(reportPasswordFor("teacher")));
+  EXPECT_EQ(readIndependentKey(examFiles(), input + ".ind.qm", false), startHash(examFiles(), reportPasswordFor(examFiles(), "teacher")));
 
-  examFiles().currentPassword = readIndependentKey(input + ".ind.qm", false);
+  examFiles().currentPassword = readIndependentKey(examFiles(), input + ".ind.qm", false);
   examFiles().currentFile = input + ".ind.qm";
   std::string text;
-  ASSERT_TRUE(loadQuestionFileContent(text));
+  ASSERT_TRUE(loadQuestionFileContent(examFiles(), text));
   EXPECT_EQ(text.substr(0, 29), "[Q]Report text of a whole run");
 }
 
@@ -140,7 +140,7 @@ TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
   const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("once"), printed));
-  ASSERT_EQ(readIndependentKey(dir.file("once"), false), startHash("teacher"));
+  ASSERT_EQ(readIndependentKey(examFiles(), dir.file("once"), false), startHash(examFiles(), "teacher"));
   ASSERT_TRUE(makeIndependent(dir.file("once"), dir.file("twice"), printed));
   EXPECT_EQ(readFileToString(dir.file("twice")), readFileToString(dir.file("once")));
 }
@@ -154,22 +154,22 @@ TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensHereIsPasswordIndepen
   const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("copy"), printed));
-  EXPECT_TRUE(isPasswordIndependentFile(dir.file("copy")));
-  EXPECT_FALSE(isPasswordIndependentFile(input));
+  EXPECT_TRUE(isPasswordIndependentFile(examFiles(), dir.file("copy")));
+  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), input));
 
   std::string marked = "[Q]Which marker?";
   marked.resize(31, ' ');
   marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   const std::string whole = enciphered("marked", marked, examFiles().defaultPassword);
   const std::string wholeBytes = readFileToString(whole);
-  ASSERT_TRUE(markerOpensIn(std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
-  EXPECT_FALSE(isPasswordIndependentFile(whole));
+  ASSERT_TRUE(markerOpensIn(examFiles(), std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
+  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), whole));
 
   const std::string copy = readFileToString(dir.file("copy"));
   examFiles().independentMarker = std::string(64, 'e');
-  EXPECT_FALSE(isPasswordIndependentFile(dir.write("other settings", copy)));
-  EXPECT_FALSE(isPasswordIndependentFile(dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
-  EXPECT_FALSE(isPasswordIndependentFile(dir.file("missing")));
+  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.write("other settings", copy)));
+  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
+  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.file("missing")));
 }
 
 TEST_F(IndependentFilesTest, FailuresWriteNothing) {
@@ -230,12 +230,12 @@ TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
     for (const auto& c : cases) {
       for (const bool independent : {false, true}) {
         const std::string label = ::testing::PrintToString(c.text) + (independent ? " independent " : " ") + password;
-        const std::optional<std::string> bytes = encipherQuestionText(c.text, password, independent);
+        const std::optional<std::string> bytes = encipherQuestionText(examFiles(), c.text, password, independent);
         const std::optional<std::string>& expected = independent ? c.independent : c.plain;
         ASSERT_EQ(bytes.has_value(), expected.has_value()) << label;
         if (!bytes) continue;
-        EXPECT_EQ(questionTextOfRun(*bytes, independent ? examFiles().defaultPassword : password), expected) << label;
-        EXPECT_EQ(readIndependentKey(dir.write("f", *bytes), false), independent ? startHash(password) : "") << label;
+        EXPECT_EQ(questionTextOfRun(examFiles(), *bytes, independent ? examFiles().defaultPassword : password), expected) << label;
+        EXPECT_EQ(readIndependentKey(examFiles(), dir.write("f", *bytes), false), independent ? startHash(examFiles(), password) : "") << label;
       }
     }
   }
@@ -252,7 +252,7 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
     // The trailer must hold no 0x00 byte either: a password whose trailer holds none.
     std::string password = examFiles().defaultPassword, trailer;
     for (int n = 0; independent; ++n) {
-      const std::optional<std::string> made = encipherQuestionText("[Q]", password, true);
+      const std::optional<std::string> made = encipherQuestionText(examFiles(), "[Q]", password, true);
       ASSERT_TRUE(made);
       trailer = made->substr(made->size() - kIndependentTrailerSize);
       if (trailer.find('\0') == std::string::npos) break;
@@ -263,19 +263,19 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
       text = qmtest::blockEncipheringToQuestionTag(password, skip) + question;
       std::string data = text;
       naive.clear();
-      ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
+      ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
       naive += trailer;
     }
     const std::string given = independent ? examFiles().defaultPassword : password;
     ASSERT_NE(naive.find("[Q]"), std::string::npos);
     // Taken for plain text: the ciphertext itself is read (less a trailer).
-    const std::optional<std::string> mistaken = questionTextOfRun(naive, given);
+    const std::optional<std::string> mistaken = questionTextOfRun(examFiles(), naive, given);
     ASSERT_TRUE(mistaken);
     ASSERT_EQ(mistaken->substr(0, 16), naive.substr(0, 16));
 
-    const std::optional<std::string> bytes = encipherQuestionText(text, password, independent);
+    const std::optional<std::string> bytes = encipherQuestionText(examFiles(), text, password, independent);
     ASSERT_TRUE(bytes);
-    const std::optional<std::string> read = questionTextOfRun(*bytes, given);
+    const std::optional<std::string> read = questionTextOfRun(examFiles(), *bytes, given);
     ASSERT_TRUE(read);
     ASSERT_GT(read->size(), text.size());
     EXPECT_LE(read->size() - text.size(), kMaxAddedLineBreaks);
@@ -296,15 +296,15 @@ TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMade
   const std::string head = "[Q]Which marker?" + std::string(15, ' ') + "\n" + examFiles().independentMarker;
   const std::string text = head + "\n[1]yes\n[0]no[I]" + "0123456789abcdef0123456789abcdef....";
   std::string data = text, naive;
-  ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
+  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
   ASSERT_EQ(naive.size(), 160u);
-  ASSERT_FALSE(trailerStartHash(naive).empty());
-  ASSERT_EQ(questionTextOfRun(naive, password), std::nullopt);
+  ASSERT_FALSE(trailerStartHash(examFiles(), naive).empty());
+  ASSERT_EQ(questionTextOfRun(examFiles(), naive, password), std::nullopt);
 
-  const std::optional<std::string> bytes = encipherQuestionText(text, password, false);
+  const std::optional<std::string> bytes = encipherQuestionText(examFiles(), text, password, false);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(trailerStartHash(*bytes), "");
-  const std::optional<std::string> read = questionTextOfRun(*bytes, password);
+  EXPECT_EQ(trailerStartHash(examFiles(), *bytes), "");
+  const std::optional<std::string> read = questionTextOfRun(examFiles(), *bytes, password);
   ASSERT_TRUE(read);
   ASSERT_GT(read->size(), text.size());
   EXPECT_EQ(*read, madeAgain(text, read->size() - text.size()));
@@ -313,18 +313,18 @@ TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMade
   const std::string input = dir.write("marked.qm", naive);
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("marked.ind.qm"), printed)) << printed;
-  EXPECT_EQ(questionTextOfRun(readFileToString(dir.file("marked.ind.qm")), password), text);
+  EXPECT_EQ(questionTextOfRun(examFiles(), readFileToString(dir.file("marked.ind.qm")), password), text);
 
   // The marker alone, with other text where the start hash would be.
   const std::string alone = head + "\n[1]yes\n[0]no[I]" + std::string(36, '.');
   data = alone;
-  ASSERT_TRUE(aesEncryptBytes(data, password, naive, true));
-  EXPECT_EQ(trailerStartHash(naive), "");
-  EXPECT_EQ(questionTextOfRun(naive, password), alone);
-  const std::optional<std::string> aloneBytes = encipherQuestionText(alone, password, false);
+  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
+  EXPECT_EQ(trailerStartHash(examFiles(), naive), "");
+  EXPECT_EQ(questionTextOfRun(examFiles(), naive, password), alone);
+  const std::optional<std::string> aloneBytes = encipherQuestionText(examFiles(), alone, password, false);
   ASSERT_TRUE(aloneBytes);
   EXPECT_NE(*aloneBytes, naive);
-  EXPECT_FALSE(markerOpensIn(std::string_view(*aloneBytes).substr(aloneBytes->size() - 128)));
+  EXPECT_FALSE(markerOpensIn(examFiles(), std::string_view(*aloneBytes).substr(aloneBytes->size() - 128)));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
@@ -16,9 +15,9 @@ namespace {
 constexpr size_t kMarkerDigitsFromEnd = kIndependentTrailerSize, kMarkerDigitsLength = 64;
 constexpr size_t kHashDigitsFromEnd = 48, kHashDigitsLength = 32;
 
-std::string record(const std::string& digits) {
+std::string record(const ExamKeys& keys, const std::string& digits) {
   std::string data = digits, cipher;
-  aesEncryptBytes(data, examFiles().defaultPassword, cipher, true);
+  aesEncryptBytes(keys, data, keys.defaultPassword, cipher, true);
   return cipher;
 }
 
@@ -32,20 +31,20 @@ struct TrailerDigits {
   std::string marker, hash;
 };
 
-TrailerDigits trailerDigits(std::string_view trailer) {
-  const std::string& password = examFiles().defaultPassword;
+TrailerDigits trailerDigits(const ExamKeys& keys, std::string_view trailer) {
+  const std::string& password = keys.defaultPassword;
   TrailerDigits digits;
-  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), password, digits.marker, true, true);
-  aesDecryptBytes(trailer.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password, digits.hash,
-                  true, true);
+  aesDecryptBytes(keys, trailer.substr(0, kMarkerDigitsLength), password, digits.marker, true, true);
+  aesDecryptBytes(keys, trailer.substr(kMarkerDigitsFromEnd - kHashDigitsFromEnd, kHashDigitsLength), password,
+                  digits.hash, true, true);
   return digits;
 }
 
-KeyBlockState stateOf(std::string_view trailer, const TrailerDigits& digits) {
+KeyBlockState stateOf(const ExamKeys& keys, std::string_view trailer, const TrailerDigits& digits) {
   // The framing blocks of the two records: the marker record's last block
   // and the start-hash record's.
   const bool shaped = trailer.substr(kMarkerDigitsLength, 16) == trailer.substr(112, 16);
-  if (digits.marker == examFiles().independentMarker) {
+  if (digits.marker == keys.independentMarker) {
     if (isLowerHex(digits.hash, kHashDigitsLength)) return KeyBlockState::kOpens;
     // A text may end with the marker enciphered under the default password:
     // only a trailer's shape says that its start hash is damaged.
@@ -56,39 +55,39 @@ KeyBlockState stateOf(std::string_view trailer, const TrailerDigits& digits) {
   // Under these settings' key the framing opens: the marker is another one,
   // or its digits are damaged.
   std::string framing;
-  aesDecryptBytes(markerEnd, examFiles().defaultPassword, framing, true, false);
+  aesDecryptBytes(keys, markerEnd, keys.defaultPassword, framing, true, false);
   if (framing.empty() && !isLowerHex(digits.marker, kMarkerDigitsLength)) return KeyBlockState::kDamaged;
   return KeyBlockState::kOtherSettings;
 }
 
 }  // namespace
 
-std::string independentTrailer(const std::string& password) {
-  return record(examFiles().independentMarker) + record(startHash(password));
+std::string independentTrailer(const ExamKeys& keys, const std::string& password) {
+  return record(keys, keys.independentMarker) + record(keys, startHash(keys, password));
 }
 
-KeyBlockState keyBlockState(std::string_view trailer, size_t fileSize) {
+KeyBlockState keyBlockState(const ExamKeys& keys, std::string_view trailer, size_t fileSize) {
   if (fileSize <= kIndependentTrailerSize + 16 || fileSize % 16 != 0 || trailer.size() != kIndependentTrailerSize)
     return KeyBlockState::kNone;
-  return stateOf(trailer, trailerDigits(trailer));
+  return stateOf(keys, trailer, trailerDigits(keys, trailer));
 }
 
-bool markerOpensIn(std::string_view trailer) {
+bool markerOpensIn(const ExamKeys& keys, std::string_view trailer) {
   if (trailer.size() != kIndependentTrailerSize) return false;
   std::string marker;
-  aesDecryptBytes(trailer.substr(0, kMarkerDigitsLength), examFiles().defaultPassword, marker, true, true);
-  return marker == examFiles().independentMarker;
+  aesDecryptBytes(keys, trailer.substr(0, kMarkerDigitsLength), keys.defaultPassword, marker, true, true);
+  return marker == keys.independentMarker;
 }
 
-std::string startHashInTrailer(std::string_view trailer) {
+std::string startHashInTrailer(const ExamKeys& keys, std::string_view trailer) {
   if (trailer.size() != kIndependentTrailerSize) return {};
-  TrailerDigits digits = trailerDigits(trailer);
-  return stateOf(trailer, digits) == KeyBlockState::kOpens ? std::move(digits.hash) : std::string();
+  TrailerDigits digits = trailerDigits(keys, trailer);
+  return stateOf(keys, trailer, digits) == KeyBlockState::kOpens ? std::move(digits.hash) : std::string();
 }
 
-std::string trailerStartHash(const std::string& bytes) {
+std::string trailerStartHash(const ExamKeys& keys, const std::string& bytes) {
   if (bytes.size() <= kIndependentTrailerSize + 16) return {};
-  return startHashInTrailer(std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize));
+  return startHashInTrailer(keys, std::string_view(bytes).substr(bytes.size() - kIndependentTrailerSize));
 }
 
 void cutIndependentTrailer(std::string& text) {
@@ -98,9 +97,9 @@ void cutIndependentTrailer(std::string& text) {
     text.pop_back();
 }
 
-std::optional<std::string> questionTextOfRun(std::string bytes, const std::string& password) {
-  const std::string carriedHash = trailerStartHash(bytes);
-  if (readQuestionText(bytes, carriedHash.empty() ? password : carriedHash) == QuestionTextSource::kNotOpened)
+std::optional<std::string> questionTextOfRun(const ExamKeys& keys, std::string bytes, const std::string& password) {
+  const std::string carriedHash = trailerStartHash(keys, bytes);
+  if (readQuestionText(keys, bytes, carriedHash.empty() ? password : carriedHash) == QuestionTextSource::kNotOpened)
     return std::nullopt;
   if (!carriedHash.empty()) cutIndependentTrailer(bytes);
   return bytes;

@@ -8,17 +8,19 @@
 // enciphered), both shifted and under the derived key of defaultPassword.
 // Readers decipher only the blocks that hold the digits.
 //
-// Main thread only (reads the settings). Prints nothing.
+// The installation values come with the keys given. Prints nothing.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "config/exam_keys.h"
+
 namespace qm {
 
 /// The trailer that carries the start hash of `password`.
-std::string independentTrailer(const std::string& password);
+std::string independentTrailer(const ExamKeys& keys, const std::string& password);
 
 /// What the last 128 bytes of a file (`trailer`) are.
 enum class KeyBlockState {
@@ -33,22 +35,22 @@ enum class KeyBlockState {
 /// key, so they are the same 16 bytes, which the last blocks of an ordinary
 /// enciphered file never are (a text holds no 0x00 byte, its framing block
 /// does). Files of 144 bytes or less never have one.
-KeyBlockState keyBlockState(std::string_view trailer, size_t fileSize);
+KeyBlockState keyBlockState(const ExamKeys& keys, std::string_view trailer, size_t fileSize);
 
 /// Whether the first 64 bytes of `trailer` (the last 128 bytes of a file)
 /// open to this installation's marker, as every trailer's do. Programs before
 /// this one took any such file for password-independent.
-bool markerOpensIn(std::string_view trailer);
+bool markerOpensIn(const ExamKeys& keys, std::string_view trailer);
 
 /// The start hash carried by `trailer` (the last 128 bytes of a file), or
 /// empty text when it is no trailer of this program that opens under these
 /// settings with 32 hexadecimal digits.
-std::string startHashInTrailer(std::string_view trailer);
+std::string startHashInTrailer(const ExamKeys& keys, std::string_view trailer);
 
 /// The start hash carried by the trailer of `bytes` (a whole file), or empty
 /// text when they end in no trailer of this program (files of 144 bytes or
 /// less never do).
-std::string trailerStartHash(const std::string& bytes);
+std::string trailerStartHash(const ExamKeys& keys, const std::string& bytes);
 
 /// The text of a password-independent file once its 128-byte trailer and the
 /// framing bytes (0x7F and 0xFB) before it are cut off.
@@ -58,6 +60,6 @@ void cutIndependentTrailer(std::string& text);
 /// these bytes, as main and the session driver read it: a trailer's start
 /// hash takes the place of the password, and the trailer is cut. Nothing when
 /// the file does not open. Prints nothing.
-std::optional<std::string> questionTextOfRun(std::string bytes, const std::string& password);
+std::optional<std::string> questionTextOfRun(const ExamKeys& keys, std::string bytes, const std::string& password);
 
 }  // namespace qm

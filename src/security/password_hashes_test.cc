@@ -12,11 +12,11 @@ TEST(PasswordHashes, AreBuiltFromTheSaltedPassword) {
   initGlobalState();
   const std::string salt = examFiles().passwordSalt;
   ASSERT_EQ(salt.size(), 41u);  // the fixture's salt
-  EXPECT_EQ(derivedKeyText("pw"), sha256Hex(salt + "pw"));
-  EXPECT_EQ(startHash("pw"), sha256Hex(salt + "pw").substr(0, 32));
-  EXPECT_EQ(reportPasswordFor("pw"), sha256Hex(salt + "reportpw"));
-  EXPECT_EQ(startHash("").size(), 32u);
-  EXPECT_NE(startHash("pw"), startHash("pw2"));
+  EXPECT_EQ(derivedKeyText(examFiles(), "pw"), sha256Hex(salt + "pw"));
+  EXPECT_EQ(startHash(examFiles(), "pw"), sha256Hex(salt + "pw").substr(0, 32));
+  EXPECT_EQ(reportPasswordFor(examFiles(), "pw"), sha256Hex(salt + "reportpw"));
+  EXPECT_EQ(startHash(examFiles(), "").size(), 32u);
+  EXPECT_NE(startHash(examFiles(), "pw"), startHash(examFiles(), "pw2"));
 }
 
 TEST(PasswordHashes, MaskShowsOneStarPerCharacter) {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
@@ -91,21 +90,24 @@ class ReadBackCheck {
   // to be read by a run given `runPassword`. `settleable` when the text holds
   // "[Q]"; `lastByte` is its last byte.
   // `scratch` holds `scratchSize` bytes, as many as the longest piece fed.
-  ReadBackCheck(size_t size, const std::string& password, const std::string& trailer, const std::string& runPassword,
-                bool settleable, unsigned char lastByte, char* scratch, size_t scratchSize)
-      : size_(size),
+  // `keys` must outlive the check.
+  ReadBackCheck(const ExamKeys& keys, size_t size, const std::string& password, const std::string& trailer,
+                const std::string& runPassword, bool settleable, unsigned char lastByte, char* scratch,
+                size_t scratchSize)
+      : keys_(keys),
+        size_(size),
         independent_(!trailer.empty()),
-        trailerHash_(independent_ ? startHash(password) : std::string()),
+        trailerHash_(independent_ ? startHash(keys, password) : std::string()),
         settleable_(settleable),
         lastByte_(lastByte),
         scratch_(scratch),
         scratchSize_(scratchSize) {
-    const std::string key = derivedKeyText(password).substr(0, kAesKeySize);
+    const std::string key = derivedKeyText(keys, password).substr(0, kAesKeySize);
     // The run's password: the trailer's start hash takes its place.
     const std::string given = independent_ ? trailerHash_ : runPassword;
     std::vector<Attempt> attempts;
     if (given.size() >= kAesKeySize) attempts.push_back({given.substr(0, kAesKeySize), false});
-    attempts.push_back({derivedKeyText(given).substr(0, kAesKeySize), true});
+    attempts.push_back({derivedKeyText(keys, given).substr(0, kAesKeySize), true});
     for (Attempt& attempt : attempts) {
       if (attempt.key == key) {
         key_ = key;
@@ -151,8 +153,8 @@ class ReadBackCheck {
             : std::string_view();
     // The marker where a trailer would begin: older programs take the file
     // for password-independent, whatever follows it.
-    if (!independent_ && markerOpensIn(tail)) return Verdict::kDoesNot;
-    if (startHashInTrailer(tail) != trailerHash_) return Verdict::kUnsettled;
+    if (!independent_ && markerOpensIn(keys_, tail)) return Verdict::kDoesNot;
+    if (startHashInTrailer(keys_, tail) != trailerHash_) return Verdict::kUnsettled;
     for (const Attempt& attempt : earlierKeys_)
       if (attempt.firstZero >= earliestTextEnd(size_) && endsInFraming(attempt)) return Verdict::kUnsettled;
     return independent_ && (lastByte_ == 0x7F || lastByte_ == 0xFB) ? Verdict::kDoesNot : Verdict::kReadsBack;
@@ -189,6 +191,7 @@ class ReadBackCheck {
     });
   }
 
+  const ExamKeys& keys_;
   size_t size_;
   bool independent_;
   std::string trailerHash_;  // what the file's trailer must carry: empty without one
@@ -209,6 +212,7 @@ enum class Try { kReadsBack, kDoesNot, kUnreadable, kNotWritten };
 
 // Everything one try needs besides the text.
 struct Encipherment {
+  const ExamKeys* keys = nullptr;
   std::string password, runPassword, trailer, key;
   size_t pieceSize;
   std::unique_ptr<char[]> plain, cipher, scratch;  // a piece each
@@ -217,15 +221,16 @@ struct Encipherment {
 // The whole file read back as a run reads it, against the whole text; a file
 // without a trailer must not hold the marker where one would begin, which
 // older programs take for one.
-Try readBackWhole(QuestionTextPieces& text, const std::string& runPassword, bool independent, CipherTextSink& out) {
+Try readBackWhole(const ExamKeys& keys, QuestionTextPieces& text, const std::string& runPassword, bool independent,
+                  CipherTextSink& out) {
   std::optional<std::string> bytes = out.written();
   if (!bytes) return Try::kNotWritten;
   if (!independent && bytes->size() > kIndependentTrailerSize + kAesBlockSize &&
-      markerOpensIn(std::string_view(*bytes).substr(bytes->size() - kIndependentTrailerSize)))
+      markerOpensIn(keys, std::string_view(*bytes).substr(bytes->size() - kIndependentTrailerSize)))
     return Try::kDoesNot;
   std::string whole(text.size(), '\0');
   if (!text.read(0, whole.size(), whole.data())) return Try::kUnreadable;
-  const std::optional<std::string> read = questionTextOfRun(std::move(*bytes), runPassword);
+  const std::optional<std::string> read = questionTextOfRun(keys, std::move(*bytes), runPassword);
   return read && readsBackAs(*read, whole) ? Try::kReadsBack : Try::kDoesNot;
 }
 
@@ -238,8 +243,8 @@ Try encipherOnce(QuestionTextPieces& text, Encipherment& e, CipherTextSink& out,
   const size_t size = text.size(), framed = framedLength(size);
   char last = 0;
   if (size > 0 && !text.read(size - 1, 1, &last)) return Try::kUnreadable;
-  ReadBackCheck check(framed + e.trailer.size(), e.password, e.trailer, e.runPassword, settleable && size > 0,
-                      static_cast<unsigned char>(last), e.scratch.get(), e.pieceSize);
+  ReadBackCheck check(*e.keys, framed + e.trailer.size(), e.password, e.trailer, e.runPassword,
+                      settleable && size > 0, static_cast<unsigned char>(last), e.scratch.get(), e.pieceSize);
   out.restart();
   for (size_t from = 0; from < framed; from += e.pieceSize) {
     const size_t length = std::min(e.pieceSize, framed - from);
@@ -268,7 +273,7 @@ Try encipherOnce(QuestionTextPieces& text, Encipherment& e, CipherTextSink& out,
     case ReadBackCheck::Verdict::kDoesNot: return Try::kDoesNot;
     case ReadBackCheck::Verdict::kUnsettled: break;
   }
-  return readBackWhole(text, e.runPassword, !e.trailer.empty(), out);
+  return readBackWhole(*e.keys, text, e.runPassword, !e.trailer.empty(), out);
 }
 
 class WholeText : public QuestionTextPieces {
@@ -286,15 +291,15 @@ class WholeText : public QuestionTextPieces {
 
 }  // namespace
 
-EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string& password, bool independent,
-                                     CipherTextSink& out, size_t pieceSize) {
-  const ExamFileStrings& files = examFiles();
+EncipherOutcome encipherQuestionText(const ExamKeys& keys, QuestionTextPieces& text, const std::string& password,
+                                     bool independent, CipherTextSink& out, size_t pieceSize) {
   const size_t size = text.size();
   Encipherment e;
+  e.keys = &keys;
   e.password = password;
-  e.runPassword = independent ? files.defaultPassword : password;
-  e.trailer = independent ? independentTrailer(password) : std::string();
-  e.key = derivedKeyText(password).substr(0, kAesKeySize);
+  e.runPassword = independent ? keys.defaultPassword : password;
+  e.trailer = independent ? independentTrailer(keys, password) : std::string();
+  e.key = derivedKeyText(keys, password).substr(0, kAesKeySize);
   // Whole blocks, no more than the longest text needs.
   e.pieceSize = std::min(std::max(pieceSize / kAesBlockSize, size_t{1}) * kAesBlockSize,
                          framedLength(size + kMaxAddedLineBreaks));
@@ -335,11 +340,11 @@ EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string
   return EncipherOutcome::kNeverReadsBack;
 }
 
-std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent,
-                                                size_t pieceSize) {
+std::optional<std::string> encipherQuestionText(const ExamKeys& keys, std::string text, const std::string& password,
+                                                bool independent, size_t pieceSize) {
   WholeText whole(std::move(text));
   CipherTextString sink;
-  if (encipherQuestionText(whole, password, independent, sink, pieceSize) != EncipherOutcome::kWritten)
+  if (encipherQuestionText(keys, whole, password, independent, sink, pieceSize) != EncipherOutcome::kWritten)
     return std::nullopt;
   return std::move(sink.bytes);
 }

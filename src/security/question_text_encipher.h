@@ -17,7 +17,7 @@
 // file that this cannot settle (one made to be mistaken, some short ones) is
 // read back whole.
 //
-// Main thread only (reads the settings). Prints nothing.
+// Prints nothing.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/exam_keys.h"
 #include "util/file_replacement.h"
 
 namespace qm {
@@ -94,13 +95,13 @@ inline constexpr size_t kMaxAddedLineBreaks = 128;
 /// byte 0x7F or 0xFB, which the line break keeps from being cut as framing)
 /// and the text is enciphered again, up to kMaxAddedLineBreaks times.
 /// `pieceSize` is rounded down to whole 16-byte blocks.
-EncipherOutcome encipherQuestionText(QuestionTextPieces& text, const std::string& password, bool independent,
-                                     CipherTextSink& out, size_t pieceSize = kEncipherPieceSize);
+EncipherOutcome encipherQuestionText(const ExamKeys& keys, QuestionTextPieces& text, const std::string& password,
+                                     bool independent, CipherTextSink& out, size_t pieceSize = kEncipherPieceSize);
 
 /// The same for a text held whole: the bytes of the file, or nothing when no
 /// try reads back (a text without "[Q]" never does, except an empty one
 /// enciphered without a trailer).
-std::optional<std::string> encipherQuestionText(std::string text, const std::string& password, bool independent,
-                                                size_t pieceSize = kEncipherPieceSize);
+std::optional<std::string> encipherQuestionText(const ExamKeys& keys, std::string text, const std::string& password,
+                                                bool independent, size_t pieceSize = kEncipherPieceSize);
 
 }  // namespace qm

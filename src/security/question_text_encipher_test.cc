@@ -29,19 +29,19 @@ bool readsBackAs(std::string read, std::string text) {
 // line break more until it reads back.
 std::optional<std::string> encipheredWhole(std::string text, const std::string& password, bool independent) {
   const std::string given = independent ? examFiles().defaultPassword : password;
-  const std::string trailer = independent ? independentTrailer(password) : std::string();
+  const std::string trailer = independent ? independentTrailer(examFiles(), password) : std::string();
   const unsigned char last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
   const bool atEnd = last == 0x7F || last == 0xFB;
   const size_t place = atEnd ? 0 : std::min(text.find("[Q]"), text.size());
   for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text.insert(atEnd ? text.size() : place, 1, '\n')) {
     std::string data = text, bytes;
-    if (!aesEncryptBytes(data, password, bytes, true)) return std::nullopt;
+    if (!aesEncryptBytes(examFiles(), data, password, bytes, true)) return std::nullopt;
     bytes += trailer;
     // Without a trailer, no marker where one would begin: older programs
     // take that for one.
-    if (!independent && bytes.size() > 144 && markerOpensIn(std::string_view(bytes).substr(bytes.size() - 128)))
+    if (!independent && bytes.size() > 144 && markerOpensIn(examFiles(), std::string_view(bytes).substr(bytes.size() - 128)))
       continue;
-    const std::optional<std::string> read = questionTextOfRun(bytes, given);
+    const std::optional<std::string> read = questionTextOfRun(examFiles(), bytes, given);
     if (read && readsBackAs(*read, text)) return bytes;
   }
   return std::nullopt;
@@ -71,14 +71,14 @@ TEST_F(QuestionTextEncipherTest, PiecesWriteWhatTheWholeTextWrites) {
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
     texts.push_back(text);
   }
-  const std::string passwords[] = {examFiles().defaultPassword, "teacher", startHash("teacher"),
-                                   reportPasswordFor("teacher")};
+  const std::string passwords[] = {examFiles().defaultPassword, "teacher", startHash(examFiles(), "teacher"),
+                                   reportPasswordFor(examFiles(), "teacher")};
   for (const std::string& text : texts) {
     for (const std::string& password : passwords) {
       for (const bool independent : {false, true}) {
         const std::optional<std::string> expected = encipheredWhole(text, password, independent);
         for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{1000}, kEncipherPieceSize}) {
-          const std::optional<std::string> made = encipherQuestionText(text, password, independent, pieceSize);
+          const std::optional<std::string> made = encipherQuestionText(examFiles(), text, password, independent, pieceSize);
           ASSERT_EQ(made, expected) << ::testing::PrintToString(text.substr(0, 60)) << " " << text.size() << " "
                                     << password << (independent ? " independent" : "") << " pieces of "
                                     << pieceSize;
@@ -101,17 +101,17 @@ TEST_F(QuestionTextEncipherTest, TextsMadeAgainAreMadeAsTheWholeTextMakesThem) {
     ASSERT_LT(skip, 50);
     const std::string text = qmtest::blockEncipheringToQuestionTag(password, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
     std::string data = text, bytes;
-    ASSERT_TRUE(aesEncryptBytes(data, password, bytes, true));
+    ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, bytes, true));
     if (bytes.find('\0') == std::string::npos) plainLooking = text;
   }
   for (const std::string& text : {marked, plainLooking}) {
     const std::optional<std::string> expected = encipheredWhole(text, password, false);
     ASSERT_TRUE(expected);
     std::string first = text, naive;
-    ASSERT_TRUE(aesEncryptBytes(first, password, naive, true));
+    ASSERT_TRUE(aesEncryptBytes(examFiles(), first, password, naive, true));
     ASSERT_NE(*expected, naive) << "the text is no longer made again";
     for (size_t pieceSize = 16; pieceSize <= 240; pieceSize += 16)
-      EXPECT_EQ(encipherQuestionText(text, password, false, pieceSize), expected) << pieceSize;
+      EXPECT_EQ(encipherQuestionText(examFiles(), text, password, false, pieceSize), expected) << pieceSize;
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
     std::string text = block;
     for (int copies = 0; copies < 9; ++copies) text += block.substr(16);
     std::string data = text, bytes;
-    ASSERT_TRUE(aesEncryptBytes(data, "teacher", bytes, true));
+    ASSERT_TRUE(aesEncryptBytes(examFiles(), data, "teacher", bytes, true));
     if (bytes.substr(0, bytes.size() - 16).find('\0') == std::string::npos) {
       while (text.size() < 20000) text += block.substr(16);
       repeated = text;
@@ -185,7 +185,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
     CipherTextString kept;
     SinkThatLoses losing;
     CipherTextSink& sink = c.losing ? static_cast<CipherTextSink&>(losing) : kept;
-    EXPECT_EQ(encipherQuestionText(text, c.password, false, sink, 64), c.outcome)
+    EXPECT_EQ(encipherQuestionText(examFiles(), text, c.password, false, sink, 64), c.outcome)
         << c.text.size() << " " << c.readable << " " << c.password;
   }
 }

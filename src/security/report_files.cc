@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "config/settings.h"
 #include "security/cipher.h"
 #include "security/text_damage.h"
 #include "util/clock.h"
@@ -44,12 +43,12 @@ std::string reportFolderMovedMessage(const FailedReportFile& failed, const std::
 }
 
 // A final report is named by the end time that its text shows.
-std::string finalReportName(std::time_t endedAt) {
-  return reportFileName("." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report");
+std::string finalReportName(const ExamFileNames& exam, std::time_t endedAt) {
+  return reportFileName(exam, "." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report");
 }
 
-void nameIfEmpty(std::string& path) {
-  if (path.empty()) path = finalReportName(wallClockSeconds());
+void nameIfEmpty(const ExamFileNames& exam, std::string& path) {
+  if (path.empty()) path = finalReportName(exam, wallClockSeconds());
 }
 
 // Enough for any number of runs that end in one second, and a bound on what
@@ -70,8 +69,8 @@ std::string suffixedName(const std::string& path, int n) {
 // Room for a free name's "-1000" and the twin's ".qm".
 constexpr size_t kReportNameReserve = 8;
 
-std::string reportFileName(std::string_view ending) {
-  return fittedName(reportStem(examFiles()), ending, kReportNameReserve);
+std::string reportFileName(const ExamFileNames& exam, std::string_view ending) {
+  return fittedName(reportStem(exam), ending, kReportNameReserve);
 }
 
 bool reportNamesCutShort(const std::string& exam) {
@@ -166,7 +165,7 @@ struct WriteOutcome {
 };
 
 // With `kept`, the files written are recorded there (a report not rewritten).
-WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool plain, bool rewrites,
+WriteOutcome writeReportFiles(const ExamKeys& keys, std::string& path, const std::string& text, bool plain, bool rewrites,
                               RewrittenReport* kept = nullptr) {
   ReportPlace& place = reportPlace();
   // Where the reports go now, then the fallbacks after it; a folder that
@@ -184,7 +183,7 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
   if (plain) forms.push_back({"", sound});
   std::string data = sound;
   forms.push_back({".qm", ""});
-  const bool enciphered = aesEncryptBytes(data, examFiles().reportPassword, forms.back().bytes, true);
+  const bool enciphered = aesEncryptBytes(keys, data, keys.reportPassword, forms.back().bytes, true);
 
   RewrittenReport* rewritten = kept;
   if (rewrites) {
@@ -228,10 +227,11 @@ WriteOutcome writeReportFiles(std::string& path, const std::string& text, bool p
 }
 
 // saveReport once the forms are settled.
-bool saveNamedReport(std::string& path, const std::string& text, bool plain, std::string* failure) {
+bool saveNamedReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain,
+                     std::string* failure) {
   const bool rewrites = !path.empty();
-  nameIfEmpty(path);
-  const WriteOutcome outcome = writeReportFiles(path, text, plain, rewrites);
+  nameIfEmpty(exam, path);
+  const WriteOutcome outcome = writeReportFiles(exam, path, text, plain, rewrites);
   if (!outcome.saved && failure != nullptr) *failure = reportNotSavedMessage(outcome.tried);
   return outcome.saved;
 }
@@ -247,21 +247,21 @@ std::vector<std::string> reportFallbackFolders() {
   return folders;
 }
 
-bool saveReport(std::string& path, const std::string& text, bool plain, std::string* failure) {
-  const ExamFileStrings& files = examFiles();
-  if (files.currentPassword.empty() || files.currentPassword == files.defaultPassword) plain = true;
-  return saveNamedReport(path, text, plain, failure);
+bool saveReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain, std::string* failure) {
+  if (exam.currentPassword.empty() || exam.currentPassword == exam.defaultPassword) plain = true;
+  return saveNamedReport(exam, path, text, plain, failure);
 }
 
-bool saveEncipheredReport(std::string& path, const std::string& text, std::string* failure) {
-  return saveNamedReport(path, text, false, failure);
+bool saveEncipheredReport(const ExamInUse& exam, std::string& path, const std::string& text,
+                          std::string* failure) {
+  return saveNamedReport(exam, path, text, false, failure);
 }
 
-KeptReport keepFinalReport(const std::string& text, std::time_t endedAt) {
+KeptReport keepFinalReport(const ExamInUse& exam, const std::string& text, std::time_t endedAt) {
   KeptReport kept;
-  kept.path = finalReportName(endedAt);
+  kept.path = finalReportName(exam, endedAt);
   RewrittenReport written;
-  const WriteOutcome outcome = writeReportFiles(kept.path, text, true, false, &written);
+  const WriteOutcome outcome = writeReportFiles(exam, kept.path, text, true, false, &written);
   kept.saved = outcome.saved;
   kept.tried = outcome.tried;
   if (outcome.saved) kept.files = written.files;
@@ -284,8 +284,9 @@ void dropKeptReport(const KeptReport& report) {
   }
 }
 
-bool saveFinalReport(const std::string& text, std::string* said, std::optional<std::time_t> endedAt) {
-  const KeptReport report = keepFinalReport(text, endedAt.value_or(wallClockSeconds()));
+bool saveFinalReport(const ExamInUse& exam, const std::string& text, std::string* said,
+                     std::optional<std::time_t> endedAt) {
+  const KeptReport report = keepFinalReport(exam, text, endedAt.value_or(wallClockSeconds()));
   const std::string line = keptReportLine(report);
   print(line);
   if (said != nullptr) *said = line;

@@ -4,8 +4,9 @@
 // Called by the exam engine for the temporary report after every question and
 // for the final report, in both front ends, and at the end of the uploads for
 // a report the server did not confirm when the run keeps none of its own.
-// Main thread only (reads the settings, HOME, TMPDIR and the clock; prints on
-// standard output).
+// The exam in use (its report password and file names) comes as a
+// parameter. Main thread only (reads the report place, HOME, TMPDIR and the
+// clock; prints on standard output).
 //
 // A report never replaces a file it did not write: each file is written in
 // full under a temporary name and only then takes its real name, and only
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "config/exam_keys.h"
 #include "config/report_place.h"
 #include "util/staged_file.h"
 
@@ -38,11 +40,11 @@ namespace qm {
 /// The mode of every report file, and of a report once deciphered.
 inline constexpr mode_t kReportMode = 0600;
 
-/// The name of a report of the current run: reportStem + `ending`, the file
+/// The name of a report of a run of `exam`: reportStem + `ending`, the file
 /// name of reportStem cut where it would not leave room for the ending, a
 /// free name's "-N" and the twin's ".qm" (fittedName), so that an exam of a
 /// long name still keeps its reports.
-std::string reportFileName(std::string_view ending);
+std::string reportFileName(const ExamFileNames& exam, std::string_view ending);
 
 /// Whether the reports of a run of the exam file `exam` get names cut short
 /// by reportFileName: its name is too long to name them after it whole.
@@ -53,8 +55,9 @@ bool reportNamesCutShort(const std::string& exam);
 /// not empty) or else "/tmp".
 std::vector<std::string> reportFallbackFolders();
 
-/// Writes `text` to `path` when `plain` is set or the password in use is empty
-/// or the default one, and always enciphered to `path` + ".qm". An empty
+/// Writes `text` to `path` when `plain` is set or the exam's currentPassword
+/// is empty or the default one, and always enciphered under its
+/// reportPassword to `path` + ".qm". An empty
 /// `path` names a new report: reportFileName of "." + local time
 /// "%Y%m%d-%H%M%S" + ".report". A given `path` names a report that the run
 /// rewrites: its first write takes a free name as every report does, and
@@ -65,10 +68,10 @@ std::vector<std::string> reportFallbackFolders();
 /// question file unless they moved). True when every file it meant to write
 /// was written in one place; else `failure`, when given, receives
 /// reportNotSavedMessage of every place tried.
-bool saveReport(std::string& path, const std::string& text, bool plain, std::string* failure = nullptr);
+bool saveReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain, std::string* failure = nullptr);
 
 /// As saveReport, but only the enciphered form is written.
-bool saveEncipheredReport(std::string& path, const std::string& text, std::string* failure = nullptr);
+bool saveEncipheredReport(const ExamInUse& exam, std::string& path, const std::string& text, std::string* failure = nullptr);
 
 /// Writes the final report in both forms under a new name, named by
 /// `endedAt` (the end time the report shows; now when not given), and prints
@@ -77,7 +80,7 @@ bool saveEncipheredReport(std::string& path, const std::string& text, std::strin
 /// (process_exit.h). Records the outcome in reportPlace().finalReportSaved and
 /// answers it. `said`, when given, receives the line it printed (for a
 /// window, whose student does not see standard output).
-bool saveFinalReport(const std::string& text, std::string* said = nullptr,
+bool saveFinalReport(const ExamInUse& exam, const std::string& text, std::string* said = nullptr,
                      std::optional<std::time_t> endedAt = std::nullopt);
 
 /// What an exam's student is told once its final report was saved in both
@@ -114,7 +117,7 @@ struct KeptReport {
 
 /// Writes `text` in both forms as a final report named by `endedAt`, saying
 /// nothing (but a move of the reports' folder, which is said as ever).
-KeptReport keepFinalReport(const std::string& text, std::time_t endedAt);
+KeptReport keepFinalReport(const ExamInUse& exam, const std::string& text, std::time_t endedAt);
 
 /// What a kept report's run is told: "Report saved as ..." with its name,
 /// or reportNotSavedMessage.

@@ -9,18 +9,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "config/settings.h"
 #include "security/sha256.h"
 #include "util/file_owner.h"
 
 namespace qm {
 
 namespace {
-
-std::optional<MarkerFolders>& testFolders() {
-  static std::optional<MarkerFolders> folders;
-  return folders;
-}
 
 // A marker of another account blocks nobody but that account.
 bool counts(const std::string& marker) {
@@ -51,14 +45,11 @@ void createMarker(const std::string& path) {
 }  // namespace
 
 MarkerFolders markerFolders() {
-  if (testFolders()) return *testFolders();
   MarkerFolders folders;
   const char* home = std::getenv("HOME");
   if (home && *home) folders.home = home;
   return folders;
 }
-
-void setMarkerFoldersForTests(std::optional<MarkerFolders> folders) { testFolders() = std::move(folders); }
 
 std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file) {
   const std::string hash = sha256Hex(file);
@@ -69,23 +60,24 @@ std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, co
   return paths;
 }
 
-bool checkRunOnlyOnce() {
-  if (const MarkerFolders folders = markerFolders(); folders.home) {
+bool checkRunOnlyOnce(const MarkerFolders& folders, const std::string& file) {
+  if (folders.home) {
     ensureFolder(*folders.home + "/.config/");
     ensureFolder(*folders.home + "/.config/.qm/");
   }
-  for (const std::string& marker : runOnlyOnceMarkerPaths(markerFolders(), examFiles().currentFile)) {
+  for (const std::string& marker : runOnlyOnceMarkerPaths(folders, file)) {
     if (counts(marker)) return true;
     createMarker(marker);
   }
   return false;
 }
 
-bool removeRunOnlyOnceMarkers(std::vector<std::string>* left, std::vector<std::string>* removed) {
+bool removeRunOnlyOnceMarkers(const MarkerFolders& folders, const std::string& file, std::vector<std::string>* left,
+                              std::vector<std::string>* removed) {
   bool allRemoved = true;
   // Another user's file blocks nobody but its owner; it goes when it can
   // (root), and stays quietly when it cannot.
-  for (const std::string& marker : runOnlyOnceMarkerPaths(markerFolders(), examFiles().currentFile)) {
+  for (const std::string& marker : runOnlyOnceMarkerPaths(folders, file)) {
     struct stat st {};
     if (::lstat(marker.c_str(), &st) != 0) continue;
     const bool blocks = counts(marker);

@@ -1,6 +1,6 @@
 // Run-only-once markers: empty files that show an exam was already run on
-// this machine, named from the exam's file name (currentFile) in three
-// folders: "$HOME/.config/.qm/<file>.pid", "/run/<first 24 digits of
+// this machine, named from the exam's file name in three folders (given as
+// MarkerFolders): "$HOME/.config/.qm/<file>.pid", "/run/<first 24 digits of
 // sha256Hex(file)>.pid" and "/tmp/<last 24 digits>.pid".
 //
 // The home marker is the student's own and stays in the student's home: it
@@ -28,26 +28,25 @@ struct MarkerFolders {
   std::string tmp = "/tmp/";
 };
 
-/// The folders in use: HOME, "/run/" and "/tmp/", unless a test set others.
+/// The machine's folders: HOME (as it is now), "/run/" and "/tmp/".
 MarkerFolders markerFolders();
-/// Tests point the markers at folders of their own; nothing restores the
-/// real ones.
-void setMarkerFoldersForTests(std::optional<MarkerFolders> folders);
 
 /// The marker paths of the exam file `file`, in the order they are checked
 /// (the home marker only when there is a home folder and `file` names no
 /// folder).
 std::vector<std::string> runOnlyOnceMarkerPaths(const MarkerFolders& folders, const std::string& file);
 
-/// True when a marker of currentFile that counts already exists (the later
-/// ones are then neither looked at nor created); otherwise creates every
-/// marker it can (and the home marker's two folders, mode 0744) and answers
-/// false.
-bool checkRunOnlyOnce();
+/// True when a marker of the exam file `file` in `folders` that counts
+/// already exists (the later ones are then neither looked at nor created);
+/// otherwise creates every marker it can (and the home marker's two folders,
+/// mode 0744) and answers false.
+bool checkRunOnlyOnce(const MarkerFolders& folders, const std::string& file);
 
-/// Removes the markers of currentFile; true unless a marker that counts could
-/// not be removed (the others are still tried). `left`, when given, receives
-/// those that stayed, and `removed` those that went.
-bool removeRunOnlyOnceMarkers(std::vector<std::string>* left = nullptr, std::vector<std::string>* removed = nullptr);
+/// Removes the markers of the exam file `file` in `folders`; true unless a
+/// marker that counts could not be removed (the others are still tried).
+/// `left`, when given, receives those that stayed, and `removed` those that
+/// went.
+bool removeRunOnlyOnceMarkers(const MarkerFolders& folders, const std::string& file,
+                              std::vector<std::string>* left = nullptr, std::vector<std::string>* removed = nullptr);
 
 }  // namespace qm

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "config/settings.h"
 #include "security/sha256.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -20,20 +19,17 @@ namespace {
 class RunOnceMarkersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    initGlobalState();
-    examFiles().currentFile = "exam.qm";
     ::mkdir(dir.file("home").c_str(), 0700);
     ::mkdir(dir.file("run").c_str(), 0700);
     ::mkdir(dir.file("tmp").c_str(), 0700);
     folders.home = dir.file("home");
     folders.run = dir.file("run") + "/";
     folders.tmp = dir.file("tmp") + "/";
-    setMarkerFoldersForTests(folders);
   }
-  void TearDown() override { setMarkerFoldersForTests(std::nullopt); }
-  std::vector<std::string> markers() const { return runOnlyOnceMarkerPaths(folders, examFiles().currentFile); }
+  std::vector<std::string> markers() const { return runOnlyOnceMarkerPaths(folders, file); }
   qmtest::TempDir dir;
   MarkerFolders folders;
+  std::string file = "exam.qm";
 };
 
 TEST_F(RunOnceMarkersTest, MarkerNames) {
@@ -54,20 +50,20 @@ TEST_F(RunOnceMarkersTest, MarkerNames) {
 }
 
 TEST_F(RunOnceMarkersTest, FirstRunCreatesTheMarkersAndTheSecondFindsThem) {
-  EXPECT_FALSE(checkRunOnlyOnce());
+  EXPECT_FALSE(checkRunOnlyOnce(folders, file));
   for (const std::string& marker : markers()) {
     EXPECT_TRUE(isRegularFile(marker)) << marker;
     EXPECT_EQ(readFileToString(marker), "") << marker;
   }
-  EXPECT_TRUE(checkRunOnlyOnce());
+  EXPECT_TRUE(checkRunOnlyOnce(folders, file));
   std::vector<std::string> removed;
-  EXPECT_TRUE(removeRunOnlyOnceMarkers(nullptr, &removed));
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file, nullptr, &removed));
   EXPECT_EQ(removed, markers());
   for (const std::string& marker : markers()) EXPECT_FALSE(fileExists(marker)) << marker;
   removed.clear();
-  EXPECT_TRUE(removeRunOnlyOnceMarkers(nullptr, &removed));
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file, nullptr, &removed));
   EXPECT_TRUE(removed.empty());
-  EXPECT_FALSE(checkRunOnlyOnce());
+  EXPECT_FALSE(checkRunOnlyOnce(folders, file));
 }
 
 TEST_F(RunOnceMarkersTest, OneMarkerLeftIsEnough) {
@@ -83,26 +79,24 @@ TEST_F(RunOnceMarkersTest, OneMarkerLeftIsEnough) {
       {1, {true, true, false}},
   };
   for (const auto& c : cases) {
-    removeRunOnlyOnceMarkers();
+    removeRunOnlyOnceMarkers(folders, file);
     ASSERT_TRUE(writeStringToFile(paths[c.kept], ""));
-    EXPECT_TRUE(checkRunOnlyOnce()) << c.kept;
+    EXPECT_TRUE(checkRunOnlyOnce(folders, file)) << c.kept;
     for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fileExists(paths[i]), c.afterwards[i]) << c.kept << i;
   }
 }
 
 TEST_F(RunOnceMarkersTest, WithoutHomeOnlyTheSharedMarkers) {
   folders.home.reset();
-  setMarkerFoldersForTests(folders);
-  EXPECT_FALSE(checkRunOnlyOnce());
+  EXPECT_FALSE(checkRunOnlyOnce(folders, file));
   EXPECT_FALSE(fileExists(dir.file("home/.config")));
   EXPECT_EQ(markers().size(), 2u);
   for (const std::string& marker : markers()) EXPECT_TRUE(fileExists(marker));
-  EXPECT_TRUE(checkRunOnlyOnce());
-  EXPECT_TRUE(removeRunOnlyOnceMarkers());
-  EXPECT_FALSE(checkRunOnlyOnce());
+  EXPECT_TRUE(checkRunOnlyOnce(folders, file));
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file));
+  EXPECT_FALSE(checkRunOnlyOnce(folders, file));
 
   // The real folders follow HOME; unset or empty means no home marker.
-  setMarkerFoldersForTests(std::nullopt);
   qmtest::ScopedEnvironment environment;
   for (const char* home : {static_cast<const char*>(nullptr), ""}) {
     if (home) environment.set("HOME", home); else environment.unset("HOME");
@@ -117,9 +111,9 @@ TEST_F(RunOnceMarkersTest, WithoutHomeOnlyTheSharedMarkers) {
 TEST_F(RunOnceMarkersTest, APlantedLinkIsAMarkerAndIsNeverWrittenThrough) {
   const std::string target = dir.file("target");
   ASSERT_EQ(::symlink(target.c_str(), markers()[1].c_str()), 0);
-  EXPECT_TRUE(checkRunOnlyOnce());  // a dangling link counts as present
+  EXPECT_TRUE(checkRunOnlyOnce(folders, file));  // a dangling link counts as present
   EXPECT_FALSE(fileExists(target));
-  EXPECT_TRUE(removeRunOnlyOnceMarkers());  // the link goes, not what it names
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file));  // the link goes, not what it names
   EXPECT_FALSE(fileExists(markers()[1]));
 }
 
@@ -129,29 +123,29 @@ TEST_F(RunOnceMarkersTest, APlantedLinkIsAMarkerAndIsNeverWrittenThrough) {
 TEST_F(RunOnceMarkersTest, AnExamNameWithFoldersStillHasTheSharedMarkers) {
   for (const std::string name : {"course/exam.qm", "../../../beside/exam.qm"}) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(removeRunOnlyOnceMarkers());
+    ASSERT_TRUE(removeRunOnlyOnceMarkers(folders, file));
     ::mkdir(dir.file("beside").c_str(), 0700);
-    examFiles().currentFile = name;
-    EXPECT_FALSE(checkRunOnlyOnce());
+    file = name;
+    EXPECT_FALSE(checkRunOnlyOnce(folders, file));
     const auto paths = markers();
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_TRUE(fileExists(paths[0]));
     EXPECT_TRUE(fileExists(paths[1]));
     EXPECT_EQ(qmtest::namesIn(dir.file("beside")).size(), 0u);
     EXPECT_EQ(qmtest::namesIn(dir.file("home/.config/.qm")).size(), 0u);
-    EXPECT_TRUE(checkRunOnlyOnce());
+    EXPECT_TRUE(checkRunOnlyOnce(folders, file));
   }
 }
 
 TEST_F(RunOnceMarkersTest, RemovalGoesOnAfterAFailure) {
-  EXPECT_TRUE(removeRunOnlyOnceMarkers());  // none present
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file));  // none present
   const auto paths = markers();
   ASSERT_EQ(::mkdir(paths[1].c_str(), 0700), 0);  // a folder that is not empty cannot go
   ASSERT_TRUE(writeStringToFile(paths[1] + "/inside", ""));
   ASSERT_TRUE(writeStringToFile(paths[2], ""));
-  EXPECT_TRUE(checkRunOnlyOnce());  // a folder counts as a marker
+  EXPECT_TRUE(checkRunOnlyOnce(folders, file));  // a folder counts as a marker
   std::vector<std::string> left;
-  EXPECT_FALSE(removeRunOnlyOnceMarkers(&left));
+  EXPECT_FALSE(removeRunOnlyOnceMarkers(folders, file, &left));
   EXPECT_EQ(left, std::vector<std::string>{paths[1]});
   EXPECT_FALSE(fileExists(paths[0]));
   EXPECT_FALSE(fileExists(paths[2]));
@@ -181,7 +175,7 @@ TEST_F(RunOnceMarkersTest, OnlyTheUsersOwnAndRootsMarkersCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(removeRunOnlyOnceMarkers());
+    ASSERT_TRUE(removeRunOnlyOnceMarkers(folders, file));
     const std::string& planted = paths[c.marker];
     if (c.link) {
       ASSERT_EQ(::symlink(target.c_str(), planted.c_str()), 0);
@@ -192,7 +186,7 @@ TEST_F(RunOnceMarkersTest, OnlyTheUsersOwnAndRootsMarkersCount) {
     }
     ASSERT_EQ(::lchown(planted.c_str(), c.owner, c.owner), 0);
 
-    EXPECT_EQ(checkRunOnlyOnce(), c.counts);
+    EXPECT_EQ(checkRunOnlyOnce(folders, file), c.counts);
     struct stat st {};
     ASSERT_EQ(::lstat(planted.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, c.owner);  // never replaced by ours
@@ -206,7 +200,7 @@ TEST_F(RunOnceMarkersTest, OnlyTheUsersOwnAndRootsMarkersCount) {
       }
     }
   }
-  EXPECT_TRUE(removeRunOnlyOnceMarkers());
+  EXPECT_TRUE(removeRunOnlyOnceMarkers(folders, file));
   for (const std::string& marker : paths) EXPECT_FALSE(fileExists(marker)) << marker;
 }
 

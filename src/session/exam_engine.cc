@@ -250,12 +250,13 @@ std::string ExamEngine::saveTemporaryReport() {
   protocol_.take(EngineCall::kSaveTemporaryReport, RunStep::kBetweenTurns);
   if (!run_.writeReport) return {};
   const std::string folder = reportPlace().folder;
-  std::string path = reportFileName(".temp.startedAt." + state_.startStamp + ".report");
+  std::string path = reportFileName(examFiles(), ".temp.startedAt." + state_.startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   std::string failure;
   const bool saved =
-      run_.examMode ? saveEncipheredReport(path, report_, &failure) : saveReport(path, report_, false, &failure);
+      run_.examMode ? saveEncipheredReport(examFiles(), path, report_, &failure)
+                     : saveReport(examFiles(), path, report_, false, &failure);
   if (!saved && !unsavedSaid_) {
     // Written nowhere: the student can still have the teacher save the
     // run, which a power cut would lose unseen. Said once.
@@ -276,7 +277,7 @@ std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();
-    final->saved = saveFinalReport(report_, &final->said, closing.endedAt);
+    final->saved = saveFinalReport(examFiles(), report_, &final->said, closing.endedAt);
   }
   std::fflush(stdout);
   // A run without points has no grade to give.

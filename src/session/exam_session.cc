@@ -70,7 +70,9 @@ bool showsWindow(const RunSettings& run, const CommandLine& commandLine) {
 // The stop's exit status when the exam was already run. An export is no
 // run: it neither looks at the markers nor leaves any.
 std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine, const WindowStop& windowStop) {
-  if (!runSettings().runOnlyOnce || commandLine.has("--exportToCSV") || !checkRunOnlyOnce()) return std::nullopt;
+  if (!runSettings().runOnlyOnce || commandLine.has("--exportToCSV") ||
+      !checkRunOnlyOnce(markerFolders(), examFiles().currentFile))
+    return std::nullopt;
   printError(kAlreadyRun);
   std::fflush(stderr);
   if (windowStop && showsWindow(runSettings(), commandLine)) windowStop(kAlreadyRun);
@@ -108,10 +110,10 @@ bool removeProtections(const CommandLine& commandLine, std::string& said) {
   const SessionFlags& flags = sessionFlags();
   bool accepted = false;
   if (flags.passwordIndependentInput) {
-    accepted = startHash(password) == flags.trailerStartHash;
+    accepted = startHash(examFiles(), password) == flags.trailerStartHash;
   } else {
     std::string deciphered;
-    accepted = decipherAndValidate(deciphered, examFiles().currentFile, password, true, false);
+    accepted = decipherAndValidate(examFiles(), deciphered, examFiles().currentFile, password, true, false);
   }
   if (!accepted) {
     printError("The protection files can't be removed as the password is wrong...\n");
@@ -120,7 +122,7 @@ bool removeProtections(const CommandLine& commandLine, std::string& said) {
   }
   std::vector<std::string> left, removed;
   sessionFlags().followsRemoval = true;
-  if (removeRunOnlyOnceMarkers(&left, &removed)) said += "The run only once file protections were removed...\n";
+  if (removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile, &left, &removed)) said += "The run only once file protections were removed...\n";
   said += removedMarkersLine(removed);
   for (const std::string& marker : left)
     said += "The protection file \"" + escapeControlCharacters(marker) + "\" couldn't be removed...\n";
@@ -163,11 +165,11 @@ std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std:
 // not load (the loader has said why in one line). A note about the text, for
 // the introduction, goes to `notes`.
 std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
-  const ExamFileStrings& files = examFiles();
+  const ExamInUse& files = examFiles();
   std::string text;
-  if (!loadQuestionFileContent(text, &why)) return std::nullopt;
+  if (!loadQuestionFileContent(files, text, &why)) return std::nullopt;
   SessionFlags& flags = sessionFlags();
-  flags.trailerStartHash = readIndependentKey(files.currentFile, false);
+  flags.trailerStartHash = readIndependentKey(files, files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
     flags.passwordIndependentInput = true;
     cutIndependentTrailer(text);
@@ -187,7 +189,7 @@ std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
 // for a password, nothing tells, and the student is told whose password
 // and settings the encrypted report needs.
 void setReportPassword(LoadedExam& exam) {
-  ExamFileStrings& files = examFiles();
+  ExamInUse& files = examFiles();
   const auto& settings = exam.config;
   auto it = settings.find("reportPassword");
   if (it != settings.end() && !it->second.empty()) {
@@ -197,7 +199,7 @@ void setReportPassword(LoadedExam& exam) {
                         "\nThis exam was started with its start hash: its encrypted report opens with the exam's "
                         "password only where the installation settings are those the exam was encrypted under...\n");
   } else {
-    files.reportPassword = reportPasswordFor(files.defaultPassword);
+    files.reportPassword = reportPasswordFor(files, files.defaultPassword);
   }
 }
 
@@ -330,7 +332,8 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
     if (!terminalToFallBackTo()) {
       // Nothing was asked: the markers this run made go again, so that the
       // student can start the exam once there is a window.
-      if (run.runOnlyOnce && !commandLine.has("--removeRunOnlyOnceProtections")) removeRunOnlyOnceMarkers();
+      if (run.runOnlyOnce && !commandLine.has("--removeRunOnlyOnceProtections"))
+        removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile);
       std::fputs("\n", stdout);  // after the window's own line
       sayNoWindowNoTerminal();
       return {.stopStatus = EXIT_FAILURE};

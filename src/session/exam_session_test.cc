@@ -22,7 +22,7 @@ class PrepareExamTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    ExamFileStrings& files = examFiles();
+    ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
     runSettings().guiMode = false;
   }
@@ -94,24 +94,25 @@ TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
     runSettings().writeReport = c.reports;
     examFiles().reportPassword = "untouched";
     prepare(dir.write("exam.txt", c.text));
-    const std::string expected = c.expected.empty() ? reportPasswordFor(examFiles().defaultPassword) : c.expected;
+    const std::string expected =
+        c.expected.empty() ? reportPasswordFor(examFiles(), examFiles().defaultPassword) : c.expected;
     EXPECT_EQ(examFiles().reportPassword, expected) << c.name;
   }
 }
 
 TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
-  ASSERT_TRUE(writeEncryptedFile(dir.file("exam.txt"), "secret", "[Q]Q?\n[1]a\n[0]b", true));
+  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam.txt"), "secret", "[Q]Q?\n[1]a\n[0]b", true));
   examFiles().currentPassword = "secret";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(makePasswordIndependent(dir.file("exam.txt.qm"), dir.file("exam.ind.qm")));
+  ASSERT_TRUE(makePasswordIndependent(examFiles(), dir.file("exam.txt.qm"), dir.file("exam.ind.qm")));
   testing::internal::GetCapturedStdout();
   // As main does for a file with a trailer.
-  examFiles().currentPassword = readIndependentKey(dir.file("exam.ind.qm"), false);
+  examFiles().currentPassword = readIndependentKey(examFiles(), dir.file("exam.ind.qm"), false);
   const LoadedExam exam = prepare(dir.file("exam.ind.qm"));
   ASSERT_EQ(exam.questionCount, 1);
   EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"b"});
   EXPECT_TRUE(sessionFlags().passwordIndependentInput);
-  EXPECT_EQ(sessionFlags().trailerStartHash, startHash("secret"));
+  EXPECT_EQ(sessionFlags().trailerStartHash, startHash(examFiles(), "secret"));
 }
 
 // A stop before the exam answers its exit status once it has said why: on

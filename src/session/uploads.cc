@@ -185,7 +185,7 @@ void startReportUpload(const std::string& report, std::optional<std::time_t> kee
   if (!mayUpload(web.webReportUrl)) return;
   // On the disk before the wait begins: however the wait ends, nothing is lost.
   if (keepUntilConfirmed) {
-    UnconfirmedReport unconfirmed{keepFinalReport(report, *keepUntilConfirmed)};
+    UnconfirmedReport unconfirmed{keepFinalReport(examFiles(), report, *keepUntilConfirmed)};
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
     running.kept = std::move(unconfirmed);

@@ -35,9 +35,9 @@ class ConsoleQuestionsTest : public ::testing::Test {
     loadedConfig().clear();
     questions.clear();
     runSettings().shuffleOptions = false;
-    ExamFileStrings& files = examFiles();
+    ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
-    files.reportPassword = reportPasswordFor(files.defaultPassword);
+    files.reportPassword = reportPasswordFor(examFiles(), files.defaultPassword);
     files.currentFile = dir.file("exam.txt");
     // Every progress line is made one and a half seconds after the last.
     setSteadyClockForTests([this] { return clock += 1'500'000'000; });
@@ -250,7 +250,7 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   EXPECT_NE(runText.find("2/2 done (1/2 right) in 3.0 secs...\n\n\n\nQ1\n"), std::string::npos) << runText;
   EXPECT_EQ(readFileToString(temp), runText);
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
   EXPECT_EQ(deciphered, runText);
 }
 
@@ -262,7 +262,7 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   run();
   EXPECT_FALSE(fileExists(temp));
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
   // The skipped question comes back: its pass had begun when input ended.
   EXPECT_EQ(deciphered + "\n\n\n", runText);
 }
