@@ -29,7 +29,7 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
       timedOut_ = true;
       // Quit, and let the file's block not refuse it (an exam's window does:
       // its test lets it go by the limit).
-      qm::shortcutStates()[3] = true;
+      gui_.state().shortcutStates[3] = true;
       qm::loadedConfig().erase("examMode");
     }
     // A screen that still refuses fails its test.

@@ -36,12 +36,10 @@ class FrameRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    resetFrameRulesForTests();
     loadedConfig().clear();
   }
   void TearDown() override {
     initGlobalState();
-    resetFrameRulesForTests();
     loadedConfig().clear();
   }
   void hold(int scancode, bool down = true) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
@@ -55,6 +53,8 @@ class FrameRulesTest : public ::testing::Test {
   }
 
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  /// The window's state the rules read and change; fresh for each test.
+  WindowState state;
 };
 
 TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
@@ -102,14 +102,14 @@ TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
       {"F1, Ctrl+H, F1", {f1, ctrlH, f1}, true},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     // One frame per press, as the student presses them.
     for (const KeyPress& key : c.presses) {
       std::vector<KeyPress> presses{key};
-      takeShortcuts(presses, false);
+      takeShortcuts(state, presses, false);
     }
-    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
-    EXPECT_EQ(shortcutOn(shortcut::kHelpCtrlH), shortcutOn(shortcut::kHelpF1)) << c.what;
+    EXPECT_EQ(helpOn(state), c.helpOn) << c.what;
+    EXPECT_EQ(shortcutOn(state, shortcut::kHelpCtrlH), shortcutOn(state, shortcut::kHelpF1)) << c.what;
   }
 }
 
@@ -125,9 +125,9 @@ TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
       {"a letter", typed("w"), false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     std::vector<KeyPress> presses{c.press};
-    EXPECT_EQ(takeShortcuts(presses, false), c.quit) << c.what;
+    EXPECT_EQ(takeShortcuts(state, presses, false), c.quit) << c.what;
   }
 }
 
@@ -140,13 +140,13 @@ TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreens
   } cases[] = {{"a tap", 1, 0, false}, {"held a long time", 1, 40, false}, {"twice", 2, 0, true},
                {"three times", 3, 5, false}};
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
-    ASSERT_TRUE(shortcutOn(shortcut::kGrid));
+    state = WindowState{};
+    ASSERT_TRUE(shortcutOn(state, shortcut::kGrid));
     std::vector<KeyPress> presses;
     for (int i = 0; i < c.presses; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL));
     for (int i = 0; i < c.repeats; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL, true));
-    takeShortcuts(presses, false);
-    EXPECT_EQ(shortcutOn(shortcut::kGrid), c.gridOn) << c.what;
+    takeShortcuts(state, presses, false);
+    EXPECT_EQ(shortcutOn(state, shortcut::kGrid), c.gridOn) << c.what;
     EXPECT_EQ(presses.size(), static_cast<size_t>(c.repeats)) << c.what;
   }
 }
@@ -165,13 +165,13 @@ TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
       {"the help forced over a window left", true, {typed("a"), f1, typed("b"), f1}, "", false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     std::vector<KeyPress> presses = c.presses;
-    takeShortcuts(presses, c.leaveCover);
+    takeShortcuts(state, presses, c.leaveCover);
     std::string left;
     for (const KeyPress& taken : presses) left += taken.text;
     EXPECT_EQ(left, c.left) << c.what;
-    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
+    EXPECT_EQ(helpOn(state), c.helpOn) << c.what;
   }
 }
 
@@ -188,23 +188,23 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
       {shortcut::kGrid, false, nullptr, false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     loadedConfig().clear();
     if (c.configExamMode != nullptr) loadedConfig()["examMode"] = c.configExamMode;
-    shortcutStates()[c.shortcutId] = true;
-    shortcutStates()[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
-    EXPECT_EQ(quitHonoured(c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
-    EXPECT_TRUE(shortcutOn(c.shortcutId));
+    state.shortcutStates[c.shortcutId] = true;
+    state.shortcutStates[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
+    EXPECT_EQ(quitHonoured(state, c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
+    EXPECT_TRUE(shortcutOn(state, c.shortcutId));
   }
 }
 
 TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
   std::vector<KeyPress> presses{press(SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT)};
-  takeShortcuts(presses, false);
-  EXPECT_TRUE(shortcutOn(shortcut::kQuitAltF4));
+  takeShortcuts(state, presses, false);
+  EXPECT_TRUE(shortcutOn(state, shortcut::kQuitAltF4));
   presses = {press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL)};
-  takeShortcuts(presses, false);
-  EXPECT_TRUE(shortcutOn(shortcut::kQuitCtrlW));
+  takeShortcuts(state, presses, false);
+  EXPECT_TRUE(shortcutOn(state, shortcut::kQuitCtrlW));
 }
 
 TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
@@ -214,37 +214,37 @@ TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
     int expected;
   } cases[] = {{kF9, 10, 54}, {kF9, 100, 0}, {kF10, 100, 164}, {kF10, 200, 192}};
   for (const auto& c : cases) {
-    scanlineIntensity() = 64;
+    state.scanlineIntensity = 64;
     keys.fill(0);
     hold(c.key);
-    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(frameKeys());
-    EXPECT_EQ(scanlineIntensity(), c.expected) << c.key << " x" << c.frames;
+    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(state, frameKeys());
+    EXPECT_EQ(state.scanlineIntensity, c.expected) << c.key << " x" << c.frames;
   }
   keys.fill(0);
   hold(kF9);
   hold(kF10);
-  scanlineIntensity() = 64;
-  stepScanlineIntensity(frameKeys());
-  EXPECT_EQ(scanlineIntensity(), 63);
+  state.scanlineIntensity = 64;
+  stepScanlineIntensity(state, frameKeys());
+  EXPECT_EQ(state.scanlineIntensity, 63);
   // A tap between two frames still steps once.
   keys.fill(0);
-  stepScanlineIntensity(frameKeys({kF10}));
-  EXPECT_EQ(scanlineIntensity(), 64);
+  stepScanlineIntensity(state, frameKeys({kF10}));
+  EXPECT_EQ(state.scanlineIntensity, 64);
 }
 
 TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
-  EXPECT_FALSE(returnSubmitDue(typed("a"), 1000));
-  EXPECT_TRUE(returnSubmitDue(press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
+  EXPECT_FALSE(returnSubmitDue(state, typed("a"), 1000));
+  EXPECT_TRUE(returnSubmitDue(state, press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
 }
 
 TEST_F(FrameRulesTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   const KeyPress returnPress = press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0);
-  ASSERT_TRUE(returnSubmitDue(returnPress, 1000));
+  ASSERT_TRUE(returnSubmitDue(state, returnPress, 1000));
   // A second press on the page that follows, too soon to have been meant for it.
-  for (uint32_t now = 1001; now <= 1750; now += 7) EXPECT_FALSE(returnSubmitDue(returnPress, now)) << now;
-  EXPECT_TRUE(returnSubmitDue(returnPress, 1751));
+  for (uint32_t now = 1001; now <= 1750; now += 7) EXPECT_FALSE(returnSubmitDue(state, returnPress, now)) << now;
+  EXPECT_TRUE(returnSubmitDue(state, returnPress, 1751));
   // A press long after the last one submits at once.
-  EXPECT_TRUE(returnSubmitDue(returnPress, 60000));
+  EXPECT_TRUE(returnSubmitDue(state, returnPress, 60000));
 }
 
 TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
@@ -260,8 +260,8 @@ TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
       {"another key", press(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL), false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
-    EXPECT_EQ(returnSubmitDue(c.press, 5000), c.submits) << c.what;
+    state = WindowState{};
+    EXPECT_EQ(returnSubmitDue(state, c.press, 5000), c.submits) << c.what;
   }
 }
 

@@ -35,9 +35,14 @@ namespace qm {
 
 namespace {
 
-// The window and its renderer for one run; closed when the run ends.
+// The window, its renderer and what its screens carry from one to the next,
+// for one run; closed when the run ends.
 struct ExamWindow {
+  WindowState state;
   GuiWindow context;
+  ExamWindow() { context.state = &state; }
+  ExamWindow(const ExamWindow&) = delete;
+  ExamWindow& operator=(const ExamWindow&) = delete;
 
   ~ExamWindow() {
     // The layout reads through SDL's connection to the display.
@@ -67,7 +72,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
   if (setup.maxWidth > 0 && setup.maxHeight > 0)
     SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
-  const Rgba background = currentTheme().backgroundColor;
+  const Rgba background = window.state->theme().backgroundColor;
   SDL_SetRenderDrawColor(window.renderer, background.r, background.g, background.b, background.a);
   SDL_RenderClear(window.renderer);
   return {};
@@ -76,7 +81,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
 bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
   GuiWindow& window = exam.context;
   window.scanlinesOn = true;
-  window.scanlineIntensity = scanlineIntensity();
+  window.scanlineIntensity = window.state->scanlineIntensity;
   window.errorText = makeWindow(setup, window, probe);
   if (!window.errorText.empty()) {
     std::fputs(window.errorText.c_str(), stdout);
@@ -175,7 +180,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     // The student at the window has to see it, not only the terminal behind.
     if (!moved.empty()) {
       settleInput();
-      showMessageScreen(nullptr, moved, &window, currentTheme().backgroundColor, "");
+      showMessageScreen(nullptr, moved, &window, window.state->theme().backgroundColor, "");
     }
   }
 }
@@ -218,7 +223,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const RunSettings& run, const
   GuiWindow& window = exam.context;
   window.exam = run.examMode;
 
-  showMessageScreen(nullptr, introText, &window, currentTheme().backgroundColor, "");
+  showMessageScreen(nullptr, introText, &window, window.state->theme().backgroundColor, "");
   ExamEngine engine(kWindowRules, run, questionList(), introText, questionCount, timing);
   WindowRunEnd end;
   end.ran = true;
@@ -244,7 +249,7 @@ void showStopInWindow(const std::string& why) {
   {
     ExamWindow stop;
     if (openWindow(makeGuiExamSetup(), stop, probe))
-      showMessageScreen(nullptr, why, &stop.context, currentTheme().backgroundColor, "");
+      showMessageScreen(nullptr, why, &stop.context, stop.state.theme().backgroundColor, "");
   }
   SDL_Quit();
 }
