@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "config/gui_tables.h"
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 #include "questions/config_section.h"
 
 namespace qmtest {

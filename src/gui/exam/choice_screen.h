@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/question_frame.h"
 #include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"

@@ -9,7 +9,7 @@
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "config/settings.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"

@@ -10,9 +10,9 @@
 
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/shown_question.h"

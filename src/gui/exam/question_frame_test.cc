@@ -12,7 +12,7 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/info_screen.h"

@@ -1,4 +1,4 @@
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ KeyPress typed(const char* text) { return KeyPress{SDL_SCANCODE_UNKNOWN, SDLK_UN
 constexpr int kF9 = 66;
 constexpr int kF10 = 67;
 
-class FrameRulesTest : public ::testing::Test {
+class FrameDecisionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
@@ -53,11 +53,11 @@ class FrameRulesTest : public ::testing::Test {
   }
 
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-  /// The window's state the rules read and change; fresh for each test.
+  /// The window's state the decisions read and change; fresh for each test.
   WindowState state;
 };
 
-TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
+TEST_F(FrameDecisionsTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
   const struct {
     const char* what;
     KeyPress press;
@@ -88,7 +88,7 @@ TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
   for (const auto& c : cases) EXPECT_EQ(shortcutOf(c.press), c.shortcut) << c.what;
 }
 
-TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
+TEST_F(FrameDecisionsTest, OneHelpThatEitherKeyOpensAndCloses) {
   const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
   const KeyPress ctrlH = press(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL);
   const struct {
@@ -113,7 +113,7 @@ TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
   }
 }
 
-TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
+TEST_F(FrameDecisionsTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
   const struct {
     const char* what;
     KeyPress press;
@@ -131,7 +131,7 @@ TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
   }
 }
 
-TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {
+TEST_F(FrameDecisionsTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {
   const struct {
     const char* what;
     int presses;
@@ -151,7 +151,7 @@ TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreens
   }
 }
 
-TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
+TEST_F(FrameDecisionsTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
   const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
   const struct {
     const char* what;
@@ -175,7 +175,7 @@ TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
   }
 }
 
-TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
+TEST_F(FrameDecisionsTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
   const struct {
     int shortcutId;
     bool examMode;
@@ -198,7 +198,7 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
   }
 }
 
-TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
+TEST_F(FrameDecisionsTest, TheQuitChordsReachTheirStates) {
   std::vector<KeyPress> presses{press(SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT)};
   takeShortcuts(state, presses, false);
   EXPECT_TRUE(shortcutOn(state, shortcut::kQuitAltF4));
@@ -207,7 +207,7 @@ TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
   EXPECT_TRUE(shortcutOn(state, shortcut::kQuitCtrlW));
 }
 
-TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
+TEST_F(FrameDecisionsTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
   const struct {
     int key;
     int frames;
@@ -232,12 +232,12 @@ TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
   EXPECT_EQ(state.scanlineIntensity, 64);
 }
 
-TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
+TEST_F(FrameDecisionsTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
   EXPECT_FALSE(returnSubmitDue(state, typed("a"), 1000));
   EXPECT_TRUE(returnSubmitDue(state, press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
 }
 
-TEST_F(FrameRulesTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
+TEST_F(FrameDecisionsTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   const KeyPress returnPress = press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0);
   ASSERT_TRUE(returnSubmitDue(state, returnPress, 1000));
   // A second press on the page that follows, too soon to have been meant for it.
@@ -247,7 +247,7 @@ TEST_F(FrameRulesTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   EXPECT_TRUE(returnSubmitDue(state, returnPress, 60000));
 }
 
-TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
+TEST_F(FrameDecisionsTest, WhichPressesOfReturnSubmit) {
   const struct {
     const char* what;
     KeyPress press;
@@ -265,7 +265,7 @@ TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
   }
 }
 
-TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
+TEST_F(FrameDecisionsTest, PointsOnTheEdgesOfABoxAreInside) {
   const SDL_Rect box{10, 20, 100, 40};
   const struct {
     float x, y;
@@ -274,7 +274,7 @@ TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
   for (const auto& c : cases) EXPECT_EQ(pointInBox(c.x, c.y, box), c.inside) << c.x << "," << c.y;
 }
 
-TEST_F(FrameRulesTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
+TEST_F(FrameDecisionsTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
   const struct {
     bool checking, writeLines;
     const char* log;
@@ -292,7 +292,7 @@ TEST_F(FrameRulesTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
   }
 }
 
-TEST_F(FrameRulesTest, ComingBackWritesTheSecondsAwayOnce) {
+TEST_F(FrameDecisionsTest, ComingBackWritesTheSecondsAwayOnce) {
   WindowLeaveWatch watch;
   std::string log;
   watchWindowLeave(watch, true, true, true, 1000, "T1", log);
