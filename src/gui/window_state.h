@@ -1,6 +1,6 @@
 // What one window carries from screen to screen: the colour theme it shows,
-// the shortcuts' toggles and the Return key's timer, the scanlines' strength
-// and the written answer's font size. Whoever opens the window makes one and
+// the shortcuts' toggles and the Return key's timer, the scanlines' strength,
+// the written answer's font size and what its text areas share. Whoever opens the window makes one and
 // hands it to every screen through the window's GuiWindow, so a toggle, a
 // theme or a size carries over from one question to the next; a test makes a
 // fresh one. Main thread only.
@@ -11,6 +11,7 @@
 
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
+#include "gui/vector2d.h"
 
 namespace qm {
 
@@ -28,6 +29,17 @@ struct WindowState {
   /// Point size of the written-answer box: 27 at start, then whatever the
   /// student zoomed to, for every later written question.
   int answerFontSize = 27;
+
+  /// What every text area of the window shares: the font size of the last
+  /// draw, the mouse position the hover highlight last saw, the highlight's
+  /// alpha, and the selection bounds the last history pass saw.
+  struct TextAreas {
+    int fontSize = 16;
+    Vector2D lastMouse{0.0f, 0.0f};
+    float hoverAlpha = 96.0f;
+    int recordedSelectionStart = 0;
+    int recordedSelectionEnd = 0;
+  } textAreas;
 
   /// The theme shown; an id without a theme gets an all-zero one.
   ColorTheme& theme() { return themes[themeId]; }

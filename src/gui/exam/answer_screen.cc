@@ -150,7 +150,7 @@ bool AnswerScreen::takeInput(AnswerBox& box) {
   box.area->step(box.font, editText, textBox, box.zoom,
                  TextAreaLook{shortcutOn(*window.state, shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
                               theme.editorAccentColor});
-  window.state->answerFontSize = textAreaFontSize();
+  window.state->answerFontSize = window.state->textAreas.fontSize;
 
   const SDL_Rect button = buttonBox(window.width);
   buttonLabel.box = button;

@@ -188,7 +188,7 @@ TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
   EXPECT_EQ(gui.state().answerFontSize, 28);  // one point for the press, held three frames
   slot.reset();
 
-  script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 28); handIn(); });
+  script.at(script.frames() + 1, [&] { EXPECT_EQ(gui.state().textAreas.fontSize, 28); handIn(); });
   prompt();
   EXPECT_FALSE(script.timedOut());
 }
