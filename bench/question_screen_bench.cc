@@ -104,7 +104,9 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
     state.SkipWithError(SDL_GetError());
     return;
   }
+  qm::WindowState windowState;
   qm::GuiWindow window;
+  window.state = &windowState;
   window.window = SDL_CreateWindow("Quizmill GUI", 100, 100, 1024, 768, SDL_WINDOW_RESIZABLE);
   // As the program makes it (the environment above decides how a software
   // renderer presents).
@@ -131,6 +133,7 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
 
   for (auto _ : state) {
     qm::resetGuiExamStateForTests();
+    windowState = qm::WindowState{};
     qm::getInputState()->keyboardState = keys.data();
     const uint64_t framesBefore = qm::pacedFrames();
     const uint64_t presentedBefore = qm::questionFramesPresented();
@@ -160,7 +163,7 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
                                 SDL_PushEvent(&motion);
                               }
                               if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
-                                qm::shortcutStates()[3] = true;  // quit
+                                windowState.shortcutStates[3] = true;  // quit
                             });
     screen(window);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -235,7 +238,7 @@ BENCHMARK(BM_WrittenAnswerScreen)
 void BM_BlankWindow(benchmark::State& state) {
   runScreenFor10s(state, state.range(0) != 0, isOpenGl(state), framebufferAccelerated(state), kIdle,
                   [](qm::GuiWindow& window) {
-                    while (!qm::shortcutStates()[3]) {
+                    while (!window.state->shortcutStates[3]) {
                       SDL_PumpEvents();
                       SDL_SetRenderDrawColor(window.renderer, 24, 25, 26, 255);
                       SDL_RenderClear(window.renderer);
@@ -283,7 +286,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
       button.draw("SUBMIT!");
       qm::getOverlayTexture(renderer, window.width, window.height, 64);
     };
-    while (!qm::shortcutStates()[3]) {
+    while (!window.state->shortcutStates[3]) {
       window.updateSize();
       qm::getMouseState()->update();
       area.step(boxFont, text, box, zoom, qm::TextAreaLook{true, frame, grid, accent});

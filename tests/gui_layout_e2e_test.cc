@@ -117,10 +117,7 @@ TEST_F(GuiLayoutEndToEnd, TheEndOfALongVerdictPageIsScrolledToWithNextInPlace) {
   ASSERT_TRUE(holdKeysUntil({"2"}, [&] { return button() != skip; })) << "the digit chose nothing";
   ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));
 
-  const qm::ColorTheme theme = [] {
-    qm::initColorThemes();
-    return qm::colorThemes().at(0);
-  }();
+  const qm::ColorTheme theme = qm::builtInColorThemes().at(0);
   // At the page's end the points footer's last line sits 10 pixels above the
   // bottom edge, on its own background; the margin under it is the page's.
   // (Even rows: the scanlines darken the odd ones.)
@@ -183,8 +180,8 @@ TEST_F(GuiLayoutEndToEnd, AThemeSwitchKeepsWhatWasChosenStruckAndScrolledOnTheCh
 TEST_F(GuiLayoutEndToEnd, TheLightThemeMarksTheChosenAndTheStruckOptionsOnBarsOfTheirOwn) {
   writeExam("[Q]Which one?\n[1]chosen option text\n[0]struck option text\n[0]plain option text\n");
   ASSERT_NO_FATAL_FAILURE(start({"exam.txt", "--writeReport", "--shuffleOptionsOff", "--retryOff"}));
-  qm::initColorThemes();
-  const qm::ColorTheme light = qm::colorThemes().at(6);
+  const std::map<int, qm::ColorTheme> themes = qm::builtInColorThemes();
+  const qm::ColorTheme light = themes.at(6);
   // F11 from the first theme: the light grey one. (A busy machine may let a
   // held key step once more; the marks are then those of the theme shown.)
   ASSERT_TRUE(holdKeysUntil({"F11"}, [&] { return nearColour(windowPixel(700, 500), packed(light.backgroundColor)); }))
@@ -215,7 +212,7 @@ TEST_F(GuiLayoutEndToEnd, TheLightThemeMarksTheChosenAndTheStruckOptionsOnBarsOf
            nearColour(struck, over(theme.cellNormalColor, theme.struckBarColor)) &&
            nearColour(strike, packed(theme.struckTextColor));
   };
-  EXPECT_TRUE(std::any_of(qm::colorThemes().begin(), qm::colorThemes().end(),
+  EXPECT_TRUE(std::any_of(themes.begin(), themes.end(),
                           [&](const auto& entry) { return marksOf(entry.second); }))
       << std::hex << chosen << " " << struck << " " << strike << " on " << page;
   ASSERT_NO_FATAL_FAILURE(clickButton("SUBMIT! did not lead to the verdict"));

@@ -35,10 +35,8 @@ void runStartupInitialisers() {
   initGlobalState();
   // The embedded font table.
   initEmbeddedFonts();
-  // The input and mouse singletons (no SDL call), the text area's
-  // last mouse position, the overlay texture cache.
+  // The input and mouse singletons (no SDL call), the overlay texture cache.
   initInputSingletons();
-  initTextAreaState();
   initOverlayTextureCache();
 }
 

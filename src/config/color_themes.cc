@@ -179,25 +179,15 @@ OptionColours optionColours(const ColorTheme& theme, bool chosen, bool struck) {
   return {theme.textColor, page};
 }
 
-std::map<int, ColorTheme>& colorThemes() {
-  static std::map<int, ColorTheme> themes;
+std::map<int, ColorTheme> builtInColorThemes() {
+  std::map<int, ColorTheme> themes;
+  for (int id = 0; id < 7; ++id) themes[id] = kThemes[id];
   return themes;
 }
 
 const std::vector<int>& themeIds() {
   static const std::vector<int> ids = {0, 1, 2, 3, 4, 5, 6};
   return ids;
-}
-
-int& currentThemeId() {
-  static int id = 0;
-  return id;
-}
-
-void initColorThemes() {
-  colorThemes().clear();
-  for (int id = 0; id < 7; ++id) colorThemes()[id] = kThemes[id];
-  currentThemeId() = 0;
 }
 
 }  // namespace qm

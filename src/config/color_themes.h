@@ -1,9 +1,9 @@
 // The colour themes of the graphical screens.
 //
 // Seven themes, ids 0 to 6, of 21 colours each. Colours are four bytes red,
-// green, blue, alpha (the layout of SDL_Color). The screens step through
-// themeIds with F11 and F12 and read the theme of currentThemeId; main thread
-// only.
+// green, blue, alpha (the layout of SDL_Color). A window keeps its own copy
+// of the table and the id of the theme it shows, and steps through themeIds
+// with F11 and F12.
 //
 // Every theme marks the chosen and the struck options alike: the chosen one
 // in the page's colours turned round (a bar of the text's colour, the text in
@@ -55,13 +55,8 @@ struct OptionColours {
 /// question screens: textColor on the background at alpha 128.
 OptionColours optionColours(const ColorTheme& theme, bool chosen, bool struck);
 
-/// Theme id -> theme. An id without a record reads as an all-zero record that
-/// is then added (see currentTheme in the graphical front end).
-std::map<int, ColorTheme>& colorThemes();
+/// Theme id -> theme: the seven themes the program comes with.
+std::map<int, ColorTheme> builtInColorThemes();
 const std::vector<int>& themeIds();
-int& currentThemeId();
-
-/// Builds the seven themes and sets currentThemeId to 0.
-void initColorThemes();
 
 }  // namespace qm

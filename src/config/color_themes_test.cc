@@ -32,9 +32,9 @@ double contrast(const Colour& a, const Colour& b) {
 }
 
 TEST(ColorThemesTest, EveryThemeShowsTheChosenAndTheStruckOptionsTextClearlyOnItsBar) {
-  initColorThemes();
+  const std::map<int, ColorTheme> themes = builtInColorThemes();
   for (const int id : themeIds()) {
-    const ColorTheme& theme = colorThemes().at(id);
+    const ColorTheme& theme = themes.at(id);
     const Colour page = blend(theme.backgroundColor, Colour{});
     const struct {
       const char* what;

@@ -19,19 +19,13 @@ const std::map<int, std::pair<int, int>>& shortcutKeys() {
   return keys;
 }
 
-std::map<int, bool>& shortcutStates() {
-  static std::map<int, bool> states;
-  return states;
+std::map<int, bool> startShortcutStates() {
+  return {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}};
 }
 
 const std::vector<int>& shortcutIds() {
   static const std::vector<int> ids = {0, 1, 2, 3, 4, 5, 6};
   return ids;
-}
-
-std::map<int, uint32_t>& shortcutNextTicks() {
-  static std::map<int, uint32_t> ticks;
-  return ticks;
 }
 
 uint32_t delayMs(int id) {
@@ -69,11 +63,6 @@ const std::string& guiKeysHelpText() {
       "\n"
       "  * Questoes: " + std::string(kContactForQuestions) + ".\n";
   return text;
-}
-
-void initGuiTables() {
-  shortcutStates() = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}};
-  shortcutNextTicks().clear();
 }
 
 }  // namespace qm

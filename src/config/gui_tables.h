@@ -1,9 +1,8 @@
 // Shortcut, timing and key-help tables of the graphical screens.
 //
 // Keys are SDL keycodes (what the keyboard layout makes of a key) and times
-// SDL ticks in milliseconds. The graphical screens change shortcutStates and
-// shortcutNextTicks; everything else is fixed after start-up. Main thread
-// only.
+// SDL ticks in milliseconds. Every table is fixed; a window keeps its own
+// shortcut states (starting as startShortcutStates) and timers.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +16,14 @@ namespace qm {
 /// Shortcut id -> the two keys that form it: Left Ctrl or Left Alt (either
 /// side) with a key, or F1 twice (id 5, F1 alone).
 const std::map<int, std::pair<int, int>>& shortcutKeys();
-/// Shortcut id -> on/off; grid (1) and scanlines (2) start on.
-std::map<int, bool>& shortcutStates();
+/// Shortcut id -> on/off as a window starts: grid (1) and scanlines (2) on.
+std::map<int, bool> startShortcutStates();
 /// The shortcuts in the order a press is matched against them.
 const std::vector<int>& shortcutIds();
-/// Timer id -> tick before which it does not act again (Return's, under
-/// delay::kReturn).
-std::map<int, uint32_t>& shortcutNextTicks();
 /// The ids of the screens' delays that something reads.
 namespace delay {
 enum Id : int {
-  /// Return's submit, whose timer sits under this id in shortcutNextTicks.
+  /// Return's submit, whose timer a window keeps under this id.
   kReturn = 7,
 };
 }  // namespace delay
@@ -37,8 +33,5 @@ uint32_t delayMs(int id);
 
 /// The key help shown by the graphical question screens.
 const std::string& guiKeysHelpText();
-
-/// Resets the changeable tables (states and next ticks) to their start values.
-void initGuiTables();
 
 }  // namespace qm

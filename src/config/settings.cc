@@ -1,7 +1,5 @@
 #include "config/settings.h"
 
-#include "config/color_themes.h"
-#include "config/gui_tables.h"
 #include "config/installation_settings.h"
 #include "config/options_file.h"
 #include "config/report_place.h"
@@ -60,9 +58,6 @@ void initGlobalState() {
   files.passwordSalt = installation.passwordSalt;
   files.independentMarker = installation.independentMarker;
   files.settingsFile = installationSettingsFile();
-
-  initColorThemes();
-  initGuiTables();
 }
 
 }  // namespace qm

@@ -18,7 +18,6 @@ void resetGuiStateForTests() {
   setKeyboardStateSourceForTests(nullptr);
   resetInputStateForTests();
   resetMouseStateForTests();
-  resetTextAreaStateForTests();
   toastMessages().clear();
   resetImageCacheForTests();
   forgetOverlayTexturesForTests();

@@ -3,8 +3,8 @@
 // The graphical front end creates the SDL window and renderer and fills one
 // GuiWindow; each screen keeps a copy and hands it by pointer to the toolkit
 // calls that work on the whole window (message screen, image loader, toasts,
-// captures). The context owns neither the window nor the renderer. Main
-// thread only.
+// captures). The context owns neither the window, nor the renderer, nor the
+// window's state that every copy points to. Main thread only.
 #pragma once
 
 #include <SDL_rect.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/renderer_probe.h"
+#include "gui/window_state.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -46,6 +47,9 @@ bool isCpuRasteriser(const char* glRenderer);
 struct GuiWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  /// What the window carries from screen to screen; made by whoever opens
+  /// the window, which keeps it alive while any screen runs.
+  WindowState* state = nullptr;
   /// Not empty when the window or the renderer could not be made; the
   /// graphical mode is then not usable.
   std::string errorText;

@@ -20,41 +20,6 @@ constexpr char kCaretCell = '|';
 
 }  // namespace
 
-int& textAreaFontSize() {
-  static int size = 16;
-  return size;
-}
-
-Vector2D& textAreaLastMouse() {
-  static Vector2D position;
-  return position;
-}
-
-float& hoverHighlightAlpha() {
-  static float alpha = 96.0f;
-  return alpha;
-}
-
-int& lastRecordedSelectionStart() {
-  static int start = 0;
-  return start;
-}
-
-int& lastRecordedSelectionEnd() {
-  static int end = 0;
-  return end;
-}
-
-void initTextAreaState() { textAreaLastMouse() = Vector2D(0.0f, 0.0f); }
-
-void resetTextAreaStateForTests() {
-  textAreaFontSize() = 16;
-  textAreaLastMouse() = Vector2D(0.0f, 0.0f);
-  hoverHighlightAlpha() = 96.0f;
-  lastRecordedSelectionStart() = 0;
-  lastRecordedSelectionEnd() = 0;
-}
-
 TextArea::TextArea(GuiWindow* window, const TextAreaStyle& style) : window(window) {
   grid.topOffset = style.topOffset;
   grid.caretAlphaMax = style.caretAlphaMax;
@@ -139,7 +104,7 @@ void TextArea::applyZoomKeys(FontHolder& label, TextAreaZoom& zoom) {
     if (newSize != fontSize) label.setPointSize(newSize);
     fontSize = newSize;
   }
-  textAreaFontSize() = fontSize;
+  window->state->textAreas.fontSize = fontSize;
 }
 
 void TextArea::sizeCells(const SDL_Rect& box, const TextAreaZoom& zoom, const Rgba& highlightColour) {
@@ -183,13 +148,14 @@ void TextArea::pulseCaret() {
 
 void TextArea::fadeHover(const SDL_Rect& box) {
   const Vector2D* pointer = getMouseState()->position;
-  Vector2D& lastMouse = textAreaLastMouse();
+  WindowState::TextAreas& shared = window->state->textAreas;
+  Vector2D& lastMouse = shared.lastMouse;
   if (pointer->getX() != lastMouse.getX() || pointer->getY() != lastMouse.getY()) {
-    hoverHighlightAlpha() = static_cast<float>(hoverAlphaStart);
+    shared.hoverAlpha = static_cast<float>(hoverAlphaStart);
     lastMouse.setX(pointer->getX());
     lastMouse.setY(pointer->getY());
-  } else if (hoverHighlightAlpha() > 0.0f) {
-    hoverHighlightAlpha() -= hoverAlphaStep;
+  } else if (shared.hoverAlpha > 0.0f) {
+    shared.hoverAlpha -= hoverAlphaStep;
   }
   frame_.hoverShown = false;
   if (isPointOutside(box, static_cast<int>(pointer->getX()) - box.x, static_cast<int>(pointer->getY()) - box.y)) {
@@ -199,7 +165,7 @@ void TextArea::fadeHover(const SDL_Rect& box) {
   if (cell == -1) return;
   frame_.hoverShown = true;
   frame_.hoverCell = positions[cell];
-  frame_.hoverAlpha = static_cast<int>(std::lround(hoverHighlightAlpha()));
+  frame_.hoverAlpha = static_cast<int>(std::lround(shared.hoverAlpha));
 }
 
 void TextArea::takeShownLines(const FontHolder& label, const SDL_Rect& box) {

@@ -64,21 +64,6 @@
 
 namespace qm {
 
-/// The font size of the last TextArea::draw (16 at start); the written-answer
-/// screen starts its later questions at it.
-int& textAreaFontSize();
-/// The mouse position the hover highlight last saw; made at start-up.
-Vector2D& textAreaLastMouse();
-/// The hover highlight's alpha, shared by all text areas (96 at start).
-float& hoverHighlightAlpha();
-/// The selection bounds seen by the last history pass of any text area.
-int& lastRecordedSelectionStart();
-int& lastRecordedSelectionEnd();
-/// Makes textAreaLastMouse at (0, 0); called at start-up.
-void initTextAreaState();
-/// Puts every value above back to its start value (tests only).
-void resetTextAreaStateForTests();
-
 /// One undo-history record.
 struct TextAreaSnapshot {
   std::string text;

@@ -135,7 +135,8 @@ void TextArea::restoreSnapshot(const TextAreaSnapshot& snapshot) {
 void TextArea::recordHistory(const std::string& text) {
   const int lower = std::min(selectionStart, selectionEnd);
   const int upper = std::max(selectionStart, selectionEnd);
-  const bool moved = (selectionStart != lastRecordedSelectionStart() || selectionEnd != lastRecordedSelectionEnd()) &&
+  const bool moved = (selectionStart != window->state->textAreas.recordedSelectionStart ||
+                      selectionEnd != window->state->textAreas.recordedSelectionEnd) &&
                      selectionStart != selectionEnd;
   historyIndex = std::clamp(historyIndex, 0, std::max(0, static_cast<int>(history.size()) - 1));
   if (history.empty() || text != history[static_cast<size_t>(historyIndex)].text || moved) {
@@ -148,8 +149,8 @@ void TextArea::recordHistory(const std::string& text) {
       --historyIndex;
     }
   }
-  lastRecordedSelectionStart() = selectionStart;
-  lastRecordedSelectionEnd() = selectionEnd;
+  window->state->textAreas.recordedSelectionStart = selectionStart;
+  window->state->textAreas.recordedSelectionEnd = selectionEnd;
 }
 
 bool TextArea::stepHistory(std::string& text, int by) {
@@ -161,8 +162,8 @@ bool TextArea::stepHistory(std::string& text, int by) {
   restoreSnapshot(history[static_cast<size_t>(historyIndex)]);
   clampToText(text);
   // Nothing is recorded for it, so that redo stays possible.
-  lastRecordedSelectionStart() = selectionStart;
-  lastRecordedSelectionEnd() = selectionEnd;
+  window->state->textAreas.recordedSelectionStart = selectionStart;
+  window->state->textAreas.recordedSelectionEnd = selectionEnd;
   return true;
 }
 

@@ -455,7 +455,7 @@ TEST_F(TextAreaTest, ZoomKeysChangeTheFontSizeWithinItsBounds) {
     EXPECT_EQ(fontSize, c.newSize) << c.size;
     EXPECT_EQ(charWidth, c.newCharWidth) << c.size;
     EXPECT_EQ(lineHeight, c.newLineHeight) << c.size;
-    EXPECT_EQ(textAreaFontSize(), c.newSize);
+    EXPECT_EQ(gui.state().textAreas.fontSize, c.newSize);
     EXPECT_EQ(area.lineHeight, c.newLineHeight);
   }
   EXPECT_EQ(label.font->pointSize(), 72);
@@ -677,9 +677,9 @@ TEST_F(TextAreaTest, TheHoverHighlightFadesOutIn192Frames) {
   frame();
   gui.pushMotion(box.x + 5, box.y + 5);
   frame();
-  EXPECT_FLOAT_EQ(hoverHighlightAlpha(), 96.0f);
+  EXPECT_FLOAT_EQ(gui.state().textAreas.hoverAlpha, 96.0f);
   int frames = 0;
-  while (hoverHighlightAlpha() > 0.0f && frames < 1000) {
+  while (gui.state().textAreas.hoverAlpha > 0.0f && frames < 1000) {
     frame(16);
     ++frames;
   }
@@ -707,7 +707,7 @@ TEST_F(TextAreaTest, TheMovingPartsAreTheCaretAndTheHoverCellWhileTheyShow) {
     rects.clear();
     area.appendMovingRects(rects);
     const bool caretAtZero = static_cast<int>(area.grid.caretAlpha) == 0;
-    const size_t expected = (caretAtZero ? 0u : 1u) + (std::lround(hoverHighlightAlpha()) != 0 ? 1u : 0u);
+    const size_t expected = (caretAtZero ? 0u : 1u) + (std::lround(gui.state().textAreas.hoverAlpha) != 0 ? 1u : 0u);
     ASSERT_EQ(rects.size(), expected) << "frame " << i;
     caretGone += caretAtZero ? 1 : 0;
   }

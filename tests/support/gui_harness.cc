@@ -21,6 +21,7 @@ GuiHarness::GuiHarness(int width, int height) {
   // no GL library is loaded, so the pixels are the software renderer's alone.
   environment_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");
   qm::resetGuiStateForTests();
+  window_.state = &state_;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
   window_.window = SDL_CreateWindow("Quizmill test", 0, 0, width, height, 0);
   if (window_.window == nullptr) throw std::runtime_error(SDL_GetError());

@@ -25,8 +25,9 @@ class GuiHarness {
   GuiHarness(const GuiHarness&) = delete;
   GuiHarness& operator=(const GuiHarness&) = delete;
 
-  /// The window context, its size already read.
+  /// The window context, its size already read, with a fresh window state.
   qm::GuiWindow& window() { return window_; }
+  qm::WindowState& state() { return state_; }
   SDL_Renderer* renderer() { return window_.renderer; }
 
   /// Key state only (no event), as when a key is held across frames.
@@ -82,6 +83,7 @@ class GuiHarness {
   void pushKey(int scancode, bool down, bool repeat = false, SDL_Keycode keycode = SDLK_UNKNOWN);
 
   ScopedEnvironment environment_;
+  qm::WindowState state_;
   qm::GuiWindow window_;
 };
 

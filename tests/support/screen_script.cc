@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "config/gui_tables.h"
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 #include "questions/config_section.h"
 
 namespace qmtest {
@@ -29,7 +29,7 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
       timedOut_ = true;
       // Quit, and let the file's block not refuse it (an exam's window does:
       // its test lets it go by the limit).
-      qm::shortcutStates()[3] = true;
+      gui_.state().shortcutStates[3] = true;
       qm::loadedConfig().erase("examMode");
     }
     // A screen that still refuses fails its test.

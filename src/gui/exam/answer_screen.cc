@@ -35,18 +35,13 @@ void settleCaret(TextArea& area) {
 
 }  // namespace
 
-int& answerFontSize() {
-  static int size = 27;
-  return size;
-}
-
 AnswerScreen::AnswerScreen(const GuiWindow& window, const ExamTurn& turn)
     : QuestionFrame(window, ScreenKind::kAnswer),
       turn(turn),
       questionText(shownQuestionText(turn)),
-      questionLabel(makeScreenLabel(window.renderer)),
-      statusLabel(makeScreenLabel(window.renderer)),
-      buttonLabel(makeButtonLabel(window.renderer)) {
+      questionLabel(makeScreenLabel(window)),
+      statusLabel(makeScreenLabel(window)),
+      buttonLabel(makeButtonLabel(window)) {
   animated = true;  // the caret pulses
 }
 
@@ -59,9 +54,9 @@ AnswerScreen::~AnswerScreen() {
 // theme switch starts again.
 struct AnswerScreen::AnswerBox {
   explicit AnswerBox(GuiWindow* window)
-      : zoom(zoomAt(answerFontSize())),
+      : zoom(zoomAt(window->state->answerFontSize)),
         font(window->renderer, {200, 200, 200, 200}, {kScreenFont, zoom.fontSize},
-             {packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0}, kAlignLeft),
+             {packRgba(window->state->theme().textColor), packRgba(window->state->theme().textColor), 0}, kAlignLeft),
         area(std::in_place, window) {
     font.box = SDL_Rect{10, 200, std::max(200, window->width - 20), 200};
   }
@@ -101,10 +96,10 @@ void AnswerScreen::run(std::string& windowLog) {
 }
 
 void AnswerScreen::switchTheme(AnswerBox& box) {
-  recolourScreenLabel(questionLabel);
-  recolourScreenLabel(statusLabel);
-  recolourButtonLabel(buttonLabel);
-  box.font.recolour(packRgba(currentTheme().textColor), packRgba(currentTheme().textColor), 0);
+  recolourScreenLabel(questionLabel, window.state->theme());
+  recolourScreenLabel(statusLabel, window.state->theme());
+  recolourButtonLabel(buttonLabel, window.state->theme());
+  box.font.recolour(packRgba(window.state->theme().textColor), packRgba(window.state->theme().textColor), 0);
   // The box starts again on the typed text, trimmed (trailing blanks and
   // line breaks stay for carriedStartText to trim), in the size the student
   // chose.
@@ -112,7 +107,7 @@ void AnswerScreen::switchTheme(AnswerBox& box) {
   ltrim(carried);
   answerText = carriedStartText(carried);
   editText = answerText;
-  box.zoom = AnswerBox::zoomAt(answerFontSize());
+  box.zoom = AnswerBox::zoomAt(window.state->answerFontSize);
   box.area.reset();
   box.area.emplace(&window);
 }
@@ -151,11 +146,11 @@ bool AnswerScreen::takeInput(AnswerBox& box) {
   const auto chord = std::find_if(presses.begin(), presses.end(), isHandInChord);
   const bool handInChord = chord != presses.end();
   presses.erase(chord, presses.end());
-  const ColorTheme& theme = currentTheme();
+  const ColorTheme& theme = window.state->theme();
   box.area->step(box.font, editText, textBox, box.zoom,
-                 TextAreaLook{shortcutOn(shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
+                 TextAreaLook{shortcutOn(*window.state, shortcut::kGrid), theme.gridFrameColor, theme.gridLinesColor,
                               theme.editorAccentColor});
-  answerFontSize() = textAreaFontSize();
+  window.state->answerFontSize = window.state->textAreas.fontSize;
 
   const SDL_Rect button = buttonBox(window.width);
   buttonLabel.box = button;

@@ -6,7 +6,8 @@
 // "SKIP!" while the answer is blank and "SUBMIT!" once it holds anything
 // else. Return starts a new line; Ctrl+Return or the button hands the answer
 // in (a Return still held from the screen before does neither).
-// One screen serves one run. A theme switch recolours it and starts the text
+// One screen serves one run; the box starts at the window's answer font size
+// and leaves the size it ends at there. A theme switch recolours it and starts the text
 // box again on the typed text, trimmed as carriedStartText says. The screen
 // owns its labels and image texture; destroy it before the renderer. Main
 // thread only.
@@ -24,10 +25,6 @@
 #include "session/exam_engine.h"
 
 namespace qm {
-
-/// Point size of the answer box: 27 at start, then whatever the student
-/// zoomed to, for every later written question.
-int& answerFontSize();
 
 class AnswerScreen : public QuestionFrame {
  public:

@@ -155,7 +155,7 @@ TEST_F(AnswerScreenTest, AThemeSwitchStartsTheBoxAgainOnTheTypedTextTrimmed) {
   });
   prompt();
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(gui.state().themeId, 1);
   EXPECT_EQ(startText, "a\nb");
   EXPECT_EQ(answer, "a\nb");
 }
@@ -185,10 +185,10 @@ TEST_F(AnswerScreenTest, AZoomCarriesOverToTheNextWrittenQuestion) {
   });
   prompt();
   gui.releaseAll();
-  EXPECT_EQ(answerFontSize(), 28);  // one point for the press, held three frames
+  EXPECT_EQ(gui.state().answerFontSize, 28);  // one point for the press, held three frames
   slot.reset();
 
-  script.at(script.frames() + 1, [&] { EXPECT_EQ(textAreaFontSize(), 28); handIn(); });
+  script.at(script.frames() + 1, [&] { EXPECT_EQ(gui.state().textAreas.fontSize, 28); handIn(); });
   prompt();
   EXPECT_FALSE(script.timedOut());
 }

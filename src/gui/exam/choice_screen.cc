@@ -18,34 +18,33 @@ namespace qm {
 
 namespace {
 
-LabelColours screenLabelColours() {
-  const ColorTheme& theme = currentTheme();
+LabelColours screenLabelColours(const ColorTheme& theme) {
   return {packRgba(theme.textColor), packRgba(theme.textColor), packRgba(withAlpha(theme.backgroundColor, 128))};
 }
 
-LabelColours buttonLabelColours() {
-  const ColorTheme& theme = currentTheme();
+LabelColours buttonLabelColours(const ColorTheme& theme) {
   return {packRgba(theme.buttonTextColor), packRgba(theme.buttonTextColor), packRgba(theme.buttonBackgroundColor)};
 }
 
 }  // namespace
 
-FontHolder makeScreenLabel(SDL_Renderer* renderer) {
-  return FontHolder(renderer, {10, 10, 780, 80}, {kScreenFont, kScreenFontSize}, screenLabelColours(), kAlignLeft);
+FontHolder makeScreenLabel(const GuiWindow& window) {
+  return FontHolder(window.renderer, {10, 10, 780, 80}, {kScreenFont, kScreenFontSize},
+                    screenLabelColours(window.state->theme()), kAlignLeft);
 }
 
-FontHolder makeButtonLabel(SDL_Renderer* renderer) {
-  return FontHolder(renderer, {640, 10, kButtonWidth, kButtonHeight}, {kScreenFont, 32}, buttonLabelColours(),
-                    kAlignCentre);
+FontHolder makeButtonLabel(const GuiWindow& window) {
+  return FontHolder(window.renderer, {640, 10, kButtonWidth, kButtonHeight}, {kScreenFont, 32},
+                    buttonLabelColours(window.state->theme()), kAlignCentre);
 }
 
-void recolourScreenLabel(FontHolder& label) {
-  const LabelColours colours = screenLabelColours();
+void recolourScreenLabel(FontHolder& label, const ColorTheme& theme) {
+  const LabelColours colours = screenLabelColours(theme);
   label.recolour(colours.text, colours.spare, colours.background);
 }
 
-void recolourButtonLabel(FontHolder& label) {
-  const LabelColours colours = buttonLabelColours();
+void recolourButtonLabel(FontHolder& label, const ColorTheme& theme) {
+  const LabelColours colours = buttonLabelColours(theme);
   label.recolour(colours.text, colours.spare, colours.background);
 }
 
@@ -55,11 +54,11 @@ ChoiceScreen::ChoiceScreen(const GuiWindow& window, const ExamTurn& turn)
       selection(turn.options.texts.size(), false),
       turn(turn),
       questionText(shownQuestionText(turn)),
-      questionLabel(makeScreenLabel(window.renderer)),
-      statusLabel(makeScreenLabel(window.renderer)),
-      buttonLabel(makeButtonLabel(window.renderer)) {
+      questionLabel(makeScreenLabel(window)),
+      statusLabel(makeScreenLabel(window)),
+      buttonLabel(makeButtonLabel(window)) {
   optionLabels.reserve(turn.options.texts.size());
-  for (size_t i = 0; i < turn.options.texts.size(); ++i) optionLabels.push_back(makeScreenLabel(window.renderer));
+  for (size_t i = 0; i < turn.options.texts.size(); ++i) optionLabels.push_back(makeScreenLabel(window));
 }
 
 ChoiceScreen::~ChoiceScreen() {
@@ -163,14 +162,14 @@ void ChoiceScreen::noteFrame() {
 }
 
 void ChoiceScreen::recolour() {
-  recolourScreenLabel(questionLabel);
-  recolourScreenLabel(statusLabel);
-  for (FontHolder& label : optionLabels) recolourScreenLabel(label);
-  recolourButtonLabel(buttonLabel);
+  recolourScreenLabel(questionLabel, window.state->theme());
+  recolourScreenLabel(statusLabel, window.state->theme());
+  for (FontHolder& label : optionLabels) recolourScreenLabel(label, window.state->theme());
+  recolourButtonLabel(buttonLabel, window.state->theme());
 }
 
 void ChoiceScreen::markOptions() {
-  const ColorTheme& theme = currentTheme();
+  const ColorTheme& theme = window.state->theme();
   for (size_t i = 0; i < optionLabels.size(); ++i) {
     const OptionColours colours = optionColours(theme, shownSelection[i], shownStrikes[i]);
     optionLabels[i].recolour(packRgba(colours.text), packRgba(colours.text), packRgba(colours.bar));
@@ -230,7 +229,7 @@ void ChoiceScreen::paint(bool moving) {
 void ChoiceScreen::paintOptions(bool moving) {
   for (size_t i = 0; i < optionCells.size(); ++i) {
     optionLabels[i].draw(layout.options[i]);
-    const Rgba& fill = moving && hovered[i] ? currentTheme().cellHoverColor : currentTheme().cellNormalColor;
+    const Rgba& fill = moving && hovered[i] ? window.state->theme().cellHoverColor : window.state->theme().cellNormalColor;
     SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(window.renderer, fill.r, fill.g, fill.b, fill.a);
     SDL_RenderFillRect(window.renderer, &optionCells[i]);
@@ -239,7 +238,7 @@ void ChoiceScreen::paintOptions(bool moving) {
 
 void ChoiceScreen::paintStrikeLines() {
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  const Rgba& pen = currentTheme().struckTextColor;
+  const Rgba& pen = window.state->theme().struckTextColor;
   SDL_SetRenderDrawColor(window.renderer, pen.r, pen.g, pen.b, pen.a);
   for (size_t i = 0; i < shownStrikes.size() && i < optionLabels.size(); ++i) {
     if (!shownStrikes[i] || shownSelection[i]) continue;

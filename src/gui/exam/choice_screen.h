@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/question_frame.h"
 #include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
@@ -108,13 +108,13 @@ class ChoiceScreen : public QuestionFrame {
   OptionClicks strikeClicks;
 };
 
-/// A label of the question screens' kind: 16 points, theme text colour on
-/// the theme background at alpha 128.
-FontHolder makeScreenLabel(SDL_Renderer* renderer);
-/// The 32-point button label in the theme's button colours.
-FontHolder makeButtonLabel(SDL_Renderer* renderer);
-/// Labels made so take the current theme's colours.
-void recolourScreenLabel(FontHolder& label);
-void recolourButtonLabel(FontHolder& label);
+/// A label of the question screens' kind: 16 points, the window's theme's
+/// text colour on its background at alpha 128.
+FontHolder makeScreenLabel(const GuiWindow& window);
+/// The 32-point button label in the window's theme's button colours.
+FontHolder makeButtonLabel(const GuiWindow& window);
+/// Labels made so take the colours of `theme`.
+void recolourScreenLabel(FontHolder& label, const ColorTheme& theme);
+void recolourButtonLabel(FontHolder& label, const ColorTheme& theme);
 
 }  // namespace qm

@@ -9,7 +9,7 @@
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "config/settings.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
@@ -88,7 +88,7 @@ TEST_F(ChoiceScreenTest, ARightClickStrikesAndUnselectsALeftClickSelectsAndUnstr
   script.at(2, [&] { clickOption(1, SDL_BUTTON_LEFT); });
   script.at(3, [&] { note(); clickOption(1, SDL_BUTTON_RIGHT); });
   script.at(4, [&] { note(); clickOption(1, SDL_BUTTON_LEFT); });
-  script.at(5, [&] { note(); shortcutStates()[3] = true; });
+  script.at(5, [&] { note(); gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   ASSERT_EQ(selections.size(), 3u);
@@ -139,7 +139,7 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
   });
   script.at(72, [&] {
     pressedAgain = screen.selection;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
@@ -164,6 +164,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
 TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
   for (const bool exam : {false, true}) {
     resetGuiExamStateForTests();
+    gui.state() = WindowState{};
     gui.window().exam = exam;
     gui.delayCount = 0;
     ChoiceScreen screen(gui.window(), choiceTurn(2));
@@ -180,24 +181,24 @@ TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
     // Refused in exam mode until the test's frame limit forced it.
     EXPECT_EQ(script.timedOut(), exam) << exam;
     gui.window().exam = false;
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
   }
 }
 
 TEST_F(ChoiceScreenTest, AThemeKeyRecoloursTheScreenWhichRunsOn) {
   // Scanlines off, so every pixel row shows the clear colour.
-  shortcutStates()[2] = false;
+  gui.state().shortcutStates[2] = false;
   ChoiceScreen screen(gui.window(), choiceTurn(2));
   ScreenScript script(gui, 10);
   script.at(1, [&] { script.clickIn(screen.optionCells[0]); });
   // The theme keys act 250 ms after the last switch (here: the start).
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
   script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
-  script.at(42, [&] { shortcutStates()[3] = true; });
+  script.at(42, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(gui.state().themeId, 1);
   EXPECT_EQ(chosenOption(screen.selection), 0);
   const SDL_Color corner = gui.pixel(320, 470);
   EXPECT_EQ((std::vector<int>{corner.r, corner.g, corner.b}), (std::vector<int>{2, 18, 71}));
@@ -230,12 +231,12 @@ TEST_F(ChoiceScreenTest, AThemeSwitchKeepsTheSelectionTheStrikesAndTheScroll) {
   script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
   script.at(42, [&] {
     cellsAfter = screen.optionCells;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(gui.state().themeId, 1);
   ASSERT_EQ(offset, 2 * 3 * 21);
   ASSERT_EQ(chosenOption(selection), 2);
   ASSERT_TRUE(strikes[3] && strikes[4]);
@@ -254,7 +255,7 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   const std::string path = dir.file("pic.png");
   IMG_SavePNG(picture, path.c_str());
   SDL_FreeSurface(picture);
-  shortcutStates()[2] = false;
+  gui.state().shortcutStates[2] = false;
 
   ExamTurn turn = choiceTurn(1);
   turn.question->image = path;
@@ -263,7 +264,7 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   int optionTop = 0;
   script.at(1, [&] {
     optionTop = screen.optionCells[0].y;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
@@ -279,13 +280,13 @@ TEST_F(ChoiceScreenTest, AnImageThatLoadsIs150HighAndAMissingOneOnlyLeavesItsMes
   const SDL_Color right = gui.pixel(10 + 33, imageTop + 100);
   EXPECT_NE((std::vector<int>{right.r, right.g, right.b}), (std::vector<int>{0, 255, 0}));
 
-  shortcutStates()[3] = false;
+  gui.state().shortcutStates[3] = false;
   turn.question->image = dir.file("missing.png");
   ChoiceScreen missing(gui.window(), turn);
   int missingOptionTop = 0;
   script.at(script.frames() + 1, [&] {
     missingOptionTop = missing.optionCells[0].y;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string missingLog;
   missing.run(missingLog);
@@ -390,7 +391,7 @@ TEST_F(ChoiceScreenTest, AWrappedOptionsBoxIsAsWideAsItsWidestLine) {
   turn.options.texts[1] = longText(300);
   ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10);
-  script.at(2, [&] { shortcutStates()[3] = true; });
+  script.at(2, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   // Both boxes are as wide as the widest wrapped line at 11 pixels a
@@ -424,7 +425,7 @@ TEST_F(ChoiceScreenTest, AQuestionThatFitsKeepsItsLayoutAndNeverScrolls) {
     gui.pushWheel(-1);
     gui.press(SDL_SCANCODE_PAGEDOWN);
   });
-  script.at(3, [&] { shortcutStates()[3] = true; });
+  script.at(3, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   EXPECT_EQ(screen.questionFirstLine, 0);
@@ -463,12 +464,12 @@ TEST_F(ChoiceScreenTest, OnlyAClickOfThisPageOnceItCouldBeSeenChoosesOrStrikes) 
       gui.pushButton(c.button, true, at.x, at.y, c.clicks);
       gui.pushButton(c.button, false, at.x, at.y, c.clicks);
     });
-    script.at(3, [&] { shortcutStates()[3] = true; });
+    script.at(3, [&] { gui.state().shortcutStates[3] = true; });
     std::string log;
     screen.run(log);
     const std::vector<bool>& flags = c.button == SDL_BUTTON_LEFT ? screen.selection : screen.strikes;
     EXPECT_EQ(flags[0], c.takes);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     gui.onDelay = nullptr;
     gui.delayCount = 0;
   }
@@ -512,13 +513,13 @@ TEST_F(ChoiceScreenTest, ADoubleClickActsOnceAndCtrlWithTheLeftButtonOnlyDraws) 
     }
     script.at(3 + static_cast<int>(c.clicks.size()), [&] {
       if (c.ctrl) gui.release(SDL_SCANCODE_LCTRL);
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     });
     std::string log;
     screen.run(log);
     const std::vector<bool>& flags = c.button == SDL_BUTTON_LEFT ? screen.selection : screen.strikes;
     EXPECT_EQ(flags[0], c.taken);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     gui.onDelay = nullptr;
     gui.delayCount = 0;
   }
@@ -528,11 +529,11 @@ TEST_F(ChoiceScreenTest, ADoubleClickActsOnceAndCtrlWithTheLeftButtonOnlyDraws) 
 // colours, the struck one with a line through its text; where no letter is
 // drawn the bar shows under the cell's fill.
 TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme) {
-  shortcutStates()[2] = false;  // no scanlines over the pixels read
+  gui.state().shortcutStates[2] = false;  // no scanlines over the pixels read
   for (const int id : themeIds()) {
     SCOPED_TRACE("theme " + std::to_string(id));
-    currentThemeId() = id;
-    const ColorTheme& theme = currentTheme();
+    gui.state().themeId = id;
+    const ColorTheme& theme = gui.state().theme();
     ExamTurn turn = choiceTurn(3);
     turn.options.texts[0] = "chosen option text";
     turn.options.texts[1] = "struck option text";
@@ -548,7 +549,7 @@ TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme
       chosen = screen.optionCells[0];
       struck = screen.optionCells[1];
       plain = screen.optionCells[2];
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     });
     std::string log;
     screen.run(log);
@@ -575,7 +576,7 @@ TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme
     // The line is drawn over the cell, in the text's colour.
     const SDL_Point strike{struck.x + struck.w - 8, struck.y + 11};
     EXPECT_TRUE(near(seen(strike), expected(theme.struckTextColor, theme.struckBarColor)));
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     gui.onDelay = nullptr;
     gui.delayCount = 0;
   }
@@ -583,13 +584,13 @@ TEST_F(ChoiceScreenTest, TheChosenAndTheStruckOptionsShowOnTheirBarsInEveryTheme
 
 // A long option goes on under its text, not under its number.
 TEST_F(ChoiceScreenTest, AWrappedOptionGoesOnUnderItsText) {
-  shortcutStates()[2] = false;
+  gui.state().shortcutStates[2] = false;
   ExamTurn turn = choiceTurn(2);
   turn.options.texts[0] = longText(200);
   ChoiceScreen screen(gui.window(), turn);
   ScreenScript script(gui);
   script.at(1, [&] { gui.pushMotion(600, 400); });
-  script.at(3, [&] { shortcutStates()[3] = true; });
+  script.at(3, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   const std::string& wrapped = screen.layout.options[0];

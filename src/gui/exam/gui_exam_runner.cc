@@ -11,9 +11,9 @@
 
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
 #include "gui/exam/shown_question.h"
@@ -36,9 +36,14 @@ namespace qm {
 
 namespace {
 
-// The window and its renderer for one run; closed when the run ends.
+// The window, its renderer and what its screens carry from one to the next,
+// for one run; closed when the run ends.
 struct ExamWindow {
+  WindowState state;
   GuiWindow context;
+  ExamWindow() { context.state = &state; }
+  ExamWindow(const ExamWindow&) = delete;
+  ExamWindow& operator=(const ExamWindow&) = delete;
 
   ~ExamWindow() {
     // The layout reads through SDL's connection to the display.
@@ -68,7 +73,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
   SDL_SetWindowOpacity(window.window, setup.opacity);  // not every driver can; nothing depends on it
   if (setup.maxWidth > 0 && setup.maxHeight > 0)
     SDL_SetWindowMaximumSize(window.window, setup.maxWidth, setup.maxHeight);
-  const Rgba background = currentTheme().backgroundColor;
+  const Rgba background = window.state->theme().backgroundColor;
   SDL_SetRenderDrawColor(window.renderer, background.r, background.g, background.b, background.a);
   SDL_RenderClear(window.renderer);
   return {};
@@ -77,7 +82,7 @@ std::string makeWindow(const GuiExamSetup& setup, GuiWindow& window, RendererPro
 bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& probe) {
   GuiWindow& window = exam.context;
   window.scanlinesOn = true;
-  window.scanlineIntensity = scanlineIntensity();
+  window.scanlineIntensity = window.state->scanlineIntensity;
   window.errorText = makeWindow(setup, window, probe);
   if (!window.errorText.empty()) {
     std::fputs(window.errorText.c_str(), stdout);
@@ -176,7 +181,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     // The student at the window has to see it, not only the terminal behind.
     if (!moved.empty()) {
       settleInput();
-      showMessageScreen(nullptr, moved, &window, currentTheme().backgroundColor, "");
+      showMessageScreen(nullptr, moved, &window, window.state->theme().backgroundColor, "");
     }
   }
 }
@@ -219,7 +224,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTi
   GuiWindow& window = examWindow.context;
   window.exam = run.examMode;
 
-  showMessageScreen(nullptr, exam.intro, &window, currentTheme().backgroundColor, "");
+  showMessageScreen(nullptr, exam.intro, &window, window.state->theme().backgroundColor, "");
   ExamEngine engine(kWindowPresentation, run, exam.questions, exam.intro, exam.questionCount, timing,
                     std::move(state));
   WindowRunEnd end;
@@ -247,7 +252,7 @@ void showStopInWindow(const std::string& why) {
   {
     ExamWindow stop;
     if (openWindow(makeGuiExamSetup(), stop, probe))
-      showMessageScreen(nullptr, why, &stop.context, currentTheme().backgroundColor, "");
+      showMessageScreen(nullptr, why, &stop.context, stop.state.theme().backgroundColor, "");
   }
   SDL_Quit();
 }

@@ -1,11 +1,13 @@
 #include "gui/exam/gui_exam_setup.h"
 
+#include "gui/window_state.h"
+
 namespace qm {
 
 GuiExamSetup makeGuiExamSetup() {
   GuiExamSetup setup;
-  auto theme = colorThemes().find(currentThemeId());
-  if (theme != colorThemes().end()) setup.closingColour = theme->second.backgroundColor;
+  // The theme every window starts in.
+  setup.closingColour = WindowState().theme().backgroundColor;
   return setup;
 }
 

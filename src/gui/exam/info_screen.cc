@@ -52,12 +52,12 @@ InfoScreen::InfoScreen(const GuiWindow& window, std::string text, std::string im
       questionText(std::move(text)),
       imagePath(std::move(imagePath)),
       info(std::move(info)),
-      questionLabel(makeScreenLabel(window.renderer)),
-      resultLabel(makeScreenLabel(window.renderer)),
-      footerLabel(makeBlockLabel(window.renderer, currentTheme().footerTextColor,
-                                 currentTheme().footerBackgroundColor)),
-      infoLabel(makeBlockLabel(window.renderer, currentTheme().infoTextColor, currentTheme().infoBackgroundColor)),
-      buttonLabel(makeButtonLabel(window.renderer)) {}
+      questionLabel(makeScreenLabel(window)),
+      resultLabel(makeScreenLabel(window)),
+      footerLabel(makeBlockLabel(window.renderer, window.state->theme().footerTextColor,
+                                 window.state->theme().footerBackgroundColor)),
+      infoLabel(makeBlockLabel(window.renderer, window.state->theme().infoTextColor, window.state->theme().infoBackgroundColor)),
+      buttonLabel(makeButtonLabel(window)) {}
 
 InfoScreen::~InfoScreen() {
   if (imageTexture != nullptr) SDL_DestroyTexture(imageTexture);
@@ -139,12 +139,12 @@ void InfoScreen::noteFrame(const std::string& buttonText) {
 }
 
 void InfoScreen::recolour() {
-  const ColorTheme& theme = currentTheme();
-  recolourScreenLabel(questionLabel);
-  recolourScreenLabel(resultLabel);
+  const ColorTheme& theme = window.state->theme();
+  recolourScreenLabel(questionLabel, theme);
+  recolourScreenLabel(resultLabel, theme);
   recolourBlockLabel(footerLabel, theme.footerTextColor, theme.footerBackgroundColor);
   recolourBlockLabel(infoLabel, theme.infoTextColor, theme.infoBackgroundColor);
-  recolourButtonLabel(buttonLabel);
+  recolourButtonLabel(buttonLabel, theme);
 }
 
 int InfoScreen::layOutBelowQuestion(Fn::Text::WrapCache& wraps, const std::string& resultText,

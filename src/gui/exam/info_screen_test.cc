@@ -96,6 +96,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
   };
   for (const auto& c : cases) {
     resetGuiExamStateForTests();
+    gui.state() = WindowState{};
     gui.delayCount = 0;
     gui.releaseAll();
     getInputState()->keyPresses.clear();
@@ -162,7 +163,7 @@ TEST_F(InfoScreenTest, AfterAThemeSwitchTheButtonIsAsReadyAsItWas) {
   std::string result = "Right Answer!!!\n\n";
   page.run(result, "NEXT!", "footer", false);
   EXPECT_FALSE(script.timedOut());
-  EXPECT_EQ(currentThemeId(), 1);
+  EXPECT_EQ(gui.state().themeId, 1);
   EXPECT_EQ(script.frames(), 103);
 }
 
@@ -181,10 +182,10 @@ TEST_F(InfoScreenTest, ImagesAreCappedAt225AndSitUnderTheResult) {
     turn.question->image = makePicture(64, c.height);
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 1000000);
-    script.at(gui.delayCount + 1, [&] { shortcutStates()[3] = true; });
+    script.at(gui.delayCount + 1, [&] { gui.state().shortcutStates[3] = true; });
     std::string result = c.result;
     screen.run(result, "NEXT!", "", false);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     EXPECT_EQ(screen.imageBox.x, c.expected.x);
     EXPECT_EQ(screen.imageBox.y, c.expected.y) << c.height << " " << c.result;
     EXPECT_EQ(screen.imageBox.w, c.expected.w) << c.height;
@@ -196,7 +197,7 @@ TEST_F(InfoScreenTest, AMissingImageIsReportedInTheResultAndTakesNoRoom) {
   turn.question->image = dir.file("gone.png");
   InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui);
-  script.at(1, [&] { shortcutStates()[3] = true; });
+  script.at(1, [&] { gui.state().shortcutStates[3] = true; });
   std::string result;
   screen.run(result, "NEXT!", "", false);
   EXPECT_EQ(result, "(Failed to read the image " + dir.file("gone.png") + " from disk: No such file or directory...)\n");
@@ -340,7 +341,7 @@ TEST_F(VerdictPageTest, EveryLineOfTheVerdictStartsALineOfThePageWhereverOptions
   result += "Don't you even try?\n";
   InfoScreen screen(gui.window(), qmtest::shownTurn("Fourteen options of about ninety-five characters "));
   ScreenScript script(gui, 10);
-  script.at(1, [&] { shortcutStates()[3] = true; });
+  script.at(1, [&] { gui.state().shortcutStates[3] = true; });
   screen.run(result, "NEXT!", "0.0%\n1/1 done (0/1 right) in 6.10 secs...", false);
 
   // The first word of every line of the verdict starts a line of the page.
@@ -361,7 +362,7 @@ TEST_F(InfoScreenTest, QuitAndThemeKeysOnACard) {
   ScreenScript script(gui, 10);
   script.at(2, [&] { gui.press(SDL_SCANCODE_F12); });
   script.at(40, [&] {
-    EXPECT_EQ(currentThemeId(), 1);
+    EXPECT_EQ(gui.state().themeId, 1);
     gui.release(SDL_SCANCODE_F12);
     gui.press(SDL_SCANCODE_LCTRL);
     gui.press(SDL_SCANCODE_W);

@@ -68,7 +68,7 @@ QuestionFrame::QuestionFrame(const GuiWindow& window, ScreenKind kind)
     : window(window),
       kind(kind),
       helpLabel(window.renderer, helpBox(window.width, window.height), {kScreenFont, kScreenFontSize},
-                {packRgba(currentTheme().helpTextColor), packRgba(currentTheme().helpSpareColor),
+                {packRgba(window.state->theme().helpTextColor), packRgba(window.state->theme().helpSpareColor),
                  packRgba(kHelpLabelBackground)},
                 kAlignLeft),
       helpText(foldedHelpText()) {
@@ -105,9 +105,9 @@ void QuestionFrame::beginFrame() {
     pointerAsked = true;
   }
   themeSwitched = false;
-  cycleTheme(takeThemeSteps(getInputState()->keyPresses), themeSwitched);
+  cycleTheme(*window.state, takeThemeSteps(getInputState()->keyPresses), themeSwitched);
   if (themeSwitched) {
-    const ColorTheme& theme = currentTheme();
+    const ColorTheme& theme = window.state->theme();
     helpLabel.recolour(packRgba(theme.helpTextColor), packRgba(theme.helpSpareColor), packRgba(kHelpLabelBackground));
   }
   stillKey.clear();
@@ -117,24 +117,24 @@ void QuestionFrame::beginFrame() {
 
 bool QuestionFrame::runShortcuts() {
   InputState* input = getInputState();
-  const bool quitPressed = takeShortcuts(input->keyPresses, leaveCover);
+  const bool quitPressed = takeShortcuts(*window.state, input->keyPresses, leaveCover);
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
   const bool closing = std::exchange(input->closeRequested, false);
-  if (quitHonoured(window.exam) || (closing && quitAllowed(window.exam))) {
+  if (quitHonoured(*window.state, window.exam) || (closing && quitAllowed(window.exam))) {
     quitRequested = true;
     return false;
   }
   // Refused: the student is told how an exam ends.
   if ((closing || quitPressed) && !quitAllowed(window.exam))
     toastMessages().emplace_back(guiTicks() + kNoticeLeadMs, kExamDoesNotClose);
-  window.scanlinesOn = shortcutOn(shortcut::kScanlines);
-  stepScanlineIntensity(input->frameKeys());
-  window.scanlineIntensity = scanlineIntensity();
+  window.scanlinesOn = shortcutOn(*window.state, shortcut::kScanlines);
+  stepScanlineIntensity(*window.state, input->frameKeys());
+  window.scanlineIntensity = window.state->scanlineIntensity;
   return true;
 }
 
-bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(press, guiTicks()); }
+bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(*window.state, press, guiTicks()); }
 
 int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
@@ -192,7 +192,7 @@ void QuestionFrame::paintQuestion(FontHolder& label) {
   label.draw(questionShown);
   if (!questionScrolls && !pageScrolls) return;
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  const Rgba& bar = currentTheme().buttonBackgroundColor;
+  const Rgba& bar = window.state->theme().buttonBackgroundColor;
   SDL_SetRenderDrawColor(window.renderer, bar.r, bar.g, bar.b, bar.a);
   SDL_RenderFillRect(window.renderer, pageScrolls ? &pageThumbBox : &questionThumb);
 }
@@ -228,7 +228,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   // has only lost the keyboard (the pointer back on it, a click away from
   // taking it again) shows its question.
   leaveCover = checking && pointerAway;
-  helpShown = leaveCover || helpOn();
+  helpShown = leaveCover || helpOn(*window.state);
   canvas.step(&window);
   expireToasts(guiTicks());
 }
@@ -239,7 +239,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   const bool captures = capturesMayRead();
   if (!captures) runCaptures();  // reads nothing then; keeps its bookkeeping
   // The frame's own part of the key; the theme gives every colour drawn.
-  stillKey.add(static_cast<int64_t>(currentThemeId())).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
+  stillKey.add(static_cast<int64_t>(window.state->themeId)).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
   if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine)).add(static_cast<int64_t>(leaveCover));
   for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
@@ -291,7 +291,7 @@ void QuestionFrame::drawThroughLayer(bool overShown) {
 
 void QuestionFrame::paintFrame(bool moving, bool captures) {
   SDL_Renderer* renderer = window.renderer;
-  const ColorTheme& theme = currentTheme();
+  const ColorTheme& theme = window.state->theme();
   SDL_SetRenderDrawColor(renderer, theme.backgroundColor.r, theme.backgroundColor.g, theme.backgroundColor.b,
                          theme.backgroundColor.a);
   clearFrame(renderer);
@@ -322,13 +322,13 @@ void QuestionFrame::drawHelpOverlay() {
   const SDL_Rect whole{0, 0, window.width, window.height};
   SDL_RenderFillRect(renderer, &whole);
   SDL_SetRenderDrawColor(renderer, r, g, b, a);
-  const Rgba background = currentTheme().helpBackgroundColor;
+  const Rgba background = window.state->theme().helpBackgroundColor;
   helpLabel.background = SDL_Color{background.r, background.g, background.b, background.a};
   layOutHelp();  // the help may have come with this frame
   helpLabel.box = helpBoxShown;
   helpLabel.draw(wrappedLines(helpWrapped, helpFirstLine, helpVisibleLines));
   if (helpLineCount <= helpVisibleLines) return;
-  const Rgba& pen = currentTheme().helpTextColor;
+  const Rgba& pen = window.state->theme().helpTextColor;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, pen.r, pen.g, pen.b, pen.a);
   SDL_RenderFillRect(renderer, &helpThumb);

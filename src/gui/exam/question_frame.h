@@ -50,7 +50,7 @@
 
 #include "config/color_themes.h"
 #include "gui/button_click.h"
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 #include "gui/exam/question_layout.h"
 #include "gui/font_holder.h"
 #include "gui/free_hand_canvas.h"

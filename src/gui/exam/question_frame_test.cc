@@ -12,7 +12,7 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/exam/answer_screen.h"
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
 #include "gui/exam/gui_exam_state.h"
 #include "gui/exam/info_screen.h"
@@ -75,7 +75,7 @@ TEST_F(QuestionFrameCaptureTest, CtrlPOnAQuestionScreenWritesAStill) {
   script.at(4, [&] { release({SDL_SCANCODE_P}); });
   script.at(6, [&] {
     release({kLeftCtrl});
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
@@ -108,7 +108,7 @@ TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
     script.at(4, [&] { release({c.key}); });
     script.at(6, [&] {
       release({kLeftCtrl});
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
       screen.window.exam = false;  // the quit is not refused
     });
     std::string log;
@@ -117,7 +117,7 @@ TEST_F(QuestionFrameCaptureTest, AnExamsStillsAreReadableByTheStudentOnly) {
     struct stat st {};
     ASSERT_EQ(stat(dir.file(c.name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, c.mode);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     gui.onDelay = nullptr;
     gui.delayCount = 0;
   }
@@ -134,6 +134,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
   uint64_t presentedWhileHeld = 0;
   for (int run = 0; run < 2; ++run) {
     resetGuiExamStateForTests();
+    gui.state() = WindowState{};
     ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
     const int first = gui.delayCount;
@@ -154,7 +155,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
       press({SDL_SCANCODE_P});
     });
     at(8 + held, [&] { release({SDL_SCANCODE_P, kLeftCtrl}); });
-    at(10 + held, [&] { shortcutStates()[3] = true; });
+    at(10 + held, [&] { gui.state().shortcutStates[3] = true; });
     std::string log;
     screen.run(log);
     stills[run] = readFileToString(dir.file("ScreenShot_2023-11-14_221320.png"));
@@ -174,7 +175,7 @@ TEST_F(QuestionFrameCaptureTest, CtrlINeitherStartsNorStopsARecording) {
     script.at(5 + 10 * round, [&] { release({SDL_SCANCODE_I}); });
     script.at(7 + 10 * round, [&] { release({kLeftCtrl}); });
   }
-  script.at(30, [&] { shortcutStates()[3] = true; });
+  script.at(30, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   EXPECT_TRUE(files().empty());
@@ -196,7 +197,7 @@ TEST_F(QuestionFrameCaptureTest, ACaptureToastStaysAboutThreeSeconds) {
       }
     });
   }
-  script.at(100, [&] { shortcutStates()[3] = true; });
+  script.at(100, [&] { gui.state().shortcutStates[3] = true; });
   std::string log;
   screen.run(log);
   ASSERT_NE(shownFrom, 0u) << "no toast was shown";
@@ -222,7 +223,7 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
     if (count == 61) {
       sixtyLater = gui.now;
       framesSixtyLater = pacedFrames();
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     }
   };
   std::string log;
@@ -242,7 +243,7 @@ TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyItsFirstFrameAndWakesForAnE
       framesInThreeSeconds = pacedFrames() - framesAtStart;
       eventAt = count;
       gui.press(SDL_SCANCODE_A);  // a key, and the screen is to quit
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     }
   };
   std::string log;
@@ -262,7 +263,7 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
     gui.press(SDL_SCANCODE_RETURN);
     getInputState()->update();  // the screen before took the press
     getInputState()->startNewScreen();  // as the runner starts the next
-    shortcutNextTicks()[delay::kReturn] = gui.now - 1000;
+    gui.state().shortcutNextTicks[delay::kReturn] = gui.now - 1000;
   }
 
   // Held for 30 frames of 10 ms (the system's key repeat and mouse motion
@@ -352,6 +353,7 @@ TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
 TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
   for (const bool anyKeyMode : {false, true}) {
     resetGuiExamStateForTests();
+    gui.state() = WindowState{};
     getInputState()->startNewScreen();
     gui.delayCount = 0;
     InfoScreen screen(gui.window(), qmtest::shownTurn("2+2? "));
@@ -435,6 +437,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
   } cases[] = {{false, nullptr, true}, {true, nullptr, false}, {false, "1", false}};
   for (const auto& c : cases) {
     resetGuiExamStateForTests();
+    gui.state() = WindowState{};
     gui.window().exam = c.exam;
     loadedConfig().clear();
     if (c.forced != nullptr) loadedConfig()["examMode"] = c.forced;
@@ -448,11 +451,11 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
       // Nothing else ends the screen: the quit shortcut, where it is refused.
       screen.window.exam = false;
       loadedConfig().clear();
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     });
     std::string log;
     screen.run(log);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     EXPECT_TRUE(screen.quitRequested);
     EXPECT_EQ(script.frames() <= 3, c.honoured) << c.exam << " " << script.frames();
     EXPECT_FALSE(pending) << "a refused request is gone";
@@ -478,12 +481,12 @@ class QuestionFrameLeaveTest : public qmtest::GuiExamTest {
       pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
       pushWindowEvent(SDL_WINDOWEVENT_ENTER);
       screen.window.exam = false;
-      shortcutStates()[3] = true;
+      gui.state().shortcutStates[3] = true;
     });
     gui.pushMotion(300, 300);  // well inside, off the border
     std::string log;
     screen.run(log);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
     return red;
   }
 
@@ -529,7 +532,7 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
   script.at(12, [&] { gui.pushMotion(300, 300); });
   script.at(14, [&] {
     screen.window.exam = false;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
@@ -555,7 +558,7 @@ TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
   script.at(4, [&] {
     pushWindowEvent(SDL_WINDOWEVENT_ENTER);
     screen.window.exam = false;
-    shortcutStates()[3] = true;
+    gui.state().shortcutStates[3] = true;
   });
   std::string log;
   screen.run(log);
@@ -607,7 +610,7 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
           differences.push_back("frame " + std::to_string(frame) + " as shown: " + onWindow.describe());
       });
     }
-    script.at(frames, [] { shortcutStates()[shortcut::kQuitCtrlW] = true; });
+    script.at(frames, [this] { gui.state().shortcutStates[shortcut::kQuitCtrlW] = true; });
   }
 
   void expectTheSameFrames(const std::string& what, int frames) {
@@ -649,7 +652,8 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
   for (const auto& kind : kinds) {
     for (const bool scanlines : {true, false}) {
       resetGuiExamStateForTests();
-      shortcutStates()[shortcut::kScanlines] = scanlines;
+      gui.state() = WindowState{};
+      gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
       qmtest::showText(turn, kind.text);
       turn.question->image = kind.image ? makePicture(90, 60) : "";
       ChoiceScreen screen(gui.window(), turn);
@@ -676,8 +680,8 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
         gui.pushWheel(-1);
       });
       at(20, [&] { gui.pushWheel(-1); });
-      at(22, [&] { shortcutStates()[shortcut::kHelpCtrlH] = true; wake(); });
-      at(25, [&] { shortcutStates()[shortcut::kHelpCtrlH] = false; wake(); });
+      at(22, [&] { gui.state().shortcutStates[shortcut::kHelpCtrlH] = true; wake(); });
+      at(25, [&] { gui.state().shortcutStates[shortcut::kHelpCtrlH] = false; wake(); });
       at(27, [&] { toastMessages().emplace_back(gui.now, "Exporting a PNG screenshot image..."); wake(); });
       at(29, [&] { gui.press(SDL_SCANCODE_F10); });
       at(33, [&] { gui.release(SDL_SCANCODE_F10); });
@@ -706,7 +710,8 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
   turn.question->image = makePicture(120, 40);
   for (const bool scanlines : {true, false}) {
     resetGuiExamStateForTests();
-    shortcutStates()[shortcut::kScanlines] = scanlines;
+    gui.state() = WindowState{};
+    gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
     AnswerScreen screen(gui.window(), turn);
     ScreenScript script(gui, 16, 1000000);
     const auto cellPoint = [&](int column, int line) {
@@ -731,10 +736,10 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
     });
     at(42, [&] { gui.pushMotion(cellPoint(4, 1).x, cellPoint(4, 1).y); });
     at(44, [&] { gui.pushButton(SDL_BUTTON_LEFT, false, cellPoint(4, 1).x, cellPoint(4, 1).y); });
-    at(60, [&] { shortcutStates()[shortcut::kGrid] = false; });
+    at(60, [&] { gui.state().shortcutStates[shortcut::kGrid] = false; });
     at(70, [&] { gui.press(SDL_SCANCODE_INSERT); });  // the caret fills its cell
     at(72, [&] { gui.release(SDL_SCANCODE_INSERT); });
-    at(90, [&] { shortcutStates()[shortcut::kGrid] = true; });
+    at(90, [&] { gui.state().shortcutStates[shortcut::kGrid] = true; });
     at(100, [&] { gui.pushMotion(cellPoint(1, 1).x, cellPoint(1, 1).y); });
     // Typing on: only the rows that change are drawn again into the layer.
     int typed = 0;
@@ -764,15 +769,16 @@ TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
   turn.question->image = makePicture(300, 300);
   for (const bool scanlines : {true, false}) {
     resetGuiExamStateForTests();
-    shortcutStates()[shortcut::kScanlines] = scanlines;
+    gui.state() = WindowState{};
+    gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 16, 1000000);
     const int first = gui.delayCount;
     const auto at = [&](int frame, std::function<void()> action) { script.at(first + frame, std::move(action)); };
     compareEveryFrame(screen, script, first + 30);
     at(2, [&] { gui.pushMotion(100, 100); });
-    at(4, [&] { shortcutStates()[shortcut::kHelpF1] = true; wake(); });
-    at(6, [&] { shortcutStates()[shortcut::kHelpF1] = false; wake(); });
+    at(4, [&] { gui.state().shortcutStates[shortcut::kHelpF1] = true; wake(); });
+    at(6, [&] { gui.state().shortcutStates[shortcut::kHelpF1] = false; wake(); });
     at(8, [&] { toastMessages().emplace_back(gui.now, "BMP Screenshot saved..."); wake(); });
     at(10, [&] { gui.press(SDL_SCANCODE_F9); });
     at(14, [&] { gui.release(SDL_SCANCODE_F9); });
@@ -814,7 +820,7 @@ TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
     screen.redrawFrame();
     direct = qmtest::readFrame(gui.renderer(), gui.window().width, gui.window().height);
     setStaticLayersEnabled(true);
-    shortcutStates()[shortcut::kQuitCtrlW] = true;
+    gui.state().shortcutStates[shortcut::kQuitCtrlW] = true;
   });
   std::string log;
   screen.run(log);
@@ -870,12 +876,12 @@ TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInTha
         script.at(5, [&] { gui.press(SDL_SCANCODE_F12); });
         script.at(40, [&] { gui.release(SDL_SCANCODE_F12); });
       } else {
-        currentThemeId() = 1;
+        gui.state().themeId = 1;
       }
-      script.at(45, [&] { shortcutStates()[shortcut::kQuitCtrlW] = true; });
+      script.at(45, [&] { gui.state().shortcutStates[shortcut::kQuitCtrlW] = true; });
       c.run(gui.window(), script);
       ASSERT_FALSE(script.timedOut()) << c.what;
-      ASSERT_EQ(currentThemeId(), 1) << c.what;
+      ASSERT_EQ(gui.state().themeId, 1) << c.what;
       frames[switched ? 0 : 1] = qmtest::readFrame(gui.renderer(), 640, 480);
     }
     const FrameDifference difference = qmtest::compareFrames(frames[1], frames[0], 640);
@@ -898,7 +904,7 @@ TEST_F(QuestionFrameHelpTest, TheKeyHelpScrollsWhereItDoesNotFitAndThePageUnderI
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     qmtest::GuiHarness gui(c.width, c.height);
-    shortcutStates()[2] = false;
+    gui.state().shortcutStates[2] = false;
     ChoiceScreen screen(gui.window(), qmtest::shownTurn(question + " ", {"a"}));
     ScreenScript script(gui);
     // The help's first three lines of text.
@@ -917,7 +923,7 @@ TEST_F(QuestionFrameHelpTest, TheKeyHelpScrollsWhereItDoesNotFitAndThePageUnderI
     int firstLineUnderTheHelp = -1;
     // The help switched on as F1 does it, the screen woken to show it.
     script.at(1, [&] {
-      shortcutStates()[5] = true;
+      gui.state().shortcutStates[5] = true;
       gui.pushMotion(1, 1);
     });
     script.at(3, [&] {
@@ -927,18 +933,18 @@ TEST_F(QuestionFrameHelpTest, TheKeyHelpScrollsWhereItDoesNotFitAndThePageUnderI
     script.at(5, [&] {
       after = pixelsOf(top);
       firstLineUnderTheHelp = screen.questionFirstLine;
-      shortcutStates()[5] = false;
+      gui.state().shortcutStates[5] = false;
       gui.pushMotion(2, 2);
     });
     script.at(7, [&] { gui.tap(SDL_SCANCODE_PAGEDOWN); });
-    script.at(9, [&] { shortcutStates()[3] = true; });
+    script.at(9, [&] { gui.state().shortcutStates[3] = true; });
     std::string log;
     screen.run(log);
     EXPECT_EQ(before != after, c.scrolls);
     EXPECT_EQ(firstLineUnderTheHelp, 0);
     // Without the help, the page keys move the question again.
     EXPECT_GT(screen.questionFirstLine, 0);
-    shortcutStates()[3] = false;
+    gui.state().shortcutStates[3] = false;
   }
 }
 

@@ -2,8 +2,6 @@
 
 namespace qm {
 
-ColorTheme& currentTheme() { return colorThemes()[currentThemeId()]; }
-
 int themeStepOf(const KeyPress& press) {
   if (press.repeat) return 0;
   if (press.scancode == SDL_SCANCODE_F11) return -1;
@@ -35,11 +33,9 @@ int steppedThemeId(int current, const std::vector<int>& ids, int step) {
   return ids[static_cast<size_t>(target)];
 }
 
-void cycleTheme(const std::vector<int>& steps, bool& switched) {
-  for (const int step : steps) currentThemeId() = steppedThemeId(currentThemeId(), themeIds(), step);
+void cycleTheme(WindowState& state, const std::vector<int>& steps, bool& switched) {
+  for (const int step : steps) state.themeId = steppedThemeId(state.themeId, themeIds(), step);
   switched = !steps.empty();
 }
-
-void resetThemeKeysForTests() { currentThemeId() = 0; }
 
 }  // namespace qm

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "gui/gui_state.h"
 
 namespace qm {
 namespace {
@@ -17,22 +16,14 @@ KeyPress functionKey(SDL_Scancode scancode, bool repeat = false) {
 
 class ThemeKeysTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetGuiStateForTests();
-    initColorThemes();
-    resetThemeKeysForTests();
-  }
-  void TearDown() override {
-    resetGuiStateForTests();
-    resetThemeKeysForTests();
-  }
-
   // One frame with `presses`, as a screen takes them.
   bool frame(std::vector<KeyPress> presses) {
     bool switched = false;
-    cycleTheme(takeThemeSteps(presses), switched);
+    cycleTheme(state, takeThemeSteps(presses), switched);
     return switched;
   }
+
+  WindowState state;
 };
 
 TEST_F(ThemeKeysTest, StepsWrapAtBothEnds) {
@@ -59,37 +50,37 @@ TEST_F(ThemeKeysTest, F11StepsBackF12OnAndTheirPressesAreTaken) {
 TEST_F(ThemeKeysTest, SevenPressesOfF12ComeBackToTheFirstTheme) {
   for (int press = 1; press <= 7; ++press) {
     ASSERT_TRUE(frame({functionKey(SDL_SCANCODE_F12)}));
-    EXPECT_EQ(currentThemeId(), press % 7);
+    EXPECT_EQ(state.themeId, press % 7);
   }
 }
 
 TEST_F(ThemeKeysTest, F11FromTheStartGivesTheLastTheme) {
   ASSERT_TRUE(frame({functionKey(SDL_SCANCODE_F11)}));
-  EXPECT_EQ(currentThemeId(), 6);
+  EXPECT_EQ(state.themeId, 6);
 }
 
 TEST_F(ThemeKeysTest, EachPressStepsOnceHoweverLongTheKeyIsHeldOrShortTheTap) {
   // Two taps within one frame, then one key held a long time.
   EXPECT_TRUE(frame({functionKey(SDL_SCANCODE_F12), functionKey(SDL_SCANCODE_F12)}));
-  EXPECT_EQ(currentThemeId(), 2);
+  EXPECT_EQ(state.themeId, 2);
   EXPECT_TRUE(frame({functionKey(SDL_SCANCODE_F12)}));
   for (int repeat = 0; repeat < 30; ++repeat) EXPECT_FALSE(frame({functionKey(SDL_SCANCODE_F12, true)}));
-  EXPECT_EQ(currentThemeId(), 3);
+  EXPECT_EQ(state.themeId, 3);
 }
 
 TEST_F(ThemeKeysTest, AFrameWithoutThemeKeysSwitchesNothing) {
   EXPECT_FALSE(frame({}));
   EXPECT_FALSE(frame({functionKey(SDL_SCANCODE_F1)}));
-  EXPECT_EQ(currentThemeId(), 0);
+  EXPECT_EQ(state.themeId, 0);
 }
 
 TEST_F(ThemeKeysTest, CurrentThemeFollowsTheIdAndAddsAZeroThemeForAnUnknownOne) {
-  EXPECT_EQ(currentTheme().backgroundColor, (Rgba{24, 25, 26, 255}));
-  currentThemeId() = 6;
-  EXPECT_EQ(currentTheme().textColor, (Rgba{0, 0, 0, 255}));
-  currentThemeId() = 99;
-  EXPECT_EQ(currentTheme().backgroundColor, (Rgba{}));
-  EXPECT_EQ(colorThemes().count(99), 1u);
+  EXPECT_EQ(state.theme().backgroundColor, (Rgba{24, 25, 26, 255}));
+  state.themeId = 6;
+  EXPECT_EQ(state.theme().textColor, (Rgba{0, 0, 0, 255}));
+  state.themeId = 99;
+  EXPECT_EQ(state.theme().backgroundColor, (Rgba{}));
+  EXPECT_EQ(state.themes.count(99), 1u);
 }
 
 TEST_F(ThemeKeysTest, ThemesCarryTheirColoursInTheirRoles) {
@@ -117,7 +108,7 @@ TEST_F(ThemeKeysTest, ThemesCarryTheirColoursInTheirRoles) {
       {6, &ColorTheme::gridLinesColor, {0, 0, 0, 64}},
       {3, &ColorTheme::editorAccentColor, {60, 114, 100, 255}},
   };
-  for (const auto& c : cases) EXPECT_EQ(colorThemes().at(c.theme).*c.field, c.expected) << "theme " << c.theme;
+  for (const auto& c : cases) EXPECT_EQ(state.themes.at(c.theme).*c.field, c.expected) << "theme " << c.theme;
   static_assert(sizeof(ColorTheme) == 84);
 }
 

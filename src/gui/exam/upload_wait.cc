@@ -13,7 +13,7 @@ std::string waitForUploadsInWindow(GuiWindow& window, const std::string& reportS
   if (started.empty()) return started;
   // Each post ends within its time limit, so the screen does too.
   endUploads(reportSaid, [&](const std::function<bool()>& over) {
-    showMessageScreenUntil(started, &window, currentTheme().backgroundColor, over);
+    showMessageScreenUntil(started, &window, window.state->theme().backgroundColor, over);
   });
   return uploadLines() + "\n";
 }

@@ -1,14 +1,13 @@
 // The decisions that every question screen's frame makes, as plain functions
-// of the key presses, the tick and the process-wide tables, so that tests
-// can call them without a window. The button's click rule, which the message
+// of the key presses, the tick and the window's state, so that tests can
+// call them without a window. The button's click rule, which the message
 // screens share, comes with them from gui/button_click.h.
 //
-// The tables (shortcutStates, shortcutNextTicks and the delays of
-// config/gui_tables.h, and scanlineIntensity here) are process-wide: every screen
-// reads and changes the same values, so a toggle, a timer or an intensity
-// carries over from one question, screen and theme switch to the next. The
-// Return key's timer sits in shortcutNextTicks under delay::kReturn. Main
-// thread only.
+// The shortcut states, their timers and the scanline intensity live in the
+// window's WindowState: every screen of the window reads and changes the same
+// values, so a toggle, a timer or an intensity carries over from one
+// question, screen and theme switch to the next. The Return key's timer sits
+// under delay::kReturn. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +18,7 @@
 
 #include "gui/button_click.h"
 #include "gui/input_state.h"
+#include "gui/window_state.h"
 
 namespace qm {
 
@@ -33,9 +33,6 @@ inline constexpr int kHelpF1 = 5;
 inline constexpr int kQuitAltF4 = 6;
 }  // namespace shortcut
 
-/// The strength of the scanline overlay: 64 at start, 0 to 192.
-int& scanlineIntensity();
-
 /// The shortcut a press makes (an id of the table), or -1: a fresh press
 /// (not a repeat) of the table's key (a letter by the press's
 /// shortcutLetter, a function key by its name), with Ctrl (either) or Alt
@@ -43,7 +40,7 @@ int& scanlineIntensity();
 int shortcutOf(const KeyPress& press);
 
 /// Whether the help covers the screen: one of its two shortcuts is on.
-bool helpOn();
+bool helpOn(const WindowState& state);
 
 /// The frame's shortcuts, in the order they were pressed: each press of one
 /// toggles its state once, however long it is held, and is taken out of
@@ -52,7 +49,7 @@ bool helpOn();
 /// forced over a window the student left, or helpOn), the other presses are
 /// taken out too: keys go only to what is on screen. Whether a quit
 /// shortcut was among the presses.
-bool takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover);
+bool takeShortcuts(WindowState& state, std::vector<KeyPress>& presses, bool leaveCover);
 
 /// What a student who asks to close an exam's window (its close button,
 /// Alt+F4, Ctrl+W) is told: an exam ends otherwise.
@@ -60,23 +57,23 @@ inline constexpr const char* kExamDoesNotClose =
     "An exam doesn't close this way: write :q! and enter, twice, in a written answer to end it...";
 
 /// The state of a shortcut; an id the table lacks reads as off.
-bool shortcutOn(int id);
+bool shortcutOn(const WindowState& state, int id);
 
 /// Neither an exam (`exam`) nor the file's [CONFIG] "examMode" of "1"
 /// refuses a quit.
 bool quitAllowed(bool exam);
 
 /// A quit shortcut is on and quitAllowed(`exam`).
-bool quitHonoured(bool exam);
+bool quitHonoured(const WindowState& state, bool exam);
 
-/// F9 held or pressed this frame lowers the intensity by one, else F10
-/// raises it by one.
-void stepScanlineIntensity(const FrameKeys& keys);
+/// F9 held or pressed this frame lowers the window's scanline intensity by
+/// one, else F10 raises it by one.
+void stepScanlineIntensity(WindowState& state, const FrameKeys& keys);
 
 /// A press of Return (or the keypad's Enter) submits: a fresh press whose
 /// timer allows it (a Return acts at most once per delay::kReturn ms; the
-/// first one of the process at once).
-bool returnSubmitDue(const KeyPress& press, uint32_t now);
+/// first one of the window at once).
+bool returnSubmitDue(WindowState& state, const KeyPress& press, uint32_t now);
 
 /// A point inside a box, its edges (x + w, y + h) included.
 bool pointInBox(float x, float y, const SDL_Rect& box);
@@ -95,9 +92,5 @@ struct WindowLeaveWatch {
 /// `writeLines` (cheater reports) is on.
 void watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool writeLines, uint32_t now,
                       const std::string& stamp, std::string& log);
-
-/// Shortcut states, timers and the scanline intensity back to their start
-/// values (tests).
-void resetFrameRulesForTests();
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@ KeyPress digitPress(int digit) {
   return press;
 }
 
-class ChoiceRulesTest : public ::testing::Test {};
+class OptionMarksTest : public ::testing::Test {};
 
-TEST_F(ChoiceRulesTest, StrikesAndSelectionNeverMeet) {
+TEST_F(OptionMarksTest, StrikesAndSelectionNeverMeet) {
   const struct {
     const char* what;
     Flags selection, strikes;
@@ -45,21 +45,21 @@ TEST_F(ChoiceRulesTest, StrikesAndSelectionNeverMeet) {
   }
 }
 
-TEST_F(ChoiceRulesTest, TheAnswerIsTheLastSelectedOption) {
+TEST_F(OptionMarksTest, TheAnswerIsTheLastSelectedOption) {
   EXPECT_EQ(chosenOption({}), -1);
   EXPECT_EQ(chosenOption({false, false}), -1);
   EXPECT_EQ(chosenOption({false, true, false}), 1);
   EXPECT_EQ(chosenOption({true, false, true}), 2);
 }
 
-TEST_F(ChoiceRulesTest, ADigitTogglesItsOptionAloneAndClearsItsStrike) {
+TEST_F(OptionMarksTest, ADigitTogglesItsOptionAloneAndClearsItsStrike) {
   Flags selection{true, false, false}, strikes{false, true, true};
   applyDigitPress(digitPress(2), selection, strikes);
   EXPECT_EQ(selection, (Flags{false, true, false}));
   EXPECT_EQ(strikes, (Flags{false, false, true}));
 }
 
-TEST_F(ChoiceRulesTest, EachPressTogglesOnceHoweverQuicklyTheyComeAndAHeldKeyDoesNotRepeat) {
+TEST_F(OptionMarksTest, EachPressTogglesOnceHoweverQuicklyTheyComeAndAHeldKeyDoesNotRepeat) {
   const struct {
     const char* what;
     int presses;
@@ -76,7 +76,7 @@ TEST_F(ChoiceRulesTest, EachPressTogglesOnceHoweverQuicklyTheyComeAndAHeldKeyDoe
   }
 }
 
-TEST_F(ChoiceRulesTest, OnlyTheDigitsOfTheOptionsChoose) {
+TEST_F(OptionMarksTest, OnlyTheDigitsOfTheOptionsChoose) {
   const struct {
     KeyPress press;
     int chosen;
@@ -95,7 +95,7 @@ TEST_F(ChoiceRulesTest, OnlyTheDigitsOfTheOptionsChoose) {
 
 // The clicks of one double (or triple) click act once on the option under
 // them; a click on another option, or a single click later, acts as ever.
-TEST_F(ChoiceRulesTest, TheClicksOfOneMultipleClickActOnceOnAnOption) {
+TEST_F(OptionMarksTest, TheClicksOfOneMultipleClickActOnceOnAnOption) {
   const struct {
     const char* what;
     std::vector<std::pair<int, int>> clicks;  // (place in its multiple click, option under it)

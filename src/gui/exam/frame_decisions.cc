@@ -1,4 +1,4 @@
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 
 #include <cstdio>
 #include <vector>
@@ -20,11 +20,6 @@ uint32_t repeatDelay() { return delayMs(delay::kReturn); }
 
 }  // namespace
 
-int& scanlineIntensity() {
-  static int intensity = 64;
-  return intensity;
-}
-
 int shortcutOf(const KeyPress& press) {
   if (press.repeat) return -1;
   for (int id : shortcutIds()) {
@@ -42,35 +37,37 @@ int shortcutOf(const KeyPress& press) {
   return -1;
 }
 
-bool helpOn() { return shortcutOn(shortcut::kHelpCtrlH) || shortcutOn(shortcut::kHelpF1); }
+bool helpOn(const WindowState& state) {
+  return shortcutOn(state, shortcut::kHelpCtrlH) || shortcutOn(state, shortcut::kHelpF1);
+}
 
-bool takeShortcuts(std::vector<KeyPress>& presses, bool leaveCover) {
+bool takeShortcuts(WindowState& state, std::vector<KeyPress>& presses, bool leaveCover) {
   bool quit = false;
   std::erase_if(presses, [&](const KeyPress& press) {
     const int id = shortcutOf(press);
     if (id == shortcut::kQuitCtrlW || id == shortcut::kQuitAltF4) quit = true;
     if (id == shortcut::kHelpCtrlH || id == shortcut::kHelpF1) {
       // One help, which either key opens and closes.
-      const bool open = !helpOn();
-      shortcutStates()[shortcut::kHelpCtrlH] = shortcutStates()[shortcut::kHelpF1] = open;
+      const bool open = !helpOn(state);
+      state.shortcutStates[shortcut::kHelpCtrlH] = state.shortcutStates[shortcut::kHelpF1] = open;
       return true;
     }
     if (id >= 0) {
-      shortcutStates()[id] = !shortcutOn(id);
+      state.shortcutStates[id] = !shortcutOn(state, id);
       return true;
     }
-    return leaveCover || helpOn();
+    return leaveCover || helpOn(state);
   });
   return quit;
 }
 
-bool shortcutOn(int id) {
-  const auto found = shortcutStates().find(id);
-  return found != shortcutStates().end() && found->second;
+bool shortcutOn(const WindowState& state, int id) {
+  const auto found = state.shortcutStates.find(id);
+  return found != state.shortcutStates.end() && found->second;
 }
 
-bool quitHonoured(bool exam) {
-  return (shortcutOn(shortcut::kQuitCtrlW) || shortcutOn(shortcut::kQuitAltF4)) && quitAllowed(exam);
+bool quitHonoured(const WindowState& state, bool exam) {
+  return (shortcutOn(state, shortcut::kQuitCtrlW) || shortcutOn(state, shortcut::kQuitAltF4)) && quitAllowed(exam);
 }
 
 bool quitAllowed(bool exam) {
@@ -79,8 +76,8 @@ bool quitAllowed(bool exam) {
   return found == loadedConfig().end() || found->second != "1";
 }
 
-void stepScanlineIntensity(const FrameKeys& keys) {
-  int& intensity = scanlineIntensity();
+void stepScanlineIntensity(WindowState& state, const FrameKeys& keys) {
+  int& intensity = state.scanlineIntensity;
   if (keys.downOrPressed(SDL_SCANCODE_F9)) {
     if (intensity > 0) --intensity;
   } else if (keys.downOrPressed(SDL_SCANCODE_F10)) {
@@ -88,9 +85,9 @@ void stepScanlineIntensity(const FrameKeys& keys) {
   }
 }
 
-bool returnSubmitDue(const KeyPress& press, uint32_t now) {
+bool returnSubmitDue(WindowState& state, const KeyPress& press, uint32_t now) {
   if (press.repeat || !isReturnKey(press)) return false;
-  uint32_t& next = shortcutNextTicks()[delay::kReturn];
+  uint32_t& next = state.shortcutNextTicks[delay::kReturn];
   if (next != 0 && !tickAfter(now, next)) return false;
   next = now + repeatDelay();
   return true;
@@ -117,11 +114,6 @@ void watchWindowLeave(WindowLeaveWatch& watch, bool checking, bool away, bool wr
     log += stamp + " - Entered the Window, out " + seconds + " secs.\n";
     watch.insideWindow = true;
   }
-}
-
-void resetFrameRulesForTests() {
-  initGuiTables();
-  scanlineIntensity() = 64;
 }
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-// The selection and strike rules of the choice screen, as plain functions of
+// How the choice screen marks its options, selected or struck, as plain functions of
 // the flags and the key presses.
 //
 // One option at most is selected; struck options (crossed out with the right

@@ -1,4 +1,4 @@
-#include "gui/exam/choice_rules.h"
+#include "gui/exam/option_marks.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "gui/exam/frame_rules.h"
+#include "gui/exam/frame_decisions.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,14 @@ KeyPress typed(const char* text) { return KeyPress{SDL_SCANCODE_UNKNOWN, SDLK_UN
 constexpr int kF9 = 66;
 constexpr int kF10 = 67;
 
-class FrameRulesTest : public ::testing::Test {
+class FrameDecisionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    resetFrameRulesForTests();
     loadedConfig().clear();
   }
   void TearDown() override {
     initGlobalState();
-    resetFrameRulesForTests();
     loadedConfig().clear();
   }
   void hold(int scancode, bool down = true) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
@@ -55,9 +53,11 @@ class FrameRulesTest : public ::testing::Test {
   }
 
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+  /// The window's state the decisions read and change; fresh for each test.
+  WindowState state;
 };
 
-TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
+TEST_F(FrameDecisionsTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
   const struct {
     const char* what;
     KeyPress press;
@@ -88,7 +88,7 @@ TEST_F(FrameRulesTest, ShortcutsGoByTheLayoutsKeysWithEitherCtrlOrEitherAlt) {
   for (const auto& c : cases) EXPECT_EQ(shortcutOf(c.press), c.shortcut) << c.what;
 }
 
-TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
+TEST_F(FrameDecisionsTest, OneHelpThatEitherKeyOpensAndCloses) {
   const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
   const KeyPress ctrlH = press(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL);
   const struct {
@@ -102,18 +102,18 @@ TEST_F(FrameRulesTest, OneHelpThatEitherKeyOpensAndCloses) {
       {"F1, Ctrl+H, F1", {f1, ctrlH, f1}, true},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     // One frame per press, as the student presses them.
     for (const KeyPress& key : c.presses) {
       std::vector<KeyPress> presses{key};
-      takeShortcuts(presses, false);
+      takeShortcuts(state, presses, false);
     }
-    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
-    EXPECT_EQ(shortcutOn(shortcut::kHelpCtrlH), shortcutOn(shortcut::kHelpF1)) << c.what;
+    EXPECT_EQ(helpOn(state), c.helpOn) << c.what;
+    EXPECT_EQ(shortcutOn(state, shortcut::kHelpCtrlH), shortcutOn(state, shortcut::kHelpF1)) << c.what;
   }
 }
 
-TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
+TEST_F(FrameDecisionsTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
   const struct {
     const char* what;
     KeyPress press;
@@ -125,13 +125,13 @@ TEST_F(FrameRulesTest, TakingTheShortcutsTellsWhetherAQuitWasAskedFor) {
       {"a letter", typed("w"), false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     std::vector<KeyPress> presses{c.press};
-    EXPECT_EQ(takeShortcuts(presses, false), c.quit) << c.what;
+    EXPECT_EQ(takeShortcuts(state, presses, false), c.quit) << c.what;
   }
 }
 
-TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {
+TEST_F(FrameDecisionsTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreensKeys) {
   const struct {
     const char* what;
     int presses;
@@ -140,18 +140,18 @@ TEST_F(FrameRulesTest, EachPressOfAShortcutTogglesItOnceAndIsTakenFromTheScreens
   } cases[] = {{"a tap", 1, 0, false}, {"held a long time", 1, 40, false}, {"twice", 2, 0, true},
                {"three times", 3, 5, false}};
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
-    ASSERT_TRUE(shortcutOn(shortcut::kGrid));
+    state = WindowState{};
+    ASSERT_TRUE(shortcutOn(state, shortcut::kGrid));
     std::vector<KeyPress> presses;
     for (int i = 0; i < c.presses; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL));
     for (int i = 0; i < c.repeats; ++i) presses.push_back(press(SDL_SCANCODE_G, SDLK_g, KMOD_LCTRL, true));
-    takeShortcuts(presses, false);
-    EXPECT_EQ(shortcutOn(shortcut::kGrid), c.gridOn) << c.what;
+    takeShortcuts(state, presses, false);
+    EXPECT_EQ(shortcutOn(state, shortcut::kGrid), c.gridOn) << c.what;
     EXPECT_EQ(presses.size(), static_cast<size_t>(c.repeats)) << c.what;
   }
 }
 
-TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
+TEST_F(FrameDecisionsTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
   const KeyPress f1 = press(SDL_SCANCODE_F1, SDLK_F1, 0);
   const struct {
     const char* what;
@@ -165,17 +165,17 @@ TEST_F(FrameRulesTest, KeysPressedWhileTheHelpCoversTheScreenDoNotReachIt) {
       {"the help forced over a window left", true, {typed("a"), f1, typed("b"), f1}, "", false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     std::vector<KeyPress> presses = c.presses;
-    takeShortcuts(presses, c.leaveCover);
+    takeShortcuts(state, presses, c.leaveCover);
     std::string left;
     for (const KeyPress& taken : presses) left += taken.text;
     EXPECT_EQ(left, c.left) << c.what;
-    EXPECT_EQ(helpOn(), c.helpOn) << c.what;
+    EXPECT_EQ(helpOn(state), c.helpOn) << c.what;
   }
 }
 
-TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
+TEST_F(FrameDecisionsTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
   const struct {
     int shortcutId;
     bool examMode;
@@ -188,66 +188,66 @@ TEST_F(FrameRulesTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
       {shortcut::kGrid, false, nullptr, false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
+    state = WindowState{};
     loadedConfig().clear();
     if (c.configExamMode != nullptr) loadedConfig()["examMode"] = c.configExamMode;
-    shortcutStates()[c.shortcutId] = true;
-    shortcutStates()[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
-    EXPECT_EQ(quitHonoured(c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
-    EXPECT_TRUE(shortcutOn(c.shortcutId));
+    state.shortcutStates[c.shortcutId] = true;
+    state.shortcutStates[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
+    EXPECT_EQ(quitHonoured(state, c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
+    EXPECT_TRUE(shortcutOn(state, c.shortcutId));
   }
 }
 
-TEST_F(FrameRulesTest, TheQuitChordsReachTheirStates) {
+TEST_F(FrameDecisionsTest, TheQuitChordsReachTheirStates) {
   std::vector<KeyPress> presses{press(SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT)};
-  takeShortcuts(presses, false);
-  EXPECT_TRUE(shortcutOn(shortcut::kQuitAltF4));
+  takeShortcuts(state, presses, false);
+  EXPECT_TRUE(shortcutOn(state, shortcut::kQuitAltF4));
   presses = {press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL)};
-  takeShortcuts(presses, false);
-  EXPECT_TRUE(shortcutOn(shortcut::kQuitCtrlW));
+  takeShortcuts(state, presses, false);
+  EXPECT_TRUE(shortcutOn(state, shortcut::kQuitCtrlW));
 }
 
-TEST_F(FrameRulesTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
+TEST_F(FrameDecisionsTest, ScanlineIntensityStepsOncePerFrameWithinItsBounds) {
   const struct {
     int key;
     int frames;
     int expected;
   } cases[] = {{kF9, 10, 54}, {kF9, 100, 0}, {kF10, 100, 164}, {kF10, 200, 192}};
   for (const auto& c : cases) {
-    scanlineIntensity() = 64;
+    state.scanlineIntensity = 64;
     keys.fill(0);
     hold(c.key);
-    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(frameKeys());
-    EXPECT_EQ(scanlineIntensity(), c.expected) << c.key << " x" << c.frames;
+    for (int frame = 0; frame < c.frames; ++frame) stepScanlineIntensity(state, frameKeys());
+    EXPECT_EQ(state.scanlineIntensity, c.expected) << c.key << " x" << c.frames;
   }
   keys.fill(0);
   hold(kF9);
   hold(kF10);
-  scanlineIntensity() = 64;
-  stepScanlineIntensity(frameKeys());
-  EXPECT_EQ(scanlineIntensity(), 63);
+  state.scanlineIntensity = 64;
+  stepScanlineIntensity(state, frameKeys());
+  EXPECT_EQ(state.scanlineIntensity, 63);
   // A tap between two frames still steps once.
   keys.fill(0);
-  stepScanlineIntensity(frameKeys({kF10}));
-  EXPECT_EQ(scanlineIntensity(), 64);
+  stepScanlineIntensity(state, frameKeys({kF10}));
+  EXPECT_EQ(state.scanlineIntensity, 64);
 }
 
-TEST_F(FrameRulesTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
-  EXPECT_FALSE(returnSubmitDue(typed("a"), 1000));
-  EXPECT_TRUE(returnSubmitDue(press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
+TEST_F(FrameDecisionsTest, TheFirstReturnOfTheProcessSubmitsAtOnce) {
+  EXPECT_FALSE(returnSubmitDue(state, typed("a"), 1000));
+  EXPECT_TRUE(returnSubmitDue(state, press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0), 1000));
 }
 
-TEST_F(FrameRulesTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
+TEST_F(FrameDecisionsTest, AReturnSubmitsAtMostOncePer750MsAcrossScreens) {
   const KeyPress returnPress = press(SDL_SCANCODE_RETURN, SDLK_RETURN, 0);
-  ASSERT_TRUE(returnSubmitDue(returnPress, 1000));
+  ASSERT_TRUE(returnSubmitDue(state, returnPress, 1000));
   // A second press on the page that follows, too soon to have been meant for it.
-  for (uint32_t now = 1001; now <= 1750; now += 7) EXPECT_FALSE(returnSubmitDue(returnPress, now)) << now;
-  EXPECT_TRUE(returnSubmitDue(returnPress, 1751));
+  for (uint32_t now = 1001; now <= 1750; now += 7) EXPECT_FALSE(returnSubmitDue(state, returnPress, now)) << now;
+  EXPECT_TRUE(returnSubmitDue(state, returnPress, 1751));
   // A press long after the last one submits at once.
-  EXPECT_TRUE(returnSubmitDue(returnPress, 60000));
+  EXPECT_TRUE(returnSubmitDue(state, returnPress, 60000));
 }
 
-TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
+TEST_F(FrameDecisionsTest, WhichPressesOfReturnSubmit) {
   const struct {
     const char* what;
     KeyPress press;
@@ -260,12 +260,12 @@ TEST_F(FrameRulesTest, WhichPressesOfReturnSubmit) {
       {"another key", press(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL), false},
   };
   for (const auto& c : cases) {
-    resetFrameRulesForTests();
-    EXPECT_EQ(returnSubmitDue(c.press, 5000), c.submits) << c.what;
+    state = WindowState{};
+    EXPECT_EQ(returnSubmitDue(state, c.press, 5000), c.submits) << c.what;
   }
 }
 
-TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
+TEST_F(FrameDecisionsTest, PointsOnTheEdgesOfABoxAreInside) {
   const SDL_Rect box{10, 20, 100, 40};
   const struct {
     float x, y;
@@ -274,7 +274,7 @@ TEST_F(FrameRulesTest, PointsOnTheEdgesOfABoxAreInside) {
   for (const auto& c : cases) EXPECT_EQ(pointInBox(c.x, c.y, box), c.inside) << c.x << "," << c.y;
 }
 
-TEST_F(FrameRulesTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
+TEST_F(FrameDecisionsTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
   const struct {
     bool checking, writeLines;
     const char* log;
@@ -292,7 +292,7 @@ TEST_F(FrameRulesTest, WindowLeaveLinesOnlyWithTheCheckAndCheaterReports) {
   }
 }
 
-TEST_F(FrameRulesTest, ComingBackWritesTheSecondsAwayOnce) {
+TEST_F(FrameDecisionsTest, ComingBackWritesTheSecondsAwayOnce) {
   WindowLeaveWatch watch;
   std::string log;
   watchWindowLeave(watch, true, true, true, 1000, "T1", log);
