@@ -17,7 +17,7 @@
 namespace qm {
 namespace {
 
-std::shared_ptr<Obj_Block> question(const std::string& text) {
+std::shared_ptr<Obj_Block> choiceQuestionOf(const std::string& text) {
   auto q = std::make_shared<Obj_Block>();
   q->text = text;
   q->rightOptions = {"a"};
@@ -43,7 +43,8 @@ class ExamProtocolTest : public ::testing::Test {
 TEST_F(ExamProtocolTest, BothFrontEndsOrdersKeepTheProtocol) {
   for (const ExamPresentation* rules : {&kTerminalPresentation, &kWindowPresentation}) {
     const bool terminal = rules == &kTerminalPresentation;
-    ExamEngine engine(*rules, runSettings(), {question("Q1"), question(""), question("Q2")}, "intro\n", 3, timing);
+    ExamEngine engine(*rules, runSettings(), {choiceQuestionOf("Q1"), choiceQuestionOf(""), choiceQuestionOf("Q2")},
+                      "intro\n", 3, timing);
     int saves = 0;
     while (const std::optional<ExamTurn> turn = engine.next()) {
       if (turn->kind == QuestionKind::kNoText) {
@@ -68,7 +69,7 @@ TEST_F(ExamProtocolTest, BothFrontEndsOrdersKeepTheProtocol) {
 // turns between two of them all close the run in order; mental mode's
 // window cards need no page shown.
 TEST_F(ExamProtocolTest, EndingsThatKeepTheProtocol) {
-  auto written = question("W");
+  auto written = choiceQuestionOf("W");
   written->checkWritten = true;
   written->writtenAnswers = {{"ls"}};
   const struct {
@@ -102,7 +103,7 @@ TEST_F(ExamProtocolTest, EndingsThatKeepTheProtocol) {
   };
   for (const auto& c : cases) {
     const bool isWritten = std::string(c.what) == "a written quit";
-    ExamEngine engine(kWindowPresentation, runSettings(), {isWritten ? written : question("Q"), question("Q2")}, "", 2,
+    ExamEngine engine(kWindowPresentation, runSettings(), {isWritten ? written : choiceQuestionOf("Q"), choiceQuestionOf("Q2")}, "", 2,
                       timing);
     c.drive(engine);
     engine.finish(engine.closing());
@@ -147,7 +148,7 @@ TEST_F(ExamProtocolTest, CallsOutOfOrderAreNamed) {
 
 // The engine notes a save that was not due, and still writes it.
 TEST_F(ExamProtocolTest, TheEngineNotesASaveThatIsNotDue) {
-  ExamEngine engine(kTerminalPresentation, runSettings(), {question("Q")}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, runSettings(), {choiceQuestionOf("Q")}, "", 1, timing);
   const std::optional<ExamTurn> turn = engine.next();
   engine.questionShown(*turn);
   EXPECT_EQ(engine.protocolFault(), "");
