@@ -1,9 +1,9 @@
 // What one window carries from screen to screen: the colour theme it shows,
 // the shortcuts' toggles and the Return key's timer, the scanlines' strength,
-// the written answer's font size and what its text areas share. Whoever opens the window makes one and
-// hands it to every screen through the window's GuiWindow, so a toggle, a
-// theme or a size carries over from one question to the next; a test makes a
-// fresh one. Main thread only.
+// the written answer's font size and what its text areas share. Whoever
+// opens the window makes one and hands it to every screen through the
+// window's GuiWindow, so a toggle, a theme or a size carries over from one
+// question to the next; a test makes a fresh one. Main thread only.
 #pragma once
 
 #include <cstdint>
