@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -58,40 +56,6 @@ class ChildLaunch {
     if (!folder_.empty() && chdir(folder_.c_str()) != 0) _exit(126);
     execve(argPointers_[0], argPointers_.data(), environmentPointers_.data());
     _exit(127);
-  }
-
-  // Starts the program with standard input, output and error on `in` (or
-  // closed when -1), `out` and `err`, in a session of its own (no controlling
-  // terminal: the program must not need one), as exec() would. It is spawned
-  // without copying the test process's memory map, which a fork would copy
-  // page by page, only to throw it away at the exec (large in the sanitizer
-  // build, and paid at every run of the program under test). Nothing when it
-  // could not start (no such folder or program).
-  std::optional<pid_t> spawn(int in, int out, int err) const {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-    if (in >= 0)
-      posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-    else
-      posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-    if (!folder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t every, none;
-    sigfillset(&every);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &every);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int failed =
-        posix_spawn(&pid, argPointers_[0], &actions, &attributes, argPointers_.data(), environmentPointers_.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return std::nullopt;
-    return pid;
   }
 
  private:
@@ -154,20 +118,22 @@ RunResult runCommand(const std::vector<std::string>& argv, const RunOptions& opt
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (options.standardInput && pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   const ChildLaunch launch(argv, options);
-  const std::optional<pid_t> started = launch.spawn(inPipe[0], outPipe[1], errPipe[1]);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    if (options.standardInput)
+      dup2(inPipe[0], STDIN_FILENO);
+    else
+      close(STDIN_FILENO);
+    setsid();  // no controlling terminal: the program must not need one
+    launch.exec();
+  }
   close(outPipe[1]);
   close(errPipe[1]);
-  if (options.standardInput) close(inPipe[0]);
-  if (!started) {
-    // As a shell says of a command it could not start.
-    for (const int fd : {outPipe[0], errPipe[0], inPipe[1]})
-      if (fd >= 0) close(fd);
-    RunResult result;
-    result.exitStatus = 127;
-    return result;
-  }
-  const pid_t pid = *started;
   if (options.standardInput) {
+    close(inPipe[0]);
     // Small inputs only; a large one would need writing alongside the reads.
     writeToChild(inPipe[1], *options.standardInput);
     close(inPipe[1]);
