@@ -4,6 +4,7 @@
 #   scripts/setup.sh            build/        (optimised; the library compiled eight sources at a time)
 #   scripts/setup.sh --sanitize build-asan/   (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   scripts/setup.sh --both     both, built side by side
+#   scripts/setup.sh --configure both configured, nothing built (scripts/test.sh builds them)
 #
 # Safe to run again: it installs and rebuilds only what changed.
 set -euo pipefail
@@ -33,6 +34,10 @@ case "${1:-}" in
   --sanitize)
     configure build-asan "${sanitize_flags[@]}"
     cmake --build build-asan -j "$jobs"
+    ;;
+  --configure)
+    configure build "${release_flags[@]}"
+    configure build-asan "${sanitize_flags[@]}"
     ;;
   --both)
     # Both trees side by side: each keeps to the machine's load, so the cores
