@@ -166,7 +166,7 @@ int runProgram(int argc, char** argv) {
   StudentsList classList;
   if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
 
-  if (const std::optional<int> status = runFileActions(commandLine, runRandomDraw)) return *status;
+  if (const std::optional<int> status = runFileActions(commandLine, examFiles(), runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
     case ProgramCommand::kHelp:
       printHelp();

@@ -2,7 +2,6 @@
 
 #include "config/installation_settings.h"
 #include "config/options_file.h"
-#include "config/report_place.h"
 #include "util/process_exit.h"
 #include "util/terminal_charset.h"
 
@@ -43,7 +42,6 @@ void initGlobalState() {
   runSettings() = RunSettings{};
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
-  reportPlace() = ReportPlace{};
   clearOptionsFileNote();
   clearRunFailure();
   forgetTheKeysSet();

@@ -163,11 +163,14 @@ std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std:
 
 // The exam text of the current file, which is named, or nothing when it did
 // not load (the loader has said why in one line). A note about the text, for
-// the introduction, goes to `notes`.
-std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
+// the introduction, goes to `notes`; whether its password opened it
+// (LoadedExam::fileLoaded) to `fileLoaded`.
+std::optional<std::string> loadExamText(std::string& notes, std::string& why, bool& fileLoaded) {
   const ExamInUse& files = examFiles();
   std::string text;
-  if (!loadQuestionFileContent(files, text, &why)) return std::nullopt;
+  const std::optional<QuestionTextSource> source = loadQuestionFileContent(files, text, &why);
+  if (!source) return std::nullopt;
+  fileLoaded = openedByItsPassword(*source);
   SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files, files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
@@ -236,10 +239,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   notes = classList.note;
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
+  bool fileLoaded = false;
   if (examText.empty()) {
     if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
     std::string why;
-    std::optional<std::string> loaded = loadExamText(notes, why);
+    std::optional<std::string> loaded = loadExamText(notes, why, fileLoaded);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
       if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
@@ -273,8 +277,8 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   // The export hands the texts on as the teacher wrote them.
   options.foldAccents = !commandLine.has("--exportToCSV");
   std::string loginSaid;
-  const bool fileLoaded = questionFileLoaded();
-  exam = loadQuestionText(options, commandLine, run, std::move(examText), std::move(intro), webLogin({}, &loginSaid));
+  exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
+                          webLogin({}, &loginSaid));
   exam.fileLoaded = fileLoaded;
   // What the load settled, where the rest of the run still reads it.
   run = exam.run;
@@ -315,7 +319,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine)) return {.stopStatus = status};
+  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine)) return {.stopStatus = status};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {
