@@ -1,7 +1,6 @@
 #include "config/settings.h"
 
 #include "config/installation_settings.h"
-#include "config/options_file.h"
 #include "util/process_exit.h"
 #include "util/terminal_charset.h"
 
@@ -42,7 +41,6 @@ void initGlobalState() {
   runSettings() = RunSettings{};
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
-  clearOptionsFileNote();
   clearRunFailure();
   forgetTheKeysSet();
 

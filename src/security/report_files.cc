@@ -17,7 +17,6 @@
 #include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/files.h"
-#include "util/process_exit.h"
 #include "util/staged_file.h"
 #include "util/time_format.h"
 
@@ -290,7 +289,6 @@ bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::strin
   const std::string line = keptReportLine(report);
   print(line);
   if (said != nullptr) *said = line;
-  if (!report.saved) noteRunFailure();
   place.finalReportSaved = report.saved;
   return report.saved;
 }

@@ -80,9 +80,9 @@ bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string
 /// Writes the final report in both forms under a new name, named by
 /// `endedAt` (the end time the report shows; now when not given), and prints
 /// "Report saved as ..." with that name; when no folder took it, prints
-/// reportNotSavedMessage with every place tried and marks the run failed
-/// (process_exit.h). Records the outcome in `place`.finalReportSaved and
-/// answers it. `said`, when given, receives the line it printed (for a
+/// reportNotSavedMessage with every place tried. Records the outcome in
+/// `place`.finalReportSaved and answers it (a report written nowhere fails
+/// the run: the caller tells it by the exit status). `said`, when given, receives the line it printed (for a
 /// window, whose student does not see standard output).
 bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said = nullptr,
                      std::optional<std::time_t> endedAt = std::nullopt);

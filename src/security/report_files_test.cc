@@ -21,7 +21,6 @@
 #include "support/temp_dir.h"
 #include "util/clock.h"
 #include "util/files.h"
-#include "util/process_exit.h"
 
 namespace qm {
 namespace {
@@ -89,7 +88,6 @@ class ReportFilesTest : public ::testing::Test {
     setenv("TMPDIR", temporary.c_str(), 1);
   }
   void TearDown() override {
-    clearRunFailure();  // a report written nowhere notes one
     setWallClockForTests({});
     setEnvironment("HOME", savedHome);
     setEnvironment("TMPDIR", savedTemporary);

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
@@ -224,7 +223,8 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, LoadedExam& exam,
+std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
+                               const std::string& optionsNote, LoadedExam& exam,
                                const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
@@ -260,7 +260,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   }
   // What is wrong with the run's files goes where the student and the report
   // see it: the terminal is cleared when the run starts.
-  std::string intro = optionsFileNote();
+  std::string intro = optionsNote;
   intro += notes;
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
@@ -297,10 +297,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   return handleRunOnlyOnceMarkers(commandLine, exam.intro, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const std::string& optionsNote,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop) {
   LoadedExam exam;
-  if (std::optional<int> stop = prepareExam(commandLine, classList, exam, windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, classList, optionsNote, exam, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
