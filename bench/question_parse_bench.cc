@@ -62,7 +62,7 @@ void foldAndParse(benchmark::State& state, bool cold) {
     qm::ParseOptions record;
     const qm::CommandLine args;
     // The banks demand no web login.
-    exam = qm::parseQuestionFile(record, args, qm::runSettings(), text, "Loading...\n",
+    exam = qm::parseQuestionFile(record, args, qm::runSettings(), qm::examFiles(), text, "Loading...\n",
                                  [](const std::string&, const std::string&) { return false; });
     questions = exam.questionCount;
     benchmark::DoNotOptimize(exam.intro.data());

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
+#include "support/fixture_keys.h"
 #include "support/process.h"
 #include "support/setup_runs.h"
 #include "support/temp_dir.h"
@@ -168,8 +169,8 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     qm::initGlobalState();
     qm::ParseOptions record;
     const qm::CommandLine parserArgs;
-    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::runSettings(), text, "Loading...\n",
-                                                      qmtest::unexpectedWebLogin());
+    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::runSettings(), qmtest::fixtureKeys(),
+                                                      text, "Loading...\n", qmtest::unexpectedWebLogin());
     EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
     ASSERT_EQ(exam.questionCount, kQuestions) << name;
     ASSERT_EQ(exam.questions.size(), shown.size()) << name;

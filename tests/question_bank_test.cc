@@ -22,6 +22,7 @@
 #include "questions/question_list.h"
 #include "security/enciphered_files.h"
 #include "security/sha256.h"
+#include "support/fixture_keys.h"
 #include "support/process.h"
 #include "support/question_bank.h"
 #include "support/setup_runs.h"
@@ -102,8 +103,9 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
   testing::internal::CaptureStdout();
   const qm::RunSettings& settings = qm::runSettings();
-  qm::LoadedExam exam = keepText ? qm::parseQuestionFile(record, args, settings, bank + "[E]", intro, noLogin)
-                                 : qm::loadQuestionText(record, args, settings, std::move(bank), intro, noLogin);
+  const qm::ExamInUse& files = qmtest::fixtureKeys();
+  qm::LoadedExam exam = keepText ? qm::parseQuestionFile(record, args, settings, files, bank + "[E]", intro, noLogin)
+                                 : qm::loadQuestionText(record, args, settings, files, std::move(bank), intro, noLogin);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
   loaded.count = exam.questionCount;

@@ -155,8 +155,10 @@ int runProgram(int argc, char** argv) {
     sayError(problem);
     return EXIT_FAILURE;
   }
-  const CommandLine commandLine =
-      withOptionsFile(parse.commandLine, optionsInFile(kOptionsFileName, readOptionsFile(kOptionsFileName)));
+  // What the options file said, which the run's introduction repeats.
+  std::string optionsNote;
+  const CommandLine commandLine = withOptionsFile(
+      parse.commandLine, optionsInFile(kOptionsFileName, readOptionsFile(kOptionsFileName, optionsNote), optionsNote));
   if (const std::string problem = usageProblem(commandLine); !problem.empty()) {
     sayError(problem);
     return kUsageError;
@@ -166,7 +168,7 @@ int runProgram(int argc, char** argv) {
   StudentsList classList;
   if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
 
-  if (const std::optional<int> status = runFileActions(commandLine, runRandomDraw)) return *status;
+  if (const std::optional<int> status = runFileActions(commandLine, examFiles(), runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
     case ProgramCommand::kHelp:
       printHelp();
@@ -189,11 +191,14 @@ int runProgram(int argc, char** argv) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, std::move(classList), windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
+      runExamSession(commandLine, std::move(classList), optionsNote, windowCanOpen, runExamInWindow, terminalRun,
+                     showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);
-  return exitStatusFor(end.stopStatus.value_or(EXIT_SUCCESS));
+  // A final report written nowhere fails the run, for scripts.
+  const bool reportLost = end.finalReport && !end.finalReport->saved;
+  return exitStatusFor(end.stopStatus.value_or(reportLost ? EXIT_FAILURE : EXIT_SUCCESS));
 }
 
 }  // namespace qm

@@ -12,7 +12,6 @@
 #include "commands/plain_question_file.h"
 #include "config/option_tables.h"
 #include "config/program_command.h"
-#include "config/settings.h"
 #include "questions/config_section.h"
 #include "security/enciphered_files.h"
 #include "security/file_in_pieces.h"
@@ -83,10 +82,10 @@ std::unordered_map<std::string, std::string> forcedSettings(const CommandLine& c
 
 // The file's [CONFIG] block with the forced settings, the report password of
 // the password in use and the decryptable switch.
-ConfigSection rewrittenBlock(ConfigSection block, const std::unordered_map<std::string, std::string>& forced,
-                             bool notDecryptable) {
+ConfigSection rewrittenBlock(const ExamKeys& keys, ConfigSection block,
+                             const std::unordered_map<std::string, std::string>& forced, bool notDecryptable) {
   for (const auto& [key, value] : forced) block.settings[key] = value;
-  block.settings["reportPassword"] = reportPasswordFor(examFiles(), examFiles().currentPassword);
+  block.settings["reportPassword"] = reportPasswordFor(keys, keys.currentPassword);
   block.settings["decryptable"] = notDecryptable ? "0" : "1";
   return block;
 }
@@ -141,8 +140,8 @@ bool refuseOutput(const std::string& output, const std::string& input, const std
   return true;
 }
 
-void printHashLines(const CommandLine& commandLine) {
-  const std::string keyText = derivedKeyText(examFiles(), examFiles().currentPassword);
+void printHashLines(const ExamKeys& keys, const CommandLine& commandLine) {
+  const std::string keyText = derivedKeyText(keys, keys.currentPassword);
   printLine("This is the hash to start the exams: " + keyText.substr(0, 32));
   if (commandLine.has("--showFullHash")) printLine("The full SHA2 hash was: " + keyText);
 }
@@ -164,17 +163,18 @@ void printNotDecryptable(bool notDecryptable) {
 // rewritten with the `forced` settings, in a form that a run reads back as
 // its text. False, with its line printed, when the file is refused or the
 // enciphered file cannot be made; an earlier file at that name then stays.
-bool encipherPlainFile(const std::string& file, const std::unordered_map<std::string, std::string>& forced,
-                       bool notDecryptable, const std::string& failure) {
+bool encipherPlainFile(const ExamKeys& keys, const std::string& file,
+                       const std::unordered_map<std::string, std::string>& forced, bool notDecryptable,
+                       const std::string& failure) {
   if (refuseOutput(file + ".qm", file, failure)) return false;
   PlainQuestionFile text(file);
   if (!text.open(failure)) return false;
-  const ConfigSection block = rewrittenBlock(text.block(), forced, notDecryptable);
+  const ConfigSection block = rewrittenBlock(keys, text.block(), forced, notDecryptable);
   if (refuseUnwritableForced(block, forced) || refuseUnwritableBlock(block, failure)) return false;
   text.useBlock(block.toString());
   FileReplacement output(file + ".qm");
   CipherTextFile sink(output);
-  const EncipherOutcome outcome = encipherQuestionText(examFiles(), text, examFiles().currentPassword, false, sink);
+  const EncipherOutcome outcome = encipherQuestionText(keys, text, keys.currentPassword, false, sink);
   if (outcome == EncipherOutcome::kUnreadable || (outcome == EncipherOutcome::kWritten && !text.unchanged())) {
     printNothingWritten(failure, "The file " + file + " can't be read: " + text.whyUnreadable());
     return false;
@@ -194,36 +194,36 @@ bool encipherPlainFile(const std::string& file, const std::unordered_map<std::st
   return true;
 }
 
-bool usingDefaultPassword() { return examFiles().currentPassword == examFiles().defaultPassword; }
+bool usingDefaultPassword(const ExamKeys& keys) { return keys.currentPassword == keys.defaultPassword; }
 
 // Each command answers whether it did its work; a failure or a refusal has
 // printed its line by then.
-bool forceArguments(const CommandLine& commandLine, const std::string& file) {
+bool forceArguments(const ExamKeys& keys, const CommandLine& commandLine, const std::string& file) {
   if (!checkOperand(file, "Operation failed: ")) return false;
   const bool notDecryptable = commandLine.has("--notDecryptable");
-  if (!encipherPlainFile(file, forcedSettings(commandLine), notDecryptable, "Operation failed: ")) return false;
+  if (!encipherPlainFile(keys, file, forcedSettings(commandLine), notDecryptable, "Operation failed: ")) return false;
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
-  printLine(usingDefaultPassword() ? "Encryption done using the default password..."
+  printLine(usingDefaultPassword(keys) ? "Encryption done using the default password..."
                                    : "Encryption done using the password provided by the user...");
   printLine("Output file saved as: " + file + ".qm");
   if (commandLine.has("--password"))
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
-  printHashLines(commandLine);
+  printHashLines(keys, commandLine);
   printNotDecryptable(notDecryptable);
   warnOfShortReportNames(file + ".qm");
   return true;
 }
 
-bool makeFilePasswordIndependent(const std::string& file) {
+bool makeFilePasswordIndependent(const ExamKeys& keys, const std::string& file) {
   if (!checkOperand(file, "Operation failed: ") || refuseOutput(file + ".ind.qm", file, "Operation failed: "))
     return false;
   // A copy of a copy would only grow its name: the first opens as well.
-  if (isPasswordIndependentFile(examFiles(), file)) {
+  if (isPasswordIndependentFile(keys, file)) {
     printNothingWritten("Operation failed: ", "The file " + file + " is password-independent already");
     return false;
   }
-  if (!makePasswordIndependent(examFiles(), file, file + ".ind.qm")) {
+  if (!makePasswordIndependent(keys, file, file + ".ind.qm")) {
     printError("Failed to make this file password-independent...");
     return false;
   }
@@ -231,17 +231,17 @@ bool makeFilePasswordIndependent(const std::string& file) {
   return true;
 }
 
-bool encryptFile(const CommandLine& commandLine, const std::string& file) {
+bool encryptFile(const ExamKeys& keys, const CommandLine& commandLine, const std::string& file) {
   if (!checkOperand(file, "Encryption failed: ")) return false;
   const bool notDecryptable = commandLine.has("--notDecryptable");
-  if (!encipherPlainFile(file, {}, notDecryptable, "Encryption failed: ")) return false;
+  if (!encipherPlainFile(keys, file, {}, notDecryptable, "Encryption failed: ")) return false;
 
-  printLine(usingDefaultPassword() ? "Encrypting file using the default password (used on reports also)..."
+  printLine(usingDefaultPassword(keys) ? "Encrypting file using the default password (used on reports also)..."
                                    : "Encrypting file using the password \"" +
-                                         maskedPassword(examFiles().currentPassword) + "\" (used on reports also)...");
+                                         maskedPassword(keys.currentPassword) + "\" (used on reports also)...");
   printLine("Encrypted file saved as: " + file + ".qm.");
   printLine("Don't forget to execute an history -d -2 to clear this command...");
-  printHashLines(commandLine);
+  printHashLines(keys, commandLine);
   printNotDecryptable(notDecryptable);
   warnOfShortReportNames(file + ".qm");
   return true;
@@ -250,27 +250,27 @@ bool encryptFile(const CommandLine& commandLine, const std::string& file) {
 // The text is written as it is deciphered, to a temporary file that takes
 // the output's name only once the whole text has validated and may be
 // deciphered.
-bool decryptFile(const std::string& file) {
+bool decryptFile(const ExamKeys& keys, const std::string& file) {
   if (!checkOperand(file, "Decryption failed: ") || refuseOutput(file + ".txt", file, "Decryption failed: "))
     return false;
-  const std::string& password = examFiles().currentPassword;
-  printError(usingDefaultPassword() ? "Decrypting the file using the default password..."
+  const std::string& password = keys.currentPassword;
+  printError(usingDefaultPassword(keys) ? "Decrypting the file using the default password..."
                                     : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
   DecipherOutcome opened;
-  if (!decipherAndValidate(examFiles(), output, file, password, true, true, &opened)) return false;
+  if (!decipherAndValidate(keys, output, file, password, true, true, &opened)) return false;
   if (output.forbidden()) {
     std::fwrite(kDecipheringRefused.data(), 1, kDecipheringRefused.size(), stderr);
     return false;
   }
   // A deciphered report is still a student's answers: for its owner alone,
   // as the report itself.
-  if (opened.validPassword == reportPasswordFor(examFiles(), examFiles().currentPassword) || file.ends_with(".report.qm"))
+  if (opened.validPassword == reportPasswordFor(keys, keys.currentPassword) || file.ends_with(".report.qm"))
     output.setMode(kReportMode);
   // A password-independent file's trailer is cut, also one made under other
   // installation settings (readIndependentKey says when a file is too short
   // to hold one).
-  readIndependentKey(examFiles(), file, true);
+  readIndependentKey(keys, file, true);
   const size_t trailer = opened.keyBlock != KeyBlockState::kNone ? kIndependentTrailerSize : 0;
   if (!output.commit(trailer)) {
     printError("Decryption failed: The file " + file + ".txt couldn't be written" + systemReason(output.error()) +
@@ -283,7 +283,7 @@ bool decryptFile(const std::string& file) {
 
 }  // namespace
 
-std::optional<int> runFileActions(const CommandLine& commandLine, const DrawSource& draw) {
+std::optional<int> runFileActions(const CommandLine& commandLine, const ExamKeys& keys, const DrawSource& draw) {
   const ProgramCommand command = chosenCommand(commandLine);
   // The prompt and the session name no command option, and no file here.
   const std::string_view option = commandOption(command);
@@ -291,16 +291,16 @@ std::optional<int> runFileActions(const CommandLine& commandLine, const DrawSour
   bool done = true;
   switch (command) {
     case ProgramCommand::kForceArguments:
-      done = forceArguments(commandLine, file);
+      done = forceArguments(keys, commandLine, file);
       break;
     case ProgramCommand::kMakePasswordIndependent:
-      done = makeFilePasswordIndependent(file);
+      done = makeFilePasswordIndependent(keys, file);
       break;
     case ProgramCommand::kEncryptFile:
-      done = encryptFile(commandLine, file);
+      done = encryptFile(keys, commandLine, file);
       break;
     case ProgramCommand::kDecryptFile:
-      done = decryptFile(file);
+      done = decryptFile(keys, file);
       break;
     // The exercise commands only print: a failed write of standard output is
     // told at the end.

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "config/command_line.h"
+#include "config/exam_keys.h"
 #include "util/run_random.h"
 
 namespace qm {
@@ -25,7 +26,8 @@ namespace qm {
 /// Files written: the operand with ".qm", ".ind.qm" or ".txt" appended,
 /// each replaced whole or not at all; an enciphered one only in a form that a
 /// run reads back as its text (encipherQuestionText), a file without "[Q]"
-/// never. The exercise commands draw from `draw`.
-std::optional<int> runFileActions(const CommandLine& commandLine, const DrawSource& draw);
+/// never. The file commands encipher and decipher with `keys` (under their
+/// currentPassword); the exercise commands draw from `draw`.
+std::optional<int> runFileActions(const CommandLine& commandLine, const ExamKeys& keys, const DrawSource& draw);
 
 }  // namespace qm

@@ -20,6 +20,7 @@
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
 #include "security/report_files.h"
+#include "support/fixture_keys.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/process.h"
 #include "support/student_terminal.h"
@@ -28,6 +29,8 @@
 
 namespace qm {
 namespace {
+
+using qmtest::fixtureKeys;
 
 const std::string kExam = "[Q]Which command lists files?[W]ls[||]ls -l\n[Q]Capital of France?[1]Paris[0]Rome\n";
 
@@ -62,11 +65,11 @@ class FileCommandsTest : public ::testing::Test {
   // The text of an enciphered file of the folder, or "" when it does not open.
   std::string decipher(const std::string& name, const std::string& password) const {
     std::string text;
-    aesDecryptBytes(examFiles(), read(name), password, text, true, true);
+    aesDecryptBytes(fixtureKeys(), read(name), password, text, true, true);
     return text;
   }
   static std::string hashLine(const std::string& password) {
-    return "This is the hash to start the exams: " + startHash(examFiles(), password) + "\n";
+    return "This is the hash to start the exams: " + startHash(fixtureKeys(), password) + "\n";
   }
 
   qmtest::TempDir dir;
@@ -74,7 +77,7 @@ class FileCommandsTest : public ::testing::Test {
 
 TEST_F(FileCommandsTest, EncipherAndDecipherRoundTrip) {
   dir.write("exam.txt", kExam);
-  const std::string& defaultPassword = examFiles().defaultPassword;
+  const std::string& defaultPassword = fixtureKeys().defaultPassword;
   auto result = run({"--encryptFile", "exam.txt"});
   EXPECT_EQ(result.out,
             "Encrypting file using the default password (used on reports also)...\n"
@@ -83,7 +86,7 @@ TEST_F(FileCommandsTest, EncipherAndDecipherRoundTrip) {
                 hashLine(defaultPassword));
   ConfigSection block(decipher("exam.txt.qm", defaultPassword));
   EXPECT_EQ(block.settings, (std::unordered_map<std::string, std::string>{
-                                {"reportPassword", reportPasswordFor(examFiles(), defaultPassword)}, {"decryptable", "1"}}));
+                                {"reportPassword", reportPasswordFor(fixtureKeys(), defaultPassword)}, {"decryptable", "1"}}));
   EXPECT_EQ(block.remainder, kExam);
 
   result = run({"--decryptFile", "exam.txt.qm"});
@@ -99,7 +102,7 @@ TEST_F(FileCommandsTest, GivenPasswordIsMaskedAndItsHashShown) {
             "Encrypting file using the password \"******\" (used on reports also)...\n"
             "Encrypted file saved as: exam.txt.qm.\n"
             "Don't forget to execute an history -d -2 to clear this command...\n" +
-                hashLine("s3cr\xC3\xA9t") + "The full SHA2 hash was: " + derivedKeyText(examFiles(), "s3cr\xC3\xA9t") + "\n");
+                hashLine("s3cr\xC3\xA9t") + "The full SHA2 hash was: " + derivedKeyText(fixtureKeys(), "s3cr\xC3\xA9t") + "\n");
   EXPECT_EQ(result.out.find("s3cr"), std::string::npos);
   EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", "s3cr\xC3\xA9t")).remainder, kExam);
 
@@ -138,7 +141,7 @@ TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
        {{"runOnlyOnce", "1"}, {"shuffleQuestionsOff", "1"}, {"shuffleOptionsOff", "1"}, {"mentalMode", "1"},
         {"writeReport", "0"}}},
   };
-  const std::string& defaultPassword = examFiles().defaultPassword;
+  const std::string& defaultPassword = fixtureKeys().defaultPassword;
   for (const auto& c : cases) {
     dir.write("exam.txt", kExam);
     std::vector<std::string> args = {"--forceArguments", "exam.txt"};
@@ -152,7 +155,7 @@ TEST_F(FileCommandsTest, ForcedOptionsAreWrittenIntoTheBlock) {
                   hashLine(defaultPassword))
         << label;
     Settings expected = c.forced;
-    expected["reportPassword"] = reportPasswordFor(examFiles(), defaultPassword);
+    expected["reportPassword"] = reportPasswordFor(fixtureKeys(), defaultPassword);
     expected["decryptable"] = "1";
     ConfigSection block(decipher("exam.txt.qm", defaultPassword));
     EXPECT_EQ(block.settings, expected) << label;
@@ -176,7 +179,7 @@ TEST_F(FileCommandsTest, ForcingKeepsTheFilesOwnSettingsAndReplacesItsReportPass
                                                                           {"retryOff", "1"},
                                                                           {"notDecryptable", "0"},
                                                                           {"decryptable", "0"},
-                                                                          {"reportPassword", reportPasswordFor(examFiles(), "teacher")}}));
+                                                                          {"reportPassword", reportPasswordFor(fixtureKeys(), "teacher")}}));
   EXPECT_EQ(block.remainder, "\n" + kExam);
 
   result = run({"--decryptFile", "exam.txt.qm", "--password", "teacher"}, 1);
@@ -214,7 +217,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       {"[CONFIG]examMode = 1;c=3=4;b\n=2;s=[CONFIG];t=[/config][/CONFIG]", ""},
       {"[CONFIG]examMode=1\n", ""},  // never closed: no settings
   };
-  const std::string& defaultPassword = examFiles().defaultPassword;
+  const std::string& defaultPassword = fixtureKeys().defaultPassword;
   for (const auto& c : cases) {
     for (const std::string command : {"--encryptFile", "--forceArguments"}) {
       const std::string label = command + " " + ::testing::PrintToString(c.block);
@@ -231,7 +234,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
       }
       const ConfigSection own(c.block + kExam);
       auto expected = own.settings;
-      expected["reportPassword"] = reportPasswordFor(examFiles(), defaultPassword);
+      expected["reportPassword"] = reportPasswordFor(fixtureKeys(), defaultPassword);
       expected["decryptable"] = "1";
       const ConfigSection written(decipher("exam.txt.qm", defaultPassword));
       EXPECT_EQ(written.settings, expected) << label;
@@ -246,7 +249,7 @@ TEST_F(FileCommandsTest, TheFilesOwnSettingsReadBackOrNothingIsWritten) {
   EXPECT_EQ(ConfigSection(decipher("exam.txt.qm", defaultPassword)).settings,
             (std::unordered_map<std::string, std::string>{{"webAuthUrl", "http://127.0.0.1/login.php"},
                                                           {"examMode", "1"},
-                                                          {"reportPassword", reportPasswordFor(examFiles(), defaultPassword)},
+                                                          {"reportPassword", reportPasswordFor(fixtureKeys(), defaultPassword)},
                                                           {"decryptable", "1"}}));
 }
 
@@ -363,7 +366,7 @@ TEST_F(FileCommandsTest, AFailedWriteSaysSoInsteadOfSavedAs) {
     EXPECT_EQ(result.err, "Operation failed: The file exam.txt.qm couldn't be written (Is a directory)...\n");
   }
 
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam2.txt"), examFiles().defaultPassword, kExam, true));
+  ASSERT_TRUE(writeEncryptedFile(fixtureKeys(), dir.file("exam2.txt"), fixtureKeys().defaultPassword, kExam, true));
   ::rename(dir.file("exam2.txt.qm").c_str(), dir.file("exam.txt.qm.tmp").c_str());
   std::remove(dir.file("exam.txt.qm/keep").c_str());
   std::remove(dir.file("exam.txt.qm").c_str());
@@ -386,7 +389,7 @@ TEST_F(FileCommandsTest, PasswordIndependentFilesDecipherWithoutTheirTrailer) {
   EXPECT_EQ(result.out,
             "The password will remain as *******, although you won't need it to start the exams...\n"
             "New password independent file saved as: exam.txt.qm.ind.qm\n");
-  EXPECT_EQ(readIndependentKey(examFiles(), dir.file("exam.txt.qm.ind.qm"), false), startHash(examFiles(), "teacher"));
+  EXPECT_EQ(readIndependentKey(fixtureKeys(), dir.file("exam.txt.qm.ind.qm"), false), startHash(fixtureKeys(), "teacher"));
 
   // The default password does not open it.
   result = run({"--makePasswordIndependent", "exam.txt.qm"}, 1);
@@ -417,7 +420,7 @@ TEST_F(FileCommandsTest, DecipheredTextLosesTrailingPaddingBytesDownToFifteen) {
       {"[Q]01234567\x7F", std::nullopt, 0},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("t"), examFiles().defaultPassword, c.text, true));
+    ASSERT_TRUE(writeEncryptedFile(fixtureKeys(), dir.file("t"), fixtureKeys().defaultPassword, c.text, true));
     std::remove(dir.file("t.qm.txt").c_str());
     auto result = run({"--decryptFile", "t.qm"}, c.kept ? 0 : 1);
     if (!c.kept) {
@@ -440,10 +443,12 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   const std::string report = "Loading...\n[Q][0][E]Ready!\n\nRight Answer!!!\nFinito\n";
   for (const std::string& password : {std::string(), std::string("teacher")}) {
     initGlobalState();
-    if (!password.empty()) examFiles().currentPassword = password;
-    examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().currentPassword);
+    ExamInUse exam = fixtureKeys();
+    if (!password.empty()) exam.currentPassword = password;
+    exam.reportPassword = reportPasswordFor(exam, exam.currentPassword);
     std::string path = dir.file("run" + password + ".report");
-    ASSERT_TRUE(saveReport(examFiles(), path, report, true));
+    ReportPlace place;
+    ASSERT_TRUE(saveReport(exam, place, path, report, true));
     const std::string twin = "run" + password + ".report.qm";
     std::vector<std::string> args = {"--decryptFile", twin};
     if (!password.empty()) args.insert(args.end(), {"--password", password});
@@ -453,7 +458,7 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
   }
 
   initGlobalState();
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("locked"), examFiles().defaultPassword,
+  ASSERT_TRUE(writeEncryptedFile(fixtureKeys(), dir.file("locked"), fixtureKeys().defaultPassword,
                                  "[CONFIG]decryptable=FALSE[/CONFIG]" + kExam, true));
   auto result = run({"--decryptFile", "locked.qm"}, 1);
   EXPECT_EQ(result.err,
@@ -485,14 +490,14 @@ TEST_F(FileCommandsTest, TheFileLoopSurvivesFoldersAndPipes) {
 // The block "--encryptFile" puts in front of a text that has none.
 std::string encryptFileBlock(const std::string& password) {
   ConfigSection block("", "[CONFIG]", "[/CONFIG]");
-  block.settings["reportPassword"] = reportPasswordFor(examFiles(), password);
+  block.settings["reportPassword"] = reportPasswordFor(fixtureKeys(), password);
   block.settings["decryptable"] = "1";
   return block.toString();
 }
 
 std::string encipherWhole(std::string text, const std::string& password) {
   std::string bytes;
-  EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, bytes, true));
+  EXPECT_TRUE(aesEncryptBytes(fixtureKeys(), text, password, bytes, true));
   return bytes;
 }
 
@@ -503,7 +508,7 @@ std::string encipherWhole(std::string text, const std::string& password) {
 // opened. Enciphered now, they open as written, with a few line breaks before
 // their first question, and their password-independent copies open too.
 TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
-  const std::string& password = examFiles().defaultPassword;
+  const std::string& password = fixtureKeys().defaultPassword;
   const std::string block = encryptFileBlock(password);
   ASSERT_EQ(encipherWhole(block, password).substr(0, block.size() / 16 * 16).find('\0'), std::string::npos)
       << "the fixture's block enciphers to a 0x00 byte: no such file can be built";
@@ -520,7 +525,7 @@ TEST_F(FileCommandsTest, EncipheredFilesOpenWhereTheyCouldBeMistaken) {
   std::string head = "[Q]Which marker?";
   head.resize((block.size() + head.size() + 1 + 15) / 16 * 16 - block.size() - 1, ' ');
   const std::string marked =
-      head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+      head + "\n" + fixtureKeys().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   ASSERT_EQ(encipherWhole(block + marked, password).size(), (block.size() + head.size() + 1) + 128);
 
   for (const auto& [name, text] : {std::pair{"plain-looking.txt", plainLooking}, {"marked.txt", marked}}) {
@@ -595,7 +600,7 @@ std::string bigText(const std::string& head, size_t size) {
 // what stands at the output's name afterwards (an earlier file there stays
 // whole, with its mode, unless the whole result validates).
 TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
-  const std::string& P = examFiles().defaultPassword;
+  const std::string& P = fixtureKeys().defaultPassword;
   const std::string T = "teacher";
   const std::string dec = "Decrypting the file using the default password...\n";
   const std::string decT = "Decrypting the file using the password \"*******\"...\n";
@@ -619,7 +624,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   auto saved = [](const std::string& name) { return "Decrypted file saved as " + name + ".txt...\n"; };
   auto enc = [](std::string text, const std::string& password) { return encipherWhole(std::move(text), password); };
   auto independent = [](const std::string& text, const std::string& password) {
-    return encipherQuestionText(examFiles(), text, password, true).value_or("");
+    return encipherQuestionText(fixtureKeys(), text, password, true).value_or("");
   };
   auto crlf = [](std::string bytes) {
     for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2)) bytes.insert(at, "\r");
@@ -635,11 +640,11 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
   shiftBytes(lateZero);
   lateZero[2'600'000] = '\0';
   std::string lateZeroFile;
-  aesEncryptBytes(examFiles(), lateZero, P, lateZeroFile, false);
+  aesEncryptBytes(fixtureKeys(), lateZero, P, lateZeroFile, false);
   // The marker where a trailer would begin, in a file enciphered whole.
   std::string head = "[Q]Which marker?";
   head.resize((head.size() + 1 + 15) / 16 * 16 - 1, ' ');
-  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string marked = head + "\n" + fixtureKeys().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   const std::string dels = "[Q]Delete?\n" + std::string(1000, 'a') + "\xFB" + std::string(3'000'000, '\x7F');
   const std::string report = "Loading...\n[Q][0][E]Ready!\n\nRight Answer!!!\nFinito\n";
 
@@ -670,7 +675,7 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
        file("truncated.qm") + "is cut short: its end is missing (copy it again)...\n"},
       {"cut.qm", whole.substr(0, whole.size() - 10), {}, 1, dec, {}, notWhole("cut.qm")},
       {"longer.qm", whole + "x", {}, 1, dec, {}, notWhole("longer.qm")},
-      {"joined.qm", enc(report, reportPasswordFor(examFiles(), P)) + whole, {}, 1, dec, {}, damaged("joined.qm", 0)},
+      {"joined.qm", enc(report, reportPasswordFor(fixtureKeys(), P)) + whole, {}, 1, dec, {}, damaged("joined.qm", 0)},
       {"changed.qm", whole.substr(0, 40) + "!" + whole.substr(41), {}, 1, dec, {}, damaged("changed.qm", 32)},
       {"crlf.qm", crlf(whole), {}, 1, dec, {},
        file("crlf.qm") + "had its line ends changed on the way (LF into CR LF), as a copy in text mode does: copy "
@@ -679,8 +684,8 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
       {"utf16.txt", utf16, {}, 1,
        dec + "The file provided (utf16.txt) is UTF-16 text: save it as UTF-8 and try again...\n", {}},
       {"utf16-inside.qm", enc(utf16, P), {}, 1, dec, {}, noPassword("utf16-inside.qm")},
-      {"run.report.qm", enc(report, reportPasswordFor(examFiles(), P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
-      {"teacher.report.qm", enc(report, reportPasswordFor(examFiles(), T)), {"--password", T}, 0,
+      {"run.report.qm", enc(report, reportPasswordFor(fixtureKeys(), P)), {}, 0, dec + shortFile + saved("run.report.qm"), report},
+      {"teacher.report.qm", enc(report, reportPasswordFor(fixtureKeys(), T)), {"--password", T}, 0,
        decT + shortFile + saved("teacher.report.qm"), report},
       {"empty.qm", "", {}, 1, dec, {}, file("empty.qm") + "isn't an encrypted file...\n"},
       {"boxed.qm", whole, {}, 1,
@@ -820,7 +825,7 @@ constexpr size_t kMiB = size_t{1} << 20, kPiece = size_t{1} << 18;
 // be made again, files that are refused, and blocks, tags and characters cut
 // in two by the 256 KiB pieces in which large files are read.
 TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
-  const std::string& P = examFiles().defaultPassword;
+  const std::string& P = fixtureKeys().defaultPassword;
   const std::string T = "teacher";
   const size_t block = encryptFileBlock(P).size();
 
@@ -836,7 +841,7 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
   }
   std::string head = "[Q]Which marker?";
   head.resize((block + head.size() + 1 + 15) / 16 * 16 - block - 1, ' ');
-  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string marked = head + "\n" + fixtureKeys().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
 
   // A three-byte character across the end of the first piece of the file,
   // whole and cut short.
@@ -906,7 +911,7 @@ TEST_F(FileCommandsTest, EncipheringWritesTheBytesItAlwaysWrote) {
 // The same around the cipher's 16-byte blocks and the 256 KiB pieces in which
 // large files are read, the block in front of the text.
 TEST_F(FileCommandsTest, EncipheringFilesOfEverySizeWritesTheBytesItAlwaysWrote) {
-  const size_t block = encryptFileBlock(examFiles().defaultPassword).size();
+  const size_t block = encryptFileBlock(fixtureKeys().defaultPassword).size();
   std::vector<EncipheringCase> cases;
   for (size_t total = block + 13; total <= block + 18; ++total)
     cases.push_back({"blocks-" + std::to_string(total) + ".txt", filledText(total - block), {}});
@@ -934,11 +939,11 @@ TEST_F(FileCommandsTest, EncipheringFilesOfEverySizeWritesTheBytesItAlwaysWrote)
 // where a trailer would begin, a line that is not UTF-8, and sizes around the
 // 1 MiB pieces in which files are deciphered.
 TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWrote) {
-  const std::string& P = examFiles().defaultPassword;
+  const std::string& P = fixtureKeys().defaultPassword;
   const std::string T = "teacher";
   std::string wholeMarked = "[Q]Which marker?";
   wholeMarked.resize(31, ' ');
-  wholeMarked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  wholeMarked += "\n" + fixtureKeys().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   const std::string command = "--makePasswordIndependent";
   std::vector<EncipheringCase> cases = {
       {"exam.qm", encipherWhole(encryptFileBlock(P) + kExam, P), {}, command},
@@ -948,9 +953,9 @@ TEST_F(FileCommandsTest, MakingFilesPasswordIndependentWritesTheBytesItAlwaysWro
       {"dels.qm", encipherWhole("[Q]Q?[1]a" + std::string(200, '\x7F'), P), {}, command, "",
        "The file provided (dels.qm) is damaged at byte 0 (copy it again)...\n"},
       {"bom.qm", encipherWhole("\xEF\xBB\xBF[Q]Q?[1]a" + std::string(200, 'b'), P), {}, command},
-      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(examFiles(), T)),
+      {"report.qm", encipherWhole("Loading...\n[Q][0][E]Ready!\n" + std::string(200, 'r'), reportPasswordFor(fixtureKeys(), T)),
        {"--password", T}, command},
-      {"again.qm", encipherQuestionText(examFiles(), kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
+      {"again.qm", encipherQuestionText(fixtureKeys(), kExam + std::string(300, 'x'), T, true).value_or(""), {"--password", T},
        command},
       {"old-marked.qm", encipherWhole(wholeMarked, P), {}, command},
       {"latin1.qm", encipherWhole(kExam + "[Q]Caf\xE9?[1]yes\n", P), {}, command},

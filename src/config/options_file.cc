@@ -15,18 +15,13 @@ namespace qm {
 
 namespace {
 
-std::string& note() {
-  static std::string lines;
-  return lines;
-}
-
-void say(const std::string& line) {
+void say(const std::string& line, std::string& note) {
   std::fputs(line.c_str(), stderr);
-  note() += line;
+  note += line;
 }
 
-void sayIgnored(const std::string& path, const std::string& why) {
-  say("The options file \"" + path + "\" was ignored, as " + why + "...\n");
+void sayIgnored(const std::string& path, const std::string& why, std::string& note) {
+  say("The options file \"" + path + "\" was ignored, as " + why + "...\n", note);
 }
 
 // The words of a line, cut at blanks and tabs.
@@ -65,12 +60,7 @@ std::string lineProblem(const std::vector<std::string>& words, const CommandLine
 
 }  // namespace
 
-const std::string& optionsFileNote() { return note(); }
-
-void clearOptionsFileNote() { note().clear(); }
-
-std::string readOptionsFile(const std::string& path) {
-  note().clear();
+std::string readOptionsFile(const std::string& path, std::string& note) {
   std::string text;
   // Judged on the opened file before a byte of it is read: a link is not
   // followed (whoever planted it would choose the file read), and neither
@@ -85,18 +75,18 @@ std::string readOptionsFile(const std::string& path) {
     case FileCheck::State::kRead:
       // No flag in UTF-16 text would start with "--": named as a question file is.
       if (isUtf16Text(text)) {
-        say(utf16RefusalLine(path));
+        say(utf16RefusalLine(path), note);
         return {};
       }
       return text;
     case FileCheck::State::kOtherOwner:
-      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")");
+      sayIgnored(path, "it belongs to another user (" + userName(check.owner) + ")", note);
       return {};
     case FileCheck::State::kNotRegular:
-      sayIgnored(path, "it isn't a regular file");
+      sayIgnored(path, "it isn't a regular file", note);
       return {};
     case FileCheck::State::kTooLarge:
-      sayIgnored(path, "it is larger than " + std::to_string(kMaxOptionsFileBytes / 1024) + " KiB");
+      sayIgnored(path, "it is larger than " + std::to_string(kMaxOptionsFileBytes / 1024) + " KiB", note);
       return {};
     case FileCheck::State::kMissing:
     case FileCheck::State::kUnreadable:
@@ -106,7 +96,7 @@ std::string readOptionsFile(const std::string& path) {
   return {};
 }
 
-CommandLine optionsInFile(const std::string& path, std::string text) {
+CommandLine optionsInFile(const std::string& path, std::string text, std::string& note) {
   dropUtf8ByteOrderMark(text);  // else the first option would not start with "-"
   CommandLine options;
   size_t number = 0;
@@ -119,7 +109,8 @@ CommandLine optionsInFile(const std::string& path, std::string text) {
     const CommandLineParse parse = parseCommandLine(words);
     if (const std::string problem = lineProblem(words, parse); !problem.empty()) {
       say("The options file \"" + path + "\", line " + std::to_string(number) + ", was passed over: " + problem +
-          "\n");
+              "\n",
+          note);
       continue;
     }
     const std::string name = parse.commandLine.optionNames().front();

@@ -30,21 +30,17 @@ inline constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
 
 /// The text of the options file at `path`, or empty when there is none, it
 /// cannot be read, or it does not count (then after one line saying why).
-std::string readOptionsFile(const std::string& path);
+/// What it says is appended to `note` too: a run repeats it in its
+/// introduction, since the terminal is cleared when the run starts.
+std::string readOptionsFile(const std::string& path, std::string& note);
 
 /// The options that `text`, the text of the options file at `path`, gives;
-/// one line says of each line passed over where it is and why.
-CommandLine optionsInFile(const std::string& path, std::string text);
+/// one line says of each line passed over where it is and why, appended to
+/// `note` too.
+CommandLine optionsInFile(const std::string& path, std::string text, std::string& note);
 
 /// `commandLine` with every option of `fileOptions` that it does not give
 /// itself: the rule by which the options file applies.
 CommandLine withOptionsFile(CommandLine commandLine, const CommandLine& fileOptions);
-
-/// The lines that the last readOptionsFile and optionsInFile said, or empty.
-/// A run repeats them in its introduction, since the terminal is cleared when
-/// the run starts.
-const std::string& optionsFileNote();
-/// Empties the note, as before any file was read (initGlobalState).
-void clearOptionsFileNote();
 
 }  // namespace qm

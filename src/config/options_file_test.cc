@@ -12,11 +12,10 @@ namespace {
 
 constexpr uid_t kOther = 65534;
 
-// What a read says is noted for the run's introduction; no note is left to
-// a later test.
+// What a read says is noted for the run's introduction, in `note`.
 class OptionsFile : public ::testing::Test {
  protected:
-  void TearDown() override { clearOptionsFileNote(); }
+  std::string note;
 };
 
 TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
@@ -48,7 +47,7 @@ TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
     }
 
     testing::internal::CaptureStderr();
-    const std::string text = readOptionsFile(path);
+    const std::string text = readOptionsFile(path, note);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(text, c.counts ? "--exportToCSV\n" : "");
     if (c.said.empty()) {
@@ -62,12 +61,12 @@ TEST_F(OptionsFile, CountsOnlyAsARegularFileOfTheUserOrRoot) {
 TEST_F(OptionsFile, AMissingFileIsNoFileAndAFolderIsIgnored) {
   qmtest::TempDir dir;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(readOptionsFile(dir.file("missing")), "");
+  EXPECT_EQ(readOptionsFile(dir.file("missing"), note), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0700), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(readOptionsFile(dir.file("folder")), "");
+  EXPECT_EQ(readOptionsFile(dir.file("folder"), note), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The options file \"" + dir.file("folder") + "\" was ignored, as it isn't a regular file...\n");
 }
@@ -96,7 +95,7 @@ TEST_F(OptionsFile, OneOptionALineAndEveryOtherLineNamed) {
       "--exportToCSV\n"
       "--help";
   testing::internal::CaptureStderr();
-  const CommandLine options = optionsInFile(".QMargs.cfg", text);
+  const CommandLine options = optionsInFile(".QMargs.cfg", text, note);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(fileOptionsShape(options), "--exportToCSV= --help= --retryOff= --terminal=0 ");
   const std::string passedOver = "The options file \".QMargs.cfg\", line ";
@@ -107,13 +106,13 @@ TEST_F(OptionsFile, OneOptionALineAndEveryOtherLineNamed) {
       passedOver + "8, was passed over: \"--examMode --shuffleOptionsOff\" is not one option without a value\n" +
       passedOver + "9, was passed over: \"exam.txt\" is not one option without a value\n";
   EXPECT_EQ(said, expected);
-  EXPECT_EQ(optionsFileNote(), expected);  // repeated in a run's introduction
+  EXPECT_EQ(note, expected);  // repeated in a run's introduction
 }
 
 // The command line wins: a file's option that it gives too is passed over.
 TEST_F(OptionsFile, TheCommandLineWins) {
   testing::internal::CaptureStderr();
-  const CommandLine file = optionsInFile(".QMargs.cfg", "--examMode\n--retryOff\n--terminal\n");
+  const CommandLine file = optionsInFile(".QMargs.cfg", "--examMode\n--retryOff\n--terminal\n", note);
   testing::internal::GetCapturedStderr();
   const CommandLineParse given = parseCommandLine({"--examMode", "0", "exam.txt", "--terminal=0"});
   const CommandLine merged = withOptionsFile(given.commandLine, file);

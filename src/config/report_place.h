@@ -1,6 +1,6 @@
-// Where this run's reports go, and how its final report fared: the state
-// the report writers share across one run, reset with the other settings.
-// Main thread only.
+// Where a run's reports go, and how its final report fared: the state the
+// report writers (security/report_files.h) keep across one run, in a value
+// that the run owns (the exam engine's) and hands to every write.
 #pragma once
 
 #include <string>
@@ -20,8 +20,8 @@ struct RewrittenReport {
   std::vector<FileIdentity> files;  // plain first when written, then the twin
 };
 
-/// Where this run's reports go, and how its final report fared. Reset by
-/// initGlobalState.
+/// Where a run's reports go, and how its final report fared; a run starts
+/// with a fresh one.
 struct ReportPlace {
   /// Empty while the reports go beside the question file; else the folder
   /// they moved to.
@@ -34,6 +34,5 @@ struct ReportPlace {
   /// The reports written so far that the run writes again.
   std::vector<RewrittenReport> rewritten;
 };
-ReportPlace& reportPlace();
 
 }  // namespace qm

@@ -1,8 +1,6 @@
 #include "config/settings.h"
 
 #include "config/installation_settings.h"
-#include "config/options_file.h"
-#include "config/report_place.h"
 #include "util/process_exit.h"
 #include "util/terminal_charset.h"
 
@@ -43,8 +41,6 @@ void initGlobalState() {
   runSettings() = RunSettings{};
   webState() = WebState{};
   sessionTexts() = SessionTexts{};
-  reportPlace() = ReportPlace{};
-  clearOptionsFileNote();
   clearRunFailure();
   forgetTheKeysSet();
 

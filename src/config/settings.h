@@ -75,9 +75,9 @@ struct SessionTexts {
 SessionTexts& sessionTexts();
 
 /// Builds every setting, string and built-in table with its start value (the
-/// installation values from the installation settings file), and forgets the
-/// options file's note and a noted run failure. Called at start-up; tests call it
-/// again to start from a clean state.
+/// installation values from the installation settings file), and forgets a
+/// noted run failure. Called at start-up; tests call it again to start from a
+/// clean state.
 void initGlobalState();
 
 /// One line naming the installation settings file and why it cannot be used,

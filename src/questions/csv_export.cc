@@ -179,7 +179,8 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
   return csv;
 }
 
-std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine) {
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
+                                        const CommandLine& commandLine) {
   if (!commandLine.has("--exportToCSV")) return std::nullopt;
   // The export hands out the right options, as deciphering would: never of
   // a file opened without its password.
@@ -187,7 +188,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLin
     std::fprintf(stderr,
                  "The CSV data wasn't exported: the file (%s) was opened without its password, as a "
                  "password-independent file opens, and only its password gives its questions out...\n",
-                 escapeControlCharacters(examFiles().currentFile).c_str());
+                 escapeControlCharacters(files.currentFile).c_str());
     return EXIT_FAILURE;
   }
   if (forbidsDeciphering(exam.config)) {
@@ -201,7 +202,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLin
   const std::string& file = commandLine.value("--exportToCSV");
   // The rows never take the place of a file the run read, nor of a device.
   if (!file.empty()) {
-    const std::string refusal = outputRefusal(file, {examFiles().currentFile, exam.run.studentsFile});
+    const std::string refusal = outputRefusal(file, {files.currentFile, exam.run.studentsFile});
     if (!refusal.empty()) {
       std::fprintf(stderr, "The CSV data can't be saved on the \"%s\" file: it %s...\n",
                    escapeControlCharacters(file).c_str(), escapeControlCharacters(refusal).c_str());

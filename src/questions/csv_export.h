@@ -18,6 +18,7 @@
 #include <string>
 
 #include "config/command_line.h"
+#include "config/exam_keys.h"
 #include "questions/loaded_exam.h"
 #include "questions/question_list.h"
 
@@ -49,7 +50,9 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
 /// not be written ("The CSV data couldn't be saved..."), when the file was
 /// not loaded as plain text or under the password's derived key
 /// (fileLoaded: a password-independent file) and when its block
-/// forbids deciphering (refused as the decipher command refuses it).
-std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine);
+/// forbids deciphering (refused as the decipher command refuses it). `files`
+/// names the question file the exam was loaded from (never overwritten).
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
+                                        const CommandLine& commandLine);
 
 }  // namespace qm

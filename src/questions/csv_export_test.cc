@@ -34,6 +34,8 @@ class CsvExportTest : public ::testing::Test {
   }
 
   LoadedExam exam;
+  // The file the exam was loaded from: none.
+  ExamFileNames files;
 };
 
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
@@ -130,14 +132,16 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})),
+            EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
   EXPECT_EQ(out.rfind("\"Q\";\"r\";\"\";", 0), 0u) << out;
   EXPECT_EQ(cells(out.substr(0, out.rfind("\n\n") + 1)).size(), 1u + 1000u + 1u);
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})),
+            EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -182,22 +186,22 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({})), std::nullopt);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({})), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
 }
@@ -208,8 +212,9 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   for (const char* value : {"0", "false", "FALSE"}) {
     exam.config["decryptable"] = value;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})),
+              EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
@@ -217,7 +222,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   }
   exam.config["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
@@ -226,12 +231,13 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
   exam.fileLoaded = false;
-  examFiles().currentFile = "exam.txt.qm.ind.qm";
+  files.currentFile = "exam.txt.qm.ind.qm";
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})), EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})),
+            EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string line =
       "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "

@@ -191,7 +191,7 @@ std::string formatRequiredVersion(int32_t version) {
 
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
-                                RunSettings& run, WebState& web) {
+                                const ExamInUse& files, RunSettings& run, WebState& web) {
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
@@ -206,7 +206,7 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
   // value. It shares the version's line: the opening screen fits 24 rows.
   intro += "\nProgram Version: ";
   intro += versionString;
-  intro += " (Installation Settings: " + settingsFingerprint(examFiles()) + ")\n";
+  intro += " (Installation Settings: " + settingsFingerprint(files) + ")\n";
 
   // A value that is not a plain number demands nothing.
   if (const std::string* value = settingOf(config, "minVersion")) {
@@ -247,7 +247,7 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
   appendLine(intro, "Finish Question: " + std::to_string(finish) + "/" + std::to_string(questionTags),
              config.settings.contains("stopAt"));
 
-  intro += "\nInput File: " + escapeControlCharacters(examFiles().currentFile) + "\n";
+  intro += "\nInput File: " + escapeControlCharacters(files.currentFile) + "\n";
   const std::string& author = sessionTexts().examAuthor;
   if (!author.empty()) intro += "Exam Author: " + author + "\n";
   intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";

@@ -60,13 +60,14 @@ using WebLogin = std::function<bool(const std::string& url, const std::string& u
 /// number of "[Q]" tags in the whole question text (countQuestionTags) and
 /// `count` the number of questions kept. Reads "--webAuthUser" from
 /// `commandLine`; the block's web addresses and the login go to `web`. The
-/// banner names the class list of `run`. `logIn` runs once, when the block
+/// banner names the class list of `run`, the fingerprint of the keys of
+/// `files` and its currentFile. `logIn` runs once, when the block
 /// demands a login that a user name was given for and `options` do not skip,
 /// after the block's switches and before its run-only-once line; the set-up
 /// waits for it.
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
-                                RunSettings& run, WebState& web);
+                                const ExamInUse& files, RunSettings& run, WebState& web);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "questions/config_section.h"
 #include "questions/question_list.h"
+#include "support/fixture_keys.h"
 #include "support/scoped_environment.h"
 #include "support/setup_runs.h"
 #include "support/test_questions.h"
@@ -35,16 +36,18 @@ class ExamSetupTest : public testing::Test {
     initGlobalState();
     loadedConfig().clear();
     runSettings().guiMode = true;  // as main leaves it without --terminal
-    examFiles().currentFile = "exam.txt";
   }
   void TearDown() override { setWallClockForTests({}); }
 
   qmtest::ScopedEnvironment environment;
 
-  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
+  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first,
+  // as the file "exam.txt".
   static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
-    return qmtest::loadWithSetup(text, words, std::move(record), logIn);
+    ExamInUse files = qmtest::fixtureKeys();
+    files.currentFile = "exam.txt";
+    return qmtest::loadWithSetup(text, words, std::move(record), logIn, files);
   }
 };
 

@@ -53,25 +53,26 @@ void keepParsed(ParsedQuestions&& parsed, LoadedExam& exam) {
 }
 
 void finishLoad(LoadedExam& exam, const ParseOptions& options, const CommandLine& commandLine,
-                const ConfigSection& config, const WebLogin& logIn) {
+                const ConfigSection& config, const WebLogin& logIn, const ExamInUse& files) {
   exam.outcome = applyExamSetup(options, commandLine, config, exam.questionsInFile, exam.intro, exam.questionCount,
-                                logIn, exam.run, exam.web);
+                                logIn, files, exam.run, exam.web);
 }
 
 }  // namespace
 
 LoadedExam parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
-                             const std::string& text, std::string intro, const WebLogin& logIn) {
+                             const ExamInUse& files, const std::string& text, std::string intro,
+                             const WebLogin& logIn) {
   ConfigSection config;
   LoadedExam exam = startLoad(text, commandLine, run, std::move(intro), config);
   keepParsed(readQuestions(text, withRunSettings(options, exam.run)), exam);
   exam.questionsInFile = countQuestionTags(text);
-  finishLoad(exam, options, commandLine, config, logIn);
+  finishLoad(exam, options, commandLine, config, logIn, files);
   return exam;
 }
 
 LoadedExam loadQuestionText(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
-                            std::string&& text, std::string intro, const WebLogin& logIn) {
+                            const ExamInUse& files, std::string&& text, std::string intro, const WebLogin& logIn) {
   ConfigSection config;
   LoadedExam exam = startLoad(text, commandLine, run, std::move(intro), config);
   exam.questionsInFile = countQuestionTags(text);
@@ -80,7 +81,7 @@ LoadedExam loadQuestionText(const ParseOptions& options, const CommandLine& comm
   const int64_t range = std::min<int64_t>(exam.questionsInFile, int64_t{settled.stopAt} - settled.startAt + 1);
   const size_t room = static_cast<size_t>(std::max<int64_t>(range, 0));
   keepParsed(readQuestionsOnce(std::move(text), withRunSettings(options, settled), room), exam);
-  finishLoad(exam, options, commandLine, config, logIn);
+  finishLoad(exam, options, commandLine, config, logIn, files);
   return exam;
 }
 

@@ -29,14 +29,16 @@ namespace qm {
 /// The exam's intro is `intro` with the loading trace and the banner; its
 /// questionsInFile is the number of "[Q]" tags in the whole text; its run
 /// settings are `run` (those of the command line) as the block and the
-/// set-up settled them, and its web state the one the set-up settled.
+/// set-up settled them, and its web state the one the set-up settled. The
+/// banner names `files` (the exam in use: its keys and file).
 LoadedExam parseQuestionFile(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
-                             const std::string& text, std::string intro, const WebLogin& logIn);
+                             const ExamInUse& files, const std::string& text, std::string intro,
+                             const WebLogin& logIn);
 
 /// parseQuestionFile of a text without "[E]" that the load takes over and
 /// leaves empty.
 LoadedExam loadQuestionText(const ParseOptions& options, const CommandLine& commandLine, const RunSettings& run,
-                            std::string&& text, std::string intro, const WebLogin& logIn);
+                            const ExamInUse& files, std::string&& text, std::string intro, const WebLogin& logIn);
 
 /// Nothing when the set-up is ready; else the exit status of the orderly stop,
 /// orderlyStopStatus (0, or 1 for a CSV export or a removal of the

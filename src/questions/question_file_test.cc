@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "questions/question_list.h"
+#include "support/fixture_keys.h"
 #include "support/setup_runs.h"
 
 namespace qm {
@@ -62,8 +63,8 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
     SCOPED_TRACE(c.name);
     FreshLoad load;
     testing::internal::CaptureStderr();
-    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, runSettings(), std::string(c.text),
-                                             load.intro, qmtest::unexpectedWebLogin());
+    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, runSettings(), qmtest::fixtureKeys(),
+                                             std::string(c.text), load.intro, qmtest::unexpectedWebLogin());
     const std::optional<int> stop = orderlyStopOf(exam.outcome, load.commandLine);
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.stop);
@@ -80,7 +81,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseOptions record;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(record, CommandLine(), runSettings(),
+  const LoadedExam exam = parseQuestionFile(record, CommandLine(), runSettings(), qmtest::fixtureKeys(),
                                             "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", "",
                                             qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
@@ -112,8 +113,8 @@ std::string load(const std::string& text) {
   FreshLoad fresh;
   std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, runSettings(), text + "[E]", intro,
-                                            qmtest::unexpectedWebLogin());
+  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, runSettings(), qmtest::fixtureKeys(),
+                                            text + "[E]", intro, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   intro = exam.intro;
   fresh.count = exam.questionCount;

@@ -355,14 +355,15 @@ QuestionTextSource readQuestionText(const ExamKeys& keys, std::string& bytes, co
   return source;
 }
 
-bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::string* said) {
+std::optional<QuestionTextSource> loadQuestionFileContent(const ExamInUse& exam, std::string& text,
+                                                          std::string* said) {
   const ExamInUse& files = exam;
   std::string line;
-  const auto fail = [&] {
+  const auto fail = [&]() -> std::optional<QuestionTextSource> {
     std::fputs(line.c_str(), stderr);
     if (said) *said = line;
     text.clear();
-    return false;
+    return std::nullopt;
   };
   std::string whyUnreadable;
   text = readFileBuffer(files.currentFile, &whyUnreadable);
@@ -375,7 +376,8 @@ bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::stri
     return fail();
   }
   FileRefusal refusal;
-  switch (readQuestionText(files, text, files.currentPassword, &refusal)) {
+  const QuestionTextSource source = readQuestionText(files, text, files.currentPassword, &refusal);
+  switch (source) {
     case QuestionTextSource::kNotOpened:
       // Notes or a [CONFIG] block alone: no password would open questions.
       if (plainTextWithoutQuestion(text)) {
@@ -390,18 +392,11 @@ bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::stri
       return fail();
     case QuestionTextSource::kPlain:
     case QuestionTextSource::kDerivedKey:
-      questionFileLoaded() = true;
-      return true;
     case QuestionTextSource::kShifted:
     case QuestionTextSource::kDirectKey:
-      return true;
+      return source;
   }
-  return false;
-}
-
-bool& questionFileLoaded() {
-  static bool loaded = false;
-  return loaded;
+  return std::nullopt;
 }
 
 }  // namespace qm

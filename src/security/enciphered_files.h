@@ -128,16 +128,21 @@ enum class QuestionTextSource { kNotOpened, kPlain, kShifted, kDirectKey, kDeriv
 QuestionTextSource readQuestionText(const ExamKeys& keys, std::string& bytes, const std::string& password,
                                     FileRefusal* refusal = nullptr);
 
-/// Loads the exam's currentFile as question text under its currentPassword
-/// (readQuestionText).
-/// On false one line was printed (the system's reason for a file that cannot
-/// be read; a UTF-16 file is named as such; the refusal of a file that does
-/// not open, on standard error), `said`, when given, receives it, and `text`
-/// is empty: a file that does not open gives no questions.
-bool loadQuestionFileContent(const ExamInUse& exam, std::string& text, std::string* said = nullptr);
+/// Whether a text read from `source` opened as plain text or under the
+/// password's derived key, as the exam's own password opens it: not shifted,
+/// nor under a key given directly (a start hash, as a password-independent
+/// file opens). The CSV export works only then.
+inline bool openedByItsPassword(QuestionTextSource source) {
+  return source == QuestionTextSource::kPlain || source == QuestionTextSource::kDerivedKey;
+}
 
-/// Set when the question file was loaded as plain text or under the derived
-/// key; the CSV export works only then. Starts false; tests may reset it.
-bool& questionFileLoaded();
+/// Loads the exam's currentFile as question text under its currentPassword
+/// (readQuestionText) and answers how it opened. On nothing one line was
+/// printed (the system's reason for a file that cannot be read; a UTF-16 file
+/// is named as such; the refusal of a file that does not open, on standard
+/// error), `said`, when given, receives it, and `text` is empty: a file that
+/// does not open gives no questions.
+std::optional<QuestionTextSource> loadQuestionFileContent(const ExamInUse& exam, std::string& text,
+                                                          std::string* said = nullptr);
 
 }  // namespace qm

@@ -62,19 +62,19 @@ std::pair<std::string, std::string> textBlockWhose(const std::string& keyText,
 
 class EncipheredFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    questionFileLoaded() = false;
-  }
-  // Loads `content` as the current file; the printed text goes to `printed`.
+  void SetUp() override { initGlobalState(); }
+  // Loads `content` as the current file; the printed text goes to `printed`,
+  // whether its password opened it to fileLoaded.
   bool load(const std::string& content, std::string& text, std::string& printed) {
     examFiles().currentFile = dir.write("exam.qm", content);
     ::testing::internal::CaptureStderr();
-    const bool loaded = loadQuestionFileContent(examFiles(), text);
+    const std::optional<QuestionTextSource> loaded = loadQuestionFileContent(examFiles(), text);
     printed = ::testing::internal::GetCapturedStderr();
-    return loaded;
+    fileLoaded = loaded && openedByItsPassword(*loaded);
+    return loaded.has_value();
   }
   qmtest::TempDir dir;
+  bool fileLoaded = false;
 };
 
 TEST_F(EncipheredFilesTest, ReadFileBufferGivesEmptyForAnythingButARegularFile) {
@@ -124,12 +124,11 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
       {"enciphered empty text", encipher("", defaultPassword), defaultPassword, "", true},
   };
   for (const auto& c : cases) {
-    questionFileLoaded() = false;
     examFiles().currentPassword = c.password;
     std::string text, printed;
     EXPECT_TRUE(load(c.content, text, printed)) << c.what;
     EXPECT_EQ(text, c.text) << c.what;
-    EXPECT_EQ(questionFileLoaded(), c.flag) << c.what;
+    EXPECT_EQ(fileLoaded, c.flag) << c.what;
     EXPECT_EQ(printed, "") << c.what;
   }
 }
@@ -168,7 +167,7 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
     message.replace(message.find("%s"), 2, examFiles().currentFile);
     EXPECT_EQ(printed, message) << c.what;
     EXPECT_EQ(text, "") << c.what;
-    EXPECT_FALSE(questionFileLoaded()) << c.what;
+    EXPECT_FALSE(fileLoaded) << c.what;
   }
 }
 
@@ -202,7 +201,7 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
   std::string text, printed;
   ASSERT_TRUE(load(content, text, printed));
   EXPECT_EQ(text, expected);
-  EXPECT_TRUE(questionFileLoaded());
+  EXPECT_TRUE(fileLoaded);
 
   std::string out;
   ::testing::internal::CaptureStderr();
@@ -228,7 +227,7 @@ TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
   std::string text, printed;
   ASSERT_TRUE(load(content, text, printed));
   EXPECT_EQ(text, expected);
-  EXPECT_TRUE(questionFileLoaded());  // opened under the derived key
+  EXPECT_TRUE(fileLoaded);  // opened under the derived key
 }
 
 TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {

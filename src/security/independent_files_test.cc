@@ -17,10 +17,7 @@ namespace {
 
 class IndependentFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    questionFileLoaded() = false;
-  }
+  void SetUp() override { initGlobalState(); }
   // Enciphers `text` under `password` as "<name>.qm" and returns that path.
   std::string enciphered(const std::string& name, const std::string& text, const std::string& password) {
     EXPECT_TRUE(writeEncryptedFile(examFiles(), dir.file(name), password, text, true));
@@ -69,10 +66,11 @@ TEST_F(IndependentFilesTest, TrailerCarriesTheStartHashAndOpensWithoutThePasswor
   examFiles().currentPassword = startHash(examFiles(), "teacher");
   examFiles().currentFile = output;
   std::string text;
-  ASSERT_TRUE(loadQuestionFileContent(examFiles(), text));
+  const std::optional<QuestionTextSource> source = loadQuestionFileContent(examFiles(), text);
+  ASSERT_TRUE(source);
   EXPECT_EQ(text.substr(0, question.size()), question);
   EXPECT_EQ(static_cast<unsigned char>(text[question.size()]), 0xFB);  // the unshifted terminator
-  EXPECT_FALSE(questionFileLoaded());
+  EXPECT_FALSE(openedByItsPassword(*source));
 }
 
 TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {

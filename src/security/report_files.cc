@@ -17,7 +17,6 @@
 #include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/files.h"
-#include "util/process_exit.h"
 #include "util/staged_file.h"
 #include "util/time_format.h"
 
@@ -165,9 +164,8 @@ struct WriteOutcome {
 };
 
 // With `kept`, the files written are recorded there (a report not rewritten).
-WriteOutcome writeReportFiles(const ExamKeys& keys, std::string& path, const std::string& text, bool plain, bool rewrites,
-                              RewrittenReport* kept = nullptr) {
-  ReportPlace& place = reportPlace();
+WriteOutcome writeReportFiles(const ExamKeys& keys, ReportPlace& place, std::string& path, const std::string& text,
+                              bool plain, bool rewrites, RewrittenReport* kept = nullptr) {
   // Where the reports go now, then the fallbacks after it; a folder that
   // failed before is not tried again.
   std::vector<std::string> folders{place.folder};
@@ -227,11 +225,11 @@ WriteOutcome writeReportFiles(const ExamKeys& keys, std::string& path, const std
 }
 
 // saveReport once the forms are settled.
-bool saveNamedReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain,
+bool saveNamedReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
                      std::string* failure) {
   const bool rewrites = !path.empty();
   nameIfEmpty(exam, path);
-  const WriteOutcome outcome = writeReportFiles(exam, path, text, plain, rewrites);
+  const WriteOutcome outcome = writeReportFiles(exam, place, path, text, plain, rewrites);
   if (!outcome.saved && failure != nullptr) *failure = reportNotSavedMessage(outcome.tried);
   return outcome.saved;
 }
@@ -247,21 +245,22 @@ std::vector<std::string> reportFallbackFolders() {
   return folders;
 }
 
-bool saveReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain, std::string* failure) {
+bool saveReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
+                std::string* failure) {
   if (exam.currentPassword.empty() || exam.currentPassword == exam.defaultPassword) plain = true;
-  return saveNamedReport(exam, path, text, plain, failure);
+  return saveNamedReport(exam, place, path, text, plain, failure);
 }
 
-bool saveEncipheredReport(const ExamInUse& exam, std::string& path, const std::string& text,
+bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text,
                           std::string* failure) {
-  return saveNamedReport(exam, path, text, false, failure);
+  return saveNamedReport(exam, place, path, text, false, failure);
 }
 
-KeptReport keepFinalReport(const ExamInUse& exam, const std::string& text, std::time_t endedAt) {
+KeptReport keepFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::time_t endedAt) {
   KeptReport kept;
   kept.path = finalReportName(exam, endedAt);
   RewrittenReport written;
-  const WriteOutcome outcome = writeReportFiles(exam, kept.path, text, true, false, &written);
+  const WriteOutcome outcome = writeReportFiles(exam, place, kept.path, text, true, false, &written);
   kept.saved = outcome.saved;
   kept.tried = outcome.tried;
   if (outcome.saved) kept.files = written.files;
@@ -284,14 +283,13 @@ void dropKeptReport(const KeptReport& report) {
   }
 }
 
-bool saveFinalReport(const ExamInUse& exam, const std::string& text, std::string* said,
+bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said,
                      std::optional<std::time_t> endedAt) {
-  const KeptReport report = keepFinalReport(exam, text, endedAt.value_or(wallClockSeconds()));
+  const KeptReport report = keepFinalReport(exam, place, text, endedAt.value_or(wallClockSeconds()));
   const std::string line = keptReportLine(report);
   print(line);
   if (said != nullptr) *said = line;
-  if (!report.saved) noteRunFailure();
-  reportPlace().finalReportSaved = report.saved;
+  place.finalReportSaved = report.saved;
   return report.saved;
 }
 

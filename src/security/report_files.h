@@ -4,9 +4,10 @@
 // Called by the exam engine for the temporary report after every question and
 // for the final report, in both front ends, and at the end of the uploads for
 // a report the server did not confirm when the run keeps none of its own.
-// The exam in use (its report password and file names) comes as a
-// parameter. Main thread only (reads the report place, HOME, TMPDIR and the
-// clock; prints on standard output).
+// The exam in use (its report password and file names) and the run's report
+// place (config/report_place.h: where its reports go now, and the files it
+// rewrites), which every write reads and moves on, come as parameters. Main
+// thread only (reads HOME, TMPDIR and the clock; prints on standard output).
 //
 // A report never replaces a file it did not write: each file is written in
 // full under a temporary name and only then takes its real name, and only
@@ -67,20 +68,23 @@ std::vector<std::string> reportFallbackFolders();
 /// when no folder took it, its name where the run's reports go (beside the
 /// question file unless they moved). True when every file it meant to write
 /// was written in one place; else `failure`, when given, receives
-/// reportNotSavedMessage of every place tried.
-bool saveReport(const ExamInUse& exam, std::string& path, const std::string& text, bool plain, std::string* failure = nullptr);
+/// reportNotSavedMessage of every place tried. `place` is the run's: where
+/// its reports go and the files it rewrites, which the write moves on.
+bool saveReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
+                std::string* failure = nullptr);
 
 /// As saveReport, but only the enciphered form is written.
-bool saveEncipheredReport(const ExamInUse& exam, std::string& path, const std::string& text, std::string* failure = nullptr);
+bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text,
+                          std::string* failure = nullptr);
 
 /// Writes the final report in both forms under a new name, named by
 /// `endedAt` (the end time the report shows; now when not given), and prints
 /// "Report saved as ..." with that name; when no folder took it, prints
-/// reportNotSavedMessage with every place tried and marks the run failed
-/// (process_exit.h). Records the outcome in reportPlace().finalReportSaved and
-/// answers it. `said`, when given, receives the line it printed (for a
+/// reportNotSavedMessage with every place tried. Records the outcome in
+/// `place`.finalReportSaved and answers it (a report written nowhere fails
+/// the run: the caller tells it by the exit status). `said`, when given, receives the line it printed (for a
 /// window, whose student does not see standard output).
-bool saveFinalReport(const ExamInUse& exam, const std::string& text, std::string* said = nullptr,
+bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said = nullptr,
                      std::optional<std::time_t> endedAt = std::nullopt);
 
 /// What an exam's student is told once its final report was saved in both
@@ -117,7 +121,7 @@ struct KeptReport {
 
 /// Writes `text` in both forms as a final report named by `endedAt`, saying
 /// nothing (but a move of the reports' folder, which is said as ever).
-KeptReport keepFinalReport(const ExamInUse& exam, const std::string& text, std::time_t endedAt);
+KeptReport keepFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::time_t endedAt);
 
 /// What a kept report's run is told: "Report saved as ..." with its name,
 /// or reportNotSavedMessage.

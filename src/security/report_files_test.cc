@@ -21,7 +21,6 @@
 #include "support/temp_dir.h"
 #include "util/clock.h"
 #include "util/files.h"
-#include "util/process_exit.h"
 
 namespace qm {
 namespace {
@@ -89,7 +88,6 @@ class ReportFilesTest : public ::testing::Test {
     setenv("TMPDIR", temporary.c_str(), 1);
   }
   void TearDown() override {
-    clearRunFailure();  // a report written nowhere notes one
     setWallClockForTests({});
     setEnvironment("HOME", savedHome);
     setEnvironment("TMPDIR", savedTemporary);
@@ -107,19 +105,21 @@ class ReportFilesTest : public ::testing::Test {
   const std::string gone = dir.file("gone");
   const std::optional<std::string> savedHome = environment("HOME");
   const std::optional<std::string> savedTemporary = environment("TMPDIR");
+  // Where the reports of the run go.
+  ReportPlace place;
 };
 
 TEST_F(ReportFilesTest, FinalReportIsNamedFromTheFileAndTheTime) {
   examFiles().currentFile = dir.file("sub/exam.txt");  // the reports go beside the exam
   ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
   std::string path;
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport, true));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true));
   EXPECT_EQ(path, dir.file("sub/exam.txt.20231114-221320.report"));
   EXPECT_EQ(readFileToString(path), kReport);
 
   // The twin opens with the exam's password, through its report password.
   EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
-  EXPECT_TRUE(reportPlace().folder.empty());
+  EXPECT_TRUE(place.folder.empty());
 }
 
 TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
@@ -136,7 +136,7 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
   for (const auto& c : cases) {
     examFiles().currentPassword = c.password;
     std::string path = dir.file("temp" + std::to_string(n++) + ".report");
-    ASSERT_TRUE(saveReport(examFiles(), path, kReport, c.plain)) << c.password;
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, c.plain)) << c.password;
     EXPECT_EQ(fileExists(path), c.plainWritten) << c.password << c.plain;
     EXPECT_TRUE(fileExists(path + ".qm"));
   }
@@ -144,8 +144,8 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
 
 TEST_F(ReportFilesTest, RewritesReplaceTheWholeFile) {
   std::string path = dir.file("exam.temp.report");
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport + kReport, false));
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
   EXPECT_EQ(readFileToString(path), kReport);
   EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
 }
@@ -154,13 +154,13 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   setenv("HOME", gone.c_str(), 1);  // and nowhere else to go
   setenv("TMPDIR", gone.c_str(), 1);
   std::string path = dir.file("exam.report");
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport, true));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true));
   const std::string previous = readFileToString(path + ".qm");
   {
     // A full disk: both writes fail, whoever runs the test.
     FileSizeLimit full(16);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(saveReport(examFiles(), path, kReport + "[Q]Other text", true));
+    EXPECT_FALSE(saveReport(examFiles(), place, path, kReport + "[Q]Other text", true));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   }
   EXPECT_EQ(path, dir.file("exam.report"));
@@ -169,7 +169,7 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   EXPECT_EQ(filesIn(dir.path()).size(), 4u) << "no temporary file left";  // and the two folders
 
   std::string missing = dir.file("no/such/folder/r.report");
-  EXPECT_FALSE(saveReport(examFiles(), missing, kReport, true));
+  EXPECT_FALSE(saveReport(examFiles(), place, missing, kReport, true));
 }
 
 TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlaceAndWhy) {
@@ -204,6 +204,7 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
   for (const auto& c : qmtest::kReportFallbacks) {
     SCOPED_TRACE(c.name);
     initGlobalState();
+    place = ReportPlace{};
     examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
     setenv("HOME", c.homeWritable ? home.c_str() : gone.c_str(), 1);
     setenv("TMPDIR", c.temporaryWritable ? temporary.c_str() : gone.c_str(), 1);
@@ -214,9 +215,9 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     // The first temporary report says where the reports go from now on.
     std::string path = besideTemp;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(saveReport(examFiles(), path, kReport, false), !folder.empty());
+    EXPECT_EQ(saveReport(examFiles(), place, path, kReport, false), !folder.empty());
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(reportPlace().folder, folder);
+    EXPECT_EQ(place.folder, folder);
     if (folder.empty()) {
       EXPECT_EQ(said, "");
       EXPECT_EQ(path, besideTemp);
@@ -233,12 +234,12 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     std::filesystem::create_directory(gone);
     path = besideTemp;
     testing::internal::CaptureStdout();
-    saveReport(examFiles(), path, kReport + "more", false);
-    EXPECT_TRUE(saveFinalReport(examFiles(), kReport));
+    saveReport(examFiles(), place, path, kReport + "more", false);
+    EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport));
     const std::string finalPath = (folder.empty() ? gone : folder) + "/exam.txt." + kStamp + ".report";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Report saved as \"" + finalPath + "\" and the encrypted as \"" + finalPath + ".qm\"...\n\n");
-    EXPECT_TRUE(reportPlace().finalReportSaved);
+    EXPECT_TRUE(place.finalReportSaved);
     EXPECT_EQ(readFileToString(finalPath), kReport);
     if (!folder.empty()) {
       EXPECT_EQ(readFileToString(folder + "/exam.txt.temp.report"), kReport + "more");
@@ -257,27 +258,27 @@ TEST_F(ReportFilesTest, MovedReportsMoveOnWhenTheirNewFolderFails) {
   examFiles().currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(reportPlace().folder, home);
+  ASSERT_EQ(place.folder, home);
 
   std::filesystem::remove_all(home);
   path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + home +
                 "/exam.txt.temp.report\" (No such file or directory), so the reports now go to the \"" + temporary +
                 "\" folder...\n");
   EXPECT_EQ(path, temporary + "/exam.txt.temp.report");
-  EXPECT_EQ(reportPlace().folder, temporary);
+  EXPECT_EQ(place.folder, temporary);
 }
 
 TEST_F(ReportFilesTest, AnEncipheredOnlyReportMovesToo) {
   examFiles().currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveEncipheredReport(examFiles(), path, kReport));
+  ASSERT_TRUE(saveEncipheredReport(examFiles(), place, path, kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + gone +
                 "/exam.txt.temp.report.qm\" (No such file or directory), so the reports now go to the \"" + home +
@@ -291,24 +292,24 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   examFiles().currentFile = dir.file("exam.txt");
   const std::string path = dir.file("exam.txt." + kStamp + ".report");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(saveFinalReport(examFiles(), kReport));
+  EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
   EXPECT_EQ(readFileToString(path), kReport);
-  EXPECT_TRUE(reportPlace().finalReportSaved);
+  EXPECT_TRUE(place.finalReportSaved);
 
   // Nothing can be created there, not even by root, nor in the other folders.
   setenv("HOME", gone.c_str(), 1);
   setenv("TMPDIR", gone.c_str(), 1);
   examFiles().currentFile = "/proc/exam.txt";
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(saveFinalReport(examFiles(), kReport));
+  EXPECT_FALSE(saveFinalReport(examFiles(), place, kReport));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
             "\"/proc/exam.txt.20231114-221320.report.qm\" (No such file or directory), nor as \"" + gone +
                 "/exam.txt.20231114-221320.report\" or \"" + gone +
                 "/exam.txt.20231114-221320.report.qm\" (No such file or directory)...\n");
-  EXPECT_FALSE(reportPlace().finalReportSaved);
+  EXPECT_FALSE(place.finalReportSaved);
 }
 
 // What another user or run left at a report's names, in advance.
@@ -350,7 +351,8 @@ TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
 
     testing::internal::CaptureStdout();
     std::string path = stem + ".report";
-    const bool saved = c.twinOnly ? saveEncipheredReport(examFiles(), path, kReport) : saveFinalReport(examFiles(), kReport);
+    const bool saved = c.twinOnly ? saveEncipheredReport(examFiles(), place, path, kReport)
+                                  : saveFinalReport(examFiles(), place, kReport);
     const std::string said = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(saved);
     const std::string written = stem + c.stem + ".report";
@@ -382,7 +384,7 @@ TEST_F(ReportFilesTest, ThreeRunsEndingInOneSecondKeepThreePairs) {
   examFiles().currentFile = dir.file("exam.txt");
   for (const char* text : {"first", "second", "third"}) {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveFinalReport(examFiles(), kReport + text));
+    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport + text));
     testing::internal::GetCapturedStdout();
   }
   const std::string stem = dir.file("exam.txt." + kStamp);
@@ -403,7 +405,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   // The first write takes a free name, and later ones keep it.
   for (const char* text : {"one", "one two"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), path, kReport + text, false));
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false));
     EXPECT_EQ(path, stem + "-2.report");
     EXPECT_EQ(readFileToString(stem + "-2.report"), kReport + text);
     EXPECT_EQ(decipheredReport(stem + "-2.report.qm"), kReport + text);
@@ -416,7 +418,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   ASSERT_TRUE(writeStringToFile(stem + "-2.report.qm", "their text"));
   for (const char* text : {"one two three", "one two three four"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), path, kReport + text, false));
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false));
     EXPECT_EQ(path, stem + "-3.report");
     EXPECT_EQ(readFileToString(stem + "-3.report"), kReport + text);
   }
@@ -438,13 +440,14 @@ TEST_F(ReportFilesTest, ReportsAreForTheirOwnerOnlyWhereverTheyGo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     initGlobalState();
+    place = ReportPlace{};
     examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
     examFiles().currentFile = c.examFolder + "/exam.txt";
     std::string temporary = c.examFolder + "/exam.txt.temp.report";
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveReport(examFiles(), temporary, kReport, false));
-    ASSERT_TRUE(saveReport(examFiles(), temporary, kReport + "more", false));
-    ASSERT_TRUE(saveFinalReport(examFiles(), kReport));
+    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport, false));
+    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport + "more", false));
+    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport));
     testing::internal::GetCapturedStdout();
     const std::string final = std::filesystem::path(temporary).parent_path() / ("exam.txt." + kStamp + ".report");
     for (const std::string& file : {temporary, temporary + ".qm", final, final + ".qm"})

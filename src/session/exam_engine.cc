@@ -249,14 +249,15 @@ ClosingTexts ExamEngine::closing() {
 std::string ExamEngine::saveTemporaryReport() {
   protocol_.take(EngineCall::kSaveTemporaryReport, RunStep::kBetweenTurns);
   if (!run_.writeReport) return {};
-  const std::string folder = reportPlace().folder;
+  ReportPlace& place = reportPlace_;
+  const std::string folder = place.folder;
   std::string path = reportFileName(examFiles(), ".temp.startedAt." + state_.startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   std::string failure;
   const bool saved =
-      run_.examMode ? saveEncipheredReport(examFiles(), path, report_, &failure)
-                     : saveReport(examFiles(), path, report_, false, &failure);
+      run_.examMode ? saveEncipheredReport(examFiles(), place, path, report_, &failure)
+                     : saveReport(examFiles(), place, path, report_, false, &failure);
   if (!saved && !unsavedSaid_) {
     // Written nowhere: the student can still have the teacher save the
     // run, which a power cut would lose unseen. Said once.
@@ -266,7 +267,7 @@ std::string ExamEngine::saveTemporaryReport() {
     std::fflush(stdout);
     return notice;
   }
-  return reportPlace().folder == folder ? std::string() : reportPlace().movedNotice;
+  return place.folder == folder ? std::string() : place.movedNotice;
 }
 
 std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
@@ -277,7 +278,7 @@ std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();
-    final->saved = saveFinalReport(examFiles(), report_, &final->said, closing.endedAt);
+    final->saved = saveFinalReport(examFiles(), reportPlace_, report_, &final->said, closing.endedAt);
   }
   std::fflush(stdout);
   // A run without points has no grade to give.

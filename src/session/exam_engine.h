@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "config/report_place.h"
 #include "config/settings.h"
 #include "questions/question_list.h"
 #include "session/choice_verdict.h"
@@ -263,6 +264,9 @@ class ExamEngine {
   bool unsavedSaid_ = false;
   ExamProtocol protocol_;
   ExamRunState state_;
+  // Where the run's reports go and the files it rewrites, moved on by every
+  // report written.
+  ReportPlace reportPlace_;
 };
 
 /// Whether an answer comes back later in the run: with retries on and

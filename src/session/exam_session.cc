@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/options_file.h"
 #include "config/settings.h"
 #include "exercises/programming/exercise_questions.h"
 #include "questions/config_section.h"
@@ -163,11 +162,14 @@ std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std:
 
 // The exam text of the current file, which is named, or nothing when it did
 // not load (the loader has said why in one line). A note about the text, for
-// the introduction, goes to `notes`.
-std::optional<std::string> loadExamText(std::string& notes, std::string& why) {
+// the introduction, goes to `notes`; whether its password opened it
+// (LoadedExam::fileLoaded) to `fileLoaded`.
+std::optional<std::string> loadExamText(std::string& notes, std::string& why, bool& fileLoaded) {
   const ExamInUse& files = examFiles();
   std::string text;
-  if (!loadQuestionFileContent(files, text, &why)) return std::nullopt;
+  const std::optional<QuestionTextSource> source = loadQuestionFileContent(files, text, &why);
+  if (!source) return std::nullopt;
+  fileLoaded = openedByItsPassword(*source);
   SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files, files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
@@ -221,7 +223,8 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, LoadedExam& exam,
+std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
+                               const std::string& optionsNote, LoadedExam& exam,
                                const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
@@ -236,10 +239,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   notes = classList.note;
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
+  bool fileLoaded = false;
   if (examText.empty()) {
     if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
     std::string why;
-    std::optional<std::string> loaded = loadExamText(notes, why);
+    std::optional<std::string> loaded = loadExamText(notes, why, fileLoaded);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
       if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
@@ -256,7 +260,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   }
   // What is wrong with the run's files goes where the student and the report
   // see it: the terminal is cleared when the run starts.
-  std::string intro = optionsFileNote();
+  std::string intro = optionsNote;
   intro += notes;
   intro += "Loading...\n";
   // Known before the questions are read, so that the terminal run that takes
@@ -273,8 +277,8 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   // The export hands the texts on as the teacher wrote them.
   options.foldAccents = !commandLine.has("--exportToCSV");
   std::string loginSaid;
-  const bool fileLoaded = questionFileLoaded();
-  exam = loadQuestionText(options, commandLine, run, std::move(examText), std::move(intro), webLogin({}, &loginSaid));
+  exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
+                          webLogin({}, &loginSaid));
   exam.fileLoaded = fileLoaded;
   // What the load settled, where the rest of the run still reads it.
   run = exam.run;
@@ -293,10 +297,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   return handleRunOnlyOnceMarkers(commandLine, exam.intro, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const std::string& optionsNote,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop) {
   LoadedExam exam;
-  if (std::optional<int> stop = prepareExam(commandLine, classList, exam, windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, classList, optionsNote, exam, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
@@ -315,7 +320,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine)) return {.stopStatus = status};
+  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine)) return {.stopStatus = status};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {

@@ -42,7 +42,8 @@ using WindowCheck = std::function<bool()>;
 using WindowStop = std::function<void(const std::string& why)>;
 
 /// Loads the exam into `exam`: its questions, counts and introduction text,
-/// which names what is wrong with the file of `classList` (its note).
+/// which repeats `optionsNote` (what the options file said) and names what
+/// is wrong with the file of `classList` (its note).
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's; where
@@ -54,7 +55,7 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given).
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
-                                             LoadedExam& exam,
+                                             const std::string& optionsNote, LoadedExam& exam,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -90,12 +91,14 @@ struct SessionEnd {
 };
 
 /// The whole session, with the class list `classList` that the entry
-/// loaded (no names without one); `windowCanOpen` is asked, and then `windowRun` called,
+/// loaded (no names without one) and what its options file said
+/// (`optionsNote`); `windowCanOpen` is asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
 /// (prepareExam).
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const std::string& optionsNote,
+                          const WindowCheck& windowCanOpen,
                           const WindowRun& windowRun, const TerminalRun& terminalRun,
                           const WindowStop& windowStop = {});
 

@@ -185,7 +185,10 @@ void startReportUpload(const std::string& report, std::optional<std::time_t> kee
   if (!mayUpload(web.webReportUrl)) return;
   // On the disk before the wait begins: however the wait ends, nothing is lost.
   if (keepUntilConfirmed) {
-    UnconfirmedReport unconfirmed{keepFinalReport(examFiles(), report, *keepUntilConfirmed)};
+    // A run that wrote no report of its own never moved its reports: this
+    // one goes beside the question file first, as its first report would.
+    ReportPlace place;
+    UnconfirmedReport unconfirmed{keepFinalReport(examFiles(), place, report, *keepUntilConfirmed)};
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
     running.kept = std::move(unconfirmed);

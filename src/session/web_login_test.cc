@@ -36,7 +36,7 @@ class WebLoginTest : public testing::Test {
   // the login waits at most `limits`.
   static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const FormPostTimeLimits& limits = {}) {
-    return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr));
+    return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr), examFiles());
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   testing::internal::CaptureStderr();
   std::string said;
   const LoadedExam exam =
-      parseQuestionFile(record, commandLine, runSettings(), text, "Loading...\n", webLogin({}, &said));
+      parseQuestionFile(record, commandLine, runSettings(), examFiles(), text, "Loading...\n", webLogin({}, &said));
   const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);

@@ -13,13 +13,13 @@ qm::CommandLine commandLineOf(const std::vector<std::string>& words) {
 }
 
 SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
-                       const qm::WebLogin& logIn) {
+                       const qm::WebLogin& logIn, const qm::ExamInUse& files) {
   const qm::CommandLine commandLine = commandLineOf(words);
   SetupRun run;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   qm::LoadedExam exam =
-      qm::parseQuestionFile(record, commandLine, qm::runSettings(), text + "[E]", "Loading...\n", logIn);
+      qm::parseQuestionFile(record, commandLine, qm::runSettings(), files, text + "[E]", "Loading...\n", logIn);
   // Where the rest of a run reads them, as the session puts them.
   qm::runSettings() = exam.run;
   qm::webState() = exam.web;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/command_line.h"
+#include "config/exam_keys.h"
 #include "questions/exam_setup.h"
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
@@ -25,11 +26,12 @@ struct SetupRun {
 
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
 /// introduction so far, under the run settings of runSettings(), with `logIn`
-/// as the web login; the settled run settings and web state go to
-/// runSettings() and webState(), as the session puts them. Standard output
-/// and error are captured. `words` is the command line the load is given.
+/// as the web login, of the exam in use `files`; the settled run settings
+/// and web state go to runSettings() and webState(), as the session puts
+/// them. Standard output and error are captured. `words` is the command line
+/// the load is given.
 SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
-                       const qm::WebLogin& logIn);
+                       const qm::WebLogin& logIn, const qm::ExamInUse& files);
 
 /// The command line of `words`, which a test knows to be valid.
 qm::CommandLine commandLineOf(const std::vector<std::string>& words);
