@@ -7,7 +7,6 @@
 #include "exercises/programming/exercise_tables.h"
 #include "gui/capture_state.h"
 #include "gui/embedded_fonts.h"
-#include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
 #include "session/students.h"
@@ -35,8 +34,7 @@ void runStartupInitialisers() {
   initGlobalState();
   // The embedded font table.
   initEmbeddedFonts();
-  // The input and mouse singletons (no SDL call), the overlay texture cache.
-  initInputSingletons();
+  // The overlay texture cache.
   initOverlayTextureCache();
 }
 

@@ -7,8 +7,8 @@
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
 #include "gui/image_quantizer.h"
-#include "gui/input_state.h"
 #include "gui/png_encoder.h"
+#include "gui/window_loop.h"
 #include "util/new_file.h"
 
 namespace qm {
@@ -55,7 +55,7 @@ std::string ScreenCapture::writeFailure(const std::string& name, const std::stri
   return "Unable to write to " + name + (why.empty() ? "" : " (" + why + ")") + "...";
 }
 
-ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+ScreenCapture::ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                              int32_t screenWidth, int32_t screenHeight, int32_t captureWidth,
                              int32_t captureHeight, int32_t framesPerSecond, bool verbose)
     : kindNames{{kPng, "PNG"}, {kPng256, "PNG256"}, {kGif, "GIF"}, {kAnimatedGif, "AGIF"}, {kBmp, "BMP"}},
@@ -68,7 +68,8 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
       hotKeys{{kPng, SDLK_p}, {kPng256, SDLK_u}, {kGif, SDLK_y}, {kAnimatedGif, SDLK_i}, {kBmp, SDLK_o}},
       recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
       chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
-      verbose(verbose) {
+      verbose(verbose),
+      loop_(&loop) {
   const SDL_Rect area = centredArea(screenWidth, screenHeight, captureWidth, captureHeight);
   captureX = area.x;
   captureY = area.y;
@@ -81,7 +82,7 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
 }
 
 bool ScreenCapture::isChordDown(int32_t key) const {
-  const InputState* input = getInputState();
+  const InputState* input = &loop_->input;
   if (input->keyboardState == nullptr) return false;
   return input->keyDownOrPressed(modifierScancode) && input->keyDownOrPressed(input->keyOfLetter(static_cast<char>(key)));
 }

@@ -25,12 +25,15 @@
 
 namespace qm {
 
+struct WindowLoop;
+
 class ScreenCapture {
  public:
   /// Kinds of capture; their names are the texts of kindNames.
   enum Kind : int32_t { kPng = 0, kPng256 = 1, kGif = 2, kAnimatedGif = 3, kBmp = 4 };
 
-  ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+  /// Reads the keys of the window `loop` runs, which outlives it.
+  ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                 int32_t screenWidth, int32_t screenHeight, int32_t captureWidth, int32_t captureHeight,
                 int32_t framesPerSecond, bool verbose);
   ScreenCapture(const ScreenCapture&) = delete;
@@ -113,6 +116,8 @@ class ScreenCapture {
   void takeFrame();
   void startRecording();
   void stopRecording();
+
+  WindowLoop* loop_;
 };
 
 }  // namespace qm

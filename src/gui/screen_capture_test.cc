@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "gui/capture_state.h"
-#include "gui/input_state.h"
+#include "gui/window_loop.h"
 #include "support/capture_fixture.h"
 #include "support/image_files.h"
 #include "util/files.h"
@@ -27,7 +27,7 @@ const std::string kStamp = "2023-11-14_221320";
 class ScreenCaptureTest : public qmtest::CaptureTest {
  protected:
   ScreenCapture make(bool verbose) {
-    return ScreenCapture(renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
+    return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
   }
   // What a screen does each frame for the stills.
   static void frame(ScreenCapture& capture) {
@@ -103,7 +103,7 @@ TEST_F(ScreenCaptureTest, ConstructorFillsTheTablesAndDerivedValues) {
       {10, 640, 480, 640, 480, 1000, 0, 0, 1, 0.1f, 1},      // more frames than calls
   };
   for (const auto& c : cases) {
-    ScreenCapture s(nullptr, nullptr, c.callsPerSecond, c.screenWidth, c.screenHeight, c.captureWidth,
+    ScreenCapture s(gui.loop(), nullptr, nullptr, c.callsPerSecond, c.screenWidth, c.screenHeight, c.captureWidth,
                     c.captureHeight, c.framesPerSecond, false);
     SCOPED_TRACE(c.framesPerSecond);
     EXPECT_EQ(s.captureX, c.captureX);
@@ -235,7 +235,7 @@ TEST_F(ScreenCaptureTest, OnlyTheLeftCtrlChordCounts) {
 }
 
 TEST_F(ScreenCaptureTest, NoKeyboardStateMeansNoChord) {
-  getInputState()->keyboardState = nullptr;  // no key event yet
+  gui.input()->keyboardState = nullptr;  // no key event yet
   ScreenCapture capture = make(true);
   frame(capture);
   frame(capture);
@@ -348,7 +348,7 @@ TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
 }
 
 TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {
-  ScreenCapture capture(nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
+  ScreenCapture capture(gui.loop(), nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
   press({kLeftCtrl, 19});
   frame(capture);
   release({19});
@@ -395,7 +395,8 @@ TEST_F(ScreenCaptureTest, StillsFollowTheWindowAfterItsSizeChanged) {
 }
 
 TEST(ScreenCapture, FlushAppendsInOrderAndEmpties) {
-  ScreenCapture capture(nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
+  WindowLoop loop;
+  ScreenCapture capture(loop, nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
   capture.pendingMessages = {"b", "c"};
   std::vector<std::string> messages = {"a"};
   capture.flushMessages(messages);

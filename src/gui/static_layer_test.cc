@@ -31,7 +31,7 @@ class LayerScene : public testing::Test {
   /// One frame's state, as the screen's frame loop steps it.
   void step(uint32_t ms = 16) {
     gui.advance(ms);
-    getMouseState()->update();
+    gui.mouse()->update();
     area.step(boxLabel, text, box, zoom, TextAreaLook{showGrid, frameColour, gridColour, highlight});
   }
 

@@ -6,7 +6,7 @@
 
 #include "gui/embedded_fonts.h"
 #include "gui/font_holder.h"
-#include "gui/gui_clock.h"
+#include "gui/window_loop.h"
 #include "gui/render_clip.h"
 
 namespace qm {
@@ -43,7 +43,7 @@ void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
 
 void drawToasts(GuiWindow* window, int charWidth, int lineHeight) {
   if (toastMessages().empty()) return;
-  expireToasts(guiTicks());
+  expireToasts(window->loop->ticks());
   paintToasts(window, charWidth, lineHeight);
 }
 

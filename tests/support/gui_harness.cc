@@ -7,9 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/gui_clock.h"
 #include "gui/gui_state.h"
-#include "gui/input_state.h"
 #include "gui/scanline_overlay.h"
 
 namespace qmtest {
@@ -30,15 +28,7 @@ GuiHarness::GuiHarness(int width, int height) {
   window_.updateSize();
   window_.resized = false;
 
-  qm::setKeyboardStateSourceForTests([this] { return keys.data(); });
-  qm::getInputState()->keyboardState = keys.data();
-  qm::setGuiClockForTests([this] { return now; },
-                          [this](uint32_t ms) {
-                            now += ms;
-                            lastDelayMs = ms;
-                            ++delayCount;
-                            if (onDelay) onDelay(delayCount);
-                          });
+  startNewLoop();
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
@@ -50,6 +40,27 @@ GuiHarness::~GuiHarness() {
   if (TTF_WasInit() != 0) TTF_Quit();
   SDL_Quit();
   qm::resetGuiStateForTests();
+}
+
+void GuiHarness::startNewLoop() {
+  loop_ = std::make_unique<qm::WindowLoop>(testEnvironment());
+  loop_->input.keyboardState = keys.data();
+  window_.loop = loop_.get();
+}
+
+qm::WindowEnvironment GuiHarness::testEnvironment() {
+  qm::WindowEnvironment environment;
+  environment.clock = [this] { return now; };
+  environment.sleep = [this](uint32_t ms) {
+    now += ms;
+    lastDelayMs = ms;
+    ++delayCount;
+    if (onDelay) onDelay(delayCount);
+  };
+  // Waiting for an event is a delay on this clock.
+  environment.eventWait = environment.sleep;
+  environment.keyboard = [this] { return keys.data(); };
+  return environment;
 }
 
 void GuiHarness::setKey(int scancode, bool down) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }

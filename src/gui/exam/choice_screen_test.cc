@@ -123,8 +123,8 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
   // question appears.
   gui.press(SDL_SCANCODE_2);
   gui.pushText("2");
-  getInputState()->update();
-  getInputState()->startNewScreen();
+  gui.input()->update();
+  gui.input()->startNewScreen();
   ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui, 10, 400);
   for (int frame = 2; frame < 60; frame += 5) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_2); });

@@ -99,8 +99,8 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
     gui.state() = WindowState{};
     gui.delayCount = 0;
     gui.releaseAll();
-    getInputState()->keyPresses.clear();
-    resetMouseStateForTests();  // the right button of its case is never let go
+    gui.input()->keyPresses.clear();
+    gui.startNewLoop();  // the right button of its case is never let go
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 60);
     script.at(2, [&] { c.act(gui); });
@@ -126,7 +126,7 @@ TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
 
 TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
   gui.press(SDL_SCANCODE_RETURN);
-  getInputState()->update();  // the card before took the press
+  gui.input()->update();  // the card before took the press
   InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10, 400);
   // The system's key repeat and mouse motion while the key is held.

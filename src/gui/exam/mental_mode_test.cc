@@ -66,7 +66,7 @@ class EnterReleaseTest : public ::testing::Test {
 
 TEST_F(EnterReleaseTest, AReleasedKeyEndsTheWaitAtOnce) {
   const uint32_t start = gui.now;
-  waitForEnterRelease();
+  waitForEnterRelease(gui.loop());
   EXPECT_LE(gui.now - start, 1u);
 }
 
@@ -76,10 +76,10 @@ TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndItsPressesAreDropped) 
     gui.press(key);
     gui.repeat(key);
     const uint32_t start = gui.now;
-    waitForEnterRelease();
+    waitForEnterRelease(gui.loop());
     EXPECT_GE(gui.now - start, 749u) << key;
     EXPECT_LE(gui.now - start, 751u) << key;
-    EXPECT_TRUE(getInputState()->keyPresses.empty()) << key;
+    EXPECT_TRUE(gui.input()->keyPresses.empty()) << key;
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(EnterReleaseTest, LettingGoEndsTheWait) {
     if (count == 100) gui.release(SDL_SCANCODE_RETURN);
   };
   const uint32_t start = gui.now;
-  waitForEnterRelease();
+  waitForEnterRelease(gui.loop());
   EXPECT_GE(gui.now - start, 100u);
   EXPECT_LT(gui.now - start, 150u);
 }

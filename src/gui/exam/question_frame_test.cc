@@ -218,11 +218,11 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
     gui.pushMotion(300, 100 + count % 2);  // the student moves the mouse
     if (count == 1) {
       first = gui.now;
-      framesAtFirst = pacedFrames();
+      framesAtFirst = gui.loop().pacing.framesEnded;
     }
     if (count == 61) {
       sixtyLater = gui.now;
-      framesSixtyLater = pacedFrames();
+      framesSixtyLater = gui.loop().pacing.framesEnded;
       gui.state().shortcutStates[3] = true;
     }
   };
@@ -235,12 +235,12 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
 TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyItsFirstFrameAndWakesForAnEvent) {
   ChoiceScreen screen(gui.window(), smallTurn());
   const uint32_t start = gui.now;
-  const uint64_t framesAtStart = pacedFrames();
+  const uint64_t framesAtStart = gui.loop().pacing.framesEnded;
   uint64_t framesInThreeSeconds = 0;
   int eventAt = 0;
   gui.onDelay = [&](int count) {
     if (eventAt == 0 && gui.now - start >= 3000) {
-      framesInThreeSeconds = pacedFrames() - framesAtStart;
+      framesInThreeSeconds = gui.loop().pacing.framesEnded - framesAtStart;
       eventAt = count;
       gui.press(SDL_SCANCODE_A);  // a key, and the screen is to quit
       gui.state().shortcutStates[3] = true;
@@ -261,8 +261,8 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
   void SetUp() override {
     GuiExamTest::SetUp();
     gui.press(SDL_SCANCODE_RETURN);
-    getInputState()->update();  // the screen before took the press
-    getInputState()->startNewScreen();  // as the runner starts the next
+    gui.input()->update();  // the screen before took the press
+    gui.input()->startNewScreen();  // as the runner starts the next
     gui.state().shortcutNextTicks[delay::kReturn] = gui.now - 1000;
   }
 
@@ -354,7 +354,7 @@ TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
   for (const bool anyKeyMode : {false, true}) {
     resetGuiExamStateForTests();
     gui.state() = WindowState{};
-    getInputState()->startNewScreen();
+    gui.input()->startNewScreen();
     gui.delayCount = 0;
     InfoScreen screen(gui.window(), qmtest::shownTurn("2+2? "));
     ScreenScript script(gui, 10, 400);
@@ -393,7 +393,7 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
   // Ctrl+Return handed the written answer in and is still down.
   gui.press(SDL_SCANCODE_LCTRL);
   gui.press(SDL_SCANCODE_RETURN);
-  getInputState()->update();
+  gui.input()->update();
   const SDL_Point next = qmtest::centreOf(buttonBox(gui.window().width));
   gui.onDelay = [&](int count) {
     if (count == 20) {
@@ -406,15 +406,15 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
       gui.release(SDL_SCANCODE_LCTRL);
     }
   };
-  waitForSubmitRelease();
-  getInputState()->startNewScreen();
+  waitForSubmitRelease(*gui.input());
+  gui.input()->startNewScreen();
   EXPECT_EQ(gui.delayCount, 40);
 
   InfoScreen verdict(gui.window(), qmtest::shownTurn("Type it "));
   ScreenScript script(gui, 10, 400);
   const int waited = gui.delayCount;
   bool firstFrameSawTheClick = false;
-  script.at(waited + 1, [&] { firstFrameSawTheClick = getMouseState()->leftReleased; });
+  script.at(waited + 1, [&] { firstFrameSawTheClick = gui.mouse()->leftReleased; });
   // 600 ms into the page, a click of its own.
   script.at(waited + 60, [&] { script.click(next.x, next.y); });
   std::string result = "Totally Right Answer! (100%)\n";
@@ -447,7 +447,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     bool pending = false;  // still waiting for a screen at frame 5
     script.at(2, [&] { gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE); });
     script.at(5, [&] {
-      pending = getInputState()->closeRequested;
+      pending = gui.input()->closeRequested;
       // Nothing else ends the screen: the quit shortcut, where it is refused.
       screen.window.exam = false;
       loadedConfig().clear();
