@@ -110,12 +110,12 @@ TEST_F(FreeHandCanvasTest, TheOutermostPixelsCountAsOutsideAndEndADrag) {
     FreeHandCanvas probe(1, false, false);
     local.pushMotion(100, 100);
     local.pushButton(SDL_BUTTON_LEFT, true, 100, 100);
-    gui.mouse()->update();
+    local.mouse()->update();
     probe.update(&local.window());
     local.pushMotion(c.x, c.y);
-    gui.mouse()->update();
+    local.mouse()->update();
     probe.update(&local.window());
-    MouseState* mouse = gui.mouse();
+    MouseState* mouse = local.mouse();
     EXPECT_EQ(mouse->leftWindow, c.outside) << c.x << "," << c.y;
     EXPECT_EQ(mouse->outsideWindow, c.outside);
     EXPECT_EQ(mouse->leftHeld, !c.outside);
