@@ -47,7 +47,6 @@
 #include "config/gui_tables.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
@@ -130,9 +129,7 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
   const char* typing = "ls -l /tmp ; cd /var/log && tail -n 20 syslog ; grep -r error . | wc -l ; chmod 640 x ; ";
 
   for (auto _ : state) {
-    qm::resetGuiExamStateForTests();
     windowState = qm::WindowState{};
-    const uint64_t presentedBefore = qm::questionFramesPresented();
     int motions = 0;
     uint32_t nextKey = SDL_GetTicks() + 100;
     size_t typed = 0;
@@ -174,10 +171,9 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
     state.counters["fps"] = frames / wall;
     state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
     state.counters["frames"] = frames;
-    state.counters["presented"] = static_cast<double>(qm::questionFramesPresented() - presentedBefore);
+    state.counters["presented"] = static_cast<double>(loop.framesPresented);
     window.loop = nullptr;
   }
-  qm::resetGuiExamStateForTests();
   qm::releaseOverlayTextures();
   SDL_DestroyRenderer(window.renderer);
   SDL_DestroyWindow(window.window);

@@ -5,7 +5,6 @@
 #include "exercises/linux/permission_tables.h"
 #include "exercises/networking/network_lab.h"
 #include "exercises/programming/exercise_tables.h"
-#include "gui/capture_state.h"
 #include "gui/embedded_fonts.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
@@ -18,8 +17,6 @@ namespace qm {
 void runStartupInitialisers() {
   // Accent folding.
   initAccentFoldingMap();
-  // The screenshot file types and the empty capture error list.
-  initCaptureTables();
   // The programming exercise tables.
   initProgrammingExerciseTables();
   // The built-in folder tree of the folder exercises.

@@ -186,7 +186,7 @@ TEST_F(AnimationRecorderTest, RecordingWithoutFramesWritesNoFile) {
                                "Started saving a GIF animation...", "Stopped saving a GIF animation...",
                                "0 frames saved...", "0.000000 seconds saved...",
                                "The image quantization failed..."}));
-  EXPECT_TRUE(captureErrors().empty());
+  EXPECT_TRUE(gui.loop().captureErrors.empty());
 }
 
 TEST_F(AnimationRecorderTest, FileThatCannotBeCreatedIsSaid) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gui/toasts.h"
 #include "gui/window_loop.h"
 
 namespace qm {
@@ -37,7 +36,7 @@ FramePace framePace(uint32_t frameBegan, uint32_t nowMs) {
 }
 
 bool toolkitStill(const WindowLoop& loop) {
-  return loop.input.eventsTaken == 0 && !keyOrButtonDown(loop.input) && toastMessages().empty();
+  return loop.input.eventsTaken == 0 && !keyOrButtonDown(loop.input) && loop.toasts.empty();
 }
 
 void paceFrame(WindowLoop& loop, bool still, const std::function<bool(uint32_t)>& wakeWhen) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "gui/toasts.h"
 #include "gui/window_loop.h"
 
 namespace qm {
@@ -44,17 +43,15 @@ TEST(FramePace, AFrameIsStillWithoutEventsHeldKeysOrButtonsAndToasts) {
       {"an event", [](WindowLoop& loop) { loop.input.eventsTaken = 1; }, false},
       {"a key down", [&](WindowLoop&) { keys[SDL_SCANCODE_LCTRL] = 1; }, false},
       {"a button down", [](WindowLoop& loop) { loop.input.mouseButtons = 1; }, false},
-      {"a toast", [](WindowLoop&) { toastMessages().emplace_back(0, "saved"); }, false},
+      {"a toast", [](WindowLoop& loop) { loop.toasts.emplace_back(0, "saved"); }, false},
   };
   for (const auto& c : cases) {
     WindowLoop loop;
-    toastMessages().clear();
     keys.fill(0);
     loop.input.keyboardState = keys.data();
     c.change(loop);
     EXPECT_EQ(toolkitStill(loop), c.still) << c.what;
   }
-  toastMessages().clear();
 }
 
 // A window loop on the test's own clock: every delay, and every wait for an

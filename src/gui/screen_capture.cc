@@ -104,7 +104,7 @@ void ScreenCapture::flushMessages(std::vector<std::string>& messages) {
 
 void ScreenCapture::reportFailure(const std::string& line) {
   if (!verbose) return;
-  captureErrors().push_back(line);
+  loop_->captureErrors.push_back(line);
   std::printf("%s\n", line.c_str());
 }
 
@@ -124,7 +124,7 @@ void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   const bool written = grabbed && writeStill(kind, grab, name);
   grab.release();
   if (verbose) {
-    auto& errors = captureErrors();
+    auto& errors = loop_->captureErrors;
     pendingMessages.insert(pendingMessages.end(), errors.begin(), errors.end());
     errors.clear();
     if (written)
@@ -156,7 +156,7 @@ bool ScreenCapture::writePng(ScreenGrab& grab, std::string& name) {
 bool ScreenCapture::writePng256(std::string& name) {
   ScreenGrab grab;
   if (!getScreenShotToSurface(grab, window, renderer, verbose)) {
-    captureErrors().push_back("Failed trying to put the screenshot to array...");
+    loop_->captureErrors.push_back("Failed trying to put the screenshot to array...");
     return false;
   }
   // The grab's own size: the window may have changed since this object was made.
@@ -167,7 +167,7 @@ bool ScreenCapture::writePng256(std::string& name) {
   std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height));
   ImageQuantizer quantizer;
   if (!quantizer.quantize(rgba.data(), indices.data(), width, height)) {
-    captureErrors().push_back(quantizer.errorText());
+    loop_->captureErrors.push_back(quantizer.errorText());
     return false;
   }
   const liq_palette* colours = quantizer.palette();
@@ -181,7 +181,7 @@ bool ScreenCapture::writePng256(std::string& name) {
     return false;
   }
   if (!writeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) return false;
-  if (verbose) captureErrors().push_back("File " + name + " written...");
+  if (verbose) loop_->captureErrors.push_back("File " + name + " written...");
   return true;
 }
 
@@ -192,7 +192,7 @@ bool ScreenCapture::writeGifStill(ScreenGrab& grab, std::string& name) {
   std::string detail;
   switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail, stillMode())) {
     case GifOutcome::Written: return true;
-    case GifOutcome::QuantizationFailed: captureErrors().push_back(detail); return false;
+    case GifOutcome::QuantizationFailed: loop_->captureErrors.push_back(detail); return false;
     case GifOutcome::WriteFailed: reportFailure(writeFailure(name, detail)); return false;
   }
   return false;

@@ -262,7 +262,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     const std::string failure = "Unable to write to " + still.file + " (No such file or directory)...";
     EXPECT_EQ(take(capture), (std::vector<std::string>{"Exporting a " + still.name + " screenshot image...", failure}));
     EXPECT_EQ(out, failure + "\n");
-    EXPECT_TRUE(captureErrors().empty());
+    EXPECT_TRUE(gui.loop().captureErrors.empty());
     // Silent objects say nothing at all.
     ScreenCapture silent = make(false);
     press({kLeftCtrl, still.scancode});
@@ -272,7 +272,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     frame(silent);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(take(silent).empty());
-    EXPECT_TRUE(captureErrors().empty());
+    EXPECT_TRUE(gui.loop().captureErrors.empty());
   }
 }
 
@@ -326,13 +326,13 @@ TEST_F(ScreenCaptureTest, ReadOnlyFolderIsAFailedWrite) {
 }
 
 TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
-  captureErrors().push_back("Failed trying to put the screenshot to array...");
+  gui.loop().captureErrors.push_back("Failed trying to put the screenshot to array...");
   ScreenCapture silent = make(false);
   press({kLeftCtrl, 18});
   frame(silent);
   release({18});
   frame(silent);
-  EXPECT_EQ(captureErrors().size(), 1u);  // a silent object leaves them
+  EXPECT_EQ(gui.loop().captureErrors.size(), 1u);  // a silent object leaves them
   EXPECT_TRUE(take(silent).empty());
 
   ScreenCapture verbose = make(true);
@@ -344,7 +344,7 @@ TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
   EXPECT_EQ(take(verbose), (std::vector<std::string>{"Exporting a PNG screenshot image...",
                                                      "Failed trying to put the screenshot to array...",
                                                      "PNG Screenshot saved to: \"" + kStills[0].file + "\"..."}));
-  EXPECT_TRUE(captureErrors().empty());
+  EXPECT_TRUE(gui.loop().captureErrors.empty());
 }
 
 TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/gui_state.h"
+#include "gui/image_manager.h"
 #include "gui/scanline_overlay.h"
 
 namespace qmtest {
@@ -18,7 +18,9 @@ GuiHarness::GuiHarness(int width, int height) {
   // The window's own framebuffer, not one drawn through an OpenGL context:
   // no GL library is loaded, so the pixels are the software renderer's alone.
   environment_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");
-  qm::resetGuiStateForTests();
+  // The caches kept with SDL's process-wide set-up.
+  qm::resetImageCacheForTests();
+  qm::forgetOverlayTexturesForTests();
   window_.state = &state_;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
   window_.window = SDL_CreateWindow("Quizmill test", 0, 0, width, height, 0);
@@ -39,7 +41,8 @@ GuiHarness::~GuiHarness() {
   SDL_DestroyWindow(window_.window);
   if (TTF_WasInit() != 0) TTF_Quit();
   SDL_Quit();
-  qm::resetGuiStateForTests();
+  qm::resetImageCacheForTests();
+  qm::forgetOverlayTexturesForTests();
 }
 
 void GuiHarness::startNewLoop() {

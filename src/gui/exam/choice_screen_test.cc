@@ -10,7 +10,6 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/exam/option_marks.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
@@ -163,7 +162,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
 
 TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
   for (const bool exam : {false, true}) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.window().exam = exam;
     gui.delayCount = 0;

@@ -8,7 +8,6 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/button_click.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
@@ -95,7 +94,7 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
       {"F5", [](GuiHarness& g) { g.press(SDL_SCANCODE_F5); }, false},
   };
   for (const auto& c : cases) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.delayCount = 0;
     gui.releaseAll();

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "config/settings.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/input_state.h"
 #include "support/gui_harness.h"
 
@@ -59,8 +58,6 @@ TEST(MentalModeCardsTest, EmptyOptions) {
 
 class EnterReleaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetGuiExamStateForTests(); }
-  void TearDown() override { resetGuiExamStateForTests(); }
   qmtest::GuiHarness gui{64, 48};
 };
 

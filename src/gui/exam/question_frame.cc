@@ -37,23 +37,6 @@ constexpr const char* kLeaveCoverNotice =
 // The help label's background until the overlay paints it in the theme's.
 constexpr Rgba kHelpLabelBackground{250, 250, 255, 255};
 
-std::array<uint32_t, 3>& nextCaptureTicks() {
-  static std::array<uint32_t, 3> ticks{};
-  return ticks;
-}
-
-// One capture object per kind of screen, made on its first capture step and
-// kept until exit.
-std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
-  static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
-  return captures;
-}
-
-uint64_t& presentedFrames() {
-  static uint64_t frames = 0;
-  return frames;
-}
-
 std::string foldedHelpText() {
   std::string text = guiKeysHelpText();
   stripAccents(text);
@@ -127,7 +110,7 @@ bool QuestionFrame::runShortcuts() {
   }
   // Refused: the student is told how an exam ends.
   if ((closing || quitPressed) && !quitAllowed(window.exam))
-    toastMessages().emplace_back(window.loop->ticks() + kNoticeLeadMs, kExamDoesNotClose);
+    window.loop->toasts.emplace_back(window.loop->ticks() + kNoticeLeadMs, kExamDoesNotClose);
   window.scanlinesOn = shortcutOn(*window.state, shortcut::kScanlines);
   stepScanlineIntensity(*window.state, input->frameKeys());
   window.scanlineIntensity = window.state->scanlineIntensity;
@@ -230,7 +213,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   leaveCover = checking && pointerAway;
   helpShown = leaveCover || helpOn(*window.state);
   canvas.step(&window);
-  expireToasts(window.loop->ticks());
+  expireToasts(*window.loop, window.loop->ticks());
 }
 
 void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<void(bool moving)>& paintScreen) {
@@ -241,7 +224,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   // The frame's own part of the key; the theme gives every colour drawn.
   stillKey.add(static_cast<int64_t>(window.state->themeId)).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
   if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine)).add(static_cast<int64_t>(leaveCover));
-  for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
+  for (const auto& [tick, text] : window.loop->toasts) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
   stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
   for (const SDL_Rect& rect : movingRects) movingKey.add(rect);
@@ -251,19 +234,19 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
     // and the toasts.
     paintFrame(true, true);
     SDL_RenderPresent(window.renderer);
-    ++presentedFrames();
+    ++window.loop->framesPresented;
     windowValid = false;  // the capture step may have added toasts
   } else if (!windowShowsFrame()) {
     // The window shows the frame presented last, as it was drawn, unless an
     // event of the window or a lost target says otherwise.
-    const bool overShown = rendererKeepsFrames && windowValid && staticLayersEnabled() &&
+    const bool overShown = rendererKeepsFrames && windowValid && window.loop->staticLayers &&
                            window.loop->input.windowEventsTaken == 0 && windowResetsSeen == renderTargetResets();
     drawThroughLayer(overShown);
     SDL_RenderPresent(window.renderer);
-    ++presentedFrames();
+    ++window.loop->framesPresented;
     windowStillKey = stillKey;
     windowMovingKey = movingKey.bytes();
-    windowValid = staticLayersEnabled();
+    windowValid = window.loop->staticLayers;
     windowResetsSeen = renderTargetResets();
   }
   // A still screen rests until an event.
@@ -279,12 +262,13 @@ void QuestionFrame::redrawFrame() {
 bool QuestionFrame::windowShowsFrame() const {
   // The frame's keys hold all it shows, as the layer's does; what the window
   // shows is lost to a window event or a renderer reset.
-  return windowValid && staticLayersEnabled() && window.loop->input.windowEventsTaken == 0 &&
+  return windowValid && window.loop->staticLayers && window.loop->input.windowEventsTaken == 0 &&
          windowResetsSeen == renderTargetResets() && windowStillKey == stillKey &&
          windowMovingKey == movingKey.bytes();
 }
 
 void QuestionFrame::drawThroughLayer(bool overShown) {
+  layer.enabled = window.loop->staticLayers;
   layer.drawFrame(window.renderer, window.width, window.height, stillKey, movingRects,
                   [this](bool moving) { paintFrame(moving, false); }, overShown);
 }
@@ -302,14 +286,14 @@ void QuestionFrame::paintFrame(bool moving, bool captures) {
   if (captures) {
     // A capture shows no toasts: it reads the window before them.
     runCaptures();
-    expireToasts(window.loop->ticks());
+    expireToasts(*window.loop, window.loop->ticks());
   }
   paintToasts(&window, kScreenCharWidth, kScreenLineHeight);
   if (window.scanlinesOn) getOverlayTexture(renderer, window.width, window.height, window.scanlineIntensity);
 }
 
 bool QuestionFrame::capturesMayRead() const {
-  const std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  const std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   return capture != nullptr && capture->readsNext();
 }
 
@@ -381,11 +365,11 @@ void QuestionFrame::scrollHelp() {
 
 void QuestionFrame::runCaptures() {
   if (window.loop->input.keyDownOrPressed(window.loop->input.keyOfLetter('i'))) return;
-  uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
+  uint32_t& next = window.loop->screenCaptures[static_cast<size_t>(kind)].nextTick;
   const uint32_t now = window.loop->ticks();
   if (now < next) return;
   next = now + 1;
-  std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   if (capture == nullptr) {
     capture = std::make_unique<ScreenCapture>(*window.loop, window.renderer, window.window, 1000, window.width, window.height,
                                               window.width, window.height, 1000, true);
@@ -402,14 +386,7 @@ void QuestionFrame::runCaptures() {
   // Capture messages on their way to the toasts.
   std::vector<std::string> messages;
   capture->flushMessages(messages);
-  for (const std::string& message : messages) toastMessages().emplace_back(window.loop->ticks() + kToastLeadMs, message);
-}
-
-uint64_t questionFramesPresented() { return presentedFrames(); }
-
-void resetQuestionFramesForTests() {
-  nextCaptureTicks().fill(0);
-  for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
+  for (const std::string& message : messages) window.loop->toasts.emplace_back(window.loop->ticks() + kToastLeadMs, message);
 }
 
 void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, QuestionLayout& layout,
