@@ -7,12 +7,12 @@
 #include "gui/button_click.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
-#include "gui/window_loop.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/text_layout.h"
 #include "gui/window_fit.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "gui/glyph_font.h"
-#include "gui/window_loop.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 

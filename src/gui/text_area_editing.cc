@@ -1,9 +1,9 @@
 // TextArea::update and its helpers: the editing behind the text area.
 #include <algorithm>
 
-#include "gui/window_loop.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"
+#include "gui/window_loop.h"
 #include "util/utf8.h"
 
 namespace qm {

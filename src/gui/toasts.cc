@@ -6,8 +6,8 @@
 
 #include "gui/embedded_fonts.h"
 #include "gui/font_holder.h"
-#include "gui/window_loop.h"
 #include "gui/render_clip.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 

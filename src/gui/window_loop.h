@@ -2,8 +2,8 @@
 // clock and the keyboard from, the window's input and mouse state, its frame
 // pacing, the toasts it shows, and its captures with their messages. Whoever
 // opens the window makes one and hands it to every screen through the
-// window's GuiWindow; a new window starts with fresh ones. Destroy it after
-// the screens and before SDL quits. Main thread only.
+// window's GuiWindow, and keeps it until the window's last screen is gone; a
+// new window starts with fresh ones. Main thread only.
 #pragma once
 
 #include <array>

@@ -9,13 +9,13 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/window_loop.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
+#include "gui/window_loop.h"
 #include "util/text.h"
 
 namespace qm {

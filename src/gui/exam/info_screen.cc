@@ -8,11 +8,11 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/window_loop.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_layout.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 

@@ -11,7 +11,6 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/frame_pacing.h"
-#include "gui/window_loop.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
@@ -21,6 +20,7 @@
 #include "gui/static_layer.h"
 #include "gui/toasts.h"
 #include "gui/window_fit.h"
+#include "gui/window_loop.h"
 #include "session/session_flags.h"
 #include "util/accents.h"
 
@@ -117,7 +117,9 @@ bool QuestionFrame::runShortcuts() {
   return true;
 }
 
-bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(*window.state, press, window.loop->ticks()); }
+bool QuestionFrame::returnSubmits(const KeyPress& press) {
+  return returnSubmitDue(*window.state, press, window.loop->ticks());
+}
 
 int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
@@ -359,7 +361,8 @@ void QuestionFrame::scrollHelp() {
   layOutHelp();
   const InputState* input = &window.loop->input;
   const int by = wheelScrollLines(input->mouseEvents, input->eventCount) +
-                 pageKeyStep(input->frameKeys(), window.loop->ticks(), lastHelpPageStep) * pageScrollLines(helpVisibleLines);
+                 pageKeyStep(input->frameKeys(), window.loop->ticks(), lastHelpPageStep) *
+                     pageScrollLines(helpVisibleLines);
   helpFirstLine = scrolledFirstLine(helpFirstLine, by, helpLineCount, helpVisibleLines);
 }
 
@@ -371,8 +374,8 @@ void QuestionFrame::runCaptures() {
   next = now + 1;
   std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   if (capture == nullptr) {
-    capture = std::make_unique<ScreenCapture>(*window.loop, window.renderer, window.window, 1000, window.width, window.height,
-                                              window.width, window.height, 1000, true);
+    capture = std::make_unique<ScreenCapture>(*window.loop, window.renderer, window.window, 1000, window.width,
+                                              window.height, window.width, window.height, 1000, true);
   }
   // An exam's stills show its questions: readable by the student only.
   capture->ownerOnly = window.exam;
@@ -386,7 +389,8 @@ void QuestionFrame::runCaptures() {
   // Capture messages on their way to the toasts.
   std::vector<std::string> messages;
   capture->flushMessages(messages);
-  for (const std::string& message : messages) window.loop->toasts.emplace_back(window.loop->ticks() + kToastLeadMs, message);
+  for (const std::string& message : messages)
+    window.loop->toasts.emplace_back(window.loop->ticks() + kToastLeadMs, message);
 }
 
 void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, QuestionLayout& layout,
