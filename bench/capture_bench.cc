@@ -15,8 +15,8 @@
 
 #include "gui/gif_animation.h"
 #include "gui/gif_writer.h"
-#include "gui/input_state.h"
 #include "gui/screen_capture.h"
+#include "gui/window_loop.h"
 
 namespace {
 
@@ -61,9 +61,12 @@ struct Scene {
 void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
   Scene scene(1280, 720);
   scene.draw(1280, 720);
-  qm::ScreenCapture capture(scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false);
   uint8_t keys[SDL_NUM_SCANCODES] = {};
-  qm::getInputState()->keyboardState = keys;
+  qm::WindowEnvironment environment;
+  environment.keyboard = [&keys] { return keys; };
+  qm::WindowLoop loop(environment);
+  qm::ScreenCapture capture(loop, scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false);
+  loop.input.keyboardState = keys;
   keys[224] = 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -73,7 +76,6 @@ void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
     state.ResumeTiming();
     capture.exportScreenshot(kind, scancode);  // the release writes the file
   }
-  qm::getInputState()->keyboardState = nullptr;
 }
 
 void BM_PngStill1280x720(benchmark::State& state) { stillBenchmark(state, qm::ScreenCapture::kPng, 19); }

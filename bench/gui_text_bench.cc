@@ -36,12 +36,16 @@ class Window {
     context.window = SDL_CreateWindow("bench", 0, 0, 1280, 720, 0);
     context.renderer = SDL_CreateRenderer(context.window, -1, SDL_RENDERER_SOFTWARE);
     context.updateSize();
+    context.state = &state;
+    context.loop = &loop;
   }
   ~Window() {
     SDL_DestroyRenderer(context.renderer);
     SDL_DestroyWindow(context.window);
     SDL_Quit();
   }
+  qm::WindowState state;
+  qm::WindowLoop loop;
   qm::GuiWindow context;
 };
 
@@ -56,7 +60,7 @@ void BM_TextAreaFrame(benchmark::State& state) {
   const qm::Rgba frame{200, 200, 200, 255}, grid{60, 60, 90, 255}, highlight{175, 175, 255, 255};
   const auto draw = [&] {
     SDL_RenderClear(window.context.renderer);
-    qm::getMouseState()->update();
+    window.loop.mouse.update();
     area.draw(label, text, box, zoom, qm::TextAreaLook{true, frame, grid, highlight});
     SDL_RenderPresent(window.context.renderer);
   };

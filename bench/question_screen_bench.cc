@@ -47,11 +47,9 @@
 #include "config/gui_tables.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/question_frame.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
-#include "gui/gui_clock.h"
 #include "gui/gui_window.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
@@ -128,56 +126,54 @@ void runScreenFor10s(benchmark::State& state, bool x11, bool openGl, bool frameb
   static std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
   keys.fill(0);
   if (input == kCtrlHeld) keys[SDL_SCANCODE_LCTRL] = 1;
-  qm::setKeyboardStateSourceForTests([] { return keys.data(); });
   const char* typing = "ls -l /tmp ; cd /var/log && tail -n 20 syslog ; grep -r error . | wc -l ; chmod 640 x ; ";
 
   for (auto _ : state) {
-    qm::resetGuiExamStateForTests();
     windowState = qm::WindowState{};
-    qm::getInputState()->keyboardState = keys.data();
-    const uint64_t framesBefore = qm::pacedFrames();
-    const uint64_t presentedBefore = qm::questionFramesPresented();
     int motions = 0;
     uint32_t nextKey = SDL_GetTicks() + 100;
     size_t typed = 0;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    // The program's own clock and delay.
-    qm::setGuiClockForTests([] { return SDL_GetTicks(); },
-                            [&](uint32_t ms) {
-                              SDL_Delay(ms);
-                              if (input == kTyping && SDL_GetTicks() >= nextKey) {
-                                nextKey += 100;
-                                SDL_Event text{};
-                                text.type = SDL_TEXTINPUT;
-                                text.text.text[0] = typing[typed++ % std::strlen(typing)];
-                                SDL_PushEvent(&text);
-                              }
-                              if (input == kMouse) {
-                                SDL_Event motion{};
-                                motion.type = SDL_MOUSEMOTION;
-                                // Over the options' cells, up and down.
-                                const int phase = motions++ % 120;
-                                motion.motion.x = 60;
-                                motion.motion.y = 60 + 3 * (phase < 60 ? phase : 120 - phase);
-                                SDL_PushEvent(&motion);
-                              }
-                              if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
-                                windowState.shortcutStates[3] = true;  // quit
-                            });
+    // The program's own clock and delay, and the keys held.
+    qm::WindowEnvironment environment;
+    environment.keyboard = [] { return keys.data(); };
+    environment.sleep = [&](uint32_t ms) {
+      SDL_Delay(ms);
+      if (input == kTyping && SDL_GetTicks() >= nextKey) {
+        nextKey += 100;
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.text[0] = typing[typed++ % std::strlen(typing)];
+        SDL_PushEvent(&text);
+      }
+      if (input == kMouse) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        // Over the options' cells, up and down.
+        const int phase = motions++ % 120;
+        motion.motion.x = 60;
+        motion.motion.y = 60 + 3 * (phase < 60 ? phase : 120 - phase);
+        SDL_PushEvent(&motion);
+      }
+      if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(10))
+        windowState.shortcutStates[3] = true;  // quit
+    };
+    environment.eventWait = environment.sleep;
+    // A fresh loop for each run, as a new window has.
+    qm::WindowLoop loop(environment);
+    loop.input.keyboardState = keys.data();
+    window.loop = &loop;
     screen(window);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = processCpuSeconds() - cpuStart;
-    const auto frames = static_cast<double>(qm::pacedFrames() - framesBefore);
+    const auto frames = static_cast<double>(loop.pacing.framesEnded);
     state.counters["fps"] = frames / wall;
     state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / wall;
     state.counters["frames"] = frames;
-    state.counters["presented"] = static_cast<double>(qm::questionFramesPresented() - presentedBefore);
-    qm::setGuiClockForTests(nullptr, nullptr);
+    state.counters["presented"] = static_cast<double>(loop.framesPresented);
+    window.loop = nullptr;
   }
-  qm::setKeyboardStateSourceForTests(nullptr);
-  qm::getInputState()->keyboardState = nullptr;
-  qm::resetGuiExamStateForTests();
   qm::releaseOverlayTextures();
   SDL_DestroyRenderer(window.renderer);
   SDL_DestroyWindow(window.window);
@@ -243,7 +239,7 @@ void BM_BlankWindow(benchmark::State& state) {
                       SDL_SetRenderDrawColor(window.renderer, 24, 25, 26, 255);
                       SDL_RenderClear(window.renderer);
                       SDL_RenderPresent(window.renderer);
-                      qm::paceFrame();
+                      qm::paceFrame(*window.loop);
                     }
                   });
 }
@@ -288,7 +284,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
     };
     while (!window.state->shortcutStates[3]) {
       window.updateSize();
-      qm::getMouseState()->update();
+      window.loop->mouse.update();
       area.step(boxFont, text, box, zoom, qm::TextAreaLook{true, frame, grid, accent});
       if (cached) {
         key.clear();
@@ -301,7 +297,7 @@ void BM_WrittenAnswerLikeFrame(benchmark::State& state) {
         draw(true);
       }
       SDL_RenderPresent(renderer);
-      qm::paceFrame();
+      qm::paceFrame(*window.loop);
     }
     state.counters["layer_rebuilds"] = static_cast<double>(layer.rebuilds());
   });

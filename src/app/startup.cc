@@ -5,9 +5,7 @@
 #include "exercises/linux/permission_tables.h"
 #include "exercises/networking/network_lab.h"
 #include "exercises/programming/exercise_tables.h"
-#include "gui/capture_state.h"
 #include "gui/embedded_fonts.h"
-#include "gui/mouse_state.h"
 #include "gui/scanline_overlay.h"
 #include "gui/text_area.h"
 #include "session/students.h"
@@ -19,8 +17,6 @@ namespace qm {
 void runStartupInitialisers() {
   // Accent folding.
   initAccentFoldingMap();
-  // The screenshot file types and the empty capture error list.
-  initCaptureTables();
   // The programming exercise tables.
   initProgrammingExerciseTables();
   // The built-in folder tree of the folder exercises.
@@ -35,8 +31,7 @@ void runStartupInitialisers() {
   initGlobalState();
   // The embedded font table.
   initEmbeddedFonts();
-  // The input and mouse singletons (no SDL call), the overlay texture cache.
-  initInputSingletons();
+  // The overlay texture cache.
   initOverlayTextureCache();
 }
 

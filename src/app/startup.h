@@ -5,9 +5,9 @@
 namespace qm {
 
 /// Builds the start-up tables in order: accent folding first, the program-
-/// wide settings after the exercise and laboratory tables, the
-/// graphical singletons last. Called first thing in main (and by the test
-/// runner); every table lives until the process ends.
+/// wide settings after the exercise and laboratory tables, the embedded
+/// fonts and the overlay texture cache last. Called first thing in main (and
+/// by the test runner); every table lives until the process ends.
 void runStartupInitialisers();
 
 }  // namespace qm

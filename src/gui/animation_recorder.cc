@@ -4,6 +4,7 @@
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
 #include "gui/screen_capture.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
@@ -62,10 +63,10 @@ void ScreenCapture::stopRecording() {
       writeGifAnimation(recordedFrames.framePointers(), recordedFrames.width(), recordedFrames.height(),
                         static_cast<uint16_t>(gifDelay), path, detail, stillMode());
   recordedFrames.clear();
-  if (outcome == GifOutcome::QuantizationFailed) captureErrors().push_back(detail);
+  if (outcome == GifOutcome::QuantizationFailed) loop_->captureErrors.push_back(detail);
   if (outcome == GifOutcome::WriteFailed && verbose) {
     const std::string line = writeFailure(path, detail);
-    captureErrors().push_back(line);
+    loop_->captureErrors.push_back(line);
     std::printf("%s\n", line.c_str());
   }
   if (verbose) {
@@ -75,7 +76,7 @@ void ScreenCapture::stopRecording() {
     std::snprintf(seconds, sizeof seconds, "%f seconds saved...",
                   static_cast<double>(static_cast<float>(recordedFrameCount) * msPerFrame / 1000));
     pendingMessages.push_back(seconds);
-    auto& errors = captureErrors();
+    auto& errors = loop_->captureErrors;
     pendingMessages.insert(pendingMessages.end(), errors.begin(), errors.end());
     errors.clear();
     if (outcome == GifOutcome::Written) pendingMessages.push_back("GIF saved at file: " + path + "...");

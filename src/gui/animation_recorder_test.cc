@@ -22,7 +22,7 @@ class AnimationRecorderTest : public qmtest::CaptureTest {
  protected:
   // The screens' values: 1000 calls and 1000 frames a second.
   ScreenCapture make(bool verbose, int32_t framesPerSecond = 1000) {
-    return ScreenCapture(renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight,
+    return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight,
                          framesPerSecond, verbose);
   }
   // Press and release the chord over two calls.
@@ -129,7 +129,7 @@ TEST_F(AnimationRecorderTest, DelayComesFromTheFrameRate) {
 
 TEST_F(AnimationRecorderTest, SecondRecordingHasItsOwnFramesAndSize) {
   // Capture sizes of 0: each recording takes the size of its first frame.
-  ScreenCapture capture(renderer(), window(), 1000, 0, 0, 0, 0, 1000, false);
+  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, 0, 0, 0, 0, 1000, false);
   toggle(capture);
   toggle(capture);
   resize(30, 20);
@@ -186,7 +186,7 @@ TEST_F(AnimationRecorderTest, RecordingWithoutFramesWritesNoFile) {
                                "Started saving a GIF animation...", "Stopped saving a GIF animation...",
                                "0 frames saved...", "0.000000 seconds saved...",
                                "The image quantization failed..."}));
-  EXPECT_TRUE(captureErrors().empty());
+  EXPECT_TRUE(gui.loop().captureErrors.empty());
 }
 
 TEST_F(AnimationRecorderTest, FileThatCannotBeCreatedIsSaid) {
@@ -222,7 +222,7 @@ TEST_F(AnimationRecorderTest, WhatStandsAtTheNameStaysAndTheNextNameIsTaken) {
 
 TEST_F(AnimationRecorderTest, OutlineLiesOutsideTheCaptureArea) {
   // A capture area smaller than the window, centred at (16, 12).
-  ScreenCapture capture(renderer(), window(), 1000, kWidth, kHeight, 32, 24, 1000, false);
+  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, 32, 24, 1000, false);
   ASSERT_EQ(std::pair(capture.captureX, capture.captureY), std::pair(16, 12));
   auto pixel = [&](int x, int y) {
     uint32_t value = 0;

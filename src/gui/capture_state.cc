@@ -4,25 +4,9 @@
 
 namespace qm {
 
-namespace {
-
-std::unordered_map<int, std::string>& extensionTable() {
-  static std::unordered_map<int, std::string> table;
+const std::unordered_map<int, std::string>& screenshotExtensions() {
+  static const std::unordered_map<int, std::string> table{{0, "png"}, {2, "gif"}, {3, "bmp"}};
   return table;
-}
-
-}  // namespace
-
-const std::unordered_map<int, std::string>& screenshotExtensions() { return extensionTable(); }
-
-std::vector<std::string>& captureErrors() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-void initCaptureTables() {
-  extensionTable() = {{0, "png"}, {2, "gif"}, {3, "bmp"}};
-  captureErrors().clear();
 }
 
 std::string captureTimeStamp() { return formatNow("%Y-%m-%d_%H%M%S"); }

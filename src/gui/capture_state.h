@@ -1,26 +1,15 @@
-// Process-wide state of the screen captures: the still file-type table, the
-// shared error list and the local-time stamp of capture file names.
-//
-// screenshotExtensions is fixed after start-up. captureErrors is shared by all
-// capture objects: a capture adds its failure lines there and a verbose one
-// moves them to its screen, so lines of a silent object are not lost. Main
-// thread only, like the rest of the graphical toolkit.
+// What the screen captures name their files by: the still file-type table and
+// the local-time stamp of capture file names. (The capture objects and
+// their messages belong to the window's loop, gui/window_loop.h.)
 #pragma once
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace qm {
 
 /// Export code -> file extension: 0 "png", 2 "gif", 3 "bmp".
 const std::unordered_map<int, std::string>& screenshotExtensions();
-
-/// Failure and success lines waiting for a verbose capture object.
-std::vector<std::string>& captureErrors();
-
-/// Builds screenshotExtensions and empties captureErrors; called at start-up.
-void initCaptureTables();
 
 /// The local time as "%Y-%m-%d_%H%M%S", the stamp of every capture file name.
 std::string captureTimeStamp();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "gui/window_loop.h"
 #include "support/scoped_environment.h"
 #include "util/clock.h"
 
@@ -16,11 +17,13 @@ TEST(CaptureState, ExtensionsByExportCode) {
             (std::unordered_map<int, std::string>{{0, "png"}, {2, "gif"}, {3, "bmp"}}));
 }
 
-TEST(CaptureState, InitialiserEmptiesTheErrorList) {
-  captureErrors().push_back("left over");
-  initCaptureTables();
-  EXPECT_TRUE(captureErrors().empty());
-  EXPECT_EQ(screenshotExtensions().size(), 3u);
+TEST(CaptureState, ANewWindowsLoopHasNoCaptureLinesNorCaptures) {
+  const WindowLoop loop;
+  EXPECT_TRUE(loop.captureErrors.empty());
+  for (const auto& kind : loop.screenCaptures) {
+    EXPECT_EQ(kind.capture, nullptr);
+    EXPECT_EQ(kind.nextTick, 0u);
+  }
 }
 
 TEST(CaptureState, StampIsLocalTimeWithDashesAndNoTimeSeparators) {

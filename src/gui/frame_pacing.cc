@@ -2,34 +2,21 @@
 
 #include <algorithm>
 
-#include "gui/gui_clock.h"
-#include "gui/input_state.h"
-#include "gui/toasts.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
 namespace {
 
-uint32_t& previousFrameBegan() {
-  static uint32_t began = 0;
-  return began;
+void sleepUntilNextFrame(WindowLoop& loop) {
+  const FramePace pace = framePace(loop.pacing.previousFrameBegan, loop.ticks());
+  loop.delay(pace.waitMs);
+  loop.pacing.previousFrameBegan = pace.nextFrameBegan;
 }
 
-uint64_t& framesEnded() {
-  static uint64_t frames = 0;
-  return frames;
-}
-
-void sleepUntilNextFrame() {
-  const FramePace pace = framePace(previousFrameBegan(), guiTicks());
-  guiDelay(pace.waitMs);
-  previousFrameBegan() = pace.nextFrameBegan;
-}
-
-bool keyOrButtonDown() {
-  const InputState* input = getInputState();
-  if (input->mouseButtons != 0) return true;
-  const uint8_t* keys = input->keyboardState;
+bool keyOrButtonDown(const InputState& input) {
+  if (input.mouseButtons != 0) return true;
+  const uint8_t* keys = input.keyboardState;
   return keys != nullptr && std::find(keys, keys + SDL_NUM_SCANCODES, 1) != keys + SDL_NUM_SCANCODES;
 }
 
@@ -48,28 +35,26 @@ FramePace framePace(uint32_t frameBegan, uint32_t nowMs) {
   return FramePace{(static_cast<uint32_t>(left) + 2) / 3, due};
 }
 
-bool toolkitStill() { return getInputState()->eventsTaken == 0 && !keyOrButtonDown() && toastMessages().empty(); }
+bool toolkitStill(const WindowLoop& loop) {
+  return loop.input.eventsTaken == 0 && !keyOrButtonDown(loop.input) && loop.toasts.empty();
+}
 
-void paceFrame(bool still, const std::function<bool(uint32_t)>& wakeWhen) {
-  ++framesEnded();
-  sleepUntilNextFrame();
+void paceFrame(WindowLoop& loop, bool still, const std::function<bool(uint32_t)>& wakeWhen) {
+  ++loop.pacing.framesEnded;
+  sleepUntilNextFrame(loop);
   if (!still) return;
-  while (!eventPending() && !keyOrButtonDown() && !(wakeWhen && wakeWhen(guiTicks()))) {
+  while (!eventPending() && !keyOrButtonDown(loop.input) && !(wakeWhen && wakeWhen(loop.ticks()))) {
     if (wakeWhen) {
-      sleepUntilNextFrame();
+      sleepUntilNextFrame(loop);
       continue;
     }
     // Nothing on the screen changes before an event comes: the program
     // sleeps until one does, and its next frame begins then.
-    guiWaitForEvent(kRestMs);
-    previousFrameBegan() = guiTicks() * 3;
+    loop.environment.waitForEvent(kRestMs);
+    loop.pacing.previousFrameBegan = loop.ticks() * 3;
   }
 }
 
-uint64_t pacedFrames() { return framesEnded(); }
-
 void requestVsync(SDL_Renderer* renderer) { SDL_RenderSetVSync(renderer, 1); }
-
-void resetFramePacingForTests() { previousFrameBegan() = 0; }
 
 }  // namespace qm

@@ -13,8 +13,9 @@
 // 1/60 s instead, until the rule falls due. A screen that only waits for the
 // student therefore neither draws nor wakes while nothing happens.
 //
-// Sleeps go through guiDelay and the clock through guiTicks, so tests pace
-// with their own clock. Main thread only.
+// Sleeps and the clock are the window's environment's (its WindowLoop), so
+// tests pace with their own clock; the loop also keeps when the previous
+// frame began. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +24,8 @@
 #include <functional>
 
 namespace qm {
+
+struct WindowLoop;
 
 /// 1/60 s in thirds of a millisecond, the unit of the pacing decision: frames
 /// then come exactly 1/60 s apart on average on a millisecond clock.
@@ -42,28 +45,30 @@ struct FramePace {
 /// frame begins now.
 FramePace framePace(uint32_t frameBegan, uint32_t nowMs);
 
-/// The toolkit's part of a still frame: the last input update took no event,
-/// no key or mouse button is down, and no toast is showing.
-bool toolkitStill();
+/// What the pacing of one window remembers.
+struct FramePacing {
+  /// When the previous frame began, in thirds of a millisecond.
+  uint32_t previousFrameBegan = 0;
+  /// Frames ended so far (benchmarks).
+  uint64_t framesEnded = 0;
+};
 
-/// The longest single sleep of a resting screen (guiWaitForEvent), in ms.
+/// The toolkit's part of a still frame: the window's last input update took
+/// no event, no key or mouse button is down, and no toast is showing.
+bool toolkitStill(const WindowLoop& loop);
+
+/// The longest single sleep of a resting screen (waitForEvent), in ms.
 inline constexpr uint32_t kRestMs = 1000;
 
-/// Ends a frame: one guiDelay (of 0 ms when the frame ran late). After a
-/// still frame, it sleeps on until an event is pending or a key or button is
-/// down: in guiWaitForEvent sleeps of at most kRestMs, or, with `wakeWhen`,
-/// in sleeps of 1/60 s each until `wakeWhen` (given the clock) says a timed
-/// rule is due.
-void paceFrame(bool still = false, const std::function<bool(uint32_t)>& wakeWhen = nullptr);
-
-/// Frames ended so far (benchmarks).
-uint64_t pacedFrames();
+/// Ends a frame of the window `loop` runs: one delay (of 0 ms when the frame
+/// ran late). After a still frame, it sleeps on until an event is pending or
+/// a key or button is down: in waitForEvent sleeps of at most kRestMs, or,
+/// with `wakeWhen`, in sleeps of 1/60 s each until `wakeWhen` (given the
+/// clock) says a timed rule is due.
+void paceFrame(WindowLoop& loop, bool still = false, const std::function<bool(uint32_t)>& wakeWhen = nullptr);
 
 /// Asks the renderer to present in step with the display where it can; the
 /// pacing keeps the rate where it cannot.
 void requestVsync(SDL_Renderer* renderer);
-
-/// Forgets when the previous frame began (tests).
-void resetFramePacingForTests();
 
 }  // namespace qm

@@ -6,9 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "gui/gui_clock.h"
-#include "gui/input_state.h"
-#include "gui/toasts.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 namespace {
@@ -38,50 +36,50 @@ TEST(FramePace, AFrameIsStillWithoutEventsHeldKeysOrButtonsAndToasts) {
   std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
   const struct {
     const char* what;
-    std::function<void()> change;
+    std::function<void(WindowLoop&)> change;
     bool still;
   } cases[] = {
-      {"nothing", [] {}, true},
-      {"an event", [] { getInputState()->eventsTaken = 1; }, false},
-      {"a key down", [&] { keys[SDL_SCANCODE_LCTRL] = 1; }, false},
-      {"a button down", [] { getInputState()->mouseButtons = 1; }, false},
-      {"a toast", [] { toastMessages().emplace_back(0, "saved"); }, false},
+      {"nothing", [](WindowLoop&) {}, true},
+      {"an event", [](WindowLoop& loop) { loop.input.eventsTaken = 1; }, false},
+      {"a key down", [&](WindowLoop&) { keys[SDL_SCANCODE_LCTRL] = 1; }, false},
+      {"a button down", [](WindowLoop& loop) { loop.input.mouseButtons = 1; }, false},
+      {"a toast", [](WindowLoop& loop) { loop.toasts.emplace_back(0, "saved"); }, false},
   };
   for (const auto& c : cases) {
-    resetInputStateForTests();
-    toastMessages().clear();
+    WindowLoop loop;
     keys.fill(0);
-    getInputState()->keyboardState = keys.data();
-    c.change();
-    EXPECT_EQ(toolkitStill(), c.still) << c.what;
+    loop.input.keyboardState = keys.data();
+    c.change(loop);
+    EXPECT_EQ(toolkitStill(loop), c.still) << c.what;
   }
-  resetInputStateForTests();
-  toastMessages().clear();
 }
 
+// A window loop on the test's own clock: every delay, and every wait for an
+// event, moves it and is noted.
 class PaceFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetFramePacingForTests();
-    setGuiClockForTests([this] { return now; },
-                        [this](uint32_t ms) {
-                          waits.push_back(ms);
-                          now += ms;
-                        });
-  }
-  void TearDown() override {
-    setGuiClockForTests(nullptr, nullptr);
-    resetFramePacingForTests();
+  WindowEnvironment pacingClock() {
+    WindowEnvironment environment;
+    environment.clock = [this] { return now; };
+    environment.sleep = [this](uint32_t ms) {
+      waits.push_back(ms);
+      now += ms;
+      if (afterWait) afterWait(ms);
+    };
+    environment.eventWait = environment.sleep;
+    return environment;
   }
 
   uint32_t now = 50000;
   std::vector<uint32_t> waits;
+  std::function<void(uint32_t)> afterWait;
+  WindowLoop loop{pacingClock()};
 };
 
 TEST_F(PaceFrameTest, IdleFramesComeSixtyASecond) {
-  paceFrame();  // the first frame only starts the count
+  paceFrame(loop);  // the first frame only starts the count
   const uint32_t start = now;
-  for (int frame = 0; frame < 60; ++frame) paceFrame();
+  for (int frame = 0; frame < 60; ++frame) paceFrame(loop);
   EXPECT_EQ(now - start, 1000u);
   EXPECT_EQ(waits.size(), 61u);
   for (size_t i = 1; i < waits.size(); ++i) {
@@ -91,14 +89,14 @@ TEST_F(PaceFrameTest, IdleFramesComeSixtyASecond) {
 }
 
 TEST_F(PaceFrameTest, DrawingTimeCountsAndALateFrameIsNotMadeLater) {
-  paceFrame();
+  paceFrame(loop);
   waits.clear();
   now += 10;  // a frame that took 10 ms
-  paceFrame();
+  paceFrame(loop);
   now += 40;  // one that took 40 ms
-  paceFrame();
+  paceFrame(loop);
   now += 5;
-  paceFrame();
+  paceFrame(loop);
   EXPECT_EQ(waits, (std::vector<uint32_t>{7, 0, 12}));
 }
 
@@ -107,29 +105,24 @@ TEST_F(PaceFrameTest, DrawingTimeCountsAndALateFrameIsNotMadeLater) {
 // not a frame every 1/60 s; a screen with a timed rule of its own rests in
 // steps of 1/60 s until it falls due.
 TEST_F(PaceFrameTest, AStillFrameRestsUntilSomethingHappens) {
-  resetInputStateForTests();
-  paceFrame();
+  paceFrame(loop);
   int rests = 0;
-  setGuiClockForTests([this] { return now; },
-                      [&](uint32_t ms) {
-                        waits.push_back(ms);
-                        now += ms;
-                        if (ms == kRestMs && ++rests == 3) getInputState()->mouseButtons = 1;
-                      });
+  afterWait = [&](uint32_t ms) {
+    if (ms == kRestMs && ++rests == 3) loop.input.mouseButtons = 1;
+  };
   waits.clear();
-  paceFrame(true);
+  paceFrame(loop, true);
   ASSERT_EQ(waits.size(), 4u);
   EXPECT_LE(waits[0], 17u);  // what was left of the frame
   for (size_t i = 1; i < waits.size(); ++i) EXPECT_EQ(waits[i], kRestMs);
 
-  getInputState()->mouseButtons = 0;
+  loop.input.mouseButtons = 0;
   waits.clear();
   const uint32_t due = now + 100;
-  paceFrame(true, [due](uint32_t at) { return at >= due; });
+  paceFrame(loop, true, [due](uint32_t at) { return at >= due; });
   EXPECT_GE(waits.size(), 6u);
   for (const uint32_t wait : waits) EXPECT_LE(wait, 17u);
   EXPECT_GE(now, due);
-  resetInputStateForTests();
 }
 
 }  // namespace

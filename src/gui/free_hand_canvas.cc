@@ -38,13 +38,13 @@ void FreeHandCanvas::draw(SDL_Renderer* renderer) const {
 }
 
 void FreeHandCanvas::step(GuiWindow* window) {
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = &window->loop->mouse;
   const Vector2D& pointer = *mouse->position;
   const float px = pointer.getX();
   const float py = pointer.getY();
   // A position the window has not been told is no sign that the pointer
   // left: it counts as inside until an event says where the pointer is.
-  const bool inside = !getInputState()->pointerPositionKnown ||
+  const bool inside = !window->loop->input.pointerPositionKnown ||
                       (0.0f < px && px < static_cast<float>(window->width - 1) && 0.0f < py &&
                        py < static_cast<float>(window->height - 1));
 
@@ -53,7 +53,7 @@ void FreeHandCanvas::step(GuiWindow* window) {
     if (mouse->verbose) std::puts("Exited the window area...");
   } else if (mouse->outsideWindow && inside) {
     mouse->outsideWindow = mouse->leftWindow = false;
-    if ((getInputState()->mouseButtons & 1) != 0) {
+    if ((window->loop->input.mouseButtons & 1) != 0) {
       mouse->leftHeld = true;
       mouse->leftReleased = false;
       if (mouse->verbose) std::puts("Reentered the window with the left mouse button down...");
@@ -77,7 +77,7 @@ void FreeHandCanvas::step(GuiWindow* window) {
   const int y = static_cast<int>(std::lround(py));
   const bool samePlace = x == static_cast<int>(std::lround(lastPosition.getX())) &&
                          y == static_cast<int>(std::lround(lastPosition.getY()));
-  const uint8_t* keys = getInputState()->keyboardState;
+  const uint8_t* keys = window->loop->input.keyboardState;
   if (!samePlace && !(ctrlRequired && !isKeyDown(keys, drawKey))) {
     if (!lineMode) {
       addBrushPoint(brushSize, x, y);

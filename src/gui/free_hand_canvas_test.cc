@@ -24,7 +24,7 @@ class FreeHandCanvasTest : public testing::Test {
   /// One frame with the pointer at (x, y).
   void frame(int x, int y) {
     gui.pushMotion(x, y);
-    getMouseState()->update();
+    gui.mouse()->update();
     canvas.update(&gui.window());
   }
   void pressLeft(int x, int y) {
@@ -110,12 +110,12 @@ TEST_F(FreeHandCanvasTest, TheOutermostPixelsCountAsOutsideAndEndADrag) {
     FreeHandCanvas probe(1, false, false);
     local.pushMotion(100, 100);
     local.pushButton(SDL_BUTTON_LEFT, true, 100, 100);
-    getMouseState()->update();
+    local.mouse()->update();
     probe.update(&local.window());
     local.pushMotion(c.x, c.y);
-    getMouseState()->update();
+    local.mouse()->update();
     probe.update(&local.window());
-    MouseState* mouse = getMouseState();
+    MouseState* mouse = local.mouse();
     EXPECT_EQ(mouse->leftWindow, c.outside) << c.x << "," << c.y;
     EXPECT_EQ(mouse->outsideWindow, c.outside);
     EXPECT_EQ(mouse->leftHeld, !c.outside);
@@ -125,9 +125,9 @@ TEST_F(FreeHandCanvasTest, TheOutermostPixelsCountAsOutsideAndEndADrag) {
 
 TEST_F(FreeHandCanvasTest, APointerPositionTheWindowWasNeverToldIsNoLeave) {
   // The pointer rests where the window opened: no event has said where.
-  getMouseState()->update();
+  gui.mouse()->update();
   canvas.update(&gui.window());
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   EXPECT_FALSE(mouse->outsideWindow);
   EXPECT_FALSE(mouse->leftWindow);
   frame(0, 200);  // told: on the border
@@ -135,7 +135,7 @@ TEST_F(FreeHandCanvasTest, APointerPositionTheWindowWasNeverToldIsNoLeave) {
 }
 
 TEST_F(FreeHandCanvasTest, ReenteringWithTheButtonDownResumesTheDrag) {
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   mouse->verbose = true;
   testing::internal::CaptureStdout();
   pressLeft(100, 100);

@@ -4,7 +4,7 @@
 // GuiWindow; each screen keeps a copy and hands it by pointer to the toolkit
 // calls that work on the whole window (message screen, image loader, toasts,
 // captures). The context owns neither the window, nor the renderer, nor the
-// window's state that every copy points to. Main thread only.
+// window's state and loop that every copy points to. Main thread only.
 #pragma once
 
 #include <SDL_rect.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/renderer_probe.h"
+#include "gui/window_loop.h"
 #include "gui/window_state.h"
 
 struct SDL_Window;
@@ -50,6 +51,9 @@ struct GuiWindow {
   /// What the window carries from screen to screen; made by whoever opens
   /// the window, which keeps it alive while any screen runs.
   WindowState* state = nullptr;
+  /// What the window's frame loops run on (its clock, keyboard and input);
+  /// made and kept alive by whoever opens the window, as the state.
+  WindowLoop* loop = nullptr;
   /// Not empty when the window or the renderer could not be made; the
   /// graphical mode is then not usable.
   std::string errorText;

@@ -5,26 +5,10 @@
 #include <tuple>
 #include <utility>
 
-#include "gui/gui_clock.h"
 
 namespace qm {
 
 namespace {
-
-std::function<const uint8_t*()>& keyboardStateSource() {
-  static std::function<const uint8_t*()> source;
-  return source;
-}
-
-const uint8_t* currentKeyboardState() {
-  if (keyboardStateSource()) return keyboardStateSource()();
-  return SDL_GetKeyboardState(nullptr);
-}
-
-InputState*& inputStateSingleton() {
-  static InputState* instance = nullptr;
-  return instance;
-}
 
 bool bitAt(const std::bitset<kScancodeCount>& keys, int scancode) {
   return scancode >= 0 && scancode < static_cast<int>(kScancodeCount) && keys.test(static_cast<size_t>(scancode));
@@ -70,7 +54,7 @@ void InputState::take(const SDL_Event& event) {
   const bool textMayFollowBefore = std::exchange(textMayFollow, false);
   switch (event.type) {
     case SDL_KEYDOWN: {
-      keyboardState = currentKeyboardState();
+      keyboardState = environment_->keyboardState();
       const size_t key = scancodeIndex(event.key.keysym.scancode);
       if (event.key.repeat == 0) {
         keysFromBefore.reset(key);
@@ -100,7 +84,7 @@ void InputState::take(const SDL_Event& event) {
       break;
     }
     case SDL_KEYUP:
-      keyboardState = currentKeyboardState();
+      keyboardState = environment_->keyboardState();
       keysFromBefore.reset(scancodeIndex(event.key.keysym.scancode));
       break;
     case SDL_TEXTINPUT:
@@ -188,7 +172,7 @@ void InputState::startNewScreen() {
   textMayFollow = false;
   keysFromBefore.reset();
   keysPressed.reset();
-  const uint8_t* keys = currentKeyboardState();
+  const uint8_t* keys = environment_->keyboardState();
   if (keys != nullptr) {
     for (size_t key = 0; key < kScancodeCount; ++key)
       if (keys[key] == 1) keysFromBefore.set(key);
@@ -207,12 +191,6 @@ SDL_Scancode InputState::keyOfLetter(char letter) const {
   return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
 }
 
-InputState* getInputState() {
-  InputState*& instance = inputStateSingleton();
-  if (instance == nullptr) instance = new InputState();
-  return instance;
-}
-
 uint8_t clickCount(const SDL_Event& event) { return event.button.clicks == 0 ? 1 : event.button.clicks; }
 
 bool isKeyDown(const uint8_t* state, int scancode) {
@@ -221,9 +199,8 @@ bool isKeyDown(const uint8_t* state, int scancode) {
 
 bool FrameKeys::wasPressed(int scancode) const { return bitAt(pressed, scancode); }
 
-void askPointerPosition(SDL_Window* window) {
-  InputState* input = getInputState();
-  if (input->pointerPositionKnown || window == nullptr) return;
+void askPointerPosition(InputState& input, SDL_Window* window) {
+  if (input.pointerPositionKnown || window == nullptr) return;
   int globalX = 0, globalY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
   SDL_GetGlobalMouseState(&globalX, &globalY);
   SDL_GetWindowPosition(window, &windowX, &windowY);
@@ -233,46 +210,21 @@ void askPointerPosition(SDL_Window* window) {
   // Strictly inside: a video driver that cannot ask the system answers with
   // the untold position, which lies on the border or outside.
   if (x <= 0 || y <= 0 || x >= width - 1 || y >= height - 1) return;
-  input->mousePosition.setX(static_cast<float>(x));
-  input->mousePosition.setY(static_cast<float>(y));
-  input->pointerPositionKnown = true;
+  input.mousePosition.setX(static_cast<float>(x));
+  input.mousePosition.setY(static_cast<float>(y));
+  input.pointerPositionKnown = true;
 }
 
-void waitForSubmitRelease() {
-  const uint32_t deadline = guiTicks() + 750;
-  InputState* input = getInputState();
-  while (guiTicks() < deadline && input->keyboardState != nullptr &&
-         (isKeyDown(input->keyboardState, SDL_SCANCODE_LCTRL) ||
-          isKeyDown(input->keyboardState, SDL_SCANCODE_RCTRL)) &&
-         isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN)) {
-    guiDelay(1);
-    input->updateKeys();
+void waitForSubmitRelease(InputState& input) {
+  const WindowEnvironment& environment = input.environment();
+  const uint32_t deadline = environment.ticks() + 750;
+  while (environment.ticks() < deadline && input.keyboardState != nullptr &&
+         (isKeyDown(input.keyboardState, SDL_SCANCODE_LCTRL) ||
+          isKeyDown(input.keyboardState, SDL_SCANCODE_RCTRL)) &&
+         isKeyDown(input.keyboardState, SDL_SCANCODE_RETURN)) {
+    environment.delay(1);
+    input.updateKeys();
   }
-}
-
-void setKeyboardStateSourceForTests(std::function<const uint8_t*()> source) {
-  keyboardStateSource() = std::move(source);
-}
-
-void resetInputStateForTests() {
-  InputState* input = getInputState();
-  input->eventCount = 0;
-  input->mouseEvents.clear();
-  input->eventsTaken = 0;
-  input->windowEventsTaken = 0;
-  input->keyPresses.clear();
-  input->keyboardState = nullptr;
-  input->mouseButtons = 0;
-  input->mousePosition = Vector2D(0.0f, 0.0f);
-  input->pointerInWindow = true;
-  input->windowFocused = true;
-  input->pointerPositionKnown = false;
-  input->closeRequested = false;
-  input->keysFromBefore.reset();
-  input->keysPressed.reset();
-  input->textFromBefore = false;
-  input->textMayFollow = false;
-  input->keyboardLayout = KeyboardLayout();
 }
 
 }  // namespace qm

@@ -1,19 +1,15 @@
 // The graphical mode's view of the keyboard and the mouse.
 //
-// One process-wide InputState, reached through getInputState(), drains SDL's
-// event queue once per frame (InputState::update) and keeps what the frame
-// brought: this frame's mouse button and wheel events, its key presses in
-// the order they were made (each with the text it typed, see
-// gui/key_press.h), the mouse position and buttons, and a pointer to SDL's
-// live keyboard-state array (for what is held: modifiers, the scanline keys,
-// a capture chord).
-// The singleton is made at start-up without any SDL call and is never
-// destroyed. Main thread only; nothing here is locked.
+// The window's InputState (in its WindowLoop) drains SDL's event queue once
+// per frame (InputState::update) and keeps what the frame brought: this
+// frame's mouse button and wheel events, its key presses in the order they
+// were made (each with the text it typed, see gui/key_press.h), the mouse
+// position and buttons, and the keyboard-state array (for what is held:
+// modifiers, the scanline keys, a capture chord).
+// It is made without any SDL call. Main thread only; nothing here is locked.
 //
-// SDL only updates its keyboard-state array from real key presses, so tests
-// and recorders of key chords replace the array through
-// setKeyboardStateSourceForTests; the pointer is taken, as from SDL, at the
-// next key event.
+// The keyboard-state array comes from the window's environment (SDL's, or a
+// test's); the pointer is taken, as from SDL, at the next key event.
 #pragma once
 
 #include <SDL_scancode.h>
@@ -21,7 +17,6 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +24,7 @@
 #include "gui/key_press.h"
 #include "gui/keyboard_layout.h"
 #include "gui/vector2d.h"
+#include "gui/window_environment.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -73,8 +69,9 @@ struct MouseEvent {
 
 class InputState {
  public:
-  /// Empty state; makes no SDL call, so it may run before SDL is initialised.
-  InputState() = default;
+  /// Empty state reading the keyboard of `environment`, which outlives it;
+  /// makes no SDL call, so it may run before SDL is initialised.
+  explicit InputState(const WindowEnvironment& environment) : environment_(&environment) {}
   InputState(const InputState&) = delete;
   InputState& operator=(const InputState&) = delete;
 
@@ -109,6 +106,9 @@ class InputState {
   /// nothing) until it is let go and pressed again, so the key that ended
   /// one screen never acts on the next.
   void startNewScreen();
+
+  /// The environment the keyboard state and the clock come from.
+  const WindowEnvironment& environment() const { return *environment_; }
 
   /// Event numbers handed out this frame; a number may lack an entry (a
   /// wheel event that rolled more than one step).
@@ -148,6 +148,7 @@ class InputState {
   bool closeRequested = false;
 
  private:
+  const WindowEnvironment* environment_;
   /// One event of any type.
   void take(const SDL_Event& event);
 
@@ -165,27 +166,16 @@ class InputState {
   void takeText(const char* text);
   /// What the student's layout makes of the keys (see useKeyboardOf).
   KeyboardLayout keyboardLayout;
-  friend void resetInputStateForTests();
 };
-
-/// The process-wide input singleton, made on first use.
-InputState* getInputState();
 
 /// When the window has not been told where the pointer is, asks the system;
 /// a pointer found strictly inside `window` becomes the known position.
 /// Anywhere else (or where the system cannot tell) it stays unknown.
-void askPointerPosition(SDL_Window* window);
+void askPointerPosition(InputState& input, SDL_Window* window);
 
 /// Waits at most 750 ms, taking the key events and sleeping 1 ms a round,
 /// while a Ctrl key and Return are both held (the immediate-submit chord). A
 /// click made meanwhile stays queued for the screen that follows.
-void waitForSubmitRelease();
-
-/// Replaces SDL_GetKeyboardState as the source of the keyboard-state pointer
-/// taken at key events; an empty function restores SDL's.
-void setKeyboardStateSourceForTests(std::function<const uint8_t*()> source);
-
-/// Puts the input singleton back to its start values (tests only).
-void resetInputStateForTests();
+void waitForSubmitRelease(InputState& input);
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/mouse_state.h"
+#include "gui/window_loop.h"
 #include "support/gui_harness.h"
 
 namespace qm {
@@ -14,14 +15,14 @@ namespace {
 
 using qmtest::GuiHarness;
 
-TEST(InputStateTest, SingletonsExistBeforeSdlIsInitialised) {
+TEST(InputStateTest, AWindowLoopIsMadeWithoutTouchingSdl) {
   // The test runner ran the start-up initialisers; nothing may have touched SDL.
+  ASSERT_EQ(SDL_WasInit(0), 0u);
+  const WindowLoop loop;
   EXPECT_EQ(SDL_WasInit(0), 0u);
-  ASSERT_NE(getInputState(), nullptr);
-  ASSERT_NE(getMouseState(), nullptr);
-  EXPECT_EQ(getMouseState()->position, &getInputState()->mousePosition);
-  EXPECT_EQ(getInputState()->keyboardState, nullptr);
-  EXPECT_EQ(getInputState()->mouseButtons, 0);
+  EXPECT_EQ(loop.mouse.position, &loop.input.mousePosition);
+  EXPECT_EQ(loop.input.keyboardState, nullptr);
+  EXPECT_EQ(loop.input.mouseButtons, 0);
 }
 
 TEST(InputStateTest, IsKeyDownOnlyForAKnownArrayHoldingOne) {
@@ -38,7 +39,7 @@ TEST(InputStateTest, IsKeyDownOnlyForAKnownArrayHoldingOne) {
 
 TEST(InputStateTest, KeyboardStateIsUnknownUntilTheFirstKeyEvent) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   input->keyboardState = nullptr;
   gui.pushMotion(3, 4);
   input->update();
@@ -50,9 +51,9 @@ TEST(InputStateTest, KeyboardStateIsUnknownUntilTheFirstKeyEvent) {
 }
 
 // The texts of this frame's presses, in order.
-std::vector<std::string> typedTexts() {
+std::vector<std::string> typedTexts(const InputState& input) {
   std::vector<std::string> texts;
-  for (const KeyPress& press : getInputState()->keyPresses) texts.push_back(press.text);
+  for (const KeyPress& press : input.keyPresses) texts.push_back(press.text);
   return texts;
 }
 
@@ -75,7 +76,7 @@ TEST(InputStateTest, TextTypedWithCtrlOrAPlainAltIsNoTyping) {
   };
   for (const auto& c : cases) {
     GuiHarness gui;
-    InputState* input = getInputState();
+    InputState* input = gui.input();
     if (c.modifier != 0) gui.press(c.modifier);
     gui.type(SDL_SCANCODE_2, c.text);
     input->update();
@@ -89,14 +90,14 @@ TEST(InputStateTest, TextTypedWithCtrlOrAPlainAltIsNoTyping) {
 
 TEST(InputStateTest, AFramesPressesComeInTheOrderMadeWithTheirTexts) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   gui.type(SDL_SCANCODE_L, "L");
   gui.type(SDL_SCANCODE_1, "1");
   gui.tap(SDL_SCANCODE_RETURN);
   gui.pushText("\xc3\xa3");  // an input method's text, with no key of its own
   gui.tap(SDL_SCANCODE_BACKSPACE);
   input->update();
-  EXPECT_EQ(typedTexts(), (std::vector<std::string>{"L", "1", "", "\xc3\xa3", ""}));
+  EXPECT_EQ(typedTexts(*input), (std::vector<std::string>{"L", "1", "", "\xc3\xa3", ""}));
   EXPECT_EQ(input->keyPresses[2].scancode, SDL_SCANCODE_RETURN);
   EXPECT_EQ(input->keyPresses[4].scancode, SDL_SCANCODE_BACKSPACE);
   input->update();  // the next frame brings nothing
@@ -105,7 +106,7 @@ TEST(InputStateTest, AFramesPressesComeInTheOrderMadeWithTheirTexts) {
 
 TEST(InputStateTest, AHeldKeyMakesOnePressAndThenTheSystemsRepeats) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   gui.press(SDL_SCANCODE_RETURN);
   gui.pushMotion(1, 1);
   gui.pushMotion(2, 2);
@@ -122,7 +123,7 @@ TEST(InputStateTest, AHeldKeyMakesOnePressAndThenTheSystemsRepeats) {
 
 TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   gui.pushMotion(12, 34);
   gui.pushButton(SDL_BUTTON_LEFT, true, 12, 34);
   gui.pushWheel(3);  // takes a number, leaves no entry
@@ -154,7 +155,7 @@ TEST(InputStateTest, MouseEventsAreNumberedPerFrame) {
 
 TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   EXPECT_TRUE(input->pointerInWindow);
   EXPECT_TRUE(input->windowFocused);
   const struct {
@@ -175,8 +176,11 @@ TEST(InputStateTest, WindowEventsTellWhetherThePointerAndTheFocusAreOnTheWindow)
   }
   gui.pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   input->update();
-  resetInputStateForTests();
-  EXPECT_TRUE(input->pointerInWindow);
+  EXPECT_FALSE(input->pointerInWindow);
+  // A new window's loop starts with both.
+  const WindowLoop fresh;
+  EXPECT_TRUE(fresh.input.pointerInWindow);
+  EXPECT_TRUE(fresh.input.windowFocused);
 }
 
 // A key-down event as SDL sends it, a repeat or a fresh press.
@@ -230,27 +234,27 @@ TEST(InputStateTest, AKeyOfTheScreenBeforeActsOnlyWhenPressedAgain) {
       {"Return pressed again", SDL_SCANCODE_RETURN,
        [](GuiHarness& gui) {
          gui.release(SDL_SCANCODE_RETURN);
-         getInputState()->update();  // the harness's key array is live
+         gui.input()->update();  // the harness's key array is live
          gui.press(SDL_SCANCODE_RETURN);
        },
        {""}},
   };
   for (const auto& c : cases) {
     GuiHarness gui;
-    InputState* input = getInputState();
+    InputState* input = gui.input();
     gui.press(c.down);
     input->update();
     input->startNewScreen();
     EXPECT_TRUE(input->keyPresses.empty()) << c.what;
     c.events(gui);
     input->update();
-    EXPECT_EQ(typedTexts(), c.typed) << c.what;
+    EXPECT_EQ(typedTexts(*input), c.typed) << c.what;
   }
 }
 
 TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   gui.press(SDL_SCANCODE_LCTRL);
   gui.tap(SDL_SCANCODE_RETURN);  // with Ctrl, and let go before the frame looks
   gui.release(SDL_SCANCODE_LCTRL);
@@ -275,15 +279,15 @@ TEST(InputStateTest, APressCountsInItsFrameEvenWhenTheKeyIsUpAgain) {
 
 TEST(InputStateTest, TakingOnlyTheKeysLeavesTheMouseEventsQueued) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   gui.pushMotion(40, 50);
   gui.pushButton(SDL_BUTTON_LEFT, true, 40, 50);
   gui.type(SDL_SCANCODE_A, "a");
   gui.pushButton(SDL_BUTTON_LEFT, false, 40, 50);
   input->updateKeys();
-  EXPECT_EQ(typedTexts(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(typedTexts(*input), (std::vector<std::string>{"a"}));
   EXPECT_EQ(input->eventCount, 0);
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   mouse->update();
   EXPECT_TRUE(mouse->leftPressed);
   EXPECT_TRUE(mouse->leftReleased);
@@ -292,23 +296,23 @@ TEST(InputStateTest, TakingOnlyTheKeysLeavesTheMouseEventsQueued) {
 
 TEST(InputStateTest, ThePointerPositionIsUnknownUntilTheWindowIsToldIt) {
   GuiHarness gui;
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   input->update();
   EXPECT_FALSE(input->pointerPositionKnown);
   // This driver cannot ask the system: its answer is the untold position.
-  askPointerPosition(gui.window().window);
+  askPointerPosition(*gui.input(), gui.window().window);
   EXPECT_FALSE(input->pointerPositionKnown);
   gui.pushMotion(0, 0);
   input->update();
   EXPECT_TRUE(input->pointerPositionKnown);
-  resetInputStateForTests();
-  EXPECT_FALSE(input->pointerPositionKnown);
+  // A new window's loop does not know it.
+  EXPECT_FALSE(WindowLoop().input.pointerPositionKnown);
 }
 
 TEST(InputStateTest, TheWindowManagersCloseRequestIsKeptForAScreenToTake) {
   for (const bool lastWindow : {false, true}) {
     GuiHarness gui;
-    InputState* input = getInputState();
+    InputState* input = gui.input();
     if (lastWindow)
       gui.pushQuit();
     else
@@ -327,7 +331,7 @@ TEST(InputStateTest, WaitForSubmitReleaseReturnsAtOnceWithoutTheChord) {
     GuiHarness gui;
     gui.setKey(SDL_SCANCODE_LCTRL, c.ctrl);
     gui.setKey(SDL_SCANCODE_RETURN, c.ret);
-    waitForSubmitRelease();
+    waitForSubmitRelease(*gui.input());
     EXPECT_EQ(gui.delayCount, 0);
   }
 }
@@ -337,7 +341,7 @@ TEST(InputStateTest, WaitForSubmitReleaseWaitsAtMost750Ms) {
   gui.setKey(SDL_SCANCODE_RCTRL, true);
   gui.setKey(SDL_SCANCODE_RETURN, true);
   const uint32_t start = gui.now;
-  waitForSubmitRelease();
+  waitForSubmitRelease(*gui.input());
   EXPECT_EQ(gui.now - start, 750u);
 }
 
@@ -345,7 +349,7 @@ TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
   GuiHarness gui;
   gui.press(SDL_SCANCODE_LCTRL);
   gui.press(SDL_SCANCODE_RETURN);
-  getInputState()->update();
+  gui.input()->update();
   gui.onDelay = [&](int count) {
     if (count == 10) {
       gui.pushMotion(60, 70);
@@ -354,9 +358,9 @@ TEST(InputStateTest, WaitForSubmitReleaseKeepsAClickForTheScreenAfter) {
     }
     if (count == 20) gui.release(SDL_SCANCODE_RETURN);
   };
-  waitForSubmitRelease();
+  waitForSubmitRelease(*gui.input());
   EXPECT_EQ(gui.delayCount, 20);
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   mouse->update();
   EXPECT_TRUE(mouse->leftReleased);
   EXPECT_FLOAT_EQ(mouse->position->getX(), 60);
@@ -371,7 +375,7 @@ TEST(InputStateTest, WaitForSubmitReleaseEndsWhenTheChordIsReleased) {
     if (count == 100) gui.release(SDL_SCANCODE_RETURN);
   };
   const uint32_t start = gui.now;
-  waitForSubmitRelease();
+  waitForSubmitRelease(*gui.input());
   EXPECT_EQ(gui.now - start, 100u);
 }
 

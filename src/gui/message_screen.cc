@@ -7,12 +7,12 @@
 #include "gui/button_click.h"
 #include "gui/font_holder.h"
 #include "gui/frame_pacing.h"
-#include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/text_layout.h"
 #include "gui/window_fit.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
@@ -45,7 +45,7 @@ struct ShownLines {
 
 // What one event does to the screen. A text longer than the window scrolls
 // by the wheel and Page Up / Page Down, which then do not dismiss it.
-Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown) {
+Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown, WindowLoop& loop) {
   if (event.type == SDL_MOUSEWHEEL) {
     // A notch away from the student (up) brings earlier lines.
     shown.move(-event.wheel.y * kWheelScrollLines);
@@ -65,23 +65,23 @@ Verdict take(const SDL_Event& event, MouseClicks& clicks, ShownLines& shown) {
     return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? Verdict::kEscaped : Verdict::kDismissed;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    clicks.of(event).clicked(guiTicks(), clickCount(event), false, true, true);
+    clicks.of(event).clicked(loop.ticks(), clickCount(event), false, true, true);
     return Verdict::kStays;
   }
   if (event.type == SDL_MOUSEBUTTONUP) {
     // Not the release of a press made before this screen, nor a later
     // click of the multiple click that closed the page before.
-    return clicks.of(event).clicked(guiTicks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
+    return clicks.of(event).clicked(loop.ticks(), 0, true, false, true) ? Verdict::kDismissed : Verdict::kStays;
   }
   if (event.type == SDL_KEYMAPCHANGED) {
     // The question screens that follow read the keys by the new layout.
-    getInputState()->keyboardChanged();
+    loop.input.keyboardChanged();
     return Verdict::kStays;
   }
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     // The window manager asked the window to close: this screen goes,
     // and the next question screen takes the request as a quit.
-    getInputState()->closeRequested = true;
+    loop.input.closeRequested = true;
     return Verdict::kDismissed;
   }
   return Verdict::kStays;
@@ -106,7 +106,7 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
   SDL_Renderer* renderer = window->renderer;
   // The whole screen is the button.
   MouseClicks clicks;
-  for (ButtonClick& click : clicks.buttons) click.appear(guiTicks());
+  for (ButtonClick& click : clicks.buttons) click.appear(window->loop->ticks());
 
   // A frame draws the screen, then takes the events one at a time until none
   // is left. The event that dismisses the screen is the last one it takes:
@@ -150,26 +150,26 @@ void runMessageScreen(SDL_Texture** texture, const std::string& text, GuiWindow*
     }
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
-      paceFrame(!eventTaken, wake);
+      paceFrame(*window->loop, !eventTaken, wake);
       frameDrawn = false;
       continue;
     }
     eventTaken = true;
-    guiDelay(1);
+    window->loop->delay(1);
     // The screen's resolution may have changed under the window.
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT)
       keepWindowOnScreen(window->window, window->screenSize);
-    const Verdict verdict = take(event, clicks, shown);
+    const Verdict verdict = take(event, clicks, shown, *window->loop);
     if (done != nullptr) continue;  // the student cannot cut a wait short
     if (verdict == Verdict::kEscaped) break;
     if (verdict == Verdict::kDismissed) {
-      paceFrame(false);
+      paceFrame(*window->loop, false);
       break;
     }
   }
   releaseTexture(texture);
   // The key that dismissed the screen, and the text it types, belong here.
-  getInputState()->startNewScreen();
+  window->loop->input.startNewScreen();
 }
 
 }  // namespace

@@ -182,13 +182,13 @@ TEST(MessageScreenTest, PressingOrHoldingAButtonDoesNotDismissIt) {
 // an event comes, in long sleeps, not a look every 1/60 s.
 TEST(MessageScreenTest, ItDrawsOnceAndRestsUntilAnEventComes) {
   GuiHarness gui;
-  const uint64_t before = pacedFrames();
+  const uint64_t before = gui.loop().pacing.framesEnded;
   uint64_t passes = 0;
   std::vector<uint32_t> sleeps;
   gui.onDelay = [&](int count) {
     sleeps.push_back(gui.lastDelayMs);
     if (count == 4) {
-      passes = pacedFrames() - before;
+      passes = gui.loop().pacing.framesEnded - before;
       pushScreenKeyDown(4);
     }
   };
@@ -257,7 +257,7 @@ TEST(MessageScreenTest, TheKeyThatDismissesItTypesNothingOnTheNextScreen) {
   gui.pushText("x");  // SDL sends a key's text right after its key-down
   SDL_Texture* texture = nullptr;
   showMessageScreen(&texture, "Ready!", &gui.window(), kBlue, "");
-  InputState* input = getInputState();
+  InputState* input = gui.input();
   input->update();
   EXPECT_TRUE(input->keyPresses.empty());
   gui.press(SDL_SCANCODE_P);
@@ -277,7 +277,7 @@ TEST(MessageScreenTest, TheWindowManagersCloseRequestDismissesItAndIsLeftForTheN
     SDL_Texture* texture = nullptr;
     showMessageScreen(&texture, "Bye!", &gui.window(), kBlue, "");
     EXPECT_LE(gui.delayCount, 3) << lastWindow;  // one pass
-    EXPECT_TRUE(getInputState()->closeRequested) << lastWindow;
+    EXPECT_TRUE(gui.input()->closeRequested) << lastWindow;
   }
 }
 

@@ -8,10 +8,10 @@
 
 namespace qm {
 
-MouseState::MouseState() : position(&getInputState()->mousePosition) {}
+MouseState::MouseState(InputState& input) : position(&input.mousePosition), input_(&input) {}
 
 void MouseState::update() {
-  InputState* input = getInputState();
+  InputState* input = input_;
   input->update();
   SDL_PumpEvents();
   position = &input->mousePosition;
@@ -59,28 +59,6 @@ void MouseState::update() {
       if (event.button == 0) status = "Wheel EventYou rolled towards yourself!";
     }
   }
-}
-
-MouseState* getMouseState() {
-  static MouseState* instance = nullptr;
-  if (instance == nullptr) instance = new MouseState();
-  return instance;
-}
-
-void initInputSingletons() {
-  getInputState();
-  getMouseState();
-}
-
-void resetMouseStateForTests() {
-  MouseState* mouse = getMouseState();
-  mouse->status.clear();
-  mouse->position = &getInputState()->mousePosition;
-  mouse->verbose = mouse->outsideWindow = mouse->leftWindow = false;
-  mouse->leftHeld = mouse->middleHeld = mouse->rightHeld = false;
-  mouse->leftPressed = mouse->middlePressed = mouse->rightPressed = false;
-  mouse->leftReleased = mouse->middleReleased = mouse->rightReleased = false;
-  mouse->leftClicks = mouse->middleClicks = mouse->rightClicks = 0;
 }
 
 }  // namespace qm

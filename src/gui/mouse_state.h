@@ -1,11 +1,11 @@
 // The mouse as the graphical screens read it, frame by frame.
 //
-// One process-wide MouseState, reached through getMouseState(), sits on the
+// The window's MouseState (in its WindowLoop) sits on the window's
 // InputState: MouseState::update runs the frame's input update and turns the
 // frame's mouse events into held, pressed-this-frame and released-this-frame
 // flags and a status text. position points at the InputState's mouse
 // position (not owned). The free-hand canvas writes the window-leave flags.
-// Made at start-up without SDL calls, never destroyed; main thread only.
+// Made without SDL calls; main thread only.
 #pragma once
 
 #include <string>
@@ -14,9 +14,12 @@
 
 namespace qm {
 
+class InputState;
+
 class MouseState {
  public:
-  MouseState();
+  /// Reads `input`, which outlives it.
+  explicit MouseState(InputState& input);
   MouseState(const MouseState&) = delete;
   MouseState& operator=(const MouseState&) = delete;
 
@@ -35,16 +38,9 @@ class MouseState {
   /// The place in its multiple click of the frame's first press of each
   /// button (1 for a single click...); 0 when the button was not pressed.
   int leftClicks = 0, middleClicks = 0, rightClicks = 0;
+
+ private:
+  InputState* input_;
 };
-
-/// The process-wide mouse singleton, made on first use (after the input
-/// singleton, whose mouse position it shares).
-MouseState* getMouseState();
-
-/// Makes both input singletons; called at start-up.
-void initInputSingletons();
-
-/// Puts the mouse singleton back to its start values (tests only).
-void resetMouseStateForTests();
 
 }  // namespace qm

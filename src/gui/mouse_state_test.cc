@@ -26,7 +26,7 @@ TEST(MouseStateTest, EachButtonEventSetsItsFlagsAndStatus) {
   };
   for (const auto& c : cases) {
     GuiHarness gui;
-    MouseState* mouse = getMouseState();
+    MouseState* mouse = gui.mouse();
     gui.pushButton(c.button, c.down, 5, 5);
     mouse->update();
     EXPECT_EQ(mouse->status, c.status);
@@ -38,7 +38,7 @@ TEST(MouseStateTest, EachButtonEventSetsItsFlagsAndStatus) {
 
 TEST(MouseStateTest, HeldFlagsLastFromDownToUp) {
   GuiHarness gui;
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   gui.pushButton(SDL_BUTTON_RIGHT, true, 0, 0);
   mouse->update();
   mouse->update();
@@ -52,7 +52,7 @@ TEST(MouseStateTest, HeldFlagsLastFromDownToUp) {
 
 TEST(MouseStateTest, DownAndUpInOneFrameEndsPressedReleasedAndNotHeld) {
   GuiHarness gui;
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   gui.pushButton(SDL_BUTTON_LEFT, true, 0, 0);
   gui.pushButton(SDL_BUTTON_LEFT, false, 0, 0);
   mouse->update();
@@ -64,7 +64,7 @@ TEST(MouseStateTest, DownAndUpInOneFrameEndsPressedReleasedAndNotHeld) {
 
 TEST(MouseStateTest, WheelStatusesAndTheUnnumberedWheelEvent) {
   GuiHarness gui;
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   gui.pushWheel(1);
   mouse->update();
   EXPECT_EQ(mouse->status, "Wheel EventYou rolled away yourself!");
@@ -73,18 +73,18 @@ TEST(MouseStateTest, WheelStatusesAndTheUnnumberedWheelEvent) {
   EXPECT_EQ(mouse->status, "Wheel EventYou rolled towards yourself!");
   gui.pushWheel(3);
   mouse->update();
-  EXPECT_EQ(getInputState()->eventCount, 1);
+  EXPECT_EQ(gui.input()->eventCount, 1);
   EXPECT_EQ(mouse->status, "Wheel EventYou rolled towards yourself!");
 }
 
 TEST(MouseStateTest, AFrameWithoutEventsChangesOnlyTheOneFrameFlags) {
   GuiHarness gui;
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   gui.pushButton(SDL_BUTTON_MIDDLE, true, 0, 0);
   mouse->update();
   mouse->update();
-  EXPECT_EQ(getInputState()->eventCount, 0);
-  EXPECT_TRUE(getInputState()->mouseEvents.empty());
+  EXPECT_EQ(gui.input()->eventCount, 0);
+  EXPECT_TRUE(gui.input()->mouseEvents.empty());
   EXPECT_TRUE(mouse->middleHeld);
   EXPECT_FALSE(mouse->leftPressed || mouse->middlePressed || mouse->rightPressed);
   EXPECT_FALSE(mouse->leftReleased || mouse->middleReleased || mouse->rightReleased);
@@ -93,7 +93,7 @@ TEST(MouseStateTest, AFrameWithoutEventsChangesOnlyTheOneFrameFlags) {
 
 TEST(MouseStateTest, PositionFollowsTheMotionEvents) {
   GuiHarness gui;
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = gui.mouse();
   gui.pushMotion(-5, 700);  // outside the window, taken as reported
   mouse->update();
   EXPECT_FLOAT_EQ(mouse->position->getX(), -5);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "gui/mouse_state.h"
 
 namespace qm {
 
-int optionUnderMouse(const std::vector<FontHolder>& labels) {
-  const Vector2D* pointer = getMouseState()->position;
-  const float x = pointer->getX();
-  const float y = pointer->getY();
+int optionUnderMouse(const Vector2D& pointer, const std::vector<FontHolder>& labels) {
+  const float x = pointer.getX();
+  const float y = pointer.getY();
   for (size_t i = 0; i < labels.size(); ++i) {
     const SDL_Rect& box = labels[i].box;
     if (static_cast<float>(box.x) <= x && x <= static_cast<float>(box.x + box.w - 1) &&
@@ -19,11 +17,11 @@ int optionUnderMouse(const std::vector<FontHolder>& labels) {
   return -1;
 }
 
-void toggleOptionUnderMouse(const std::vector<FontHolder>& labels, std::vector<bool>& flags,
+void toggleOptionUnderMouse(const Vector2D& pointer, const std::vector<FontHolder>& labels, std::vector<bool>& flags,
                             bool moveSingleSelection, int largestSelection) {
   const int limit = largestSelection < 0 ? 99999 : largestSelection;
   const int count = largestSelection < 0 ? 0 : static_cast<int>(std::count(flags.begin(), flags.end(), true));
-  const int under = optionUnderMouse(labels);
+  const int under = optionUnderMouse(pointer, labels);
   if (under < 0 || static_cast<size_t>(under) >= flags.size()) return;
   const size_t i = static_cast<size_t>(under);
   if (flags[i]) {

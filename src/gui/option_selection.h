@@ -10,18 +10,19 @@
 #include "config/color_themes.h"
 #include "gui/font_holder.h"
 #include "gui/gui_window.h"
+#include "gui/vector2d.h"
 
 namespace qm {
 
-/// The first label whose box holds the mouse pointer (its edges x + w and
-/// y + h excluded), or -1.
-int optionUnderMouse(const std::vector<FontHolder>& labels);
+/// The first label whose box holds `pointer` (its edges x + w and y + h
+/// excluded), or -1.
+int optionUnderMouse(const Vector2D& pointer, const std::vector<FontHolder>& labels);
 
-/// Toggles the flag of the first label whose box holds the mouse pointer: a
+/// Toggles the flag of the first label whose box holds `pointer`: a
 /// set flag is cleared; a clear one is set while fewer than largestSelection
 /// flags are set (negative: no limit); with a limit of 1, one flag set and
 /// moveSingleSelection, the selection moves to the clicked label.
-void toggleOptionUnderMouse(const std::vector<FontHolder>& labels, std::vector<bool>& flags,
+void toggleOptionUnderMouse(const Vector2D& pointer, const std::vector<FontHolder>& labels, std::vector<bool>& flags,
                             bool moveSingleSelection, int largestSelection);
 
 /// Fills, blended, the box of every label whose flag is set; leaves the

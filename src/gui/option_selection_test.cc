@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "gui/mouse_state.h"
 #include "support/gui_harness.h"
 
 namespace qm {
@@ -19,11 +18,6 @@ std::vector<FontHolder> optionLabels(GuiHarness& gui, int count) {
                         LabelColours{0xffffffff, 0, 0}, 0);
   }
   return labels;
-}
-
-void pointerAt(float x, float y) {
-  getMouseState()->position->setX(x);
-  getMouseState()->position->setY(y);
 }
 
 TEST(OptionSelectionTest, ClicksToggleWithinTheLimit) {
@@ -47,8 +41,7 @@ TEST(OptionSelectionTest, ClicksToggleWithinTheLimit) {
     GuiHarness gui;
     const auto labels = optionLabels(gui, 3);
     std::vector<bool> flags = c.flags;
-    pointerAt(50, static_cast<float>(15 + c.clicked * 30));
-    toggleOptionUnderMouse(labels, flags, c.move, c.limit);
+    toggleOptionUnderMouse(Vector2D(50, static_cast<float>(15 + c.clicked * 30)), labels, flags, c.move, c.limit);
     EXPECT_EQ(flags, c.after) << c.what;
   }
 }
@@ -62,8 +55,7 @@ TEST(OptionSelectionTest, TheBoxEdgesCountAndTheBorderJustOutsideDoesNot) {
   } cases[] = {{10, 10, true}, {109, 29, true}, {110, 15, false}, {50, 30, false}, {9.5f, 15, false}};
   for (const auto& c : cases) {
     std::vector<bool> flags = {false};
-    pointerAt(c.x, c.y);
-    toggleOptionUnderMouse(labels, flags, false, -1);
+    toggleOptionUnderMouse(Vector2D(c.x, c.y), labels, flags, false, -1);
     EXPECT_EQ(flags[0], c.selects) << c.x << "," << c.y;
   }
 }

@@ -7,8 +7,8 @@
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
 #include "gui/image_quantizer.h"
-#include "gui/input_state.h"
 #include "gui/png_encoder.h"
+#include "gui/window_loop.h"
 #include "util/new_file.h"
 
 namespace qm {
@@ -55,7 +55,7 @@ std::string ScreenCapture::writeFailure(const std::string& name, const std::stri
   return "Unable to write to " + name + (why.empty() ? "" : " (" + why + ")") + "...";
 }
 
-ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+ScreenCapture::ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                              int32_t screenWidth, int32_t screenHeight, int32_t captureWidth,
                              int32_t captureHeight, int32_t framesPerSecond, bool verbose)
     : kindNames{{kPng, "PNG"}, {kPng256, "PNG256"}, {kGif, "GIF"}, {kAnimatedGif, "AGIF"}, {kBmp, "BMP"}},
@@ -68,7 +68,8 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
       hotKeys{{kPng, SDLK_p}, {kPng256, SDLK_u}, {kGif, SDLK_y}, {kAnimatedGif, SDLK_i}, {kBmp, SDLK_o}},
       recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
       chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
-      verbose(verbose) {
+      verbose(verbose),
+      loop_(&loop) {
   const SDL_Rect area = centredArea(screenWidth, screenHeight, captureWidth, captureHeight);
   captureX = area.x;
   captureY = area.y;
@@ -81,7 +82,7 @@ ScreenCapture::ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t
 }
 
 bool ScreenCapture::isChordDown(int32_t key) const {
-  const InputState* input = getInputState();
+  const InputState* input = &loop_->input;
   if (input->keyboardState == nullptr) return false;
   return input->keyDownOrPressed(modifierScancode) && input->keyDownOrPressed(input->keyOfLetter(static_cast<char>(key)));
 }
@@ -103,7 +104,7 @@ void ScreenCapture::flushMessages(std::vector<std::string>& messages) {
 
 void ScreenCapture::reportFailure(const std::string& line) {
   if (!verbose) return;
-  captureErrors().push_back(line);
+  loop_->captureErrors.push_back(line);
   std::printf("%s\n", line.c_str());
 }
 
@@ -123,7 +124,7 @@ void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   const bool written = grabbed && writeStill(kind, grab, name);
   grab.release();
   if (verbose) {
-    auto& errors = captureErrors();
+    auto& errors = loop_->captureErrors;
     pendingMessages.insert(pendingMessages.end(), errors.begin(), errors.end());
     errors.clear();
     if (written)
@@ -155,7 +156,7 @@ bool ScreenCapture::writePng(ScreenGrab& grab, std::string& name) {
 bool ScreenCapture::writePng256(std::string& name) {
   ScreenGrab grab;
   if (!getScreenShotToSurface(grab, window, renderer, verbose)) {
-    captureErrors().push_back("Failed trying to put the screenshot to array...");
+    loop_->captureErrors.push_back("Failed trying to put the screenshot to array...");
     return false;
   }
   // The grab's own size: the window may have changed since this object was made.
@@ -166,7 +167,7 @@ bool ScreenCapture::writePng256(std::string& name) {
   std::vector<uint8_t> indices(static_cast<size_t>(width) * static_cast<size_t>(height));
   ImageQuantizer quantizer;
   if (!quantizer.quantize(rgba.data(), indices.data(), width, height)) {
-    captureErrors().push_back(quantizer.errorText());
+    loop_->captureErrors.push_back(quantizer.errorText());
     return false;
   }
   const liq_palette* colours = quantizer.palette();
@@ -180,7 +181,7 @@ bool ScreenCapture::writePng256(std::string& name) {
     return false;
   }
   if (!writeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) return false;
-  if (verbose) captureErrors().push_back("File " + name + " written...");
+  if (verbose) loop_->captureErrors.push_back("File " + name + " written...");
   return true;
 }
 
@@ -191,7 +192,7 @@ bool ScreenCapture::writeGifStill(ScreenGrab& grab, std::string& name) {
   std::string detail;
   switch (writeGifAnimation({rgba.data()}, width, height, 0, name, detail, stillMode())) {
     case GifOutcome::Written: return true;
-    case GifOutcome::QuantizationFailed: captureErrors().push_back(detail); return false;
+    case GifOutcome::QuantizationFailed: loop_->captureErrors.push_back(detail); return false;
     case GifOutcome::WriteFailed: reportFailure(writeFailure(name, detail)); return false;
   }
   return false;

@@ -4,8 +4,8 @@
 // and stops a GIF recording (the recorder half lives in
 // animation_recorder.cc).
 //
-// Each kind of screen owns one, made the first time it runs and kept until
-// the program ends. It never owns the renderer or the window. Diagnostics
+// The window's loop keeps one for each kind of question screen, made the
+// first time it runs and kept while the window lives. It never owns the renderer or the window. Diagnostics
 // wait in pendingMessages until the screen takes them with flushMessages; a
 // failed write is always said, never reported as saved. Main thread only: it
 // reads the keyboard state and reads back the renderer inside a frame.
@@ -25,12 +25,15 @@
 
 namespace qm {
 
+struct WindowLoop;
+
 class ScreenCapture {
  public:
   /// Kinds of capture; their names are the texts of kindNames.
   enum Kind : int32_t { kPng = 0, kPng256 = 1, kGif = 2, kAnimatedGif = 3, kBmp = 4 };
 
-  ScreenCapture(SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
+  /// Reads the keys of the window `loop` runs, which outlives it.
+  ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                 int32_t screenWidth, int32_t screenHeight, int32_t captureWidth, int32_t captureHeight,
                 int32_t framesPerSecond, bool verbose);
   ScreenCapture(const ScreenCapture&) = delete;
@@ -88,7 +91,7 @@ class ScreenCapture {
  private:
   /// Writes the still of `kind` from `grab` to a new file at `name` or the
   /// next free name, which `name` receives; false when nothing (or not all
-  /// of it) was written. Failure lines go to captureErrors.
+  /// of it) was written. Failure lines go to the loop's captureErrors.
   bool writeStill(int32_t kind, ScreenGrab& grab, std::string& name);
   bool writePng(ScreenGrab& grab, std::string& name);
   bool writePng256(std::string& name);
@@ -99,7 +102,8 @@ class ScreenCapture {
   bool writeFile(std::string& name, std::string_view bytes);
   /// The mode a still is created with (see ownerOnly).
   mode_t stillMode() const { return ownerOnly ? 0600 : 0666; }
-  /// Notes a failure in captureErrors and on standard output, when verbose.
+  /// Notes a failure in the loop's captureErrors and on standard output,
+  /// when verbose.
   void reportFailure(const std::string& line);
   /// "Unable to write to <name> (<why>)...": the line of a failed write,
   /// `why` being the system's reason (left out when empty).
@@ -113,6 +117,8 @@ class ScreenCapture {
   void takeFrame();
   void startRecording();
   void stopRecording();
+
+  WindowLoop* loop_;
 };
 
 }  // namespace qm

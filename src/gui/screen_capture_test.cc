@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "gui/capture_state.h"
-#include "gui/input_state.h"
+#include "gui/window_loop.h"
 #include "support/capture_fixture.h"
 #include "support/image_files.h"
 #include "util/files.h"
@@ -27,7 +27,7 @@ const std::string kStamp = "2023-11-14_221320";
 class ScreenCaptureTest : public qmtest::CaptureTest {
  protected:
   ScreenCapture make(bool verbose) {
-    return ScreenCapture(renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
+    return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
   }
   // What a screen does each frame for the stills.
   static void frame(ScreenCapture& capture) {
@@ -103,7 +103,7 @@ TEST_F(ScreenCaptureTest, ConstructorFillsTheTablesAndDerivedValues) {
       {10, 640, 480, 640, 480, 1000, 0, 0, 1, 0.1f, 1},      // more frames than calls
   };
   for (const auto& c : cases) {
-    ScreenCapture s(nullptr, nullptr, c.callsPerSecond, c.screenWidth, c.screenHeight, c.captureWidth,
+    ScreenCapture s(gui.loop(), nullptr, nullptr, c.callsPerSecond, c.screenWidth, c.screenHeight, c.captureWidth,
                     c.captureHeight, c.framesPerSecond, false);
     SCOPED_TRACE(c.framesPerSecond);
     EXPECT_EQ(s.captureX, c.captureX);
@@ -235,7 +235,7 @@ TEST_F(ScreenCaptureTest, OnlyTheLeftCtrlChordCounts) {
 }
 
 TEST_F(ScreenCaptureTest, NoKeyboardStateMeansNoChord) {
-  getInputState()->keyboardState = nullptr;  // no key event yet
+  gui.input()->keyboardState = nullptr;  // no key event yet
   ScreenCapture capture = make(true);
   frame(capture);
   frame(capture);
@@ -262,7 +262,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     const std::string failure = "Unable to write to " + still.file + " (No such file or directory)...";
     EXPECT_EQ(take(capture), (std::vector<std::string>{"Exporting a " + still.name + " screenshot image...", failure}));
     EXPECT_EQ(out, failure + "\n");
-    EXPECT_TRUE(captureErrors().empty());
+    EXPECT_TRUE(gui.loop().captureErrors.empty());
     // Silent objects say nothing at all.
     ScreenCapture silent = make(false);
     press({kLeftCtrl, still.scancode});
@@ -272,7 +272,7 @@ TEST_F(ScreenCaptureTest, FailedWriteIsSaidInsteadOfSaved) {
     frame(silent);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(take(silent).empty());
-    EXPECT_TRUE(captureErrors().empty());
+    EXPECT_TRUE(gui.loop().captureErrors.empty());
   }
 }
 
@@ -326,13 +326,13 @@ TEST_F(ScreenCaptureTest, ReadOnlyFolderIsAFailedWrite) {
 }
 
 TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
-  captureErrors().push_back("Failed trying to put the screenshot to array...");
+  gui.loop().captureErrors.push_back("Failed trying to put the screenshot to array...");
   ScreenCapture silent = make(false);
   press({kLeftCtrl, 18});
   frame(silent);
   release({18});
   frame(silent);
-  EXPECT_EQ(captureErrors().size(), 1u);  // a silent object leaves them
+  EXPECT_EQ(gui.loop().captureErrors.size(), 1u);  // a silent object leaves them
   EXPECT_TRUE(take(silent).empty());
 
   ScreenCapture verbose = make(true);
@@ -344,11 +344,11 @@ TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
   EXPECT_EQ(take(verbose), (std::vector<std::string>{"Exporting a PNG screenshot image...",
                                                      "Failed trying to put the screenshot to array...",
                                                      "PNG Screenshot saved to: \"" + kStills[0].file + "\"..."}));
-  EXPECT_TRUE(captureErrors().empty());
+  EXPECT_TRUE(gui.loop().captureErrors.empty());
 }
 
 TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {
-  ScreenCapture capture(nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
+  ScreenCapture capture(gui.loop(), nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
   press({kLeftCtrl, 19});
   frame(capture);
   release({19});
@@ -395,7 +395,8 @@ TEST_F(ScreenCaptureTest, StillsFollowTheWindowAfterItsSizeChanged) {
 }
 
 TEST(ScreenCapture, FlushAppendsInOrderAndEmpties) {
-  ScreenCapture capture(nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
+  WindowLoop loop;
+  ScreenCapture capture(loop, nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
   capture.pendingMessages = {"b", "c"};
   std::vector<std::string> messages = {"a"};
   capture.flushMessages(messages);

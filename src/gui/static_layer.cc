@@ -9,11 +9,6 @@ namespace qm {
 
 namespace {
 
-bool& layersOn() {
-  static bool on = true;
-  return on;
-}
-
 std::atomic<uint64_t>& resetCount() {
   static std::atomic<uint64_t> count{0};
   return count;
@@ -178,7 +173,7 @@ void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const
   const bool lastCached = lastFrameCached_;
   lastFrameCached_ = false;
   lastFrameCopiedChangesOnly_ = false;
-  const bool usable = staticLayersEnabled() && renderer != nullptr && width > 0 && height > 0 &&
+  const bool usable = enabled && renderer != nullptr && width > 0 && height > 0 &&
                       SDL_RenderTargetSupported(renderer) == SDL_TRUE && ensureTexture(renderer, width, height);
   bool ready = usable && valid_ && key_ == key;
   bool regionsOnly = false;
@@ -225,10 +220,6 @@ void StaticLayer::drawFrame(SDL_Renderer* renderer, int width, int height, const
   SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
   lastFrameCached_ = true;
 }
-
-bool staticLayersEnabled() { return layersOn(); }
-
-void setStaticLayersEnabled(bool on) { layersOn() = on; }
 
 uint64_t renderTargetResets() { return resetCount(); }
 

@@ -24,7 +24,7 @@
 // layout, colours, the window's size, the scanline switch and intensity...).
 //
 // Without render-target support, after the renderer lost its targets' content
-// or when layers are switched off, the frame is simply drawn directly. The
+// or when the layer is switched off, the frame is simply drawn directly. The
 // layer owns its texture: destroy it (or release it) before the renderer.
 // Main thread only.
 #pragma once
@@ -105,6 +105,10 @@ class StaticLayer {
   /// Destroys the texture; the next frame makes a new one.
   void release();
 
+  /// Frames go through the texture (on by default). Off, every frame is
+  /// drawn directly: tests compare the two.
+  bool enabled = true;
+
   /// How often the still part has been drawn into the texture, whole or
   /// over the regions that changed.
   uint64_t rebuilds() const { return rebuilds_; }
@@ -143,11 +147,6 @@ class StaticLayer {
   /// The moving parts' rectangles of the last frame, as drawn.
   std::vector<SDL_Rect> lastMoving_;
 };
-
-/// Whether screens draw through their layers (on by default). Off, every
-/// frame is drawn directly: tests compare the two.
-bool staticLayersEnabled();
-void setStaticLayersEnabled(bool on);
 
 /// How many times SDL has reported render targets or the render device lost
 /// since the first layer was made (their content then has to be drawn again).

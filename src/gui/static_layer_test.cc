@@ -31,7 +31,7 @@ class LayerScene : public testing::Test {
   /// One frame's state, as the screen's frame loop steps it.
   void step(uint32_t ms = 16) {
     gui.advance(ms);
-    getMouseState()->update();
+    gui.mouse()->update();
     area.step(boxLabel, text, box, zoom, TextAreaLook{showGrid, frameColour, gridColour, highlight});
   }
 
@@ -46,7 +46,7 @@ class LayerScene : public testing::Test {
   }
 
   void drawFrame(bool throughLayer) {
-    setStaticLayersEnabled(throughLayer);
+    layer.enabled = throughLayer;
     key.clear();
     key.add(question).add(static_cast<int64_t>(scanlines)).add(static_cast<int64_t>(intensity));
     area.addStillKey(key);
@@ -206,7 +206,7 @@ TEST_F(LayerScene, FramesDrawnOverTheFrameShownAreTheFramesDrawnDirectly) {
     change();
     for (int i = 0; i < frames; ++i) {
       step();
-      setStaticLayersEnabled(true);
+      layer.enabled = true;
       key.clear();
       key.add(question).add(static_cast<int64_t>(scanlines)).add(static_cast<int64_t>(intensity));
       area.addStillKey(key);

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "gui/glyph_font.h"
-#include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
 #include "gui/render_clip.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
@@ -80,7 +80,7 @@ void TextArea::step(FontHolder& label, std::string& text, const SDL_Rect& box, T
 
 void TextArea::applyZoomKeys(FontHolder& label, TextAreaZoom& zoom) {
   int& fontSize = zoom.fontSize;
-  for (const KeyPress& press : getInputState()->keyPresses) {
+  for (const KeyPress& press : window->loop->input.keyPresses) {
     if (press.repeat || !withCtrl(press)) continue;
     int newSize = fontSize;
     // The keypad's plus and minus, or the main keyboard's (a laptop has no
@@ -122,7 +122,7 @@ void TextArea::sizeCells(const SDL_Rect& box, const TextAreaZoom& zoom, const Rg
 }
 
 void TextArea::takeMouseSelection(const std::string& text) {
-  const MouseState* mouse = getMouseState();
+  const MouseState* mouse = &window->loop->mouse;
   if (!mouse->leftHeld) return;
   const int cell = cellUnderMouse();
   if (cell == -1) return;
@@ -147,7 +147,7 @@ void TextArea::pulseCaret() {
 }
 
 void TextArea::fadeHover(const SDL_Rect& box) {
-  const Vector2D* pointer = getMouseState()->position;
+  const Vector2D* pointer = window->loop->mouse.position;
   WindowState::TextAreas& shared = window->state->textAreas;
   Vector2D& lastMouse = shared.lastMouse;
   if (pointer->getX() != lastMouse.getX() || pointer->getY() != lastMouse.getY()) {
@@ -216,8 +216,8 @@ int TextArea::visibleLines() const {
 void TextArea::scroll(const SDL_Rect& box, int lineCount, bool followCaret) {
   frame_.box = box;
   const int visible = visibleLines();
-  const InputState* input = getInputState();
-  const Vector2D* pointer = getMouseState()->position;
+  const InputState* input = &window->loop->input;
+  const Vector2D* pointer = window->loop->mouse.position;
   int by = 0;
   const float x = pointer->getX();
   const float y = pointer->getY();
@@ -409,7 +409,7 @@ bool TextArea::isPointOutside(const SDL_Rect& box, int dx, int dy) const {
 
 int TextArea::cellUnderMouse() const {
   if (!laidOut_ || charWidth <= 0 || lineHeight <= 0) return -1;
-  const Vector2D* pointer = getMouseState()->position;
+  const Vector2D* pointer = window->loop->mouse.position;
   // From the box origin, where the cells are drawn, and the first line shown.
   const float dx = pointer->getX() - static_cast<float>(grid.originX);
   const float dy = pointer->getY() - static_cast<float>(grid.topOffset + grid.originY);

@@ -39,9 +39,9 @@
 // layer, with them for the rectangles appendMovingRects gives.
 //
 // The text area owns its cached fill textures and destroys them with itself
-// (before the renderer goes). Keys come from the InputState's presses, the
-// mouse from MouseState and times from guiTicks(). Main thread only; the
-// process-wide values below are not locked.
+// (before the renderer goes). Keys come from the window's InputState's
+// presses, the mouse from its MouseState and times from its clock (all in
+// the window's WindowLoop). Main thread only.
 #pragma once
 
 #include <SDL.h>

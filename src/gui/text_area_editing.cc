@@ -1,9 +1,9 @@
 // TextArea::update and its helpers: the editing behind the text area.
 #include <algorithm>
 
-#include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/text_area.h"
+#include "gui/window_loop.h"
 #include "util/utf8.h"
 
 namespace qm {
@@ -256,12 +256,12 @@ void TextArea::takePress(const KeyPress& press, std::string& text) {
 }
 
 void TextArea::update(std::string& text) {
-  now_ = guiTicks();
+  now_ = window->loop->ticks();
   clampToText(text);
   // What changed since the last frame (the first text, a selection made
   // with the mouse) is a state of its own for undo.
   recordHistory(text);
-  for (const KeyPress& press : getInputState()->keyPresses) takePress(press, text);
+  for (const KeyPress& press : window->loop->input.keyPresses) takePress(press, text);
   clampToText(text);
 }
 

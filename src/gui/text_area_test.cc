@@ -36,7 +36,7 @@ class TextAreaTest : public testing::Test {
   /// One frame of the written-answer screen.
   void frame(uint32_t ms = 60) {
     gui.advance(ms);
-    getMouseState()->update();
+    gui.mouse()->update();
     area.draw(label, text, box, zoom, TextAreaLook{true, frameColour, gridColour, highlight});
   }
   void setCursor(int index) { area.grid.cursor = area.selectionStart = area.selectionEnd = index; }
@@ -523,12 +523,12 @@ TEST_F(TextAreaTest, ABackspaceThatCancelsAnAccentTakesNothing) {
   setCursor(2);
   const auto backspace = [&](bool cancelsAccent) {
     gui.advance(60);
-    getMouseState()->update();
+    gui.mouse()->update();
     KeyPress press;
     press.scancode = SDL_SCANCODE_BACKSPACE;
     press.key = SDLK_BACKSPACE;
     press.cancelsAccent = cancelsAccent;
-    getInputState()->keyPresses.push_back(press);
+    gui.input()->keyPresses.push_back(press);
     area.draw(label, text, box, zoom, TextAreaLook{true, frameColour, gridColour, highlight});
   };
   backspace(true);

@@ -6,27 +6,22 @@
 
 #include "gui/embedded_fonts.h"
 #include "gui/font_holder.h"
-#include "gui/gui_clock.h"
 #include "gui/render_clip.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
-std::vector<std::pair<uint32_t, std::string>>& toastMessages() {
-  static std::vector<std::pair<uint32_t, std::string>> toasts;
-  return toasts;
-}
-
-void expireToasts(uint32_t now) {
+void expireToasts(WindowLoop& loop, uint32_t now) {
   // Signed elapsed time: a stamp may lie ahead (the screens stamp theirs
   // 1500 ms ahead), and a toast near the tick counter's wrap-around lives
   // its full time too.
-  std::erase_if(toastMessages(), [now](const auto& toast) {
+  std::erase_if(loop.toasts, [now](const auto& toast) {
     return static_cast<int32_t>(now - toast.first) >= static_cast<int32_t>(kToastLifetimeMs);
   });
 }
 
 void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
-  const auto& toasts = toastMessages();
+  const auto& toasts = window->loop->toasts;
   const SDL_Rect clip = renderClip(window->renderer).value_or(SDL_Rect{0, 0, window->width, window->height});
   const int count = static_cast<int>(toasts.size());
   for (int i = 0; i < count; ++i) {
@@ -42,8 +37,8 @@ void paintToasts(GuiWindow* window, int charWidth, int lineHeight) {
 }
 
 void drawToasts(GuiWindow* window, int charWidth, int lineHeight) {
-  if (toastMessages().empty()) return;
-  expireToasts(guiTicks());
+  if (window->loop->toasts.empty()) return;
+  expireToasts(*window->loop, window->loop->ticks());
   paintToasts(window, charWidth, lineHeight);
 }
 

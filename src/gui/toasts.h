@@ -1,7 +1,8 @@
 // Short-lived notices in the bottom-right corner of a screen.
 //
-// toastMessages holds (tick of the toast, text), oldest first; the screens
-// append to it and drawToasts drops what has expired (1500 ms after its
+// The window's loop holds its toasts (WindowLoop::toasts: tick of the toast,
+// text, oldest first); the screens append to them and drawToasts drops what
+// has expired (1500 ms after its
 // tick, which may lie ahead: the question screens stamp theirs 1500 ms ahead,
 // so they stay about 3 seconds) and draws the rest, stacked upwards from the
 // bottom-right corner, each with a label that lives for that one frame.
@@ -17,8 +18,6 @@
 
 namespace qm {
 
-std::vector<std::pair<uint32_t, std::string>>& toastMessages();
-
 /// How long a toast stays after the tick it was added at.
 inline constexpr uint32_t kToastLifetimeMs = 1500;
 
@@ -26,8 +25,8 @@ inline constexpr uint32_t kToastLifetimeMs = 1500;
 /// size the boxes. expireToasts and paintToasts are its two halves, for a
 /// screen that keeps its drawing apart from its frame's state.
 void drawToasts(GuiWindow* window, int charWidth, int lineHeight);
-/// Removes the toasts that have expired at `now`.
-void expireToasts(uint32_t now);
+/// Removes the toasts of the window `loop` runs that have expired at `now`.
+void expireToasts(WindowLoop& loop, uint32_t now);
 /// Draws the toasts as they are (those that can show inside the renderer's
 /// clip rectangle, when one is set).
 void paintToasts(GuiWindow* window, int charWidth, int lineHeight);

@@ -23,36 +23,36 @@ std::pair<int, int> shadedRows(GuiHarness& gui, int x) {
 
 TEST(ToastsTest, AToastLivesFifteenHundredMilliseconds) {
   GuiHarness gui;
-  toastMessages().push_back({gui.now, "Saved!"});
+  gui.loop().toasts.push_back({gui.now, "Saved!"});
   gui.advance(1499);
   drawToasts(&gui.window(), 10, 20);
-  EXPECT_EQ(toastMessages().size(), 1u);
+  EXPECT_EQ(gui.loop().toasts.size(), 1u);
   gui.advance(1);
   drawToasts(&gui.window(), 10, 20);
-  EXPECT_TRUE(toastMessages().empty());
+  EXPECT_TRUE(gui.loop().toasts.empty());
 }
 
 TEST(ToastsTest, ExpiryWorksAcrossTheTickWrapAround) {
   GuiHarness gui;
   gui.now = 0xFFFFFF00u;
-  toastMessages().push_back({gui.now, "wrap"});
+  gui.loop().toasts.push_back({gui.now, "wrap"});
   gui.advance(0xF0);  // just before the counter wraps
   drawToasts(&gui.window(), 10, 20);
-  EXPECT_EQ(toastMessages().size(), 1u);
+  EXPECT_EQ(gui.loop().toasts.size(), 1u);
   gui.advance(1499 - 0xF0);  // wrapped
   drawToasts(&gui.window(), 10, 20);
-  EXPECT_EQ(toastMessages().size(), 1u);
+  EXPECT_EQ(gui.loop().toasts.size(), 1u);
   gui.advance(1);
   drawToasts(&gui.window(), 10, 20);
-  EXPECT_TRUE(toastMessages().empty());
+  EXPECT_TRUE(gui.loop().toasts.empty());
 }
 
 TEST(ToastsTest, ToastsStackUpwardsFromTheBottomRightCorner) {
   GuiHarness gui(640, 480);
   gui.clear(255, 255, 255);
-  toastMessages() = {{gui.now - 100, "0123456789"}, {gui.now - 50, "abcdefghij"}, {gui.now, "klmnopqrst"}};
+  gui.loop().toasts = {{gui.now - 100, "0123456789"}, {gui.now - 50, "abcdefghij"}, {gui.now, "klmnopqrst"}};
   drawToasts(&gui.window(), 10, 20);
-  ASSERT_EQ(toastMessages().size(), 3u);
+  ASSERT_EQ(gui.loop().toasts.size(), 3u);
   // Ten bytes at cell width 10: 70 pixels, against the right edge.
   EXPECT_LT(gui.pixel(640 - 70, 430).r, 255);
   EXPECT_EQ(gui.pixel(640 - 71, 430).r, 255);

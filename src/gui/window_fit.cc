@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "gui/gui_clock.h"
 
 namespace qm {
 
@@ -34,15 +33,15 @@ bool roomForAFrame(const SDL_Rect& inside, const SDL_Rect& usable) {
 // The frame around the window as the window system tells it; none when
 // there is no window manager (or, with `wait` off, when it is not told yet).
 WindowBorders frameBorders(SDL_Window* window, bool wait) {
-  const uint32_t start = guiTicks();
+  const uint32_t start = SDL_GetTicks();
   for (;;) {
     SDL_PumpEvents();  // the events stay queued for the screens
     WindowBorders borders;
     if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
       return {};
     const bool framed = borders.top > 0 || borders.left > 0 || borders.bottom > 0 || borders.right > 0;
-    if (framed || !wait || guiTicks() - start >= kFrameWaitMs) return borders;
-    guiDelay(5);
+    if (framed || !wait || SDL_GetTicks() - start >= kFrameWaitMs) return borders;
+    SDL_Delay(5);
   }
 }
 

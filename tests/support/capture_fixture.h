@@ -36,7 +36,6 @@ class CaptureTest : public ::testing::Test {
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     oldDirectory_ = buffer;
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    qm::captureErrors().clear();
   }
 
   void TearDown() override {

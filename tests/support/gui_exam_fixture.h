@@ -1,6 +1,7 @@
 // Shared set-up of the exam screens' tests: each starts from the program's
-// first settings, with no [CONFIG] entries and the screens' own state fresh,
-// and puts them back afterwards; and the turns the screens are given.
+// first settings, with no [CONFIG] entries, and puts them back afterwards
+// (the screens' own state lives in the test window's loop); and the turns
+// the screens are given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "gui/exam/gui_exam_state.h"
 #include "questions/config_section.h"
 #include "session/exam_engine.h"
 
@@ -21,12 +21,8 @@ class GuiExamTest : public ::testing::Test {
   void SetUp() override {
     qm::initGlobalState();
     qm::loadedConfig().clear();
-    qm::resetGuiExamStateForTests();
   }
-  void TearDown() override {
-    qm::resetGuiExamStateForTests();
-    qm::initGlobalState();
-  }
+  void TearDown() override { qm::initGlobalState(); }
 };
 
 /// Makes the window show `turn`'s question as `shownText`, which ends in the

@@ -7,9 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/gui_clock.h"
-#include "gui/gui_state.h"
-#include "gui/input_state.h"
+#include "gui/image_manager.h"
 #include "gui/scanline_overlay.h"
 
 namespace qmtest {
@@ -20,7 +18,9 @@ GuiHarness::GuiHarness(int width, int height) {
   // The window's own framebuffer, not one drawn through an OpenGL context:
   // no GL library is loaded, so the pixels are the software renderer's alone.
   environment_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");
-  qm::resetGuiStateForTests();
+  // The caches kept with SDL's process-wide set-up.
+  qm::resetImageCacheForTests();
+  qm::forgetOverlayTexturesForTests();
   window_.state = &state_;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
   window_.window = SDL_CreateWindow("Quizmill test", 0, 0, width, height, 0);
@@ -30,15 +30,7 @@ GuiHarness::GuiHarness(int width, int height) {
   window_.updateSize();
   window_.resized = false;
 
-  qm::setKeyboardStateSourceForTests([this] { return keys.data(); });
-  qm::getInputState()->keyboardState = keys.data();
-  qm::setGuiClockForTests([this] { return now; },
-                          [this](uint32_t ms) {
-                            now += ms;
-                            lastDelayMs = ms;
-                            ++delayCount;
-                            if (onDelay) onDelay(delayCount);
-                          });
+  startNewLoop();
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
@@ -49,7 +41,29 @@ GuiHarness::~GuiHarness() {
   SDL_DestroyWindow(window_.window);
   if (TTF_WasInit() != 0) TTF_Quit();
   SDL_Quit();
-  qm::resetGuiStateForTests();
+  qm::resetImageCacheForTests();
+  qm::forgetOverlayTexturesForTests();
+}
+
+void GuiHarness::startNewLoop() {
+  loop_ = std::make_unique<qm::WindowLoop>(testEnvironment());
+  loop_->input.keyboardState = keys.data();
+  window_.loop = loop_.get();
+}
+
+qm::WindowEnvironment GuiHarness::testEnvironment() {
+  qm::WindowEnvironment environment;
+  environment.clock = [this] { return now; };
+  environment.sleep = [this](uint32_t ms) {
+    now += ms;
+    lastDelayMs = ms;
+    ++delayCount;
+    if (onDelay) onDelay(delayCount);
+  };
+  // Waiting for an event is a delay on this clock.
+  environment.eventWait = environment.sleep;
+  environment.keyboard = [this] { return keys.data(); };
+  return environment;
 }
 
 void GuiHarness::setKey(int scancode, bool down) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }

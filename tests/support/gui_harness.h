@@ -2,8 +2,10 @@
 // software renderer (deterministic pixels, no display needed), a keyboard
 // whose state the test sets (SDL does not change its own key-state array for
 // pushed events), and a clock that only moves when the test or a delay moves
-// it. Everything process-wide in the toolkit is reset on both ends, and the
-// environment variables that choose the drivers are put back at the end.
+// it, both handed to the window through its loop's environment. The window
+// state and loop are fresh ones; what the toolkit keeps process-wide (the
+// image and overlay caches) is reset on both ends, and the environment
+// variables that choose the drivers are put back at the end.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/gui_window.h"
@@ -28,6 +31,13 @@ class GuiHarness {
   /// The window context, its size already read, with a fresh window state.
   qm::GuiWindow& window() { return window_; }
   qm::WindowState& state() { return state_; }
+  /// The window's loop: its input, mouse and pacing.
+  qm::WindowLoop& loop() { return *loop_; }
+  qm::InputState* input() { return &loop_->input; }
+  qm::MouseState* mouse() { return &loop_->mouse; }
+  /// A fresh loop for the window, as a new window starts with, on the same
+  /// clock and key array: screens made from now on use it.
+  void startNewLoop();
   SDL_Renderer* renderer() { return window_.renderer; }
 
   /// Key state only (no event), as when a key is held across frames.
@@ -64,10 +74,11 @@ class GuiHarness {
   /// The test clock, in milliseconds.
   uint32_t now = 100000;
   void advance(uint32_t ms) { now += ms; }
-  /// Called after every guiDelay with the number of delays so far.
+  /// Called after every delay (and every wait for an event) of the window's
+  /// clock with the number of delays so far.
   std::function<void(int)> onDelay;
   int delayCount = 0;
-  /// The milliseconds the last guiDelay asked for (the clock has moved by them).
+  /// The milliseconds the last delay asked for (the clock has moved by them).
   uint32_t lastDelayMs = 0;
 
   /// Clears the whole window to one colour.
@@ -83,7 +94,11 @@ class GuiHarness {
   void pushKey(int scancode, bool down, bool repeat = false, SDL_Keycode keycode = SDLK_UNKNOWN);
 
   ScopedEnvironment environment_;
+  /// The window's environment: the test's clock and key array.
+  qm::WindowEnvironment testEnvironment();
+
   qm::WindowState state_;
+  std::unique_ptr<qm::WindowLoop> loop_;
   qm::GuiWindow window_;
 };
 

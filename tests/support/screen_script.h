@@ -1,5 +1,6 @@
 // Drives a question screen's frame loop from a test: each frame of a screen
-// ends in one guiDelay, so actions are keyed by the number of delays so far.
+// ends in one delay of the window's clock, so actions are keyed by the
+// number of delays so far.
 // The test clock moves by a fixed step per delay. A screen still running
 // after the frame limit is ended by switching the quit shortcut on (and the
 // file's block's exam mode off, which would refuse it); an exam's window

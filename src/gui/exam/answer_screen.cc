@@ -9,13 +9,13 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_area.h"
 #include "gui/text_layout.h"
+#include "gui/window_loop.h"
 #include "util/text.h"
 
 namespace qm {
@@ -119,7 +119,7 @@ void AnswerScreen::layOut(Fn::Text::WrapCache& wraps, AnswerBox& box) {
   const float imageHeight = questionImageHeight(imageTexture != nullptr, width, window.height, layout.feedbackWidth);
   // The answer box stays on screen; a question too long for the rest
   // scrolls. The page keys scroll the box instead while the pointer is on it.
-  const Vector2D* pointer = getMouseState()->position;
+  const Vector2D* pointer = window.loop->mouse.position;
   const bool pageKeysForBox = pointInBox(pointer->getX(), pointer->getY(), textBox);
   const int questionBottom = layOutQuestion(
       layout, answerHeightBelowQuestion(layout.feedbackLines, static_cast<int>(imageHeight)), !pageKeysForBox);
@@ -138,11 +138,11 @@ void AnswerScreen::layOut(Fn::Text::WrapCache& wraps, AnswerBox& box) {
 }
 
 bool AnswerScreen::takeInput(AnswerBox& box) {
-  const FrameKeys keys = getInputState()->frameKeys();
+  const FrameKeys keys = window.loop->input.frameKeys();
   if (keys.down(SDL_SCANCODE_F11) || keys.down(SDL_SCANCODE_F12)) settleCaret(*box.area);
   // Ctrl+Return hands in the answer as typed up to it; the presses after
   // it belong to the page that follows.
-  std::vector<KeyPress>& presses = getInputState()->keyPresses;
+  std::vector<KeyPress>& presses = window.loop->input.keyPresses;
   const auto chord = std::find_if(presses.begin(), presses.end(), isHandInChord);
   const bool handInChord = chord != presses.end();
   presses.erase(chord, presses.end());
@@ -159,7 +159,7 @@ bool AnswerScreen::takeInput(AnswerBox& box) {
 
   if (buttonClicked(button)) return true;
   if (!handInChord) return false;
-  guiDelay(1);
+  window.loop->delay(1);
   return true;
 }
 

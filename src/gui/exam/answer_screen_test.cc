@@ -95,11 +95,11 @@ TEST_F(AnswerScreenTest, ItsCaretKeepsItDrawingSixtyFramesASecondWhenIdle) {
   gui.onDelay = [&](int count) {
     if (count == 1) {
       first = gui.now;
-      framesAtFirst = pacedFrames();
+      framesAtFirst = gui.loop().pacing.framesEnded;
     }
     if (count == 61) {
       EXPECT_EQ(gui.now - first, 1000u);
-      EXPECT_EQ(pacedFrames() - framesAtFirst, 60u);
+      EXPECT_EQ(gui.loop().pacing.framesEnded - framesAtFirst, 60u);
       handIn();
     }
   };

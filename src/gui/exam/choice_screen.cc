@@ -6,13 +6,13 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/mouse_state.h"
 #include "gui/option_selection.h"
 #include "gui/static_layer.h"
 #include "gui/text_layout.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
@@ -122,12 +122,13 @@ void ChoiceScreen::takeClicks() {
   // Only a click of this page, once it could be seen: not the later clicks
   // of a double click that closed the page before.
   // The clicks of a double click act once.
-  if (rightClicked() && strikeClicks.acts(rightClickPlace(), optionUnderMouse(optionLabels)))
-    toggleOptionUnderMouse(optionLabels, strikes, false, -1);
+  const Vector2D& pointer = *window.loop->mouse.position;
+  if (rightClicked() && strikeClicks.acts(rightClickPlace(), optionUnderMouse(pointer, optionLabels)))
+    toggleOptionUnderMouse(pointer, optionLabels, strikes, false, -1);
   unselectStruck(selection, strikes);
   shownStrikes = strikes;
-  if (leftClicked() && chooseClicks.acts(leftClickPlace(), optionUnderMouse(optionLabels)))
-    toggleOptionUnderMouse(optionLabels, selection, true, 1);
+  if (leftClicked() && chooseClicks.acts(leftClickPlace(), optionUnderMouse(pointer, optionLabels)))
+    toggleOptionUnderMouse(pointer, optionLabels, selection, true, 1);
   unstrikeSelected(selection, strikes);
   shownSelection = selection;
 }
@@ -139,7 +140,7 @@ bool ChoiceScreen::takeKeysAndButton() {
   // The screen's presses in the order they were made: digits choose, and
   // Return hands in what they chose before it.
   bool submitted = false;
-  for (const KeyPress& press : getInputState()->keyPresses) {
+  for (const KeyPress& press : window.loop->input.keyPresses) {
     if (returnSubmits(press)) {
       submitted = true;
       break;
@@ -209,7 +210,7 @@ void ChoiceScreen::layOutOptions(int y0) {
   for (SDL_Rect& box : boxes) box.y -= offset;
   optionCells.resize(boxes.size());
   hovered.assign(boxes.size(), false);
-  const MouseState* mouse = getMouseState();
+  const MouseState* mouse = &window.loop->mouse;
   for (size_t i = 0; i < boxes.size(); ++i) {
     optionLabels[i].box = boxes[i];
     optionCells[i] = optionCell(boxes[i]);

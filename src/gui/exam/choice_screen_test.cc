@@ -10,7 +10,6 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/exam/option_marks.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
@@ -123,8 +122,8 @@ TEST_F(ChoiceScreenTest, ADigitHeldFromTheScreenBeforeChoosesNothingUntilPressed
   // question appears.
   gui.press(SDL_SCANCODE_2);
   gui.pushText("2");
-  getInputState()->update();
-  getInputState()->startNewScreen();
+  gui.input()->update();
+  gui.input()->startNewScreen();
   ChoiceScreen screen(gui.window(), choiceTurn(3));
   ScreenScript script(gui, 10, 400);
   for (int frame = 2; frame < 60; frame += 5) script.at(frame, [&] { gui.repeat(SDL_SCANCODE_2); });
@@ -163,7 +162,7 @@ TEST_F(ChoiceScreenTest, AQuestionWithoutOptionsIsSkippedByAnySubmit) {
 
 TEST_F(ChoiceScreenTest, QuitIsHonouredOutsideExamModeAndRefusedInIt) {
   for (const bool exam : {false, true}) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.window().exam = exam;
     gui.delayCount = 0;

@@ -16,6 +16,7 @@
 #include "gui/exam/frame_decisions.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/mental_mode.h"
+#include "gui/exam/option_marks.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/exam/upload_wait.h"
@@ -28,6 +29,7 @@
 #include "gui/scanline_overlay.h"
 #include "gui/video_start.h"
 #include "gui/window_fit.h"
+#include "gui/window_loop.h"
 #include "security/report_files.h"
 #include "session/exam_engine.h"
 #include "util/text.h"
@@ -40,14 +42,18 @@ namespace {
 // for one run; closed when the run ends.
 struct ExamWindow {
   WindowState state;
+  WindowLoop loop;
   GuiWindow context;
-  ExamWindow() { context.state = &state; }
+  ExamWindow() {
+    context.state = &state;
+    context.loop = &loop;
+  }
   ExamWindow(const ExamWindow&) = delete;
   ExamWindow& operator=(const ExamWindow&) = delete;
 
   ~ExamWindow() {
     // The layout reads through SDL's connection to the display.
-    getInputState()->useKeyboardOf(nullptr);
+    loop.input.useKeyboardOf(nullptr);
     // The overlay cache holds a texture of this renderer.
     releaseOverlayTextures();
     if (context.renderer != nullptr) SDL_DestroyRenderer(context.renderer);
@@ -90,14 +96,14 @@ bool openWindow(const GuiExamSetup& setup, ExamWindow& exam, RendererProbe& prob
     return false;
   }
   SDL_SetRenderDrawBlendMode(window.renderer, SDL_BLENDMODE_BLEND);
-  getInputState()->useKeyboardOf(window.window);
+  window.loop->input.useKeyboardOf(window.window);
   return true;
 }
 
 // Between two screens: the keys that ended one must not act on the next.
-void settleInput() {
-  waitForSubmitRelease();
-  getInputState()->startNewScreen();
+void settleInput(InputState& input) {
+  waitForSubmitRelease(input);
+  input.startNewScreen();
 }
 
 // A question screen that watches for the student leaving the window (in exam
@@ -155,7 +161,7 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
   bool first = true;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     if (turn->kind == QuestionKind::kNoText) continue;
-    if (!first) settleInput();
+    if (!first) settleInput(window.loop->input);
     first = false;
     engine.questionShown(*turn);
     AskedQuestion asked;
@@ -173,14 +179,14 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
     // shows, so a run cut while the student reads it loses nothing.
     const std::string moved = engine.temporaryReportDue() ? engine.saveTemporaryReport() : std::string();
 
-    settleInput();
+    settleInput(window.loop->input);
     auto info = makeScreen<InfoScreen>(window, *turn);
     info->run(asked.result.verdict, "NEXT!", asked.result.pointsText, false);
     if (info->quitRequested) break;
 
     // The student at the window has to see it, not only the terminal behind.
     if (!moved.empty()) {
-      settleInput();
+      settleInput(window.loop->input);
       showMessageScreen(nullptr, moved, &window, window.state->theme().backgroundColor, "");
     }
   }

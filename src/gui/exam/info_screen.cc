@@ -8,11 +8,11 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/theme_keys.h"
-#include "gui/gui_clock.h"
 #include "gui/image_manager.h"
 #include "gui/input_state.h"
 #include "gui/static_layer.h"
 #include "gui/text_layout.h"
+#include "gui/window_loop.h"
 
 namespace qm {
 
@@ -116,12 +116,12 @@ void InfoScreen::layOut(Fn::Text::WrapCache& wraps, const std::string& resultTex
 }
 
 bool InfoScreen::leaves(bool anyKeyMode) {
-  const std::vector<KeyPress>& presses = getInputState()->keyPresses;
+  const std::vector<KeyPress>& presses = window.loop->input.keyPresses;
   if (anyKeyMode) {
     // A click leaves at its release, so that its button is up before the
     // next card; a double click's second one lands there within the guard.
     if (anyKeyPressed(presses) || pageClicked()) {
-      guiDelay(1);
+      window.loop->delay(1);
       return true;
     }
   }

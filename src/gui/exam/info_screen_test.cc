@@ -8,7 +8,6 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/button_click.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/input_state.h"
@@ -95,12 +94,12 @@ TEST_F(InfoScreenTest, AnAnyKeyCardGoesOnAKeyThatTypesOrAClick) {
       {"F5", [](GuiHarness& g) { g.press(SDL_SCANCODE_F5); }, false},
   };
   for (const auto& c : cases) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.delayCount = 0;
     gui.releaseAll();
-    getInputState()->keyPresses.clear();
-    resetMouseStateForTests();  // the right button of its case is never let go
+    gui.input()->keyPresses.clear();
+    gui.startNewLoop();  // the right button of its case is never let go
     InfoScreen screen(gui.window(), turn);
     ScreenScript script(gui, 1, 60);
     script.at(2, [&] { c.act(gui); });
@@ -126,7 +125,7 @@ TEST_F(InfoScreenTest, ALeftButtonLeavesTheCardOnlyAtItsRelease) {
 
 TEST_F(InfoScreenTest, AReturnHeldFromTheCardBeforeDoesNotCloseTheNext) {
   gui.press(SDL_SCANCODE_RETURN);
-  getInputState()->update();  // the card before took the press
+  gui.input()->update();  // the card before took the press
   InfoScreen screen(gui.window(), turn);
   ScreenScript script(gui, 10, 400);
   // The system's key repeat and mouse motion while the key is held.

@@ -8,7 +8,6 @@
 #include "gui/exam/info_screen.h"
 #include "gui/exam/shown_question.h"
 #include "gui/exam/window_texts.h"
-#include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "session/answer_key.h"
 
@@ -49,14 +48,14 @@ MentalCards mentalModeCards(const ExamTurn& turn) {
   return cards;
 }
 
-void waitForEnterRelease() {
-  InputState* input = getInputState();
-  const uint32_t start = guiTicks();
-  while (guiTicks() - start < kEnterReleaseWaitMs) {
+void waitForEnterRelease(WindowLoop& loop) {
+  InputState* input = &loop.input;
+  const uint32_t start = loop.ticks();
+  while (loop.ticks() - start < kEnterReleaseWaitMs) {
     input->update();
     if (!isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN) && !isKeyDown(input->keyboardState, SDL_SCANCODE_RETURN2))
       break;
-    guiDelay(1);
+    loop.delay(1);
   }
   input->startNewScreen();
 }
@@ -67,10 +66,10 @@ void runMentalModeGui(ExamEngine& engine, GuiWindow& window) {
     const MentalCards cards = mentalModeCards(*turn);
     bool quit = false;
     askQuestionPopup(window, cards.question, turn->question->image, quit);
-    waitForEnterRelease();
+    waitForEnterRelease(*window.loop);
     if (!quit) {
       askQuestionPopup(window, cards.answer, turn->question->image, quit);
-      if (!quit) waitForEnterRelease();
+      if (!quit) waitForEnterRelease(*window.loop);
     }
     if (quit) {
       std::fputs("Goodbye!!!\n", stdout);

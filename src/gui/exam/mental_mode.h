@@ -23,8 +23,9 @@ struct MentalCards {
 MentalCards mentalModeCards(const ExamTurn& turn);
 
 /// Waits at most 750 ms while Return or the second Return key is held, then
-/// drops whatever the held key typed, so the next card is not closed unseen.
-void waitForEnterRelease();
+/// drops whatever the held key typed, so the next card is not closed unseen;
+/// on the clock and the input of the window `loop` runs.
+void waitForEnterRelease(WindowLoop& loop);
 
 /// Shows the two cards of every question that `engine` hands out and
 /// records each; a quit on either card says "Goodbye!!!" and ends the run

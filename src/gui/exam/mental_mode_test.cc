@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "config/settings.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/input_state.h"
 #include "support/gui_harness.h"
 
@@ -59,14 +58,12 @@ TEST(MentalModeCardsTest, EmptyOptions) {
 
 class EnterReleaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetGuiExamStateForTests(); }
-  void TearDown() override { resetGuiExamStateForTests(); }
   qmtest::GuiHarness gui{64, 48};
 };
 
 TEST_F(EnterReleaseTest, AReleasedKeyEndsTheWaitAtOnce) {
   const uint32_t start = gui.now;
-  waitForEnterRelease();
+  waitForEnterRelease(gui.loop());
   EXPECT_LE(gui.now - start, 1u);
 }
 
@@ -76,10 +73,10 @@ TEST_F(EnterReleaseTest, AHeldKeyIsWaitedForAtMost750MsAndItsPressesAreDropped) 
     gui.press(key);
     gui.repeat(key);
     const uint32_t start = gui.now;
-    waitForEnterRelease();
+    waitForEnterRelease(gui.loop());
     EXPECT_GE(gui.now - start, 749u) << key;
     EXPECT_LE(gui.now - start, 751u) << key;
-    EXPECT_TRUE(getInputState()->keyPresses.empty()) << key;
+    EXPECT_TRUE(gui.input()->keyPresses.empty()) << key;
   }
 }
 
@@ -89,7 +86,7 @@ TEST_F(EnterReleaseTest, LettingGoEndsTheWait) {
     if (count == 100) gui.release(SDL_SCANCODE_RETURN);
   };
   const uint32_t start = gui.now;
-  waitForEnterRelease();
+  waitForEnterRelease(gui.loop());
   EXPECT_GE(gui.now - start, 100u);
   EXPECT_LT(gui.now - start, 150u);
 }

@@ -11,7 +11,6 @@
 #include "gui/exam/screen_layout.h"
 #include "gui/exam/theme_keys.h"
 #include "gui/frame_pacing.h"
-#include "gui/gui_clock.h"
 #include "gui/input_state.h"
 #include "gui/line_scroll.h"
 #include "gui/mouse_state.h"
@@ -21,6 +20,7 @@
 #include "gui/static_layer.h"
 #include "gui/toasts.h"
 #include "gui/window_fit.h"
+#include "gui/window_loop.h"
 #include "session/session_flags.h"
 #include "util/accents.h"
 
@@ -36,23 +36,6 @@ constexpr const char* kLeaveCoverNotice =
     "\n  Bring the pointer back onto the window: keys typed while it is away are not taken.\n";
 // The help label's background until the overlay paints it in the theme's.
 constexpr Rgba kHelpLabelBackground{250, 250, 255, 255};
-
-std::array<uint32_t, 3>& nextCaptureTicks() {
-  static std::array<uint32_t, 3> ticks{};
-  return ticks;
-}
-
-// One capture object per kind of screen, made on its first capture step and
-// kept until exit.
-std::array<std::unique_ptr<ScreenCapture>, 3>& screenCaptures() {
-  static std::array<std::unique_ptr<ScreenCapture>, 3> captures;
-  return captures;
-}
-
-uint64_t& presentedFrames() {
-  static uint64_t frames = 0;
-  return frames;
-}
 
 std::string foldedHelpText() {
   std::string text = guiKeysHelpText();
@@ -81,18 +64,18 @@ FreeHandCanvas QuestionFrame::makeCanvas() { return FreeHandCanvas(1, true, true
 
 void QuestionFrame::beginFrame() {
   if (!appeared) {
-    for (ButtonClick* click : {&leftClick, &middleClick, &rightClick}) click->appear(guiTicks());
+    for (ButtonClick* click : {&leftClick, &middleClick, &rightClick}) click->appear(window.loop->ticks());
     appeared = true;
   }
   window.updateSize();
-  MouseState* mouse = getMouseState();
+  MouseState* mouse = &window.loop->mouse;
   mouse->update();
   // The screen's resolution may have changed under the window.
-  if (getInputState()->windowEventsTaken > 0) keepWindowOnScreen(window.window, window.screenSize);
-  const uint32_t now = guiTicks();
+  if (window.loop->input.windowEventsTaken > 0) keepWindowOnScreen(window.window, window.screenSize);
+  const uint32_t now = window.loop->ticks();
   // Left Ctrl (the canvas's drawing key) with the left button draws, and
   // does nothing else.
-  if (mouse->leftClicks > 0) leftPressDraws = getInputState()->keyDownOrPressed(SDL_SCANCODE_LCTRL);
+  if (mouse->leftClicks > 0) leftPressDraws = window.loop->input.keyDownOrPressed(SDL_SCANCODE_LCTRL);
   leftClickTaken = leftClick.clicked(now, mouse->leftClicks, mouse->leftReleased, mouse->leftHeld, true) &&
                    !leftPressDraws;
   middleClickTaken = middleClick.clicked(now, mouse->middleClicks, mouse->middleReleased, mouse->middleHeld, true);
@@ -101,11 +84,11 @@ void QuestionFrame::beginFrame() {
   if (!pointerAsked) {
     // A pointer that rests where the window opened has not moved: the window
     // has not been told where it is.
-    askPointerPosition(window.window);
+    askPointerPosition(window.loop->input, window.window);
     pointerAsked = true;
   }
   themeSwitched = false;
-  cycleTheme(*window.state, takeThemeSteps(getInputState()->keyPresses), themeSwitched);
+  cycleTheme(*window.state, takeThemeSteps(window.loop->input.keyPresses), themeSwitched);
   if (themeSwitched) {
     const ColorTheme& theme = window.state->theme();
     helpLabel.recolour(packRgba(theme.helpTextColor), packRgba(theme.helpSpareColor), packRgba(kHelpLabelBackground));
@@ -116,7 +99,7 @@ void QuestionFrame::beginFrame() {
 }
 
 bool QuestionFrame::runShortcuts() {
-  InputState* input = getInputState();
+  InputState* input = &window.loop->input;
   const bool quitPressed = takeShortcuts(*window.state, input->keyPresses, leaveCover);
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
@@ -127,14 +110,16 @@ bool QuestionFrame::runShortcuts() {
   }
   // Refused: the student is told how an exam ends.
   if ((closing || quitPressed) && !quitAllowed(window.exam))
-    toastMessages().emplace_back(guiTicks() + kNoticeLeadMs, kExamDoesNotClose);
+    window.loop->toasts.emplace_back(window.loop->ticks() + kNoticeLeadMs, kExamDoesNotClose);
   window.scanlinesOn = shortcutOn(*window.state, shortcut::kScanlines);
   stepScanlineIntensity(*window.state, input->frameKeys());
   window.scanlineIntensity = window.state->scanlineIntensity;
   return true;
 }
 
-bool QuestionFrame::returnSubmits(const KeyPress& press) { return returnSubmitDue(*window.state, press, guiTicks()); }
+bool QuestionFrame::returnSubmits(const KeyPress& press) {
+  return returnSubmitDue(*window.state, press, window.loop->ticks());
+}
 
 int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow, bool pageKeys) {
   const int lines = layout.textLines;
@@ -155,11 +140,11 @@ int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow,
     questionShown = layout.text;
   } else {
     // Too long for the room left: a window on its lines, clipped to the area.
-    const InputState* input = getInputState();
-    const MouseState* mouse = getMouseState();
+    const InputState* input = &window.loop->input;
+    const MouseState* mouse = &window.loop->mouse;
     // The help over the page takes the wheel and the page keys.
     int by = pageKeys && !helpShown
-                 ? pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) * pageScrollLines(shown)
+                 ? pageKeyStep(input->frameKeys(), window.loop->ticks(), lastPageStep) * pageScrollLines(shown)
                  : 0;
     if (!helpShown && pointInBox(mouse->position->getX(), mouse->position->getY(), questionArea))
       by += wheelScrollLines(input->mouseEvents, input->eventCount);
@@ -175,10 +160,10 @@ int QuestionFrame::layOutQuestion(const QuestionLayout& layout, int heightBelow,
 int QuestionFrame::scrollPage(int contentBottom) {
   if (!pageScrolls) return 0;
   const int range = pageScrollRange(contentBottom, window.height);
-  const InputState* input = getInputState();
+  const InputState* input = &window.loop->input;
   const int by = helpShown ? 0
                            : wheelScrollLines(input->mouseEvents, input->eventCount) * kScreenLineHeight +
-                                 pageKeyStep(input->frameKeys(), guiTicks(), lastPageStep) *
+                                 pageKeyStep(input->frameKeys(), window.loop->ticks(), lastPageStep) *
                                      pageKeyPixels(window.height);
   pageOffset = scrolledPageOffset(pageOffset, by, range);
   questionArea.y -= pageOffset;
@@ -202,15 +187,15 @@ void QuestionFrame::paintImage(SDL_Texture* texture, const SDL_Rect& source, con
 }
 
 bool QuestionFrame::buttonClicked(const SDL_Rect& box) const {
-  const MouseState* mouse = getMouseState();
+  const MouseState* mouse = &window.loop->mouse;
   return leftClickTaken && pointInBox(mouse->position->getX(), mouse->position->getY(), box);
 }
 
 void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog) {
   // Window leave: the pointer seen on the border, or the window told that the
   // pointer or the focus went elsewhere.
-  const MouseState* mouse = getMouseState();
-  const InputState* input = getInputState();
+  const MouseState* mouse = &window.loop->mouse;
+  const InputState* input = &window.loop->input;
   const float px = mouse->position->getX();
   const float py = mouse->position->getY();
   const bool onWindow = px >= 0.0f && px <= static_cast<float>(window.width) && py >= 0.0f &&
@@ -221,7 +206,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   const bool writeLines = windowLog != nullptr && sessionFlags().cheaterReports;
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
-  watchWindowLeave(leaveWatch, checking, away, writeLines, guiTicks(),
+  watchWindowLeave(leaveWatch, checking, away, writeLines, window.loop->ticks(),
                    writeLines && transition ? captureTimeStamp() : std::string(),
                    windowLog != nullptr ? *windowLog : unused);
   // The help covers the question while the pointer is away; a window that
@@ -230,7 +215,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   leaveCover = checking && pointerAway;
   helpShown = leaveCover || helpOn(*window.state);
   canvas.step(&window);
-  expireToasts(guiTicks());
+  expireToasts(*window.loop, window.loop->ticks());
 }
 
 void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<void(bool moving)>& paintScreen) {
@@ -241,7 +226,7 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
   // The frame's own part of the key; the theme gives every colour drawn.
   stillKey.add(static_cast<int64_t>(window.state->themeId)).add(static_cast<int64_t>(helpShown)).add(static_cast<int64_t>(canvas.strokePoints.size()));
   if (helpShown) stillKey.add(static_cast<int64_t>(helpFirstLine)).add(static_cast<int64_t>(leaveCover));
-  for (const auto& [tick, text] : toastMessages()) stillKey.add(static_cast<int64_t>(tick)).add(text);
+  for (const auto& [tick, text] : window.loop->toasts) stillKey.add(static_cast<int64_t>(tick)).add(text);
   stillKey.add(static_cast<int64_t>(window.scanlinesOn)).add(static_cast<int64_t>(window.scanlineIntensity));
   stillKey.add(static_cast<int64_t>(window.width)).add(static_cast<int64_t>(window.height));
   for (const SDL_Rect& rect : movingRects) movingKey.add(rect);
@@ -251,23 +236,23 @@ void QuestionFrame::showFrame(const FreeHandCanvas& canvas, const std::function<
     // and the toasts.
     paintFrame(true, true);
     SDL_RenderPresent(window.renderer);
-    ++presentedFrames();
+    ++window.loop->framesPresented;
     windowValid = false;  // the capture step may have added toasts
   } else if (!windowShowsFrame()) {
     // The window shows the frame presented last, as it was drawn, unless an
     // event of the window or a lost target says otherwise.
-    const bool overShown = rendererKeepsFrames && windowValid && staticLayersEnabled() &&
-                           getInputState()->windowEventsTaken == 0 && windowResetsSeen == renderTargetResets();
+    const bool overShown = rendererKeepsFrames && windowValid && window.loop->staticLayers &&
+                           window.loop->input.windowEventsTaken == 0 && windowResetsSeen == renderTargetResets();
     drawThroughLayer(overShown);
     SDL_RenderPresent(window.renderer);
-    ++presentedFrames();
+    ++window.loop->framesPresented;
     windowStillKey = stillKey;
     windowMovingKey = movingKey.bytes();
-    windowValid = staticLayersEnabled();
+    windowValid = window.loop->staticLayers;
     windowResetsSeen = renderTargetResets();
   }
   // A still screen rests until an event.
-  paceFrame(!animated && toolkitStill());
+  paceFrame(*window.loop, !animated && toolkitStill(*window.loop));
   shownCanvas = nullptr;
   shownPaint = nullptr;
 }
@@ -279,12 +264,13 @@ void QuestionFrame::redrawFrame() {
 bool QuestionFrame::windowShowsFrame() const {
   // The frame's keys hold all it shows, as the layer's does; what the window
   // shows is lost to a window event or a renderer reset.
-  return windowValid && staticLayersEnabled() && getInputState()->windowEventsTaken == 0 &&
+  return windowValid && window.loop->staticLayers && window.loop->input.windowEventsTaken == 0 &&
          windowResetsSeen == renderTargetResets() && windowStillKey == stillKey &&
          windowMovingKey == movingKey.bytes();
 }
 
 void QuestionFrame::drawThroughLayer(bool overShown) {
+  layer.enabled = window.loop->staticLayers;
   layer.drawFrame(window.renderer, window.width, window.height, stillKey, movingRects,
                   [this](bool moving) { paintFrame(moving, false); }, overShown);
 }
@@ -302,14 +288,14 @@ void QuestionFrame::paintFrame(bool moving, bool captures) {
   if (captures) {
     // A capture shows no toasts: it reads the window before them.
     runCaptures();
-    expireToasts(guiTicks());
+    expireToasts(*window.loop, window.loop->ticks());
   }
   paintToasts(&window, kScreenCharWidth, kScreenLineHeight);
   if (window.scanlinesOn) getOverlayTexture(renderer, window.width, window.height, window.scanlineIntensity);
 }
 
 bool QuestionFrame::capturesMayRead() const {
-  const std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  const std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   return capture != nullptr && capture->readsNext();
 }
 
@@ -373,22 +359,23 @@ void QuestionFrame::scrollHelp() {
     return;
   }
   layOutHelp();
-  const InputState* input = getInputState();
+  const InputState* input = &window.loop->input;
   const int by = wheelScrollLines(input->mouseEvents, input->eventCount) +
-                 pageKeyStep(input->frameKeys(), guiTicks(), lastHelpPageStep) * pageScrollLines(helpVisibleLines);
+                 pageKeyStep(input->frameKeys(), window.loop->ticks(), lastHelpPageStep) *
+                     pageScrollLines(helpVisibleLines);
   helpFirstLine = scrolledFirstLine(helpFirstLine, by, helpLineCount, helpVisibleLines);
 }
 
 void QuestionFrame::runCaptures() {
-  if (getInputState()->keyDownOrPressed(getInputState()->keyOfLetter('i'))) return;
-  uint32_t& next = nextCaptureTicks()[static_cast<size_t>(kind)];
-  const uint32_t now = guiTicks();
+  if (window.loop->input.keyDownOrPressed(window.loop->input.keyOfLetter('i'))) return;
+  uint32_t& next = window.loop->screenCaptures[static_cast<size_t>(kind)].nextTick;
+  const uint32_t now = window.loop->ticks();
   if (now < next) return;
   next = now + 1;
-  std::unique_ptr<ScreenCapture>& capture = screenCaptures()[static_cast<size_t>(kind)];
+  std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   if (capture == nullptr) {
-    capture = std::make_unique<ScreenCapture>(window.renderer, window.window, 1000, window.width, window.height,
-                                              window.width, window.height, 1000, true);
+    capture = std::make_unique<ScreenCapture>(*window.loop, window.renderer, window.window, 1000, window.width,
+                                              window.height, window.width, window.height, 1000, true);
   }
   // An exam's stills show its questions: readable by the student only.
   capture->ownerOnly = window.exam;
@@ -402,14 +389,8 @@ void QuestionFrame::runCaptures() {
   // Capture messages on their way to the toasts.
   std::vector<std::string> messages;
   capture->flushMessages(messages);
-  for (const std::string& message : messages) toastMessages().emplace_back(guiTicks() + kToastLeadMs, message);
-}
-
-uint64_t questionFramesPresented() { return presentedFrames(); }
-
-void resetQuestionFramesForTests() {
-  nextCaptureTicks().fill(0);
-  for (std::unique_ptr<ScreenCapture>& capture : screenCaptures()) capture.reset();
+  for (const std::string& message : messages)
+    window.loop->toasts.emplace_back(window.loop->ticks() + kToastLeadMs, message);
 }
 
 void QuestionFrame::wrapQuestionAndStatus(Fn::Text::WrapCache& wraps, QuestionLayout& layout,

@@ -60,7 +60,8 @@
 
 namespace qm {
 
-/// The three kinds of question screen; each keeps its own capture state.
+/// The three kinds of question screen; each keeps its own capture state in
+/// the window's loop.
 enum class ScreenKind : int { kChoice = 0, kAnswer = 1, kInfo = 2 };
 
 /// A colour as FontHolder takes it.
@@ -276,12 +277,5 @@ class QuestionFrame {
   /// over the one shown.
   bool rendererKeepsFrames = false;
 };
-
-/// Frames the question screens have drawn and presented (a frame that would
-/// show what the window already shows is neither).
-uint64_t questionFramesPresented();
-
-/// Per-kind capture bookkeeping back to its start (tests).
-void resetQuestionFramesForTests();
 
 }  // namespace qm

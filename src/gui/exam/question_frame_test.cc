@@ -14,7 +14,6 @@
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
-#include "gui/exam/gui_exam_state.h"
 #include "gui/exam/info_screen.h"
 #include "gui/exam/screen_layout.h"
 #include "gui/frame_pacing.h"
@@ -60,11 +59,6 @@ class QuestionFrameCaptureTest : public qmtest::CaptureTest {
     CaptureTest::SetUp();
     initGlobalState();
     loadedConfig().clear();
-    resetGuiExamStateForTests();
-  }
-  void TearDown() override {
-    resetGuiExamStateForTests();
-    CaptureTest::TearDown();
   }
 };
 
@@ -133,7 +127,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
   std::vector<uint32_t> windows[2];
   uint64_t presentedWhileHeld = 0;
   for (int run = 0; run < 2; ++run) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
@@ -142,15 +136,15 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
     const int held = run == 0 ? 0 : 40;  // frames Left Ctrl is held alone
     if (run == 1) {
       at(2, [&] {
-        toastMessages().emplace_back(gui.now + 100000, "Exporting a BMP screenshot image...");
+        gui.loop().toasts.emplace_back(gui.now + 100000, "Exporting a BMP screenshot image...");
         gui.pushMotion(1, 1);
       });
     }
     uint64_t presentedBefore = 0;
     at(4, [&] { press({kLeftCtrl}); });
-    at(6, [&] { presentedBefore = questionFramesPresented(); });
+    at(6, [&] { presentedBefore = gui.loop().framesPresented; });
     at(6 + held, [&, run] {
-      if (run == 1) presentedWhileHeld = questionFramesPresented() - presentedBefore;
+      if (run == 1) presentedWhileHeld = gui.loop().framesPresented - presentedBefore;
       windows[run] = qmtest::readFrame(gui.renderer(), kWidth, kHeight);
       press({SDL_SCANCODE_P});
     });
@@ -190,7 +184,7 @@ TEST_F(QuestionFrameCaptureTest, ACaptureToastStaysAboutThreeSeconds) {
   uint32_t shownFrom = 0, shownUntil = 0;
   for (int frame = 4; frame < 100; ++frame) {
     script.at(frame, [&] {
-      for (const auto& [tick, text] : toastMessages()) {
+      for (const auto& [tick, text] : gui.loop().toasts) {
         if (text.find("Screenshot saved to") == std::string::npos) continue;
         if (shownFrom == 0) shownFrom = gui.now;
         shownUntil = gui.now;
@@ -218,11 +212,11 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
     gui.pushMotion(300, 100 + count % 2);  // the student moves the mouse
     if (count == 1) {
       first = gui.now;
-      framesAtFirst = pacedFrames();
+      framesAtFirst = gui.loop().pacing.framesEnded;
     }
     if (count == 61) {
       sixtyLater = gui.now;
-      framesSixtyLater = pacedFrames();
+      framesSixtyLater = gui.loop().pacing.framesEnded;
       gui.state().shortcutStates[3] = true;
     }
   };
@@ -235,12 +229,12 @@ TEST_F(QuestionFramePacingTest, AScreenInUseDrawsSixtyFramesASecond) {
 TEST_F(QuestionFramePacingTest, AnIdleScreenDrawsOnlyItsFirstFrameAndWakesForAnEvent) {
   ChoiceScreen screen(gui.window(), smallTurn());
   const uint32_t start = gui.now;
-  const uint64_t framesAtStart = pacedFrames();
+  const uint64_t framesAtStart = gui.loop().pacing.framesEnded;
   uint64_t framesInThreeSeconds = 0;
   int eventAt = 0;
   gui.onDelay = [&](int count) {
     if (eventAt == 0 && gui.now - start >= 3000) {
-      framesInThreeSeconds = pacedFrames() - framesAtStart;
+      framesInThreeSeconds = gui.loop().pacing.framesEnded - framesAtStart;
       eventAt = count;
       gui.press(SDL_SCANCODE_A);  // a key, and the screen is to quit
       gui.state().shortcutStates[3] = true;
@@ -261,8 +255,8 @@ class QuestionFrameReturnTest : public qmtest::GuiExamTest {
   void SetUp() override {
     GuiExamTest::SetUp();
     gui.press(SDL_SCANCODE_RETURN);
-    getInputState()->update();  // the screen before took the press
-    getInputState()->startNewScreen();  // as the runner starts the next
+    gui.input()->update();  // the screen before took the press
+    gui.input()->startNewScreen();  // as the runner starts the next
     gui.state().shortcutNextTicks[delay::kReturn] = gui.now - 1000;
   }
 
@@ -352,9 +346,9 @@ TEST_F(QuestionFrameTapTest, ADigitChoosesAndReturnHandsTheChoiceIn) {
 
 TEST_F(QuestionFrameTapTest, ReturnLeavesAVerdictPageAndAnyKeyCard) {
   for (const bool anyKeyMode : {false, true}) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
-    getInputState()->startNewScreen();
+    gui.input()->startNewScreen();
     gui.delayCount = 0;
     InfoScreen screen(gui.window(), qmtest::shownTurn("2+2? "));
     ScreenScript script(gui, 10, 400);
@@ -393,7 +387,7 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
   // Ctrl+Return handed the written answer in and is still down.
   gui.press(SDL_SCANCODE_LCTRL);
   gui.press(SDL_SCANCODE_RETURN);
-  getInputState()->update();
+  gui.input()->update();
   const SDL_Point next = qmtest::centreOf(buttonBox(gui.window().width));
   gui.onDelay = [&](int count) {
     if (count == 20) {
@@ -406,15 +400,15 @@ TEST_F(QuestionFrameSettleTest, AClickMadeWhileCtrlReturnIsStillHeldReachesTheVe
       gui.release(SDL_SCANCODE_LCTRL);
     }
   };
-  waitForSubmitRelease();
-  getInputState()->startNewScreen();
+  waitForSubmitRelease(*gui.input());
+  gui.input()->startNewScreen();
   EXPECT_EQ(gui.delayCount, 40);
 
   InfoScreen verdict(gui.window(), qmtest::shownTurn("Type it "));
   ScreenScript script(gui, 10, 400);
   const int waited = gui.delayCount;
   bool firstFrameSawTheClick = false;
-  script.at(waited + 1, [&] { firstFrameSawTheClick = getMouseState()->leftReleased; });
+  script.at(waited + 1, [&] { firstFrameSawTheClick = gui.mouse()->leftReleased; });
   // 600 ms into the page, a click of its own.
   script.at(waited + 60, [&] { script.click(next.x, next.y); });
   std::string result = "Totally Right Answer! (100%)\n";
@@ -436,7 +430,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     bool honoured;
   } cases[] = {{false, nullptr, true}, {true, nullptr, false}, {false, "1", false}};
   for (const auto& c : cases) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.window().exam = c.exam;
     loadedConfig().clear();
@@ -447,7 +441,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     bool pending = false;  // still waiting for a screen at frame 5
     script.at(2, [&] { gui.pushWindowEvent(SDL_WINDOWEVENT_CLOSE); });
     script.at(5, [&] {
-      pending = getInputState()->closeRequested;
+      pending = gui.input()->closeRequested;
       // Nothing else ends the screen: the quit shortcut, where it is refused.
       screen.window.exam = false;
       loadedConfig().clear();
@@ -571,11 +565,6 @@ TEST_F(QuestionFrameLeaveTest, WithoutCheaterReportsNoLineIsWritten) {
 // renderer; with and without the scanlines.
 class QuestionFrameLayerTest : public qmtest::GuiExamTest {
  protected:
-  void TearDown() override {
-    setStaticLayersEnabled(true);
-    GuiExamTest::TearDown();
-  }
-
   // Green, with a red stripe across its middle third.
   std::string makePicture(int width, int height) {
     const int stripeTop = height / 3, stripeBottom = stripeTop + height / 3;
@@ -600,8 +589,8 @@ class QuestionFrameLayerTest : public qmtest::GuiExamTest {
         qmtest::readFrameInto(gui.renderer(), width, height, shown);
         if (screen.frameLayer().lastFrameCopiedChangesOnly()) ++framesOverShown;
         const FrameDifference difference = renderBothWays(
-            gui, [&] { setStaticLayersEnabled(false); screen.redrawFrame(); },
-            [&] { setStaticLayersEnabled(true); screen.redrawFrame(); }, &direct);
+            gui, [&] { gui.loop().staticLayers = false; screen.redrawFrame(); },
+            [&] { gui.loop().staticLayers = true; screen.redrawFrame(); }, &direct);
         if (screen.frameLayer().lastFrameCached()) ++cachedFrames;
         if (difference.count != 0 && differences.size() < 3)
           differences.push_back("frame " + std::to_string(frame) + ": " + difference.describe());
@@ -651,7 +640,7 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
                {"a question that scrolls", longText + " ", false}};
   for (const auto& kind : kinds) {
     for (const bool scanlines : {true, false}) {
-      resetGuiExamStateForTests();
+      gui.startNewLoop();
       gui.state() = WindowState{};
       gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
       qmtest::showText(turn, kind.text);
@@ -682,7 +671,7 @@ TEST_F(QuestionFrameLayerTest, ChoiceScreenFramesAreTheFramesDrawnDirectly) {
       at(20, [&] { gui.pushWheel(-1); });
       at(22, [&] { gui.state().shortcutStates[shortcut::kHelpCtrlH] = true; wake(); });
       at(25, [&] { gui.state().shortcutStates[shortcut::kHelpCtrlH] = false; wake(); });
-      at(27, [&] { toastMessages().emplace_back(gui.now, "Exporting a PNG screenshot image..."); wake(); });
+      at(27, [&] { gui.loop().toasts.emplace_back(gui.now, "Exporting a PNG screenshot image..."); wake(); });
       at(29, [&] { gui.press(SDL_SCANCODE_F10); });
       at(33, [&] { gui.release(SDL_SCANCODE_F10); });
       // A stroke of the free-hand canvas (Left Ctrl held).
@@ -709,7 +698,7 @@ TEST_F(QuestionFrameLayerTest, WrittenAnswerFramesAreTheFramesDrawnDirectly) {
   turn.kind = QuestionKind::kWritten;
   turn.question->image = makePicture(120, 40);
   for (const bool scanlines : {true, false}) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
     AnswerScreen screen(gui.window(), turn);
@@ -768,7 +757,7 @@ TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
   turn.question->info = "fork() returns twice: 0 in the child, the child's process id in the parent.";
   turn.question->image = makePicture(300, 300);
   for (const bool scanlines : {true, false}) {
-    resetGuiExamStateForTests();
+    gui.startNewLoop();
     gui.state() = WindowState{};
     gui.state().shortcutStates[shortcut::kScanlines] = scanlines;
     InfoScreen screen(gui.window(), turn);
@@ -779,7 +768,7 @@ TEST_F(QuestionFrameLayerTest, InformationFramesAreTheFramesDrawnDirectly) {
     at(2, [&] { gui.pushMotion(100, 100); });
     at(4, [&] { gui.state().shortcutStates[shortcut::kHelpF1] = true; wake(); });
     at(6, [&] { gui.state().shortcutStates[shortcut::kHelpF1] = false; wake(); });
-    at(8, [&] { toastMessages().emplace_back(gui.now, "BMP Screenshot saved..."); wake(); });
+    at(8, [&] { gui.loop().toasts.emplace_back(gui.now, "BMP Screenshot saved..."); wake(); });
     at(10, [&] { gui.press(SDL_SCANCODE_F9); });
     at(14, [&] { gui.release(SDL_SCANCODE_F9); });
     std::string result = "Right Answer!!!\n\n [fork()]\n exec()\n";
@@ -795,7 +784,7 @@ TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
   ChoiceScreen screen(gui.window(), smallTurn({"a", "b"}));
   ScreenScript script(gui, 16, 1000000);
   std::vector<uint64_t> presented;
-  const auto note = [&] { presented.push_back(questionFramesPresented()); };
+  const auto note = [&] { presented.push_back(gui.loop().framesPresented); };
   for (int frame = 2; frame <= 41; ++frame) {
     script.at(frame, [&, frame] {
       note();
@@ -816,10 +805,10 @@ TEST_F(QuestionFrameLayerTest, AFrameThatChangesNothingIsNotDrawnAgain) {
     note();
     // The window shows what drawing the state directly gives.
     shown = qmtest::readFrame(gui.renderer(), gui.window().width, gui.window().height);
-    setStaticLayersEnabled(false);
+    gui.loop().staticLayers = false;
     screen.redrawFrame();
     direct = qmtest::readFrame(gui.renderer(), gui.window().width, gui.window().height);
-    setStaticLayersEnabled(true);
+    gui.loop().staticLayers = true;
     gui.state().shortcutStates[shortcut::kQuitCtrlW] = true;
   });
   std::string log;
@@ -868,7 +857,6 @@ TEST_F(QuestionFrameThemeTest, AfterAThemeSwitchEveryPixelIsAsOnAScreenMadeInTha
   for (const auto& c : cases) {
     std::vector<uint32_t> frames[2];
     for (const bool switched : {true, false}) {
-      resetGuiExamStateForTests();
       qmtest::GuiHarness gui{640, 480};
       ScreenScript script(gui, 10);
       if (switched) {
