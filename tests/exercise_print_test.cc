@@ -168,7 +168,7 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     qm::initGlobalState();
     qm::ParseOptions record;
     const qm::CommandLine parserArgs;
-    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::runSettings(), text, "Loading...\n",
+    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::RunSettings{}, text, "Loading...\n",
                                                       qmtest::unexpectedWebLogin());
     EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
     ASSERT_EQ(exam.questionCount, kQuestions) << name;

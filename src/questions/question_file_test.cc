@@ -62,7 +62,7 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
     SCOPED_TRACE(c.name);
     FreshLoad load;
     testing::internal::CaptureStderr();
-    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, runSettings(), std::string(c.text),
+    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, RunSettings{}, std::string(c.text),
                                              load.intro, qmtest::unexpectedWebLogin());
     const std::optional<int> stop = orderlyStopOf(exam.outcome, load.commandLine);
     const std::string output = testing::internal::GetCapturedStderr();
@@ -80,7 +80,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseOptions record;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(record, CommandLine(), runSettings(),
+  const LoadedExam exam = parseQuestionFile(record, CommandLine(), RunSettings{},
                                             "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", "",
                                             qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
@@ -112,7 +112,7 @@ std::string load(const std::string& text) {
   FreshLoad fresh;
   std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, runSettings(), text + "[E]", intro,
+  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, RunSettings{}, text + "[E]", intro,
                                             qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   intro = exam.intro;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/command_line.h"
+#include "config/settings.h"
 #include "questions/exam_setup.h"
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
@@ -21,15 +22,19 @@ struct SetupRun {
   std::string err;
   int32_t count = 0;
   qm::QuestionList questions;
+  /// The run settings, the web state and the texts as the load settled them.
+  qm::RunSettings run;
+  qm::WebState web;
+  qm::SessionTexts texts;
 };
 
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
-/// introduction so far, under the run settings of runSettings(), with `logIn`
-/// as the web login; the settled run settings and web state go to
-/// runSettings() and webState(), as the session puts them. Standard output
-/// and error are captured. `words` is the command line the load is given.
+/// introduction so far, under the run settings `run`, with `logIn` as the web
+/// login; the settled run settings and web state come back with the rest.
+/// Standard output and error are captured. `words` is the command line the
+/// load is given.
 SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
-                       const qm::WebLogin& logIn);
+                       const qm::RunSettings& run, const qm::WebLogin& logIn);
 
 /// The command line of `words`, which a test knows to be valid.
 qm::CommandLine commandLineOf(const std::vector<std::string>& words);
