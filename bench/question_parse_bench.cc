@@ -49,8 +49,9 @@ void foldAndParse(benchmark::State& state, bool cold) {
     exam = {};
     qm::loadedConfig().clear();
     qm::initGlobalState();
-    qm::runSettings().guiMode = true;
-    qm::runSettings().stopAt = INT32_MAX;  // read the whole file
+    qm::RunSettings run;
+    run.guiMode = true;
+    run.stopAt = INT32_MAX;  // read the whole file
     std::string text;
     text.reserve(source.size() + 3);  // the session appends "[E]" in place
     text = source;
@@ -62,7 +63,7 @@ void foldAndParse(benchmark::State& state, bool cold) {
     qm::ParseOptions record;
     const qm::CommandLine args;
     // The banks demand no web login.
-    exam = qm::parseQuestionFile(record, args, qm::runSettings(), qm::examFiles(), text, "Loading...\n",
+    exam = qm::parseQuestionFile(record, args, run, qm::examFiles(), text, "Loading...\n",
                                  [](const std::string&, const std::string&) { return false; });
     questions = exam.questionCount;
     benchmark::DoNotOptimize(exam.intro.data());
@@ -99,9 +100,10 @@ void readQuestionsEachIteration(benchmark::State& state, const std::string& text
     state.PauseTiming();
     parsed = {};
     qm::initGlobalState();
-    qm::runSettings().stopAt = INT32_MAX;
+    qm::RunSettings run;
+    run.stopAt = INT32_MAX;
     state.ResumeTiming();
-    parsed = qm::readQuestions(text, qm::withRunSettings({}, qm::runSettings()));
+    parsed = qm::readQuestions(text, qm::withRunSettings({}, run));
     benchmark::DoNotOptimize(parsed.trace.data());
   }
 }

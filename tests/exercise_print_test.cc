@@ -169,7 +169,7 @@ TEST(ExercisePrint, PrintedTextParsesBackIntoWrittenQuestions) {
     qm::initGlobalState();
     qm::ParseOptions record;
     const qm::CommandLine parserArgs;
-    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::runSettings(), qmtest::fixtureKeys(),
+    const qm::LoadedExam exam = qm::parseQuestionFile(record, parserArgs, qm::RunSettings{}, qmtest::fixtureKeys(),
                                                       text, "Loading...\n", qmtest::unexpectedWebLogin());
     EXPECT_EQ(exam.outcome, qm::ExamSetupOutcome::kReady);
     ASSERT_EQ(exam.questionCount, kQuestions) << name;

@@ -88,10 +88,11 @@ struct BankLoadSettings {
 Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepText) {
   qm::initGlobalState();
   qm::loadedConfig().clear();
-  qm::runSettings().guiMode = run.guiMode;
-  qm::runSettings().mentalMode = run.mentalMode;
-  qm::runSettings().startAt = run.startAt;
-  qm::runSettings().stopAt = run.stopAt;
+  qm::RunSettings settings;
+  settings.guiMode = run.guiMode;
+  settings.mentalMode = run.mentalMode;
+  settings.startAt = run.startAt;
+  settings.stopAt = run.stopAt;
   qm::setWallClockForTests([] { return std::time_t{1700000000}; });
   uint64_t tick = 1699999999123456789ull;
   qm::setShuffleClockForTests([&] { return tick += 7919; });
@@ -102,7 +103,6 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   const std::string intro = "Loading...\n";
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
   testing::internal::CaptureStdout();
-  const qm::RunSettings& settings = qm::runSettings();
   const qm::ExamInUse& files = qmtest::fixtureKeys();
   qm::LoadedExam exam = keepText ? qm::parseQuestionFile(record, args, settings, files, bank + "[E]", intro, noLogin)
                                  : qm::loadQuestionText(record, args, settings, files, std::move(bank), intro, noLogin);

@@ -94,8 +94,8 @@ bool pickQuestionFile(const CommandLine& commandLine) {
 
 }  // namespace
 
-void applyRunOptions(const CommandLine& commandLine) {
-  RunSettings& run = runSettings();
+RunSettings applyRunOptions(const CommandLine& commandLine) {
+  RunSettings run;
   if (commandLine.isOn("--examMode")) {
     run.examMode = true;
     run.writeReport = true;
@@ -124,6 +124,7 @@ void applyRunOptions(const CommandLine& commandLine) {
 
   if (commandLine.isOn("--runOnlyOnce")) run.runOnlyOnce = true;
   run.studentsFile = commandLine.value("--students");
+  run.cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
 
   settleRunModes(run);
   // "--mentalMode" implies "--retryOff" where the run stays in mental mode.
@@ -131,6 +132,7 @@ void applyRunOptions(const CommandLine& commandLine) {
 
   // "--terminal" selects the terminal unless its value is exactly "0".
   run.guiMode = !commandLine.has("--terminal") || commandLine.value("--terminal") == "0";
+  return run;
 }
 
 void makeCurrentFile(const std::string& file) {
@@ -164,9 +166,9 @@ int runProgram(int argc, char** argv) {
     return kUsageError;
   }
 
-  applyRunOptions(commandLine);
+  const RunSettings run = applyRunOptions(commandLine);
   StudentsList classList;
-  if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
+  if (classListInUse(run)) loadStudents(classList, run.studentsFile);
 
   if (const std::optional<int> status = runFileActions(commandLine, examFiles(), runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
@@ -184,17 +186,17 @@ int runProgram(int argc, char** argv) {
   }
 
   if (!pickQuestionFile(commandLine)) return EXIT_FAILURE;
-  if (runSettings().examMode) ignoreInterruptsDuringExam();
+  if (run.examMode) ignoreInterruptsDuringExam();
   // The terminal shows no pictures, but names one that cannot be read, as
   // the window does.
   const TerminalRun terminalRun = [](const LoadedExam& exam, RunTiming& timing, ExamRunState state) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, std::move(classList), optionsNote, windowCanOpen, runExamInWindow, terminalRun,
+      runExamSession(commandLine, run, std::move(classList), optionsNote, windowCanOpen, runExamInWindow, terminalRun,
                      showStopInWindow);
   // Only a report that exists in both forms can be sent.
-  if (runSettings().examMode && end.finalReport && end.finalReport->saved)
+  if (end.run.examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);
   // A final report written nowhere fails the run, for scripts.
   const bool reportLost = end.finalReport && !end.finalReport->saved;

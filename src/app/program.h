@@ -1,5 +1,5 @@
 // What main does once the start-up tables exist: read the command line and
-// the options file, set the run settings, and hand over to the one thing the
+// the options file, make the run settings, and hand over to the one thing the
 // run is for (a file command, the help, the prompt, the laboratory scripts or
 // an exam session).
 #pragma once
@@ -7,13 +7,14 @@
 #include <string>
 
 #include "config/command_line.h"
+#include "config/settings.h"
 
 namespace qm {
 
-/// Sets the run settings from `commandLine` (boolean options, password,
-/// question range, run-only-once, class list, mode exclusions and the
-/// graphical mode), in that order.
-void applyRunOptions(const CommandLine& commandLine);
+/// The run settings of `commandLine` (boolean options, question range,
+/// run-only-once, class list, mode exclusions and the graphical mode), in that
+/// order; it sets the password in use too.
+RunSettings applyRunOptions(const CommandLine& commandLine);
 
 /// Makes `file` the current file; a password-independent one makes its start
 /// hash the password in use, as the password it opens with.

@@ -23,8 +23,7 @@ class RunOptionsTest : public ::testing::Test {
 
   RunSettings apply(const std::vector<std::string>& words) {
     initGlobalState();
-    applyRunOptions(qmtest::commandLineOf(words));
-    return runSettings();
+    return applyRunOptions(qmtest::commandLineOf(words));
   }
 };
 
@@ -99,14 +98,14 @@ TEST_F(RunOptionsTest, ModesAndSwitches) {
 }
 
 TEST_F(RunOptionsTest, PasswordAndClassList) {
-  applyRunOptions(qmtest::commandLineOf({"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff",
-                                         "--shuffleOptionsOff", "--runOnlyOnce"}));
+  const RunSettings run = applyRunOptions(qmtest::commandLineOf(
+      {"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--runOnlyOnce"}));
   EXPECT_EQ(examFiles().currentPassword, "-pw");
-  EXPECT_EQ(runSettings().studentsFile, "list.txt");
-  EXPECT_FALSE(runSettings().writeReport);  // a class list writes no report of its own
-  EXPECT_FALSE(runSettings().shuffleQuestions);
-  EXPECT_FALSE(runSettings().shuffleOptions);
-  EXPECT_TRUE(runSettings().runOnlyOnce);
+  EXPECT_EQ(run.studentsFile, "list.txt");
+  EXPECT_FALSE(run.writeReport);  // a class list writes no report of its own
+  EXPECT_FALSE(run.shuffleQuestions);
+  EXPECT_FALSE(run.shuffleOptions);
+  EXPECT_TRUE(run.runOnlyOnce);
 
   applyRunOptions(qmtest::commandLineOf({"exam.txt"}));
   EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);

@@ -134,10 +134,9 @@ TEST(MovingFolders, OutputOfACount) {
 }
 
 TEST(MovingFolders, OutputIsAQuestionFileAsItStands) {
-  initGlobalState();  // the parser reads the run's settings, which an earlier test may have changed
   ScriptedDraws draws{5, 28, 2, 29};  // Corel into Slackware, then Debian into S.u.S.E
   const std::string out = movingFoldersOutput(2, draws);
-  const ParsedQuestions parsed = readQuestions(out + "[E]", withRunSettings({}, runSettings()));
+  const ParsedQuestions parsed = readQuestions(out + "[E]", withRunSettings({}, RunSettings{}));
   ASSERT_EQ(parsed.kept(), 2);
   const Obj_Block& first = *parsed.questions[0];
   EXPECT_TRUE(first.hasWritten);

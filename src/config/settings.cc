@@ -6,24 +6,9 @@
 
 namespace qm {
 
-RunSettings& runSettings() {
-  static RunSettings settings;
-  return settings;
-}
-
 ExamInUse& examFiles() {
   static ExamInUse exam;
   return exam;
-}
-
-WebState& webState() {
-  static WebState state;
-  return state;
-}
-
-SessionTexts& sessionTexts() {
-  static SessionTexts texts;
-  return texts;
 }
 
 namespace {
@@ -38,9 +23,6 @@ std::string& installationProblem() {
 const std::string& installationSettingsProblem() { return installationProblem(); }
 
 void initGlobalState() {
-  runSettings() = RunSettings{};
-  webState() = WebState{};
-  sessionTexts() = SessionTexts{};
   clearRunFailure();
   forgetTheKeysSet();
 

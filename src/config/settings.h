@@ -1,11 +1,10 @@
-// The program-wide settings, and the exam in use with its keys (ExamInUse,
-// config/exam_keys.h) until it is handed down as a value.
-//
-// They are process-wide, as the whole program reads them, and are reached
-// through these accessors only. main writes the run settings from the command
-// line; afterwards the question file's [CONFIG] block, the session and the file
-// commands change them. Everything here is read and written on the main thread,
-// except where a field says otherwise.
+// The run settings, a value that main makes from the command line and hands
+// down (the load of a question file settles it with the file's [CONFIG]
+// block), and the web state and the session's texts that the load settles;
+// and the one process-wide place not yet handed down as a value: the exam in
+// use with its keys (ExamInUse, config/exam_keys.h), reached through its
+// accessor only. Everything here
+// is read and written on the main thread, except where a field says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +37,10 @@ struct RunSettings {
   /// and the options file are read (a question file's block names none).
   /// Empty for a run without a class list.
   std::string studentsFile;
+  /// "--cheaterReports" was given with any value but "0": an exam's window
+  /// reports when the student leaves it.
+  bool cheaterReports = false;
 };
-RunSettings& runSettings();
 
 /// Whether the run shows itself in the program's window.
 inline bool runsInWindow(const RunSettings& run) { return run.guiMode && !run.windowUnavailable; }
@@ -53,8 +54,9 @@ inline bool classListInUse(const RunSettings& run) { return !run.studentsFile.em
 /// is handed down as a value.
 ExamInUse& examFiles();
 
-/// The web login and upload state set at exam set-up. Upload threads take
-/// copies of what they need when they start.
+/// The web login and upload state that the exam set-up settles, handed down
+/// with the loaded exam. Upload threads take copies of what they need when
+/// they start.
 struct WebState {
   bool webAuthRequired = false;
   bool webAuthSucceeded = false;
@@ -63,16 +65,15 @@ struct WebState {
   std::string webGradeUrl;
   std::string webReportUrl;
 };
-WebState& webState();
 
 /// Texts of the session: the start stamp of the temporary report name, and the
-/// author and section title that the question file names.
+/// author and section title that the question file names. The load of the
+/// exam settles them.
 struct SessionTexts {
   std::string startStamp;
   std::string examAuthor;
   std::string sectionTitle;
 };
-SessionTexts& sessionTexts();
 
 /// Builds every setting, string and built-in table with its start value (the
 /// installation values from the installation settings file), and forgets a

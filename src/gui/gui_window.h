@@ -71,6 +71,9 @@ struct GuiWindow {
   /// The window shows an exam: it refuses a quit, watches the student leave
   /// it, and keeps its stills to the student.
   bool exam = false;
+  /// An exam's window notes in the report when the student leaves it and
+  /// comes back ("--cheaterReports").
+  bool cheaterReports = false;
   /// The size of the screen the window was last fitted to (see
   /// keepWindowOnScreen); 0 x 0 until it is known.
   SDL_Point screenSize{0, 0};

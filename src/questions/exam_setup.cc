@@ -191,7 +191,7 @@ std::string formatRequiredVersion(int32_t version) {
 
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
-                                const ExamInUse& files, RunSettings& run, WebState& web) {
+                                const ExamInUse& files, RunSettings& run, WebState& web, SessionTexts& texts) {
   if (run.startAt > run.stopAt) run.startAt = run.stopAt;
   const int64_t start = run.startAt;
   const int64_t finish = std::min<int64_t>(run.stopAt, int64_t{run.startAt} + count - 1);
@@ -248,10 +248,10 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
              config.settings.contains("stopAt"));
 
   intro += "\nInput File: " + escapeControlCharacters(files.currentFile) + "\n";
-  const std::string& author = sessionTexts().examAuthor;
+  const std::string& author = texts.examAuthor;
   if (!author.empty()) intro += "Exam Author: " + author + "\n";
   intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";
-  sessionTexts().startStamp = formatNow("%Y%m%d_%H%M%S");
+  texts.startStamp = formatNow("%Y%m%d_%H%M%S");
   intro += "\nReady!\n\n";
   return ExamSetupOutcome::kReady;
 }

@@ -7,9 +7,9 @@
 // file's questions, a program too old for the file, no web user name, a
 // failed login) are returned as an outcome, after their messages have been
 // written to standard error, and the caller turns it into the stop's exit
-// status (see question_file.h). It settles the run settings and the web
-// state it is handed. Main thread only, before any other thread of the run
-// exists; it writes sessionTexts().startStamp.
+// status (see question_file.h). It settles the run settings, the web state
+// and the session's texts (the start stamp) it is handed. Main thread only,
+// before any other thread of the run exists.
 #pragma once
 
 #include <cstdint>
@@ -64,10 +64,11 @@ using WebLogin = std::function<bool(const std::string& url, const std::string& u
 /// `files` and its currentFile. `logIn` runs once, when the block
 /// demands a login that a user name was given for and `options` do not skip,
 /// after the block's switches and before its run-only-once line; the set-up
-/// waits for it.
+/// waits for it. The banner names the author of `texts`; the start stamp
+/// goes there.
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
-                                const ExamInUse& files, RunSettings& run, WebState& web);
+                                const ExamInUse& files, RunSettings& run, WebState& web, SessionTexts& texts);
 
 /// The version a "minVersion" value asks for, as the banner shows it (105 ->
 /// "1.05", 1000 -> "10.0").

@@ -35,19 +35,27 @@ class ExamSetupTest : public testing::Test {
     setWallClockForTests([] { return kStart; });
     initGlobalState();
     loadedConfig().clear();
-    runSettings().guiMode = true;  // as main leaves it without --terminal
+    settings = RunSettings{};
+    settings.guiMode = true;  // as main leaves it without --terminal
   }
   void TearDown() override { setWallClockForTests({}); }
 
   qmtest::ScopedEnvironment environment;
+  // The run settings a load starts from, then as it settled them, and the
+  // web state it settled.
+  RunSettings settings;
+  WebState web;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first,
   // as the file "exam.txt".
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
-                       const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
+  SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
+                const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
     ExamInUse files = qmtest::fixtureKeys();
     files.currentFile = "exam.txt";
-    return qmtest::loadWithSetup(text, words, std::move(record), logIn, files);
+    SetupRun run = qmtest::loadWithSetup(text, words, std::move(record), settings, logIn, files);
+    settings = run.run;
+    web = run.web;
+    return run;
   }
 };
 
@@ -86,8 +94,8 @@ TEST_F(ExamSetupTest, BannerGoldens) {
        "Start Question: 1/2\n"
        "Finish Question: 2/2\n"},
       {"no block, command line options", "",
-       [] {
-         RunSettings& run = runSettings();
+       [this] {
+         RunSettings& run = settings;
          run.guiMode = false;
          run.examMode = run.writeReport = run.runOnlyOnce = true;
          run.retryMode = run.shuffleQuestions = run.shuffleOptions = false;
@@ -132,7 +140,7 @@ TEST_F(ExamSetupTest, BannerGoldens) {
        "Finish Question: 2/2\n"},
       {"retries off and every other switch", "[CONFIG]retryOff=1;terminal=1;mentalMode=1;writeReport=1;"
        "shuffleQuestionsOff=1;shuffleOptionsOff=0;runOnlyOnce=1[/CONFIG]",
-       [] { runSettings().shuffleOptions = false; },
+       [this] { settings.shuffleOptions = false; },
        "Terminal Mode: On; (Forced)\n"
        "Exam Mode: Off (use CTRL+C to exit);\n"
        "Mental Mode: On (no points); (Forced)\n"
@@ -146,8 +154,8 @@ TEST_F(ExamSetupTest, BannerGoldens) {
        "Start Question: 1/2\n"
        "Finish Question: 2/2\n"},
       {"block switches undone", "[CONFIG]terminal=0;examMode=0;retryOff=0;shuffleQuestionsOff=0;runOnlyOnce=0[/CONFIG]",
-       [] {
-         RunSettings& run = runSettings();
+       [this] {
+         RunSettings& run = settings;
          run.guiMode = false;
          run.examMode = run.writeReport = run.runOnlyOnce = true;
          run.retryMode = run.shuffleQuestions = false;
@@ -231,12 +239,12 @@ TEST_F(ExamSetupTest, BlockSettingsWinOverTheCommandLine) {
        }},
       {"[CONFIG]examMode=1;mentalMode=1[/CONFIG]", [] {},
        [](const RunSettings& run) { EXPECT_FALSE(run.mentalMode); }},
-      {"[CONFIG]mentalMode=0[/CONFIG]", [] { runSettings().mentalMode = true; },
+      {"[CONFIG]mentalMode=0[/CONFIG]", [this] { settings.mentalMode = true; },
        [](const RunSettings& run) { EXPECT_FALSE(run.mentalMode); }},
       {"[CONFIG]examMode=1;writeReport=0[/CONFIG]", [] {},
        [](const RunSettings& run) { EXPECT_FALSE(run.writeReport); }},
       {"[CONFIG]terminal=1[/CONFIG]", [] {}, [](const RunSettings& run) { EXPECT_FALSE(run.guiMode); }},
-      {"[CONFIG]terminal=0[/CONFIG]", [] { runSettings().guiMode = false; },
+      {"[CONFIG]terminal=0[/CONFIG]", [this] { settings.guiMode = false; },
        [](const RunSettings& run) { EXPECT_TRUE(run.guiMode); }},
       {"[CONFIG]retryOff=true[/CONFIG]", [] {}, [](const RunSettings& run) { EXPECT_TRUE(run.retryMode); }},
       {"[CONFIG]retryOff=1;shuffleQuestionsOff=1;shuffleOptionsOff=1;runOnlyOnce=1[/CONFIG]", [] {},
@@ -252,7 +260,7 @@ TEST_F(ExamSetupTest, BlockSettingsWinOverTheCommandLine) {
     SetUp();
     c.commandLine();
     EXPECT_EQ(load(c.block + kTwoQuestions).outcome, ExamSetupOutcome::kReady);
-    c.check(runSettings());
+    c.check(settings);
   }
 }
 
@@ -311,8 +319,8 @@ TEST_F(ExamSetupTest, StartAndFinishNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    runSettings().startAt = c.startAt;
-    runSettings().stopAt = c.stopAt;
+    settings.startAt = c.startAt;
+    settings.stopAt = c.stopAt;
     const SetupRun run = load(c.block + numberedQuestions(c.questions));
     EXPECT_EQ(run.count, c.kept);
     ASSERT_EQ(run.questions.size(), static_cast<size_t>(c.kept));
@@ -339,7 +347,7 @@ TEST_F(ExamSetupTest, TooOldProgramStopsWithTheIntroduction) {
         "Please download the most recent version of this software!\n\nExiting!!!\n\n";
     EXPECT_EQ(run.intro, expected);
     EXPECT_EQ(run.err, expected);
-    EXPECT_FALSE(runSettings().examMode);  // nothing of the block was applied
+    EXPECT_FALSE(settings.examMode);  // nothing of the block was applied
   }
 }
 
@@ -360,19 +368,19 @@ TEST_F(ExamSetupTest, RequiredVersionTexts) {
 }
 
 TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
-  runSettings().studentsFile = "class.txt";
+  settings.studentsFile = "class.txt";
   const SetupRun run = load("[A]no question yet[Q]one[1]a[A]Prof. Ana[Q]two[1]b", {"--students", "class.txt"});
   EXPECT_NE(run.intro.find("Students List: On (\"class.txt\");\nStart Question: 1/2\n"), std::string::npos);
   EXPECT_NE(run.intro.find("\nInput File: exam.txt\nExam Author: Prof. Ana\nStarted at: 2023-11-14 22:13:20\n"),
             std::string::npos)
       << run.intro;
-  EXPECT_EQ(sessionTexts().startStamp, "20231114_221320");
+  EXPECT_EQ(run.texts.startStamp, "20231114_221320");
 
   // The block names no class list: only the run settings do.
   SetUp();
   const SetupRun empty = load("[CONFIG]--students=class.txt;[/CONFIG]" + kTwoQuestions);
   EXPECT_NE(empty.intro.find("Students List: Off;\n"), std::string::npos);
-  EXPECT_FALSE(classListInUse(runSettings()));
+  EXPECT_FALSE(classListInUse(settings));
 }
 
 TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
@@ -403,11 +411,11 @@ TEST_F(ExamSetupTest, ForcedExamModeEndsMentalModeBeforeTheScan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    runSettings().mentalMode = true;
-    runSettings().retryMode = false;
+    settings.mentalMode = true;
+    settings.retryMode = false;
     const SetupRun run = load(c.block + "[Q]one[W]a[Q]two[1]b", c.words);
-    EXPECT_EQ(runSettings().mentalMode, c.mentalMode);
-    EXPECT_EQ(runSettings().retryMode, c.retryMode);
+    EXPECT_EQ(settings.mentalMode, c.mentalMode);
+    EXPECT_EQ(settings.retryMode, c.retryMode);
     ASSERT_EQ(run.questions.size(), 2u);
     EXPECT_EQ(run.questions[0]->checkWritten, !c.mentalMode);
     const std::string mentalLine =
@@ -438,7 +446,7 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
     ExamSetupOutcome outcome;
     std::string said;          // all the set-up said, on standard error
     std::string inIntro;       // empty: the set-up stopped
-    std::string user;          // webState().webAuthUser after the set-up
+    std::string user;          // web.webAuthUser after the set-up
   } cases[] = {
       {"no address named", "", {"--webAuthUser", "ana"}, false, true, {}, ExamSetupOutcome::kReady, "",
        "Shuffle Options: On;\nWeb Authentication: Off;\nRun Only Once", ""},
@@ -478,9 +486,9 @@ TEST_F(ExamSetupTest, TheWebLoginRunsOnceInItsPlace) {
     } else {
       EXPECT_NE(run.intro.find(c.inIntro), std::string::npos) << run.intro;
     }
-    EXPECT_EQ(webState().webAuthUser, c.user);
-    EXPECT_EQ(webState().webAuthRequired, !c.block.empty() && !c.skip);
-    EXPECT_EQ(webState().webAuthSucceeded, c.yes && !c.calls.empty());
+    EXPECT_EQ(web.webAuthUser, c.user);
+    EXPECT_EQ(web.webAuthRequired, !c.block.empty() && !c.skip);
+    EXPECT_EQ(web.webAuthSucceeded, c.yes && !c.calls.empty());
   }
 }
 

@@ -1,6 +1,6 @@
 // One exam as its load left it: the run settings that the command line and
-// the file's [CONFIG] block settled, the block, the web state, the questions,
-// the opening text and the counts. The session hands it to the engine and
+// the file's [CONFIG] block settled, the block, the web state, the texts that
+// name it and its start, the questions, the opening text and the counts. The session hands it to the engine and
 // to the front ends, which read the exam from it alone.
 #pragma once
 
@@ -23,6 +23,9 @@ struct LoadedExam {
   std::unordered_map<std::string, std::string> config;
   /// The web login and the addresses that the block named.
   WebState web;
+  /// The author and section title that the file names, and the start stamp
+  /// of the set-up.
+  SessionTexts texts;
   /// The questions kept: in the order of the file after the load, shuffled
   /// by the session when the run shuffles them.
   QuestionList questions;

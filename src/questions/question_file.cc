@@ -41,21 +41,21 @@ LoadedExam startLoad(std::string_view text, const CommandLine& commandLine, cons
 }
 
 // What the scan gave, in the exam: the trace in the introduction and the
-// questions; the texts that name the exam where the session's texts are.
+// questions; the texts that name the exam in its texts.
 void keepParsed(ParsedQuestions&& parsed, LoadedExam& exam) {
   // The trace of a large file is the larger text: the introduction so far
   // goes in front of it, so that the trace is never held twice.
   exam.intro = std::move(parsed.trace.insert(0, exam.intro));
   exam.questionCount += parsed.kept();
-  if (parsed.sectionTitle) sessionTexts().sectionTitle = std::move(*parsed.sectionTitle);
-  if (parsed.examAuthor) sessionTexts().examAuthor = std::move(*parsed.examAuthor);
+  if (parsed.sectionTitle) exam.texts.sectionTitle = std::move(*parsed.sectionTitle);
+  if (parsed.examAuthor) exam.texts.examAuthor = std::move(*parsed.examAuthor);
   exam.questions = std::move(parsed.questions);
 }
 
 void finishLoad(LoadedExam& exam, const ParseOptions& options, const CommandLine& commandLine,
                 const ConfigSection& config, const WebLogin& logIn, const ExamInUse& files) {
   exam.outcome = applyExamSetup(options, commandLine, config, exam.questionsInFile, exam.intro, exam.questionCount,
-                                logIn, files, exam.run, exam.web);
+                                logIn, files, exam.run, exam.web, exam.texts);
 }
 
 }  // namespace

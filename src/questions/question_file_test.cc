@@ -63,7 +63,7 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
     SCOPED_TRACE(c.name);
     FreshLoad load;
     testing::internal::CaptureStderr();
-    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, runSettings(), qmtest::fixtureKeys(),
+    const LoadedExam exam = loadQuestionText(load.record, load.commandLine, RunSettings{}, qmtest::fixtureKeys(),
                                              std::string(c.text), load.intro, qmtest::unexpectedWebLogin());
     const std::optional<int> stop = orderlyStopOf(exam.outcome, load.commandLine);
     const std::string output = testing::internal::GetCapturedStderr();
@@ -81,7 +81,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseOptions record;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(record, CommandLine(), runSettings(), qmtest::fixtureKeys(),
+  const LoadedExam exam = parseQuestionFile(record, CommandLine(), RunSettings{}, qmtest::fixtureKeys(),
                                             "[CONFIG]examMode=1;a=[Q]\n[/CONFIG]\n[Q]one[1]x[E]", "",
                                             qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
@@ -113,7 +113,7 @@ std::string load(const std::string& text) {
   FreshLoad fresh;
   std::string& intro = fresh.intro;
   testing::internal::CaptureStdout();
-  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, runSettings(), qmtest::fixtureKeys(),
+  const LoadedExam exam = parseQuestionFile(fresh.record, fresh.commandLine, RunSettings{}, qmtest::fixtureKeys(),
                                             text + "[E]", intro, qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   intro = exam.intro;

@@ -54,10 +54,10 @@ void startClean() {
   loadedConfig().clear();
 }
 
-// Runs the scan as the session does, its trace after "Loading...\n" as
-// the introduction shows it.
-ParsedQuestions parse(const std::string& text) {
-  ParsedQuestions parsed = readQuestions(text + "[E]", withRunSettings({}, runSettings()));
+// Runs the scan as the session does, under `run`, its trace after
+// "Loading...\n" as the introduction shows it.
+ParsedQuestions parse(const std::string& text, const RunSettings& run = {}) {
+  ParsedQuestions parsed = readQuestions(text + "[E]", withRunSettings({}, run));
   parsed.trace = "Loading...\n" + parsed.trace;
   return parsed;
 }
@@ -218,10 +218,11 @@ TEST(QuestionParser, ReadsTheTagLanguage) {
   for (const ParserCase& c : cases) {
     SCOPED_TRACE(c.name);
     startClean();
-    runSettings().startAt = c.more.startAt;
-    runSettings().stopAt = c.more.stopAt;
-    runSettings().mentalMode = c.more.mentalMode;
-    const ParsedQuestions parsed = parse(c.text);
+    RunSettings run;
+    run.startAt = c.more.startAt;
+    run.stopAt = c.more.stopAt;
+    run.mentalMode = c.more.mentalMode;
+    const ParsedQuestions parsed = parse(c.text, run);
     const int32_t count = parsed.kept();
     const std::string& intro = parsed.trace;
     ASSERT_EQ(parsed.questions.size(), c.questions.size());
@@ -258,8 +259,9 @@ TEST(QuestionParser, TraceStopsAtThe27thQuestionInGraphicalMode) {
   for (const bool gui : {true, false}) {
     SCOPED_TRACE(gui ? "graphical" : "terminal");
     startClean();
-    runSettings().guiMode = gui;
-    const ParsedQuestions parsed = parse(text);
+    RunSettings run;
+    run.guiMode = gui;
+    const ParsedQuestions parsed = parse(text, run);
     const std::string& intro = parsed.trace;
     EXPECT_EQ(parsed.kept(), 30);
     EXPECT_EQ(intro, "Loading...\n" + (gui ? guiTrace : terminalTrace) + "\n\nQuizz: 30 questions loaded!\n");

@@ -282,8 +282,8 @@ std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   }
   std::fflush(stdout);
   // A run without points has no grade to give.
-  if (!run_.mentalMode) startGradeUpload(clampToFloat(tally_.totalPoints));
-  startReportUpload(report_, writeReport ? std::nullopt : std::optional<std::time_t>(closing.endedAt));
+  if (!run_.mentalMode) startGradeUpload(state_.uploads, clampToFloat(tally_.totalPoints));
+  startReportUpload(state_.uploads, report_, writeReport ? std::nullopt : std::optional<std::time_t>(closing.endedAt));
   return final;
 }
 

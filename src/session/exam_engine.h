@@ -51,6 +51,7 @@
 #include "session/run_timing.h"
 #include "session/shown_options.h"
 #include "session/students.h"
+#include "session/uploads.h"
 #include "session/written_verdict.h"
 
 namespace qm {
@@ -137,6 +138,9 @@ struct ExamRunState {
   /// When the run started, as its temporary report is named
   /// ("20260102_030405").
   std::string startStamp;
+  /// Where the grade and the report go when the run ends; nowhere without a
+  /// web login.
+  UploadTarget uploads;
 };
 
 class ExamEngine {

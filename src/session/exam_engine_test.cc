@@ -39,6 +39,8 @@ class ExamEngineTest : public ::testing::Test {
   }
 
   RunTiming timing;
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
 };
 
 // Whether an answer comes back follows retries, exam and mental mode, the
@@ -57,7 +59,7 @@ TEST_F(ExamEngineTest, WhatComesBack) {
       {kInformation, true, false, false, false},     {kInformation, true, true, false, false},
   };
   for (const auto& c : cases) {
-    RunSettings& run = runSettings();
+    RunSettings& run = settings;
     run.retryMode = c.retries;
     run.examMode = c.exam;
     run.mentalMode = c.mental;
@@ -68,7 +70,7 @@ TEST_F(ExamEngineTest, WhatComesBack) {
     outcome.information = c.kind == kInformation;
     const std::string what = std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " +
                              std::to_string(c.exam) + " mental " + std::to_string(c.mental);
-    EXPECT_EQ(comesBack(outcome, runSettings()), c.back) << what;
+    EXPECT_EQ(comesBack(outcome, settings), c.back) << what;
   }
 }
 
@@ -86,7 +88,7 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
       {kNothingTyped, true, false, false}, {kNothingTyped, true, true, true}, {kNothingTyped, false, true, false},
   };
   for (const auto& c : cases) {
-    RunSettings& run = runSettings();
+    RunSettings& run = settings;
     run.retryMode = c.retries;
     run.examMode = c.exam;
     AnswerOutcome outcome;
@@ -94,21 +96,21 @@ TEST_F(ExamEngineTest, WhatASkipPromises) {
     outcome.nothingTyped = c.kind == kNothingTyped;
     const std::string what =
         std::to_string(c.kind) + " retries " + std::to_string(c.retries) + " exam " + std::to_string(c.exam);
-    outcome.askedAgain = comesBack(outcome, runSettings());
-    EXPECT_EQ(promisesRetry(outcome, runSettings()), c.promised) << what;
+    outcome.askedAgain = comesBack(outcome, settings);
+    EXPECT_EQ(promisesRetry(outcome, settings), c.promised) << what;
   }
   AnswerOutcome wrong;
-  runSettings().retryMode = true;
-  runSettings().examMode = false;
-  wrong.askedAgain = comesBack(wrong, runSettings());
+  settings.retryMode = true;
+  settings.examMode = false;
+  wrong.askedAgain = comesBack(wrong, settings);
   EXPECT_TRUE(wrong.askedAgain);
-  EXPECT_FALSE(promisesRetry(wrong, runSettings()));
+  EXPECT_FALSE(promisesRetry(wrong, settings));
 }
 
 // A verdict promises that the question comes back exactly when it does, and
 // what comes back earns nothing until it is answered again.
 TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
-  ExamEngine engine(kTerminalPresentation, runSettings(), {}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, settings, {}, "", 1, timing);
   const auto q = choice({"a"}, {"b"});
   EXPECT_TRUE(engine.judgeChoice(*q, {"a", "b"}, -1).outcome.askedAgain);
   EXPECT_FALSE(engine.judgeChoice(*q, {"a", "b"}, 0).outcome.askedAgain);
@@ -122,9 +124,9 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
     double earned;
   } cases[] = {{true, false, true, 0}, {false, false, false, 10}, {true, true, false, 10}};
   for (const auto& c : cases) {
-    runSettings().retryMode = c.retries;
-    runSettings().examMode = c.exam;
-    const ExamEngine settled(kTerminalPresentation, runSettings(), {}, "", 1, timing);
+    settings.retryMode = c.retries;
+    settings.examMode = c.exam;
+    const ExamEngine settled(kTerminalPresentation, settings, {}, "", 1, timing);
     const WrittenVerdict half = settled.judgeWritten(*written, {"ls"});
     EXPECT_EQ(half.outcome.askedAgain, c.back) << c.retries << c.exam;
     EXPECT_DOUBLE_EQ(half.outcome.earned, c.earned) << c.retries << c.exam;
@@ -132,14 +134,14 @@ TEST_F(ExamEngineTest, VerdictsKnowWhatComesBack) {
 }
 
 // The engine keeps the settings it was made with: what changes the
-// process-wide ones later changes nothing of its run.
+// caller's value later changes nothing of its run.
 TEST_F(ExamEngineTest, TheSettingsAreTheOnesItWasMadeWith) {
-  runSettings().retryMode = true;
-  const ExamEngine engine(kTerminalPresentation, runSettings(), {}, "", 1, timing);
-  runSettings() = RunSettings{};
-  runSettings().retryMode = false;
-  runSettings().examMode = true;
-  runSettings().studentsFile = "class.txt";
+  settings.retryMode = true;
+  const ExamEngine engine(kTerminalPresentation, settings, {}, "", 1, timing);
+  settings = RunSettings{};
+  settings.retryMode = false;
+  settings.examMode = true;
+  settings.studentsFile = "class.txt";
   const auto q = choice({"a"}, {"b"});
   const ChoiceVerdict wrong = engine.judgeChoice(*q, {"a", "b"}, 1);
   EXPECT_TRUE(wrong.outcome.askedAgain);
@@ -150,8 +152,8 @@ TEST_F(ExamEngineTest, TheSettingsAreTheOnesItWasMadeWith) {
 TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
   const auto a = choice({"a"}, {"b"});
   const auto b = choice({"a"}, {"b"});
-  runSettings().shuffleOptions = false;
-  ExamEngine engine(kTerminalPresentation, runSettings(), {a, b}, "", 2, timing);
+  settings.shuffleOptions = false;
+  ExamEngine engine(kTerminalPresentation, settings, {a, b}, "", 2, timing);
   std::vector<std::pair<Obj_Block*, bool>> asked;
   while (const std::optional<ExamTurn> turn = engine.next()) {
     asked.emplace_back(turn->question.get(), turn->retryPassBegins);
@@ -167,25 +169,25 @@ TEST_F(ExamEngineTest, WhatComesBackIsAskedInTheNextPass) {
 // Stopping ends the run, with questions that were to come back too; the
 // run's settings, which the engine only reads, stay as they were.
 TEST_F(ExamEngineTest, StoppingEndsTheRun) {
-  runSettings().retryMode = true;
+  settings.retryMode = true;
   const auto skipped = choice({"a"}, {"b"});
-  ExamEngine engine(kTerminalPresentation, runSettings(), {skipped, choice({"a"}, {"b"})}, "", 2, timing);
+  ExamEngine engine(kTerminalPresentation, settings, {skipped, choice({"a"}, {"b"})}, "", 2, timing);
   const std::optional<ExamTurn> first = engine.next();
   ASSERT_TRUE(first);
   engine.answerChoice(*first, -1);
   engine.stop();
   EXPECT_FALSE(engine.next());
-  EXPECT_TRUE(runSettings().retryMode);
+  EXPECT_TRUE(settings.retryMode);
 }
 
 TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
-  runSettings().studentsFile = "class.txt";
+  settings.studentsFile = "class.txt";
   ExamRunState state;
   state.classList.names = {"Ana"};
   auto untitled = choice({"a"}, {"b"});
   untitled->text.clear();
-  runSettings().shuffleOptions = false;
-  ExamEngine engine(kTerminalPresentation, runSettings(), {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
+  settings.shuffleOptions = false;
+  ExamEngine engine(kTerminalPresentation, settings, {choice({"a"}, {"b"}), untitled, choice({"a"}, {"b"})}, "", 3,
                     timing, state);
   std::vector<std::string> students;
   while (const std::optional<ExamTurn> turn = engine.next()) {
@@ -201,7 +203,7 @@ TEST_F(ExamEngineTest, EachAskedQuestionIsTheNextStudentsTurn) {
 // upload) only where the front end's rules say so; a run of flash cards
 // keeps its report, and sends it, only where they say so too.
 TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
-  runSettings().writeReport = false;
+  settings.writeReport = false;
   const struct {
     bool mental, always, cardsKeep;
     const char* report;
@@ -210,11 +212,11 @@ TEST_F(ExamEngineTest, TheClosingTextJoinsTheReportAsTheRulesSay) {
       {true, true, true, "intro\nFinito\n"},  {true, true, false, "intro\n"},
   };
   for (const auto& c : cases) {
-    runSettings().mentalMode = c.mental;
+    settings.mentalMode = c.mental;
     ExamPresentation rules = kTerminalPresentation;
     rules.closingAlwaysInReport = c.always;
     rules.cardsKeepReport = c.cardsKeep;
-    ExamEngine engine(rules, runSettings(), {}, "intro\n", 1, timing);
+    ExamEngine engine(rules, settings, {}, "intro\n", 1, timing);
     EXPECT_FALSE(engine.finish({.text = "Finito\n", .screen = "", .endedAt = 0}));
     EXPECT_EQ(engine.report(), c.report) << c.mental << c.always << c.cardsKeep;
   }
@@ -259,12 +261,13 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
   };
   for (const auto& c : cases) {
     initGlobalState();
-    runSettings().shuffleOptions = false;
-    runSettings().examMode = c.exam;
-    runSettings().mentalMode = c.mental;
+    settings = RunSettings{};
+    settings.shuffleOptions = false;
+    settings.examMode = c.exam;
+    settings.mentalMode = c.mental;
     loadedConfig().clear();
-    if (c.classList) runSettings().studentsFile = "class.txt";
-    ExamEngine engine(c.rules, runSettings(), {c.question}, "", 1, timing);
+    if (c.classList) settings.studentsFile = "class.txt";
+    ExamEngine engine(c.rules, settings, {c.question}, "", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;
     EXPECT_EQ(turn->kind, c.kind) << c.what;
@@ -278,8 +281,8 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
 // points and, in the terminal, what follows them. An information page is
 // recorded as read, alike in both.
 TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
-  runSettings().shuffleOptions = false;
-  runSettings().retryMode = false;
+  settings.shuffleOptions = false;
+  settings.retryMode = false;
   const ExamPresentation log = questionLogPresentation();
   auto withOptions = choice({"a"}, {"b"});
   withOptions->info = "I";
@@ -309,7 +312,7 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
   };
   for (const auto& c : cases) {
     timing.start = steadyNanoseconds();
-    ExamEngine engine(c.rules, runSettings(), {c.question}, "intro\n", 1, timing);
+    ExamEngine engine(c.rules, settings, {c.question}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;
     engine.questionShown(*turn);
@@ -341,7 +344,7 @@ TEST_F(ExamEngineTest, EndingTheRunInsteadOfAnsweringReportsNothing) {
   written->checkWritten = true;
   written->writtenAnswers = {{"ls"}};
   for (const ExamPresentation& rules : {kTerminalPresentation, questionLogPresentation()}) {
-    ExamEngine engine(rules, runSettings(), {written}, "intro\n", 1, timing);
+    ExamEngine engine(rules, settings, {written}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn);
     engine.questionShown(*turn);
@@ -372,13 +375,13 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
   const std::vector<std::string> noBreak = {"ls\u00a0-l", "pwd"};
   ExamPresentation window = kTerminalPresentation;
   window.collapseTypedBlanks = true;
-  const WrittenVerdict kept = ExamEngine(window, runSettings(), {}, "", 1, timing).judgeWritten(*written, noBreak);
+  const WrittenVerdict kept = ExamEngine(window, settings, {}, "", 1, timing).judgeWritten(*written, noBreak);
   EXPECT_EQ(kept.typed, noBreak);
   EXPECT_TRUE(kept.outcome.right);
   for (const auto& c : cases) {
     ExamPresentation rules = kTerminalPresentation;
     rules.collapseTypedBlanks = c.collapse;
-    const ExamEngine engine(rules, runSettings(), {}, "", 1, timing);
+    const ExamEngine engine(rules, settings, {}, "", 1, timing);
     const WrittenVerdict verdict = engine.judgeWritten(*written, typed);
     EXPECT_EQ(verdict.typed, c.handedIn) << c.collapse;
     EXPECT_EQ(verdict.outcome.right, c.right) << c.collapse;
@@ -390,7 +393,7 @@ TEST_F(ExamEngineTest, TypedBlanksAreCollapsedWhereTheRulesSay) {
 // final grade without the last question's gain (in the report as on its
 // closing screen); a window's run of flash cards with its farewells alone.
 TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
-  runSettings().shuffleOptions = false;
+  settings.shuffleOptions = false;
   const struct {
     const char* what;
     ExamPresentation rules;
@@ -405,9 +408,9 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
       {"the window's cards", questionLogPresentation(), true, true, kMentalModeClosing, kMentalModeClosing},
   };
   for (const auto& c : cases) {
-    runSettings().mentalMode = c.mental;
+    settings.mentalMode = c.mental;
     timing.start = steadyNanoseconds();
-    ExamEngine engine(c.rules, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
+    ExamEngine engine(c.rules, settings, {choice({"a"}, {"b"})}, "", 1, timing);
     if (c.answered) {
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn) << c.what;
@@ -430,8 +433,8 @@ TEST_F(ExamEngineTest, ATemporaryReportWrittenNowhereIsSaidOnceWithWhomToCall) {
   environment.set("TMPDIR", dir.file("no-tmp"));
   examFiles().currentFile = dir.file("gone/exam.txt");
   examFiles().reportPassword = "report";
-  runSettings().writeReport = true;
-  ExamEngine engine(kTerminalPresentation, runSettings(), {choice({"a"}, {"b"})}, "", 1, timing);
+  settings.writeReport = true;
+  ExamEngine engine(kTerminalPresentation, settings, {choice({"a"}, {"b"})}, "", 1, timing);
   testing::internal::CaptureStdout();
   const std::string first = engine.saveTemporaryReport();
   const std::string second = engine.saveTemporaryReport();

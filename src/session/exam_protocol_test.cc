@@ -34,6 +34,8 @@ class ExamProtocolTest : public ::testing::Test {
   }
 
   RunTiming timing;
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
 };
 
 // Both front ends' orders, as their runners call the engine, run a whole
@@ -43,7 +45,7 @@ class ExamProtocolTest : public ::testing::Test {
 TEST_F(ExamProtocolTest, BothFrontEndsOrdersKeepTheProtocol) {
   for (const ExamPresentation* rules : {&kTerminalPresentation, &kWindowPresentation}) {
     const bool terminal = rules == &kTerminalPresentation;
-    ExamEngine engine(*rules, runSettings(), {choiceQuestionOf("Q1"), choiceQuestionOf(""), choiceQuestionOf("Q2")},
+    ExamEngine engine(*rules, settings, {choiceQuestionOf("Q1"), choiceQuestionOf(""), choiceQuestionOf("Q2")},
                       "intro\n", 3, timing);
     int saves = 0;
     while (const std::optional<ExamTurn> turn = engine.next()) {
@@ -103,7 +105,7 @@ TEST_F(ExamProtocolTest, EndingsThatKeepTheProtocol) {
   };
   for (const auto& c : cases) {
     const bool isWritten = std::string(c.what) == "a written quit";
-    ExamEngine engine(kWindowPresentation, runSettings(), {isWritten ? written : choiceQuestionOf("Q"), choiceQuestionOf("Q2")}, "", 2,
+    ExamEngine engine(kWindowPresentation, settings, {isWritten ? written : choiceQuestionOf("Q"), choiceQuestionOf("Q2")}, "", 2,
                       timing);
     c.drive(engine);
     engine.finish(engine.closing());
@@ -148,7 +150,7 @@ TEST_F(ExamProtocolTest, CallsOutOfOrderAreNamed) {
 
 // The engine notes a save that was not due, and still writes it.
 TEST_F(ExamProtocolTest, TheEngineNotesASaveThatIsNotDue) {
-  ExamEngine engine(kTerminalPresentation, runSettings(), {choiceQuestionOf("Q")}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, settings, {choiceQuestionOf("Q")}, "", 1, timing);
   const std::optional<ExamTurn> turn = engine.next();
   engine.questionShown(*turn);
   EXPECT_EQ(engine.protocolFault(), "");

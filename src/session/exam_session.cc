@@ -68,13 +68,14 @@ bool showsWindow(const RunSettings& run, const CommandLine& commandLine) {
 
 // The stop's exit status when the exam was already run. An export is no
 // run: it neither looks at the markers nor leaves any.
-std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine, const WindowStop& windowStop) {
-  if (!runSettings().runOnlyOnce || commandLine.has("--exportToCSV") ||
+std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine, const RunSettings& run,
+                                    const WindowStop& windowStop) {
+  if (!run.runOnlyOnce || commandLine.has("--exportToCSV") ||
       !checkRunOnlyOnce(markerFolders(), examFiles().currentFile))
     return std::nullopt;
   printError(kAlreadyRun);
   std::fflush(stderr);
-  if (windowStop && showsWindow(runSettings(), commandLine)) windowStop(kAlreadyRun);
+  if (windowStop && showsWindow(run, commandLine)) windowStop(kAlreadyRun);
   return orderlyStopStatus(commandLine);
 }
 
@@ -102,11 +103,11 @@ std::string removedMarkersLine(const std::vector<std::string>& removed) {
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
 // exam's password, the default password when none is given: true when the
 // password was accepted. A refusal or a marker that stays fails the run's
-// exit status, for scripts. What it said goes to `said`.
-bool removeProtections(const CommandLine& commandLine, std::string& said) {
+// exit status, for scripts. What it said goes to `said`; an accepted
+// removal is noted in `flags`.
+bool removeProtections(const CommandLine& commandLine, SessionFlags& flags, std::string& said) {
   const std::string& password =
       commandLine.has("--password") ? commandLine.value("--password") : examFiles().defaultPassword;
-  const SessionFlags& flags = sessionFlags();
   bool accepted = false;
   if (flags.passwordIndependentInput) {
     accepted = startHash(examFiles(), password) == flags.trailerStartHash;
@@ -120,7 +121,7 @@ bool removeProtections(const CommandLine& commandLine, std::string& said) {
     return false;
   }
   std::vector<std::string> left, removed;
-  sessionFlags().followsRemoval = true;
+  flags.followsRemoval = true;
   if (removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile, &left, &removed)) said += "The run only once file protections were removed...\n";
   said += removedMarkersLine(removed);
   for (const std::string& marker : left)
@@ -140,8 +141,7 @@ void insertBeforeReady(std::string& intro, const std::string& lines) {
 // The lines the removal said, said again where the run shows its
 // introduction (the terminal is cleared when the run starts), before
 // "Ready!"; and, when the exam sends its results, that this run sends none.
-void showRemoval(std::string& intro, std::string said) {
-  const WebState& web = webState();
+void showRemoval(const WebState& web, std::string& intro, std::string said) {
   if (web.webAuthSucceeded && (!web.webGradeUrl.empty() || !web.webReportUrl.empty()))
     said += "This run follows the removal of the protections: it sends no grade and no report to the server...\n";
   insertBeforeReady(intro, "\n" + said);
@@ -150,27 +150,26 @@ void showRemoval(std::string& intro, std::string said) {
 // A wrong password removes nothing and the markers are then checked as on
 // any run, so the option never opens an exam that was run. The stop's exit
 // status when it was.
-std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, std::string& intro,
+std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, LoadedExam& exam, SessionFlags& flags,
                                             const WindowStop& windowStop) {
   std::string said;
-  if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, said)) {
-    showRemoval(intro, said);
+  if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, flags, said)) {
+    showRemoval(exam.web, exam.intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(commandLine, windowStop);
+  return stopIfAlreadyRun(commandLine, exam.run, windowStop);
 }
 
 // The exam text of the current file, which is named, or nothing when it did
 // not load (the loader has said why in one line). A note about the text, for
-// the introduction, goes to `notes`; whether its password opened it
-// (LoadedExam::fileLoaded) to `fileLoaded`.
-std::optional<std::string> loadExamText(std::string& notes, std::string& why, bool& fileLoaded) {
+// the introduction, goes to the flags' fileNotes, its trailer to `flags`;
+// whether its password opened it (LoadedExam::fileLoaded) to `fileLoaded`.
+std::optional<std::string> loadExamText(SessionFlags& flags, std::string& why, bool& fileLoaded) {
   const ExamInUse& files = examFiles();
   std::string text;
   const std::optional<QuestionTextSource> source = loadQuestionFileContent(files, text, &why);
   if (!source) return std::nullopt;
   fileLoaded = openedByItsPassword(*source);
-  SessionFlags& flags = sessionFlags();
   flags.trailerStartHash = readIndependentKey(files, files.currentFile, false);
   if (!flags.trailerStartHash.empty()) {
     flags.passwordIndependentInput = true;
@@ -180,7 +179,7 @@ std::optional<std::string> loadExamText(std::string& notes, std::string& why, bo
   dropEndOfFileMarks(text);
   // A file saved in a one-byte code page still runs (files enciphered from
   // one earlier keep working), but its accented letters never match.
-  if (const size_t line = firstLineNotUtf8(text)) notes += notUtf8Line(files.currentFile, line);
+  if (const size_t line = firstLineNotUtf8(text)) flags.fileNotes += notUtf8Line(files.currentFile, line);
   return text;
 }
 
@@ -190,13 +189,13 @@ std::optional<std::string> loadExamText(std::string& notes, std::string& why, bo
 // opens here, those are this machine's; opened with the start hash given
 // for a password, nothing tells, and the student is told whose password
 // and settings the encrypted report needs.
-void setReportPassword(LoadedExam& exam) {
+void setReportPassword(LoadedExam& exam, const SessionFlags& flags) {
   ExamInUse& files = examFiles();
   const auto& settings = exam.config;
   auto it = settings.find("reportPassword");
   if (it != settings.end() && !it->second.empty()) {
     files.reportPassword = it->second;
-    if (!exam.fileLoaded && !sessionFlags().passwordIndependentInput)
+    if (!exam.fileLoaded && !flags.passwordIndependentInput)
       insertBeforeReady(exam.intro,
                         "\nThis exam was started with its start hash: its encrypted report opens with the exam's "
                         "password only where the installation settings are those the exam was encrypted under...\n");
@@ -205,10 +204,12 @@ void setReportPassword(LoadedExam& exam) {
   }
 }
 
-// What the engine's run starts from: the class list, and the start stamp
-// that the exam's set-up took.
-ExamRunState engineRunState(StudentsList classList) {
-  return ExamRunState{.classList = std::move(classList), .startStamp = sessionTexts().startStamp};
+// What the engine's run starts from: the class list, the start stamp that
+// the exam's set-up took, and where the results go.
+ExamRunState engineRunState(const LoadedExam& exam, const SessionFlags& flags, StudentsList classList) {
+  return ExamRunState{.classList = std::move(classList),
+                      .startStamp = exam.texts.startStamp,
+                      .uploads = {.web = exam.web, .followsRemoval = flags.followsRemoval}};
 }
 
 }  // namespace
@@ -223,19 +224,18 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
-                               const std::string& optionsNote, LoadedExam& exam,
+std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, const StudentsList& classList,
+                               const std::string& optionsNote, LoadedExam& exam, SessionFlags& flags,
                                const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
-  sessionFlags() = SessionFlags{};
+  flags = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
   if (generated.printRequested) {
     printGeneratedExercises(generated.text);
     return EXIT_SUCCESS;
   }
-  RunSettings& run = runSettings();
 
-  std::string& notes = sessionFlags().fileNotes;
+  std::string& notes = flags.fileNotes;
   notes = classList.note;
   std::string examText = std::move(generated.text);
   examFiles().generatedExercise = generated.exerciseId;
@@ -243,7 +243,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   if (examText.empty()) {
     if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
     std::string why;
-    std::optional<std::string> loaded = loadExamText(notes, why, fileLoaded);
+    std::optional<std::string> loaded = loadExamText(flags, why, fileLoaded);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
       if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
@@ -253,7 +253,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
-      if (commandLine.has("--removeRunOnlyOnceProtections")) removeProtections(commandLine, said);
+      if (commandLine.has("--removeRunOnlyOnceProtections")) removeProtections(commandLine, flags, said);
       return orderlyStopStatus(commandLine);
     }
     examText = std::move(*loaded);
@@ -280,12 +280,9 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
                           webLogin({}, &loginSaid));
   exam.fileLoaded = fileLoaded;
-  // What the load settled, where the rest of the run still reads it.
-  run = exam.run;
-  webState() = exam.web;
   if (std::optional<int> stop = orderlyStopOf(exam.outcome, commandLine)) {
     // The student at the window sees why the exam did not start there.
-    if (showsWindow(run, commandLine) && windowStop && !loginSaid.empty() && !webState().webAuthSucceeded) {
+    if (showsWindow(exam.run, commandLine) && windowStop && !loginSaid.empty() && !exam.web.webAuthSucceeded) {
       std::fflush(stdout);
       windowStop(loginSaid);
     }
@@ -293,23 +290,27 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   }
 
   // A report the server does not take is kept as a final report.
-  if (run.writeReport || !webState().webReportUrl.empty()) setReportPassword(exam);
-  return handleRunOnlyOnceMarkers(commandLine, exam.intro, windowStop);
+  if (exam.run.writeReport || !exam.web.webReportUrl.empty()) setReportPassword(exam, flags);
+  return handleRunOnlyOnceMarkers(commandLine, exam, flags, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const std::string& optionsNote,
-                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
-                          const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& commandLineRun, StudentsList classList,
+                          const std::string& optionsNote, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   LoadedExam exam;
-  if (std::optional<int> stop = prepareExam(commandLine, classList, optionsNote, exam, windowCanOpen, windowStop))
-    return {.stopStatus = stop};
+  exam.run = commandLineRun;
+  SessionFlags flags;
+  if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, classList, optionsNote, exam, flags,
+                                            windowCanOpen, windowStop))
+    return {.stopStatus = stop, .run = exam.run};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
-    return {.stopStatus = sessionFlags().followsRemoval && !commandLine.has("--exportToCSV")
+    return {.stopStatus = flags.followsRemoval && !commandLine.has("--exportToCSV")
                               ? EXIT_SUCCESS
-                              : orderlyStopStatus(commandLine)};
+                              : orderlyStopStatus(commandLine),
+            .run = exam.run};
 
-  RunSettings& run = runSettings();
+  RunSettings& run = exam.run;
   // An exam forced by the file's block is known only now; from here on
   // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
   if (run.examMode) ignoreInterruptsDuringExam();
@@ -317,21 +318,20 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   RunTiming timing;
   timing.start = steadyNanoseconds();
 
-  sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
   // No introduction is shown: what is wrong with the files is said here.
-  if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine)) return {.stopStatus = status};
+  if (commandLine.has("--exportToCSV")) printError(flags.fileNotes);
+  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine))
+    return {.stopStatus = status, .run = run};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       std::fflush(stdout);
       printError("Launching the GUI interface...\n");
-      exam.run = run;
-      WindowRunEnd end = windowRun(exam, timing, engineRunState(classList));
+      WindowRunEnd end = windowRun(exam, timing, engineRunState(exam, flags, classList));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
-        return {.finalReport = std::move(end.finalReport)};
+        return {.finalReport = std::move(end.finalReport), .run = run};
       }
     }
     if (!terminalToFallBackTo()) {
@@ -341,7 +341,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
         removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile);
       std::fputs("\n", stdout);  // after the window's own line
       sayNoWindowNoTerminal();
-      return {.stopStatus = EXIT_FAILURE};
+      return {.stopStatus = EXIT_FAILURE, .run = run};
     }
     // From here on the run is laid out as any terminal run, which says first
     // that the window failed.
@@ -353,10 +353,9 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   }
 
   // The report begins with the introduction, which the terminal run shows.
-  exam.run = run;
-  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(std::move(classList)));
+  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(exam, flags, std::move(classList)));
   endUploads(finalReport ? finalReport->said : std::string());
-  return {.finalReport = std::move(finalReport)};
+  return {.finalReport = std::move(finalReport), .run = run};
 }
 
 }  // namespace qm

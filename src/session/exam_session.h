@@ -30,6 +30,7 @@
 #include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
+#include "session/session_flags.h"
 
 namespace qm {
 
@@ -41,9 +42,12 @@ using WindowCheck = std::function<bool()>;
 /// from a launcher never sees.
 using WindowStop = std::function<void(const std::string& why)>;
 
-/// Loads the exam into `exam`: its questions, counts and introduction text,
-/// which repeats `optionsNote` (what the options file said) and names what
-/// is wrong with the file of `classList` (its note).
+/// Loads the exam into `exam` under `run`, the run settings of the command
+/// line, which the load settles into exam.run: its questions, counts and
+/// introduction text, which repeats `optionsNote` (what the options file
+/// said) and names what is wrong with the file of `classList` (its note).
+/// What the session learns of the exam on the way goes to `flags`, which it
+/// starts afresh.
 /// When the run is to show a window (guiMode) and exports nothing,
 /// `windowCanOpen` (when given) is asked first: where no window can open, it
 /// sets windowUnavailable, and the introduction is a terminal run's; where
@@ -54,8 +58,9 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given).
-[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
-                                             const std::string& optionsNote, LoadedExam& exam,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run,
+                                             const StudentsList& classList, const std::string& optionsNote,
+                                             LoadedExam& exam, SessionFlags& flags,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -88,17 +93,21 @@ struct SessionEnd {
   std::optional<int> stopStatus = std::nullopt;
   /// What became of the final report, when one was written.
   std::optional<FinalReport> finalReport = std::nullopt;
+  /// The run settings as the session left them: settled by the load when
+  /// the file was loaded, else those it was handed.
+  RunSettings run = {};
 };
 
-/// The whole session, with the class list `classList` that the entry
-/// loaded (no names without one) and what its options file said
-/// (`optionsNote`); `windowCanOpen` is asked, and then `windowRun` called,
+/// The whole session, under `run` (the run settings of the command line),
+/// with the class list `classList` that the entry loaded (no names without
+/// one) and what its options file said (`optionsNote`); `windowCanOpen` is
+/// asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
 /// (prepareExam).
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const std::string& optionsNote,
-                          const WindowCheck& windowCanOpen,
+SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, StudentsList classList,
+                          const std::string& optionsNote, const WindowCheck& windowCanOpen,
                           const WindowRun& windowRun, const TerminalRun& terminalRun,
                           const WindowStop& windowStop = {});
 

@@ -24,7 +24,8 @@ class PrepareExamTest : public ::testing::Test {
     loadedConfig().clear();
     ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
-    runSettings().guiMode = false;
+    run = RunSettings{};
+    run.guiMode = false;
   }
 
   // prepareExam on `file` as main hands it over; the exam it loaded.
@@ -34,13 +35,17 @@ class PrepareExamTest : public ::testing::Test {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, {}, "", exam);
+    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
     return exam;
   }
 
+  // The run settings of the command line, as main hands them over.
+  RunSettings run;
+  // What the session learned of the exam as it prepared it.
+  SessionFlags flags;
   qmtest::TempDir dir;
 };
 
@@ -71,7 +76,7 @@ TEST_F(PrepareExamTest, PlainFileIsParsedWithItsAccentsFolded) {
   ASSERT_EQ(exam.questions.size(), 1u);
   EXPECT_EQ(exam.questions[0]->text, "Qual e a capital?");
   EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"Evora"});
-  EXPECT_FALSE(sessionFlags().passwordIndependentInput);
+  EXPECT_FALSE(flags.passwordIndependentInput);
 }
 
 TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
@@ -90,8 +95,8 @@ TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
   for (const Case& c : cases) {
     initGlobalState();
     examFiles().currentPassword = examFiles().defaultPassword;
-    runSettings().guiMode = false;
-    runSettings().writeReport = c.reports;
+    run.guiMode = false;
+    run.writeReport = c.reports;
     examFiles().reportPassword = "untouched";
     prepare(dir.write("exam.txt", c.text));
     const std::string expected =
@@ -111,8 +116,8 @@ TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
   const LoadedExam exam = prepare(dir.file("exam.ind.qm"));
   ASSERT_EQ(exam.questionCount, 1);
   EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"b"});
-  EXPECT_TRUE(sessionFlags().passwordIndependentInput);
-  EXPECT_EQ(sessionFlags().trailerStartHash, startHash(examFiles(), "secret"));
+  EXPECT_TRUE(flags.passwordIndependentInput);
+  EXPECT_EQ(flags.trailerStartHash, startHash(examFiles(), "secret"));
 }
 
 // A stop before the exam answers its exit status once it has said why: on
@@ -145,7 +150,7 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, {}, "", exam);
+    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);

@@ -1,6 +1,6 @@
 // What a session learns about its exam while preparing it, kept for the
-// rest of the run. Set once per session by the session driver (main thread)
-// and read afterwards by the runners.
+// rest of the run: a value the session driver owns and fills once per
+// session, and hands on where the run needs it.
 #pragma once
 
 #include <string>
@@ -16,13 +16,9 @@ struct SessionFlags {
   /// removed (all that could be): the run that follows is the teacher's,
   /// and sends no grade and no report.
   bool followsRemoval = false;
-  /// "--cheaterReports" was given with any value but "0".
-  bool cheaterReports = false;
   /// Lines about the run's files (a class list that cannot be read, a
   /// question file that is not UTF-8) that head the introduction text.
   std::string fileNotes;
 };
-
-SessionFlags& sessionFlags();
 
 }  // namespace qm

@@ -13,7 +13,7 @@ namespace {
 Obj_Block portQuestion() {
   initGlobalState();
   const ParsedQuestions parsed =
-      readQuestions("[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", withRunSettings({}, runSettings()));
+      readQuestions("[Q]Port?\r\n[0]21\r\n[1]22\r\n[0]23\r\n[1]twenty-two\r\n[E]", withRunSettings({}, RunSettings{}));
   return *parsed.questions.at(0);
 }
 

@@ -12,7 +12,6 @@
 #include "config/settings.h"
 #include "security/report_files.h"
 #include "session/form_reply_texts.h"
-#include "session/session_flags.h"
 #include "util/ending_signals.h"
 #include "util/process_exit.h"
 
@@ -77,10 +76,10 @@ std::string outcomeLines(const FormReply& reply, const std::string& subject, con
   return headline + ", please tell your teacher...\n" + postProblemLine(reply, "the " + subject);
 }
 
-bool mayUpload(const std::string& url) {
-  const WebState& web = webState();
+bool mayUpload(const UploadTarget& target, const std::string& url) {
+  const WebState& web = target.web;
   return !url.empty() && web.webAuthRequired && web.webAuthSucceeded && !web.webAuthUser.empty() &&
-         !sessionFlags().followsRemoval;
+         !target.followsRemoval;
 }
 
 template <typename Body>
@@ -171,18 +170,18 @@ void sendReport(const std::string& url, const std::string& user, const std::stri
   say(outcomeLines(reply, "report", "Report submitted successfuly to the server...\n"));
 }
 
-void startGradeUpload(float grade, const FormPostTimeLimits& limits) {
-  const WebState& web = webState();
-  if (!mayUpload(web.webGradeUrl)) return;
+void startGradeUpload(const UploadTarget& target, float grade, const FormPostTimeLimits& limits) {
+  const WebState& web = target.web;
+  if (!mayUpload(target, web.webGradeUrl)) return;
   say(contactingLine(web.webGradeUrl, "the exam grade (" + formatGrade(grade) + ")", limits.total));
   startUpload([url = web.webGradeUrl, user = web.webAuthUser, grade, limits] { sendGrade(url, user, grade, limits); },
               limits);
 }
 
-void startReportUpload(const std::string& report, std::optional<std::time_t> keepUntilConfirmed,
-                       const FormPostTimeLimits& limits) {
-  const WebState& web = webState();
-  if (!mayUpload(web.webReportUrl)) return;
+void startReportUpload(const UploadTarget& target, const std::string& report,
+                       std::optional<std::time_t> keepUntilConfirmed, const FormPostTimeLimits& limits) {
+  const WebState& web = target.web;
+  if (!mayUpload(target, web.webReportUrl)) return;
   // On the disk before the wait begins: however the wait ends, nothing is lost.
   if (keepUntilConfirmed) {
     // A run that wrote no report of its own never moved its reports: this

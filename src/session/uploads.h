@@ -31,9 +31,18 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
 #include "session/form_post.h"
 
 namespace qm {
+
+/// Where a run's grade and report go, and whether they may: the web state
+/// its load settled, and whether the run follows a removal of the
+/// protections (it then sends nothing).
+struct UploadTarget {
+  WebState web;
+  bool followsRemoval = false;
+};
 
 /// "87.5000": fixed notation with four decimals and a point, in any locale.
 std::string formatGrade(float grade);
@@ -42,18 +51,18 @@ std::string formatGrade(float grade);
 std::string doubleApostrophes(std::string_view text);
 
 /// Starts the upload of `grade` (the run's total points in percent) within
-/// `limits` when webGradeUrl is set, the web login was required and
-/// succeeded, the user name is not empty and the run does not follow a
-/// removal of the protections (SessionFlags); returns at once.
-void startGradeUpload(float grade, const FormPostTimeLimits& limits = {});
+/// `limits` when the target's webGradeUrl is set, its web login was required
+/// and succeeded, the user name is not empty and the run does not follow a
+/// removal of the protections; returns at once.
+void startGradeUpload(const UploadTarget& target, float grade, const FormPostTimeLimits& limits = {});
 
 /// Starts the report upload of `report` under the same conditions with
 /// webReportUrl; returns at once. With `keepUntilConfirmed` (the run wrote
 /// no report of its own), the report is first written as a final report
 /// named by that end time (keepFinalReport), quietly; endUploads takes it
 /// back when the server confirms it and says where it is otherwise.
-void startReportUpload(const std::string& report, std::optional<std::time_t> keepUntilConfirmed,
-                       const FormPostTimeLimits& limits = {});
+void startReportUpload(const UploadTarget& target, const std::string& report,
+                       std::optional<std::time_t> keepUntilConfirmed, const FormPostTimeLimits& limits = {});
 
 /// The thread bodies: post {"u", "v"} and {"u", "report"}.
 void sendGrade(const std::string& url, const std::string& user, float grade, const FormPostTimeLimits& limits = {});

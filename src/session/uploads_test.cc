@@ -28,7 +28,8 @@ class UploadsTest : public ::testing::Test {
     initGlobalState();
     server.setReply("/grade", {.body = "1"});
     server.setReply("/report", {.body = "1"});
-    WebState& web = webState();
+    target = UploadTarget{};
+    WebState& web = target.web;
     web.webAuthRequired = true;
     web.webAuthSucceeded = true;
     web.webAuthUser = "ana";
@@ -38,14 +39,16 @@ class UploadsTest : public ::testing::Test {
 
   // Starts both uploads as a run ends and waits for them; the paths posted to.
   std::multiset<std::string> uploadPaths() {
-    startGradeUpload(0.0f);
-    startReportUpload("report text", std::nullopt);
+    startGradeUpload(target, 0.0f);
+    startReportUpload(target, "report text", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
     std::multiset<std::string> paths;
     for (const auto& request : server.requests()) paths.insert(request.path);
     return paths;
   }
 
+  // Where the uploads go, as a run hands it down.
+  UploadTarget target;
   HttpServer server;
 };
 
@@ -87,14 +90,14 @@ TEST_F(UploadsTest, WhichUploadsStart) {
     HttpServer fresh;
     fresh.setReply("/grade", {.body = "1"});
     fresh.setReply("/report", {.body = "1"});
-    WebState& web = webState();
+    WebState& web = target.web;
     web.webAuthRequired = c.required;
     web.webAuthSucceeded = c.succeeded;
     web.webAuthUser = c.user;
     web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
     web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
-    startGradeUpload(0.0f);
-    startReportUpload("r", std::nullopt);
+    startGradeUpload(target, 0.0f);
+    startReportUpload(target, "r", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
     std::multiset<std::string> paths;
     for (const auto& request : fresh.requests()) paths.insert(request.path);
@@ -104,8 +107,8 @@ TEST_F(UploadsTest, WhichUploadsStart) {
 
 TEST_F(UploadsTest, FieldsAndSuccessLines) {
   testing::internal::CaptureStdout();
-  startGradeUpload(87.5f);
-  startReportUpload("Question: it's \"here\" & 100%\n", std::nullopt);
+  startGradeUpload(target, 87.5f);
+  startReportUpload(target, "Question: it's \"here\" & 100%\n", std::nullopt);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos);
@@ -176,10 +179,10 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     SCOPED_TRACE(c.name);
     HttpServer fresh;
     fresh.setReply("/grade", c.reply);
-    webState().webGradeUrl = fresh.url("/grade");
+    target.web.webGradeUrl = fresh.url("/grade");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    startGradeUpload(0.0f, limits);
+    startGradeUpload(target, 0.0f, limits);
     ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const std::string out = testing::internal::GetCapturedStdout();
@@ -197,9 +200,9 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
     EXPECT_EQ(said.find("submitted"), std::string::npos) << said;
   }
   // A grade that never left.
-  webState().webGradeUrl = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/grade";
+  target.web.webGradeUrl = "http://127.0.0.1:" + std::to_string(qmtest::unusedLocalPort()) + "/grade";
   testing::internal::CaptureStdout();
-  startGradeUpload(0.0f);
+  startGradeUpload(target, 0.0f);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(notSent + "The program couldn't connect to the server ("), std::string::npos) << out;
@@ -207,9 +210,9 @@ TEST_F(UploadsTest, OnlyTheWholeReplyOneCountsAsSuccess) {
 
 TEST_F(UploadsTest, SlowServerIsWaitedFor) {
   server.setReply("/grade", {.body = "1", .delay = std::chrono::milliseconds(1000)});
-  webState().webReportUrl.clear();
+  target.web.webReportUrl.clear();
   testing::internal::CaptureStdout();
-  startGradeUpload(0.0f);
+  startGradeUpload(target, 0.0f);
   EXPECT_FALSE(waitForUploads(std::chrono::milliseconds(1)));
   EXPECT_TRUE(waitForUploads());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -255,10 +258,10 @@ FILE* markingStream() { return fopencookie(nullptr, "w", {nullptr, markTheWriter
 TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
   ThreadEnd& state = threadEnd();
   ASSERT_EQ(pthread_key_create(&state.key, holdAndNoteTheEnd), 0);
-  webState().webReportUrl.clear();
+  target.web.webReportUrl.clear();
   FILE* const console = stdout;
   stdout = markingStream();  // the grade's success line marks its thread
-  startGradeUpload(0.0f);
+  startGradeUpload(target, 0.0f);
   const bool waited = waitForUploads(std::chrono::seconds(20));
   bool endedFirst = false;
   {
@@ -280,9 +283,9 @@ TEST_F(UploadsTest, TheWaitLastsUntilTheUploadThreadHasEnded) {
 
 TEST_F(UploadsTest, WaitIsBoundedByThePostTimeLimit) {
   server.setReply("/grade", {.neverAnswer = true});
-  webState().webReportUrl.clear();
+  target.web.webReportUrl.clear();
   testing::internal::CaptureStdout();
-  startGradeUpload(0.0f, {std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
+  startGradeUpload(target, 0.0f, {std::chrono::milliseconds(200), std::chrono::milliseconds(300)});
   EXPECT_TRUE(waitForUploads());  // the post gives up, and the thread ends
   EXPECT_NE(testing::internal::GetCapturedStdout().find("The server didn't answer within 0.3 seconds"),
             std::string::npos);
@@ -298,8 +301,8 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
   // of its upload threads are still inside their posts.
   EXPECT_EXIT(
       {
-        startGradeUpload(0.0f);
-        startReportUpload("r", std::nullopt);
+        startGradeUpload(target, 0.0f);
+        startReportUpload(target, "r", std::nullopt);
         if (!server.waitForRequests(2)) std::_Exit(3);
         std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
       },
@@ -307,9 +310,9 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
 }
 
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
-  webState().webAuthRequired = false;
-  startGradeUpload(0.0f);
-  startReportUpload("r", std::nullopt);
+  target.web.webAuthRequired = false;
+  startGradeUpload(target, 0.0f);
+  startReportUpload(target, "r", std::nullopt);
   EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
   EXPECT_EQ(uploadPaths().size(), 0u);
 }

@@ -28,16 +28,26 @@ class WebLoginTest : public testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    runSettings().guiMode = true;  // as main leaves it without --terminal
+    settings = RunSettings{};
+    settings.guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
   }
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
   // the login waits at most `limits`.
-  static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
-                       const FormPostTimeLimits& limits = {}) {
-    return qmtest::loadWithSetup(text, words, std::move(record), webLogin(limits, nullptr), examFiles());
+  SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
+                const FormPostTimeLimits& limits = {}) {
+    SetupRun run = qmtest::loadWithSetup(text, words, std::move(record), settings, webLogin(limits, nullptr),
+                                         examFiles());
+    settings = run.run;
+    web = run.web;
+    return run;
   }
+
+  // The run settings a load starts from, then as it settled them, and the
+  // web state it settled.
+  RunSettings settings;
+  WebState web;
 };
 
 const std::string kTwoQuestions = "[Q]one[1]a[Q]two[1]b";
@@ -56,7 +66,7 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   testing::internal::CaptureStderr();
   std::string said;
   const LoadedExam exam =
-      parseQuestionFile(record, commandLine, runSettings(), examFiles(), text, "Loading...\n", webLogin({}, &said));
+      parseQuestionFile(record, commandLine, settings, examFiles(), text, "Loading...\n", webLogin({}, &said));
   const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);
@@ -184,9 +194,9 @@ TEST_F(WebLoginTest, WebLoginFailuresSayTheirCause) {
     EXPECT_EQ(after.ends_with("...\n" + check), c.checkTheName) << after;
     EXPECT_EQ(qmtest::occurrences(after, "\n"), c.checkTheName ? 2 : 1) << after;
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(webState().webAuthRequired);
-    EXPECT_FALSE(webState().webAuthSucceeded);
-    EXPECT_EQ(webState().webAuthUser, "");
+    EXPECT_TRUE(web.webAuthRequired);
+    EXPECT_FALSE(web.webAuthSucceeded);
+    EXPECT_EQ(web.webAuthUser, "");
     requestsSoFar += c.url.empty() ? 1 : 0;
     EXPECT_EQ(server.requests().size(), requestsSoFar);
   }
@@ -201,7 +211,7 @@ TEST_F(WebLoginTest, AnySuccessStatusWithOneLogsIn) {
     server.setReply("/login", {.status = status, .body = "1"});
     const SetupRun run = load(webBlock(server, "/login") + kTwoQuestions, {"--webAuthUser", "ana"});
     EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady) << run.err;
-    EXPECT_TRUE(webState().webAuthSucceeded);
+    EXPECT_TRUE(web.webAuthSucceeded);
   }
 }
 
@@ -214,7 +224,7 @@ TEST_F(WebLoginTest, WebLoginWithoutAddressOrUser) {
   EXPECT_EQ(run.err,
             "You can only run this exam with web authentication, please provide your username with "
             "--webAuthUser...\n");
-  EXPECT_TRUE(webState().webAuthRequired);
+  EXPECT_TRUE(web.webAuthRequired);
   // An empty address is a failed login, without a request.
   SetUp();
   run = load("[CONFIG]webAuthUrl=;webGradeUrl=x[/CONFIG]" + kTwoQuestions, {"--webAuthUser", "ana"});
@@ -223,7 +233,7 @@ TEST_F(WebLoginTest, WebLoginWithoutAddressOrUser) {
             "Web authentication failed for user \"ana\"...\nThe exam gives no address to log in at (its webAuthUrl "
             "is empty)...\n");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(webState().webGradeUrl, "x");
+  EXPECT_EQ(web.webGradeUrl, "x");
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -243,8 +253,8 @@ TEST_F(WebLoginTest, OnlyTheFileCommandsSkipTheLogin) {
   EXPECT_EQ(run.outcome, ExamSetupOutcome::kReady);
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(server.requests().size(), 1u);
-  EXPECT_FALSE(webState().webAuthRequired);
-  EXPECT_EQ(webState().webAuthUser, "ana");
+  EXPECT_FALSE(web.webAuthRequired);
+  EXPECT_EQ(web.webAuthUser, "ana");
   EXPECT_NE(run.intro.find("Web Authentication: User ana; (Forced)\n"), std::string::npos);
 }
 

@@ -39,8 +39,10 @@ class WrittenAnswersTest : public ::testing::Test {
   }
 
   RunTiming timing;
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kTerminalPresentation, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kTerminalPresentation, settings, {}, "", 1, timing}; }
   const WrittenLines lsThenCd = {{"ls -l", "ls -la"}, {"cd /tmp"}};
 };
 
@@ -72,7 +74,7 @@ TEST_F(WrittenAnswersTest, WorkedExampleInPractice) {
 }
 
 TEST_F(WrittenAnswersTest, WorkedExampleInExamKeepsTheKeyOffTheScreen) {
-  runSettings().examMode = true;
+  settings.examMode = true;
   Outcome o = check({"ls  -l", "pwd", "cd /tmp"}, lsThenCd);
   EXPECT_DOUBLE_EQ(o.earned, 15);
   EXPECT_EQ(o.screen,
@@ -106,7 +108,7 @@ TEST_F(WrittenAnswersTest, Verdicts) {
       {"nothing expected", {"z"}, {}, false, "\nWrong Answer!!!\n\n", "Wrong Answer!!!\n\n", 0},
   };
   for (const Case& c : cases) {
-    runSettings().retryMode = c.retry;
+    settings.retryMode = c.retry;
     Outcome o = check(c.typed, c.expected);
     EXPECT_NE(o.screen.find(c.screenVerdict), std::string::npos) << c.name << "\n" << o.screen;
     EXPECT_NE(o.report.find(c.reportVerdict), std::string::npos) << c.name << "\n" << o.report;
@@ -222,10 +224,10 @@ TEST_F(WrittenAnswersTest, QuitRequest) {
       {{"x", ":q!", ":q!"}, false},
   };
   for (const Case& c : cases) {
-    runSettings().retryMode = true;
+    settings.retryMode = true;
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_EQ(o.quit, c.quits) << c.typed.size();
-    EXPECT_TRUE(runSettings().retryMode);  // switched off when the run is stopped
+    EXPECT_TRUE(settings.retryMode);  // switched off when the run is stopped
     EXPECT_FALSE(o.right);
     if (c.quits) {
       EXPECT_EQ(o.screen, "");
@@ -251,10 +253,10 @@ TEST_F(WrittenAnswersTest, SkippedAnswers) {
       {"class list", {}, false, true, true, "Don't you even try?\n\n"},
   };
   for (const Case& c : cases) {
-    RunSettings& run = runSettings();
+    RunSettings& run = settings;
     run.examMode = c.exam;
     run.retryMode = c.retry;
-    runSettings().studentsFile = c.students ? "class.txt" : "";
+    settings.studentsFile = c.students ? "class.txt" : "";
     Outcome o = check(c.typed, lsThenCd);
     EXPECT_TRUE(o.skipped) << c.name;
     EXPECT_FALSE(o.right) << c.name;
@@ -288,9 +290,9 @@ TEST_F(WrittenAnswersTest, ExpectedLinesWithoutAlternativesAskForNothing) {
 }
 
 TEST_F(WrittenAnswersTest, ParsedWrittenTagFollowedByALineBreak) {
-  const QuestionList questions = readQuestions("[Q]Type it[W]\nfoo[E]", withRunSettings({}, runSettings())).questions;
+  const QuestionList questions = readQuestions("[Q]Type it[W]\nfoo[E]", withRunSettings({}, settings)).questions;
   ASSERT_EQ(questions.size(), 1u);
-  ExamEngine run(kTerminalPresentation, runSettings(), questions, "", 1, timing);
+  ExamEngine run(kTerminalPresentation, settings, questions, "", 1, timing);
   const std::optional<ExamTurn> turn = run.next();
   ASSERT_TRUE(turn);
   const TurnResult result = run.answerWritten(*turn, {"foo"});

@@ -34,7 +34,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
     initGlobalState();
     loadedConfig().clear();
     questions.clear();
-    runSettings().shuffleOptions = false;
+    settings = RunSettings{};
+    settings.shuffleOptions = false;
     ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
     files.reportPassword = reportPasswordFor(examFiles(), files.defaultPassword);
@@ -55,8 +56,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   // out; returns what it printed.
   std::string run() {
     testing::internal::CaptureStdout();
-    ExamEngine engine(kTerminalPresentation, runSettings(), questions, runText, static_cast<int32_t>(questions.size()),
-                      timing, ExamRunState{.classList = classList, .startStamp = "20260102_030405"});
+    ExamEngine engine(kTerminalPresentation, settings, questions, runText, static_cast<int32_t>(questions.size()),
+                      timing, ExamRunState{.classList = classList, .startStamp = "20260102_030405", .uploads = {}});
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
@@ -71,6 +72,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   }
 
   qmtest::TempDir dir;
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
   QuestionList questions;
   Keys keys;
   int64_t clock = 0;
@@ -109,8 +112,8 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
       {"exam wrong", true, {'2'}, false, 1, 0},       {"exam skip", true, {27, 91, 65}, true, 0, 0},
   };
   for (const Case& c : cases) {
-    runSettings().examMode = c.exam;
-    runSettings().retryMode = true;
+    settings.examMode = c.exam;
+    settings.retryMode = true;
     questions = {choiceQuestion("Q", {"a"}, {"b"}, 100)};
     keys = {{' '}, c.key, {' '}};
     const std::string out = run();
@@ -123,7 +126,7 @@ TEST_F(ConsoleQuestionsTest, WhatComesBackAndIsCounted) {
 
 TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
   for (bool exam : {false, true}) {
-    runSettings().examMode = exam;
+    settings.examMode = exam;
     questions = {choiceQuestion("Say hi", {"hi"}, {}, 100)};
     keys = {{' '}, {'x'}, {' '}};
     const std::string out = run();
@@ -138,7 +141,7 @@ TEST_F(ConsoleQuestionsTest, FlashCardIsCountedOnceAndNeverAskedAgain) {
 // A question without options is an information page: a key goes on from
 // it, it is read, worth nothing, and recorded as such, never skipped.
 TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
-  runSettings().writeReport = true;
+  settings.writeReport = true;
   questions = {choiceQuestion("Read this", {}, {}, 100)};
   keys = {{' '}, {'1'}, {' '}};
   const std::string out = run();
@@ -156,7 +159,7 @@ TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
-  runSettings().writeReport = true;
+  settings.writeReport = true;
   questions = {choiceQuestion("", {"a"}, {"b"}, 0)};
   keys = {};
   EXPECT_EQ(run(), "\n");
@@ -171,7 +174,7 @@ TEST_F(ConsoleQuestionsTest, EmptyListStillMarksThePass) {
 }
 
 TEST_F(ConsoleQuestionsTest, WrittenAnswerEarnsItsOwnPoints) {
-  runSettings().retryMode = false;
+  settings.retryMode = false;
   questions = {writtenQuestion("Two commands", {{"ls"}, {"pwd"}}, 30), choiceQuestion("Q", {"a"}, {"b"}, 70)};
   keys = {{' '}, typed("ls\n"), typed("cd\nx\n"), {10}, {' '}, {'1'}};
   const std::string out = run();
@@ -190,8 +193,8 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
     bool exam, students, shown;
   };
   for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-    runSettings().examMode = c.exam;
-    runSettings().studentsFile = c.students ? "class.txt" : "";
+    settings.examMode = c.exam;
+    settings.studentsFile = c.students ? "class.txt" : "";
     questions = {q};
     keys = {{' '}, {'1'}};
     const std::string out = run();
@@ -200,7 +203,7 @@ TEST_F(ConsoleQuestionsTest, InfoAndLinkOnlyOutsideExamsAndClassLists) {
 }
 
 TEST_F(ConsoleQuestionsTest, ClassListNamesAndCounts) {
-  runSettings().studentsFile = "class.txt";
+  settings.studentsFile = "class.txt";
   classList.names = {"Ana"};
   questions = {choiceQuestion("Q1", {"a"}, {"b"}, 50), writtenQuestion("Q2", {{"x"}}, 50)};
   keys = {{' '}, {'1'}, {' '}, typed("y\n\n")};
@@ -220,7 +223,7 @@ TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
   keys = {{' '}, typed(":q!\n:q!\n\n"), {' '}};
   const std::string before = runText;
   run();
-  EXPECT_TRUE(runSettings().retryMode);  // the engine only reads the settings
+  EXPECT_TRUE(settings.retryMode);  // the engine only reads the settings
   EXPECT_EQ(runText, before + "\n\n\nW\n\n");
   EXPECT_EQ(tally.done, 0);
   EXPECT_EQ(keys.size(), 1u);
@@ -229,18 +232,18 @@ TEST_F(ConsoleQuestionsTest, QuitEndsTheRunWithoutRecordingTheQuestion) {
 TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
   const std::vector<Keys> scripts = {{}, {{' '}}, {{' '}, {' '}, typed("ls")}};
   for (const Keys& script : scripts) {
-    runSettings().retryMode = true;
+    settings.retryMode = true;
     questions = {choiceQuestion("Q", {"a"}, {"b"}, 50), writtenQuestion("W", {{"x"}}, 50)};
     if (script.size() == 3) questions = {writtenQuestion("W", {{"x"}}, 50)};
     keys = script;
     run();
-    EXPECT_TRUE(runSettings().retryMode) << script.size();
+    EXPECT_TRUE(settings.retryMode) << script.size();
     EXPECT_EQ(tally.done, 0) << script.size();
   }
 }
 
 TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
-  runSettings().writeReport = true;
+  settings.writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
   questions = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
   // Q1 wrong, Q2 right; then Q1 again, right, in a pass of its own.
@@ -255,7 +258,7 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
 }
 
 TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
-  runSettings().examMode = runSettings().writeReport = true;
+  settings.examMode = settings.writeReport = true;
   const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
   questions = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
   keys = {{' '}, {'0'}};
@@ -268,8 +271,8 @@ TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
 }
 
 TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
-  runSettings().mentalMode = true;
-  runSettings().retryMode = false;
+  settings.mentalMode = true;
+  settings.retryMode = false;
   questions = {choiceQuestion("Q", {"a"}, {"b"}, 100), writtenQuestion("W", {{"ls"}}, 0)};
   questions[1]->checkWritten = false;
   keys = {{' '}, {'2'}, {' '}, {' '}, {' '}};
@@ -286,7 +289,7 @@ TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
 // Enter: the digits show as typed, Backspace takes one back, and a number
 // no option has (or none) chooses nothing.
 TEST_F(ConsoleQuestionsTest, TenOptionsOrMoreAreChosenByTheirNumberAndEnter) {
-  runSettings().retryMode = false;
+  settings.retryMode = false;
   struct Case {
     const char* name;
     std::vector<KeySequence> keys;
@@ -323,7 +326,7 @@ TEST_F(ConsoleQuestionsTest, TenOptionsOrMoreAreChosenByTheirNumberAndEnter) {
 
 // Nine options keep the single key: "1" chooses at once.
 TEST_F(ConsoleQuestionsTest, NineOptionsKeepTheSingleKey) {
-  runSettings().retryMode = false;
+  settings.retryMode = false;
   questions = {choiceQuestion("Which?", {"a"}, {"b", "c", "d", "e", "f", "g", "h", "i"}, 100)};
   keys = {{' '}, {'1'}};
   const std::string out = run();

@@ -21,8 +21,12 @@ class TerminalTextsTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    runSettings().shuffleOptions = false;
+    settings = RunSettings{};
+    settings.shuffleOptions = false;
   }
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
+
 
   struct Outcome {
     bool listed = false;
@@ -36,20 +40,20 @@ class TerminalTextsTest : public ::testing::Test {
   Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
     q->points = 25;
     const ChoiceVerdict verdict = engine().judgeChoice(*q, options, chosen - 1);
-    const VerdictTexts texts = terminalChoiceTexts(verdict, *q, runSettings().mentalMode);
+    const VerdictTexts texts = terminalChoiceTexts(verdict, *q, settings.mentalMode);
     return {!verdict.outcome.withoutOptions, texts.screen, texts.report, verdict.outcome.earned,
             verdict.outcome.right, verdict.outcome.skipped};
   }
 
   // The page of `q` with the options the engine shows, which go to `options`.
-  static std::string page(std::vector<std::string>& options, const Obj_Block& q) {
-    options = shownOptions(q, runSettings().shuffleOptions).texts;
-    return questionPage(q, options, runSettings().mentalMode);
+  std::string page(std::vector<std::string>& options, const Obj_Block& q) {
+    options = shownOptions(q, settings.shuffleOptions).texts;
+    return questionPage(q, options, settings.mentalMode);
   }
 
   RunTiming timing;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kTerminalPresentation, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kTerminalPresentation, settings, {}, "", 1, timing}; }
   const std::shared_ptr<Obj_Block> capital = choiceQuestion("Capital?", {"Paris"}, {"Rome", "Oslo"});
   const std::vector<std::string> shuffled = {"Rome", "Paris", "Oslo"};
 };
@@ -71,7 +75,7 @@ std::shared_ptr<Obj_Block> portQuestion() {
 
 TEST_F(TerminalTextsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
   for (const bool mental : {false, true}) {
-    runSettings().mentalMode = mental;
+    settings.mentalMode = mental;
     std::vector<std::string> options;
     std::string text;
     text += page(options, *portQuestion());
@@ -84,7 +88,7 @@ TEST_F(TerminalTextsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
 // A given seed shuffles the options as it always did: right ones, then wrong
 // ones, then the shuffle.
 TEST_F(TerminalTextsTest, ShufflingStartsFromRightThenWrong) {
-  runSettings().shuffleOptions = true;
+  settings.shuffleOptions = true;
   for (const uint64_t clock : {uint64_t{1}, uint64_t{123456789}, uint64_t{987654321987}}) {
     setShuffleClockForTests([clock] { return clock; });
     std::vector<std::string> expected = {"22", "twenty-two", "21", "23"};
@@ -98,7 +102,7 @@ TEST_F(TerminalTextsTest, ShufflingStartsFromRightThenWrong) {
 }
 
 TEST_F(TerminalTextsTest, BuildShufflesOnlyWithWrongOptions) {
-  runSettings().shuffleOptions = true;
+  settings.shuffleOptions = true;
   std::vector<std::string> rights = {"a", "b", "c", "d", "e", "f", "g", "h"};
   for (int i = 0; i < 5; ++i) {
     std::vector<std::string> options;
@@ -121,7 +125,7 @@ TEST_F(TerminalTextsTest, BuildLineEndsByModeAndKind) {
       {true, false, true, "\n"},
   };
   for (const Case& c : cases) {
-    runSettings().mentalMode = c.mental;
+    settings.mentalMode = c.mental;
     auto q = choiceQuestion("Q", {}, {});
     q->checkWritten = c.checkWritten;
     q->hasWritten = c.hasWritten;
@@ -133,7 +137,7 @@ TEST_F(TerminalTextsTest, BuildLineEndsByModeAndKind) {
 }
 
 TEST_F(TerminalTextsTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntry) {
-  runSettings().mentalMode = true;
+  settings.mentalMode = true;
   std::vector<std::string> options;
   std::string text;
   text += page(options, *capital);
@@ -169,7 +173,7 @@ TEST_F(TerminalTextsTest, TerminalVerdicts) {
        true},
   };
   for (const Case& c : cases) {
-    runSettings().retryMode = c.retry;
+    settings.retryMode = c.retry;
     Outcome o = judge(capital, shuffled, c.chosen);
     EXPECT_TRUE(o.listed) << c.name;
     EXPECT_EQ(o.screen, c.verdict) << c.name;
@@ -181,7 +185,7 @@ TEST_F(TerminalTextsTest, TerminalVerdicts) {
 }
 
 TEST_F(TerminalTextsTest, ExamModeHidesAMissedRightOptionOnScreenOnly) {
-  runSettings().examMode = true;
+  settings.examMode = true;
   Outcome o = judge(capital, shuffled, 1);
   const std::string rest = "\n3. Oslo\n\n\nWrong Answer!!!\n\n";
   EXPECT_EQ(o.screen, "Capital?\n\n1. Rome \033[31mWrong!\033[0m\n2. Paris" + rest);
@@ -223,8 +227,8 @@ TEST_F(TerminalTextsTest, FlashCards) {
        "\n\nSay hi\n\nThe correct answer was:\n\nhi\n", false},
   };
   for (const Case& c : cases) {
-    runSettings().examMode = c.exam;
-    runSettings().studentsFile = c.students ? "class.txt" : "";
+    settings.examMode = c.exam;
+    settings.studentsFile = c.students ? "class.txt" : "";
     Outcome o = judge(card, {"hi"}, c.chosen);
     EXPECT_EQ(o.screen, c.screen + c.shared) << c.name;
     EXPECT_EQ(o.report, c.report + c.shared) << c.name;
@@ -234,7 +238,7 @@ TEST_F(TerminalTextsTest, FlashCards) {
 }
 
 TEST_F(TerminalTextsTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
-  RunSettings& run = runSettings();
+  RunSettings& run = settings;
   run.mentalMode = true;
   run.retryMode = false;
   Outcome o = judge(capital, shuffled, 1);
@@ -248,7 +252,7 @@ TEST_F(TerminalTextsTest, MentalModeCardsHaveNoNumbersAndNoVerdict) {
 }
 
 TEST_F(TerminalTextsTest, MentalModeWrittenCardShowsQuestionAndKey) {
-  RunSettings& run = runSettings();
+  RunSettings& run = settings;
   run.mentalMode = true;
   auto q = choiceQuestion("List files", {}, {});
   q->hasWritten = true;

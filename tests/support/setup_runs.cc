@@ -13,16 +13,16 @@ qm::CommandLine commandLineOf(const std::vector<std::string>& words) {
 }
 
 SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
-                       const qm::WebLogin& logIn, const qm::ExamInUse& files) {
+                       const qm::RunSettings& settings, const qm::WebLogin& logIn, const qm::ExamInUse& files) {
   const qm::CommandLine commandLine = commandLineOf(words);
   SetupRun run;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   qm::LoadedExam exam =
-      qm::parseQuestionFile(record, commandLine, qm::runSettings(), files, text + "[E]", "Loading...\n", logIn);
-  // Where the rest of a run reads them, as the session puts them.
-  qm::runSettings() = exam.run;
-  qm::webState() = exam.web;
+      qm::parseQuestionFile(record, commandLine, settings, files, text + "[E]", "Loading...\n", logIn);
+  run.run = exam.run;
+  run.web = exam.web;
+  run.texts = exam.texts;
   run.outcome = exam.outcome;
   run.intro = std::move(exam.intro);
   run.count = exam.questionCount;

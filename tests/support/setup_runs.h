@@ -9,6 +9,7 @@
 
 #include "config/command_line.h"
 #include "config/exam_keys.h"
+#include "config/settings.h"
 #include "questions/exam_setup.h"
 #include "questions/question_list.h"
 #include "questions/question_parser.h"
@@ -22,16 +23,19 @@ struct SetupRun {
   std::string err;
   int32_t count = 0;
   qm::QuestionList questions;
+  /// The run settings, the web state and the texts as the load settled them.
+  qm::RunSettings run;
+  qm::WebState web;
+  qm::SessionTexts texts;
 };
 
 /// parseQuestionFile of `text` with "[E]" appended and "Loading...\n" as the
-/// introduction so far, under the run settings of runSettings(), with `logIn`
-/// as the web login, of the exam in use `files`; the settled run settings
-/// and web state go to runSettings() and webState(), as the session puts
-/// them. Standard output and error are captured. `words` is the command line
-/// the load is given.
+/// introduction so far, under the run settings `run`, with `logIn` as the web
+/// login, of the exam in use `files`; the settled run settings and web state
+/// come back with the rest. Standard output and error are captured. `words`
+/// is the command line the load is given.
 SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& words, qm::ParseOptions record,
-                       const qm::WebLogin& logIn, const qm::ExamInUse& files);
+                       const qm::RunSettings& run, const qm::WebLogin& logIn, const qm::ExamInUse& files);
 
 /// The command line of `words`, which a test knows to be valid.
 qm::CommandLine commandLineOf(const std::vector<std::string>& words);

@@ -179,9 +179,6 @@ TEST(FilePermissions, SixHundredOptionsListEveryValueOnce) {
 }
 
 TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
-  // The parser reads the run's settings (the question range among them),
-  // which an earlier test may have left changed.
-  initGlobalState();
   for (int flags = 0; flags < 4; ++flags) {
     SCOPED_TRACE(flags);
     const bool hard = flags & 1, askMasks = flags & 2;
@@ -190,7 +187,7 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
     const std::vector<Question> expected = splitQuestions(text, hard, askMasks);
 
     // As printed, with the closing line break, and "[E]" as the session appends it.
-    const ParsedQuestions parsed = readQuestions(text + "\n[E]", withRunSettings({}, runSettings()));
+    const ParsedQuestions parsed = readQuestions(text + "\n[E]", withRunSettings({}, RunSettings{}));
     ASSERT_EQ(parsed.kept(), 6);
     ASSERT_EQ(parsed.questions.size(), 6u);
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -229,6 +229,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTi
   if (!openWindow(setup, examWindow, probe)) return {};
   GuiWindow& window = examWindow.context;
   window.exam = run.examMode;
+  window.cheaterReports = run.cheaterReports;
 
   showMessageScreen(nullptr, exam.intro, &window, window.state->theme().backgroundColor, "");
   ExamEngine engine(kWindowPresentation, run, exam.questions, exam.intro, exam.questionCount, timing,

@@ -26,7 +26,7 @@ namespace {
 
 // The questions of `text`, read as a run reads its file.
 QuestionList parsed(const std::string& text) {
-  return readQuestions(text + "[E]", withRunSettings({}, runSettings())).questions;
+  return readQuestions(text + "[E]", withRunSettings({}, RunSettings{})).questions;
 }
 
 // An answer as a front end hands it in: an option (from 0; -1 for none), or
@@ -88,8 +88,12 @@ class FrontEndRulesTest : public ::testing::Test {
   void SetUp() override {
     initGlobalState();
     loadedConfig().clear();
-    runSettings().shuffleOptions = false;
+    base = RunSettings{};
+    base.shuffleOptions = false;
   }
+
+  // The run settings a case starts from, as main would hand them down.
+  RunSettings base;
 
   // Runs `questions` under `rules` and `run`, answering each turn with the
   // answer of its question at that turn (the last one given when it comes
@@ -172,7 +176,7 @@ TEST_F(FrontEndRulesTest, OneAnswerOneVerdictInBothFrontEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RunSettings settings = runSettings();
+    RunSettings settings = base;
     settings.examMode = c.mode == kExam;
     settings.retryMode = c.mode != kRetriesOff;
     const QuestionList questions = parsed(c.file);
@@ -217,7 +221,7 @@ TEST_F(FrontEndRulesTest, WholeRunsCountAlikeInBothFrontEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RunSettings settings = runSettings();
+    RunSettings settings = base;
     settings.examMode = c.exam;
     settings.retryMode = c.retries;
     const std::vector<Judged> terminal = run(kTerminalPresentation, settings, questions, answers);
@@ -242,7 +246,7 @@ TEST_F(FrontEndRulesTest, APerfectRunWithInformationPagesScoresAHundred) {
   const std::vector<std::vector<Answer>> answers = {
       {option(0)}, {option(-1)}, {option(0)}, {typing({"pwd"})}, {option(-1)}};
   for (const bool exam : {false, true}) {
-    RunSettings settings = runSettings();
+    RunSettings settings = base;
     settings.examMode = exam;
     for (const auto* rules : {&kTerminalPresentation, &kWindowPresentation}) {
       const std::vector<Judged> judged = run(*rules, settings, questions, answers);
@@ -288,8 +292,8 @@ TEST_F(FrontEndRulesTest, BothFrontEndsCountOneAnswerAlike) {
   question->text = "Q";
   question->points = 20;
   for (const auto& c : cases) {
-    runSettings().retryMode = c.retries;
-    runSettings().examMode = c.exam;
+    base.retryMode = c.retries;
+    base.examMode = c.exam;
     question->rightOptions.clear();
     question->wrongOptions.clear();
     question->writtenAnswers.clear();
@@ -304,7 +308,7 @@ TEST_F(FrontEndRulesTest, BothFrontEndsCountOneAnswerAlike) {
     }
     for (const bool window : {false, true}) {
       RunTiming timing;
-      ExamEngine engine(window ? kWindowPresentation : kTerminalPresentation, runSettings(), {question}, "", 1, timing);
+      ExamEngine engine(window ? kWindowPresentation : kTerminalPresentation, base, {question}, "", 1, timing);
       const std::optional<ExamTurn> turn = engine.next();
       ASSERT_TRUE(turn);
       if (c.kind == kInPart)

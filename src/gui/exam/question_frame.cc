@@ -21,7 +21,6 @@
 #include "gui/toasts.h"
 #include "gui/window_fit.h"
 #include "gui/window_loop.h"
-#include "session/session_flags.h"
 #include "util/accents.h"
 
 namespace qm {
@@ -203,7 +202,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   const bool pointerAway = (mouse->outsideWindow && onWindow) || !input->pointerInWindow;
   const bool away = pointerAway || !input->windowFocused;
   const bool checking = leaveCheck && window.exam;
-  const bool writeLines = windowLog != nullptr && sessionFlags().cheaterReports;
+  const bool writeLines = windowLog != nullptr && window.cheaterReports;
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
   watchWindowLeave(leaveWatch, checking, away, writeLines, window.loop->ticks(),

@@ -22,7 +22,6 @@
 #include "gui/static_layer.h"
 #include "gui/toasts.h"
 #include "questions/config_section.h"
-#include "session/session_flags.h"
 #include "support/capture_fixture.h"
 #include "support/frame_comparison.h"
 #include "support/gui_exam_fixture.h"
@@ -513,7 +512,7 @@ TEST_F(QuestionFrameLeaveTest, LeavingTheWindowInExamModeCoversTheScreen) {
 
 TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBack) {
   gui.window().exam = true;
-  sessionFlags().cheaterReports = true;
+  gui.window().cheaterReports = true;
   gui.pushMotion(300, 300);
   ChoiceScreen screen(gui.window(), smallTurn());
   screen.leaveCheck = true;
@@ -530,7 +529,6 @@ TEST_F(QuestionFrameLeaveTest, CheaterReportsRecordEveryWayOfLeavingAndComingBac
   });
   std::string log;
   screen.run(log);
-  sessionFlags().cheaterReports = false;
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)

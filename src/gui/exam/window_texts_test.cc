@@ -20,8 +20,10 @@ class WindowTextsTest : public ::testing::Test {
   }
 
   RunTiming timing;
+  // The run settings the test sets, as main would hand them down.
+  RunSettings settings;
   // An engine of the run settings as the test has set them.
-  ExamEngine engine() { return {kWindowPresentation, runSettings(), {}, "", 1, timing}; }
+  ExamEngine engine() { return {kWindowPresentation, settings, {}, "", 1, timing}; }
 };
 
 TEST_F(WindowTextsTest, ChoiceVerdicts) {
@@ -34,7 +36,7 @@ TEST_F(WindowTextsTest, ChoiceVerdicts) {
   EXPECT_EQ(texts.screen, texts.report);
 
   // An exam keeps the right options the student missed off the screen.
-  runSettings().examMode = true;
+  settings.examMode = true;
   texts = windowChoiceTexts(engine().judgeChoice(question, options, 1));
   EXPECT_EQ(texts.report, "1.[a]\n2. b Wrong!\n3.[c]\n\nWrong Answer!!!\n\n");
   EXPECT_EQ(texts.screen, "1. a\n2. b Wrong!\n3. c\n\nWrong Answer!!!\n\n");
@@ -49,7 +51,7 @@ TEST_F(WindowTextsTest, ASkipPromisesWhatComesBack) {
   Obj_Block card;
   card.rightOptions = {"hi"};
   for (const bool retries : {true, false}) {
-    runSettings().retryMode = retries;
+    settings.retryMode = retries;
     const VerdictTexts texts = windowChoiceTexts(engine().judgeChoice(card, {"hi"}, -1));
     EXPECT_EQ(texts.screen, "1.[hi]\n\nDon't you even try?\n\n") << retries;
     EXPECT_EQ(texts.report, texts.screen) << retries;
@@ -109,9 +111,9 @@ TEST_F(WindowTextsTest, WrittenVerdicts) {
   ExamPresentation handedInAsTyped = kWindowPresentation;
   handedInAsTyped.collapseTypedBlanks = false;
   for (const Case& c : cases) {
-    runSettings().examMode = c.exam;
-    runSettings().studentsFile = c.students ? "class.txt" : "";
-    const ExamEngine asTyped{handedInAsTyped, runSettings(), {}, "", 1, timing};
+    settings.examMode = c.exam;
+    settings.studentsFile = c.students ? "class.txt" : "";
+    const ExamEngine asTyped{handedInAsTyped, settings, {}, "", 1, timing};
     const VerdictTexts texts = writtenVerdictTexts(asTyped.judgeWritten(question, c.typed), kWindowWrittenLayout);
     EXPECT_EQ(texts.screen, c.screen) << c.name;
     EXPECT_EQ(texts.report, c.report) << c.name;
