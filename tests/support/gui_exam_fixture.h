@@ -20,7 +20,6 @@ class GuiExamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qm::initGlobalState();
-    qm::loadedConfig().clear();
     qm::resetGuiExamStateForTests();
   }
   void TearDown() override {

@@ -19,6 +19,7 @@ SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   qm::LoadedExam exam = qm::parseQuestionFile(record, commandLine, settings, text + "[E]", "Loading...\n", logIn);
+  run.config = exam.config;
   run.run = exam.run;
   run.web = exam.web;
   run.texts = exam.texts;
