@@ -47,7 +47,6 @@ void foldAndParse(benchmark::State& state, bool cold) {
   for (auto _ : state) {
     state.PauseTiming();
     exam = {};
-    qm::loadedConfig().clear();
     qm::initGlobalState();
     qm::RunSettings run;
     run.guiMode = true;

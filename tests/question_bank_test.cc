@@ -87,7 +87,6 @@ struct BankLoadSettings {
 // tick of a clock that steps by an odd number of nanoseconds.
 Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepText) {
   qm::initGlobalState();
-  qm::loadedConfig().clear();
   qm::RunSettings settings;
   settings.guiMode = run.guiMode;
   settings.mentalMode = run.mentalMode;

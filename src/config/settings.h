@@ -40,6 +40,10 @@ struct RunSettings {
   /// "--cheaterReports" was given with any value but "0": an exam's window
   /// reports when the student leaves it.
   bool cheaterReports = false;
+  /// The file's block names the "--terminal" entry, dashes and all, as
+  /// exactly "1": the terminal lays out its flash cards and verdicts as that
+  /// entry asks (session/config_entries.h). Set by the session on load.
+  bool terminalEntryOne = false;
 };
 
 /// Whether the run shows itself in the program's window.

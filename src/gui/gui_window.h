@@ -74,6 +74,9 @@ struct GuiWindow {
   /// An exam's window notes in the report when the student leaves it and
   /// comes back ("--cheaterReports").
   bool cheaterReports = false;
+  /// The file's [CONFIG] block asks for an exam (its "examMode" is "1"): the
+  /// window refuses a quit as an exam's does.
+  bool examByFile = false;
   /// The size of the screen the window was last fitted to (see
   /// keepWindowOnScreen); 0 x 0 until it is known.
   SDL_Point screenSize{0, 0};

@@ -48,11 +48,6 @@ std::optional<std::string> ConfigSection::unwritableKey() const {
   return first;
 }
 
-std::unordered_map<std::string, std::string>& loadedConfig() {
-  static std::unordered_map<std::string, std::string> config;
-  return config;
-}
-
 bool forbidsDeciphering(const std::unordered_map<std::string, std::string>& settings) {
   auto it = settings.find("decryptable");
   return it != settings.end() && (it->second == "0" || toLower(it->second) == "false");

@@ -39,10 +39,6 @@ struct ConfigSection {
   std::optional<std::string> unwritableKey() const;
 };
 
-/// The settings of the loaded file's block, plus entries the session adds.
-/// Main thread only.
-std::unordered_map<std::string, std::string>& loadedConfig();
-
 /// Whether a file with these block settings may not be deciphered: its
 /// "decryptable" is "0" or "false" in any mix of cases. Whatever would hand out
 /// the file's text (the decipher command, the CSV export) refuses it then,

@@ -34,7 +34,6 @@ class ExamSetupTest : public testing::Test {
     tzset();
     setWallClockForTests([] { return kStart; });
     initGlobalState();
-    loadedConfig().clear();
     settings = RunSettings{};
     settings.guiMode = true;  // as main leaves it without --terminal
   }
@@ -384,12 +383,9 @@ TEST_F(ExamSetupTest, StudentsAuthorAndStartStamp) {
 }
 
 TEST_F(ExamSetupTest, BlockSettingsAreKeptForTheSession) {
-  loadedConfig()["examMode"] = "0";
-  loadedConfig()["other"] = "kept";
-  load("[CONFIG]examMode=1;reportPassword=abc[/CONFIG]" + kTwoQuestions);
-  EXPECT_EQ(loadedConfig()["examMode"], "1");
-  EXPECT_EQ(loadedConfig()["reportPassword"], "abc");
-  EXPECT_EQ(loadedConfig()["other"], "kept");
+  SetupRun run = load("[CONFIG]examMode=1;reportPassword=abc[/CONFIG]" + kTwoQuestions);
+  EXPECT_EQ(run.config["examMode"], "1");
+  EXPECT_EQ(run.config["reportPassword"], "abc");
 }
 
 // Mental mode from the command line (which also switched retries off) meets a

@@ -33,7 +33,6 @@ LoadedExam startLoad(std::string_view text, const CommandLine& commandLine, cons
   std::string block(leadingBlock(text));
   stripAccents(block);
   config = ConfigSection(block);
-  for (const auto& [key, value] : config.settings) loadedConfig()[key] = value;
   exam.config = config.settings;
   applyBlockExamMode(config, commandLine, exam.run);
   applyBlockQuestionRange(config, exam.run);

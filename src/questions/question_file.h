@@ -21,8 +21,7 @@
 
 namespace qm {
 
-/// Copies the block's settings into loadedConfig() (where the window and
-/// the texts that have no exam in hand still read them), lets the block's
+/// Keeps the block's settings in the exam (its config), lets the block's
 /// exam mode and question range rule the scan (applyBlockExamMode,
 /// applyBlockQuestionRange), reads the questions (question_parser.h) and
 /// applies the exam set-up (exam_setup.h), with `logIn` as its web login.

@@ -18,10 +18,7 @@ namespace {
 // What a load is handed, as the session hands it over, from the run's first
 // settings and no question.
 struct FreshLoad {
-  FreshLoad() {
-    initGlobalState();
-    loadedConfig().clear();
-  }
+  FreshLoad() { initGlobalState(); }
   ParseOptions record;
   CommandLine commandLine;
   std::string intro = "Loading...\n";
@@ -78,7 +75,6 @@ TEST(QuestionFile, EntryAnswersAStopOrNothingWhenTheExamMayGoOn) {
 
 TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
   initGlobalState();
-  loadedConfig() = {{"examMode", "0"}, {"kept", "yes"}};
   ParseOptions record;
   testing::internal::CaptureStdout();
   const LoadedExam exam = parseQuestionFile(record, CommandLine(), RunSettings{}, qmtest::fixtureKeys(),
@@ -86,8 +82,7 @@ TEST(QuestionFile, CopiesTheBlockIntoTheLoadedSettings) {
                                             qmtest::unexpectedWebLogin());
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);
-  EXPECT_EQ(loadedConfig(), (std::unordered_map<std::string, std::string>{
-                                {"examMode", "1"}, {"a", "[Q]"}, {"kept", "yes"}}));
+  EXPECT_EQ(exam.config, (std::unordered_map<std::string, std::string>{{"examMode", "1"}, {"a", "[Q]"}}));
   // The tag scanner reads the block's text like any other: its "[Q]" starts a
   // question with the rest of the block as text.
   EXPECT_EQ(exam.questionCount, 2);
@@ -120,7 +115,7 @@ std::string load(const std::string& text) {
   fresh.count = exam.questionCount;
   std::string loaded = std::to_string(fresh.count) + "\n";
   for (const auto& question : exam.questions) loaded += describe(*question) + "\n";
-  std::map<std::string, std::string> settings(loadedConfig().begin(), loadedConfig().end());
+  std::map<std::string, std::string> settings(exam.config.begin(), exam.config.end());
   for (const auto& [key, value] : settings) loaded += key + "=" + value + ";";
   const RunSettings& run = exam.run;
   loaded += "\n" + std::to_string(run.examMode) + std::to_string(run.mentalMode) + std::to_string(run.writeReport) +

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "session/config_entries.h"
 
 namespace qm {
 
-VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card) {
+VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card,
+                                 bool terminalEntry) {
   VerdictTexts texts;
   texts.report = "\n\n";
   if (verdict.outcome.withoutOptions) return texts;
@@ -14,7 +14,7 @@ VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& 
   // The part both texts share; what differs goes to each before it.
   std::string shared = question.text + "\n";
   if (!card) shared += '\n';
-  if (card && !(terminalEntryIsOne() && !question.wrongOptions.empty())) shared += '\n';
+  if (card && !(terminalEntry && !question.wrongOptions.empty())) shared += '\n';
   const auto split = [&](const std::string& screen, const std::string& report) {
     texts.screen += shared + screen;
     texts.report += shared + report;

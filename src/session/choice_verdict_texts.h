@@ -1,7 +1,6 @@
 // The texts of a choice verdict, in the form of each front end: what its
 // screen shows and what joins the report of the run. The exam engine writes
-// them as its presentation says (ExamPresentation::reportForm). They read loadedConfig;
-// main thread only.
+// them as its presentation says (ExamPresentation::reportForm).
 //
 // The terminal's verdict lists the options again, the right ones in
 // brackets, a wrong choice marked in red. In exam mode a right option that
@@ -25,8 +24,10 @@ namespace qm {
 
 /// The terminal's verdict, or a flash card's answer (`card`). The report's
 /// text begins with an empty line, also for a card with nothing to choose,
-/// whose verdict is nothing else.
-VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card);
+/// whose verdict is nothing else. `terminalEntry`: the file's block has the
+/// "--terminal" entry at "1".
+VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card,
+                                 bool terminalEntry);
 
 /// The window's verdict.
 VerdictTexts windowChoiceTexts(const ChoiceVerdict& verdict);

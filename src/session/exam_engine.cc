@@ -127,7 +127,8 @@ std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& p
   std::string shown;
   if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
-    shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard, pictureNote);
+    shown = name + questionPage(question, turn.options.texts, turn.kind == QuestionKind::kCard, run_.terminalEntryOne,
+                                 pictureNote);
   } else {
     shown = questionTextFor(question.text, turn.student) + "\n";
   }
@@ -140,7 +141,7 @@ TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const 
   if (turn.kind == QuestionKind::kInformation) return pageRead(turn, frontEndLog);
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
   VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
-                           ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard)
+                           ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard, run_.terminalEntryOne)
                            : windowChoiceTexts(verdict);
   return answered(close(turn, verdict.outcome, std::move(texts), frontEndLog));
 }

@@ -27,10 +27,10 @@
 // (protocolFault), which the front ends' tests fail on.
 //
 // One engine per run, on the main thread. It reads the run settings it was
-// made with, never the process-wide ones, and keeps the run's state it was
-// made with (ExamRunState: the class list with its counts, the start stamp)
-// and hands it back (runState); it moves the session's clock record on
-// whenever it makes a progress line, and writes the report files.
+// made with and keeps the run's state it was made with (ExamRunState: the
+// class list with its counts, the start stamp, where the uploads go) and hands
+// it back (runState); it moves the session's clock record on with each progress
+// line, and writes the report files as examFiles() and reportPlace() say.
 #pragma once
 
 #include <cstdint>
@@ -197,6 +197,8 @@ class ExamEngine {
   void cardShown(const ExamTurn& turn);
 
   const ExamTally& tally() const { return tally_; }
+  /// The run settings it was made with.
+  const RunSettings& settings() const { return run_; }
   /// The run's class list, counted so far, and its start stamp.
   const ExamRunState& runState() const { return state_; }
 

@@ -35,7 +35,6 @@ class ExamEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
   }
 
   RunTiming timing;
@@ -265,7 +264,6 @@ TEST_F(ExamEngineTest, EachTurnSaysHowItsQuestionIsAsked) {
     settings.shuffleOptions = false;
     settings.examMode = c.exam;
     settings.mentalMode = c.mental;
-    loadedConfig().clear();
     if (c.classList) settings.studentsFile = "class.txt";
     ExamEngine engine(c.rules, settings, {c.question}, "", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();

@@ -30,7 +30,6 @@ class ExamProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
   }
 
   RunTiming timing;

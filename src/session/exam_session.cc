@@ -21,6 +21,7 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "security/run_once_markers.h"
+#include "session/config_entries.h"
 #include "session/run_timing.h"
 #include "session/session_flags.h"
 #include "session/students.h"
@@ -280,6 +281,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
                           webLogin({}, &loginSaid));
   exam.fileLoaded = fileLoaded;
+  exam.run.terminalEntryOne = terminalEntryIsOne(exam.config);
   if (std::optional<int> stop = orderlyStopOf(exam.outcome, commandLine)) {
     // The student at the window sees why the exam did not start there.
     if (showsWindow(exam.run, commandLine) && windowStop && !loginSaid.empty() && !exam.web.webAuthSucceeded) {

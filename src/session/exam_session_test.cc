@@ -21,7 +21,6 @@ class PrepareExamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
     ExamInUse& files = examFiles();
     files.currentPassword = files.defaultPassword;
     run = RunSettings{};

@@ -1,17 +1,16 @@
 #include "session/turn_texts.h"
 
-#include "session/config_entries.h"
 #include "session/verdict_words.h"
 
 namespace qm {
 
 std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card,
-                         const std::string& pictureNote) {
+                         bool terminalEntry, const std::string& pictureNote) {
   std::string text = question.text + "\n";
   if (question.checkWritten) text += '\n';
   if (!question.checkWritten && !question.hasWritten) text += '\n';
   if (!pictureNote.empty()) text += pictureNote + "\n";
-  if (terminalEntryIsOne() && card) {
+  if (terminalEntry && card) {
     if (question.wrongOptions.empty()) return text;
     text += '\n';
   }

@@ -1,8 +1,7 @@
 // The texts that frame one question's turn, in the form of each front end:
 // the question as it is shown and as the report keeps it, and what follows
 // its verdict. The exam engine writes them into the report as its presentation says
-// (ExamPresentation::reportForm); the front ends show the same texts. Main thread
-// only (questionPage reads loadedConfig).
+// (ExamPresentation::reportForm); the front ends show the same texts.
 #pragma once
 
 #include <string>
@@ -15,9 +14,10 @@ namespace qm {
 /// The terminal's page of a question: its text, `pictureNote` (what the
 /// terminal has to say of the question's picture; nothing when empty) and
 /// its `options`, as shown, numbered; a flash card (`card`, mental mode)
-/// numbers none.
+/// numbers none, and lists none without wrong options when the file's block
+/// has the "--terminal" entry at "1" (`terminalEntry`).
 std::string questionPage(const Obj_Block& question, const std::vector<std::string>& options, bool card,
-                         const std::string& pictureNote = {});
+                         bool terminalEntry, const std::string& pictureNote = {});
 
 /// The terminal's lines after a verdict: the question's information and
 /// link, each where it may show.

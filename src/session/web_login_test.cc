@@ -27,7 +27,6 @@ class WebLoginTest : public testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
     settings = RunSettings{};
     settings.guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";

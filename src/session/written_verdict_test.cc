@@ -19,7 +19,6 @@ class WrittenAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
   }
 
   struct Outcome {

@@ -10,7 +10,6 @@
 
 #include "questions/question_list.h"
 #include "terminal/answer_line_editor.h"
-#include "session/config_entries.h"
 #include "terminal/console_keys.h"
 #include "terminal/terminal_texts.h"
 #include "util/terminal_charset.h"
@@ -73,11 +72,11 @@ std::optional<TurnResult> askChoice(ConsoleScreen& screen, ExamEngine& engine, c
   TurnResult result = engine.answerChoice(turn, chosen);
 
   const std::string name = turn.student.empty() ? "" : turn.student + ":\n";
-  if (terminalEntryIsOne() && mental) print(name);
+  if (engine.settings().terminalEntryOne && mental) print(name);
   print(cardAnswer(question, mental));
   if (mental) print("\033[1A");
   if (!question.wrongOptions.empty()) print(name);
-  print((terminalEntryIsOne() ? "" : name) + result.verdict);
+  print((engine.settings().terminalEntryOne ? "" : name) + result.verdict);
   return result;
 }
 
@@ -87,7 +86,7 @@ std::optional<TurnResult> readInformation(ConsoleScreen& screen, ExamEngine& eng
   if (screen.nextKey().empty()) return std::nullopt;
   screen.begin("");
   TurnResult result = engine.pageRead(turn);
-  const std::string name = turn.student.empty() || terminalEntryIsOne() ? "" : turn.student + ":\n";
+  const std::string name = turn.student.empty() || engine.settings().terminalEntryOne ? "" : turn.student + ":\n";
   screen.print(name + result.verdict);
   return result;
 }
@@ -101,7 +100,7 @@ std::optional<TurnResult> askWritten(ConsoleScreen& screen, ExamEngine& engine, 
   // What the answer echoed is on the screen too.
   for (const std::string& line : lines) screen.shownToo(line + "\n");
   std::string shown;
-  if (terminalEntryIsOne()) {
+  if (engine.settings().terminalEntryOne) {
     screen.clear();
     if (!turn.student.empty()) shown = turn.student + ":\n";
     shown += question.text + "\n\n";

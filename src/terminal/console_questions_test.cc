@@ -32,7 +32,6 @@ class ConsoleQuestionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
     questions.clear();
     settings = RunSettings{};
     settings.shuffleOptions = false;

@@ -20,7 +20,6 @@ class TerminalTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
     settings = RunSettings{};
     settings.shuffleOptions = false;
   }
@@ -40,7 +39,7 @@ class TerminalTextsTest : public ::testing::Test {
   Outcome judge(const std::shared_ptr<Obj_Block>& q, const std::vector<std::string>& options, int32_t chosen) {
     q->points = 25;
     const ChoiceVerdict verdict = engine().judgeChoice(*q, options, chosen - 1);
-    const VerdictTexts texts = terminalChoiceTexts(verdict, *q, settings.mentalMode);
+    const VerdictTexts texts = terminalChoiceTexts(verdict, *q, settings.mentalMode, settings.terminalEntryOne);
     return {!verdict.outcome.withoutOptions, texts.screen, texts.report, verdict.outcome.earned,
             verdict.outcome.right, verdict.outcome.skipped};
   }
@@ -48,7 +47,7 @@ class TerminalTextsTest : public ::testing::Test {
   // The page of `q` with the options the engine shows, which go to `options`.
   std::string page(std::vector<std::string>& options, const Obj_Block& q) {
     options = shownOptions(q, settings.shuffleOptions).texts;
-    return questionPage(q, options, settings.mentalMode);
+    return questionPage(q, options, settings.mentalMode, settings.terminalEntryOne);
   }
 
   RunTiming timing;
@@ -143,7 +142,7 @@ TEST_F(TerminalTextsTest, BuildInMentalModeHasNoNumbersAndHonoursTheTerminalEntr
   text += page(options, *capital);
   EXPECT_EQ(text, "Capital?\n\n Paris\n Rome\n Oslo\n");
 
-  loadedConfig()["--terminal"] = "1";
+  settings.terminalEntryOne = true;  // the file's block: "--terminal=1"
   text.clear();
   options.clear();
   text += page(options, *capital);
@@ -275,7 +274,7 @@ TEST_F(TerminalTextsTest, AnInformationPageIsRead) {
 // (A file's option of blanks only is no option: the parser drops it.)
 TEST_F(TerminalTextsTest, OptionsAreNumberedAsThePageShowedThem) {
   const auto q = choiceQuestion("Q", {"a"}, {"", "b"});
-  EXPECT_EQ(questionPage(*q, {"", "a", "b"}, false), "Q\n\n1. \n2. a\n3. b\n");
+  EXPECT_EQ(questionPage(*q, {"", "a", "b"}, false, false), "Q\n\n1. \n2. a\n3. b\n");
   Outcome o = judge(q, {"", "a", "b"}, 2);
   EXPECT_EQ(o.screen, "Q\n\n1. \n2.[a]\n3. b\n\nRight Answer!!!\n\n");
 }

@@ -18,10 +18,7 @@ namespace qmtest {
 
 class GuiExamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qm::initGlobalState();
-    qm::loadedConfig().clear();
-  }
+  void SetUp() override { qm::initGlobalState(); }
   void TearDown() override { qm::initGlobalState(); }
 };
 

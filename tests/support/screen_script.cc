@@ -27,10 +27,8 @@ ScreenScript::ScreenScript(GuiHarness& gui, uint32_t msPerFrame, int frameLimit)
     for (auto it = first; it != last; ++it) it->second();
     if (count >= frameLimit_ && !timedOut_) {
       timedOut_ = true;
-      // Quit, and let the file's block not refuse it (an exam's window does:
-      // its test lets it go by the limit).
+      // Quit (an exam's window refuses: its test lets it go by the limit).
       gui_.state().shortcutStates[3] = true;
-      qm::loadedConfig().erase("examMode");
     }
     // A screen that still refuses fails its test.
     if (count > frameLimit_ + kFramesToQuit)

@@ -20,6 +20,7 @@ SetupRun loadWithSetup(const std::string& text, const std::vector<std::string>& 
   testing::internal::CaptureStderr();
   qm::LoadedExam exam =
       qm::parseQuestionFile(record, commandLine, settings, files, text + "[E]", "Loading...\n", logIn);
+  run.config = exam.config;
   run.run = exam.run;
   run.web = exam.web;
   run.texts = exam.texts;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "config/command_line.h"
@@ -23,7 +24,9 @@ struct SetupRun {
   std::string err;
   int32_t count = 0;
   qm::QuestionList questions;
-  /// The run settings, the web state and the texts as the load settled them.
+  /// The block's settings; the run settings, the web state and the texts as
+  /// the load settled them.
+  std::unordered_map<std::string, std::string> config;
   qm::RunSettings run;
   qm::WebState web;
   qm::SessionTexts texts;

@@ -6,7 +6,6 @@
 #include "config/gui_tables.h"
 #include "config/settings.h"
 #include "gui/input_state.h"
-#include "questions/config_section.h"
 
 namespace qm {
 
@@ -66,15 +65,17 @@ bool shortcutOn(const WindowState& state, int id) {
   return found != state.shortcutStates.end() && found->second;
 }
 
-bool quitHonoured(const WindowState& state, bool exam) {
-  return (shortcutOn(state, shortcut::kQuitCtrlW) || shortcutOn(state, shortcut::kQuitAltF4)) && quitAllowed(exam);
+bool quitHonoured(const WindowState& state, bool exam, bool examByFile) {
+  return (shortcutOn(state, shortcut::kQuitCtrlW) || shortcutOn(state, shortcut::kQuitAltF4)) &&
+         quitAllowed(exam, examByFile);
 }
 
-bool quitAllowed(bool exam) {
-  if (exam) return false;
-  const auto found = loadedConfig().find("examMode");
-  return found == loadedConfig().end() || found->second != "1";
+bool blockAsksExam(const std::unordered_map<std::string, std::string>& config) {
+  const auto found = config.find("examMode");
+  return found != config.end() && found->second == "1";
 }
+
+bool quitAllowed(bool exam, bool examByFile) { return !exam && !examByFile; }
 
 void stepScanlineIntensity(WindowState& state, const FrameKeys& keys) {
   int& intensity = state.scanlineIntensity;

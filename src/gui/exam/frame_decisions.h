@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/button_click.h"
@@ -59,12 +60,16 @@ inline constexpr const char* kExamDoesNotClose =
 /// The state of a shortcut; an id the table lacks reads as off.
 bool shortcutOn(const WindowState& state, int id);
 
-/// Neither an exam (`exam`) nor the file's [CONFIG] "examMode" of "1"
-/// refuses a quit.
-bool quitAllowed(bool exam);
+/// Whether the file's [CONFIG] block `config` asks for an exam: its
+/// "examMode" is exactly "1".
+bool blockAsksExam(const std::unordered_map<std::string, std::string>& config);
 
-/// A quit shortcut is on and quitAllowed(`exam`).
-bool quitHonoured(const WindowState& state, bool exam);
+/// Neither an exam (`exam`) nor the file's block (`examByFile`, blockAsksExam)
+/// refuses a quit.
+bool quitAllowed(bool exam, bool examByFile);
+
+/// A quit shortcut is on and quitAllowed(`exam`, `examByFile`).
+bool quitHonoured(const WindowState& state, bool exam, bool examByFile);
 
 /// F9 held or pressed this frame lowers the window's scanline intensity by
 /// one, else F10 raises it by one.

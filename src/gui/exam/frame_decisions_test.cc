@@ -34,14 +34,8 @@ constexpr int kF10 = 67;
 
 class FrameDecisionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    initGlobalState();
-    loadedConfig().clear();
-  }
-  void TearDown() override {
-    initGlobalState();
-    loadedConfig().clear();
-  }
+  void SetUp() override { initGlobalState(); }
+  void TearDown() override { initGlobalState(); }
   void hold(int scancode, bool down = true) { keys[static_cast<size_t>(scancode)] = down ? 1 : 0; }
   /// The frame's keys: those held now, and the presses the frame's events
   /// brought.
@@ -189,11 +183,11 @@ TEST_F(FrameDecisionsTest, QuitIsRefusedInExamModeAndTheStateStaysOn) {
   };
   for (const auto& c : cases) {
     state = WindowState{};
-    loadedConfig().clear();
-    if (c.configExamMode != nullptr) loadedConfig()["examMode"] = c.configExamMode;
+    std::unordered_map<std::string, std::string> config;
+    if (c.configExamMode != nullptr) config["examMode"] = c.configExamMode;
     state.shortcutStates[c.shortcutId] = true;
     state.shortcutStates[shortcut::kGrid] = c.shortcutId == shortcut::kGrid;
-    EXPECT_EQ(quitHonoured(state, c.examMode), c.honoured) << c.shortcutId << " exam " << c.examMode;
+    EXPECT_EQ(quitHonoured(state, c.examMode, blockAsksExam(config)), c.honoured) << c.shortcutId << " exam " << c.examMode;
     EXPECT_TRUE(shortcutOn(state, c.shortcutId));
   }
 }

@@ -230,6 +230,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTi
   GuiWindow& window = examWindow.context;
   window.exam = run.examMode;
   window.cheaterReports = run.cheaterReports;
+  window.examByFile = blockAsksExam(exam.config);
 
   showMessageScreen(nullptr, exam.intro, &window, window.state->theme().backgroundColor, "");
   ExamEngine engine(kWindowPresentation, run, exam.questions, exam.intro, exam.questionCount, timing,

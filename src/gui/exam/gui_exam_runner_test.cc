@@ -87,7 +87,6 @@ class FrontEndRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
     base = RunSettings{};
     base.shuffleOptions = false;
   }

@@ -103,12 +103,13 @@ bool QuestionFrame::runShortcuts() {
   // The window manager's close request is the quit shortcut, refused where
   // the shortcut is; a refused one is gone.
   const bool closing = std::exchange(input->closeRequested, false);
-  if (quitHonoured(*window.state, window.exam) || (closing && quitAllowed(window.exam))) {
+  if (quitHonoured(*window.state, window.exam, window.examByFile) ||
+      (closing && quitAllowed(window.exam, window.examByFile))) {
     quitRequested = true;
     return false;
   }
   // Refused: the student is told how an exam ends.
-  if ((closing || quitPressed) && !quitAllowed(window.exam))
+  if ((closing || quitPressed) && !quitAllowed(window.exam, window.examByFile))
     window.loop->toasts.emplace_back(window.loop->ticks() + kNoticeLeadMs, kExamDoesNotClose);
   window.scanlinesOn = shortcutOn(*window.state, shortcut::kScanlines);
   stepScanlineIntensity(*window.state, input->frameKeys());

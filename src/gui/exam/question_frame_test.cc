@@ -11,6 +11,7 @@
 
 #include "config/gui_tables.h"
 #include "config/settings.h"
+#include "gui/exam/frame_decisions.h"
 #include "gui/exam/answer_screen.h"
 #include "gui/exam/option_marks.h"
 #include "gui/exam/choice_screen.h"
@@ -57,7 +58,6 @@ class QuestionFrameCaptureTest : public qmtest::CaptureTest {
   void SetUp() override {
     CaptureTest::SetUp();
     initGlobalState();
-    loadedConfig().clear();
   }
 };
 
@@ -432,8 +432,9 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
     gui.startNewLoop();
     gui.state() = WindowState{};
     gui.window().exam = c.exam;
-    loadedConfig().clear();
-    if (c.forced != nullptr) loadedConfig()["examMode"] = c.forced;
+    std::unordered_map<std::string, std::string> config;
+    if (c.forced != nullptr) config["examMode"] = c.forced;
+    gui.window().examByFile = blockAsksExam(config);
     gui.delayCount = 0;
     ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui, 10, 1000);
@@ -443,7 +444,7 @@ TEST_F(QuestionFrameCloseTest, TheWindowManagersCloseRequestIsTheQuitShortcut) {
       pending = gui.input()->closeRequested;
       // Nothing else ends the screen: the quit shortcut, where it is refused.
       screen.window.exam = false;
-      loadedConfig().clear();
+      screen.window.examByFile = false;
       gui.state().shortcutStates[3] = true;
     });
     std::string log;

@@ -16,7 +16,6 @@ class WindowTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    loadedConfig().clear();
   }
 
   RunTiming timing;
