@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "security/aes_blocks.h"
+#include "security/byte_view.h"
 #include "security/password_hashes.h"
 
 namespace qm {
 
 namespace {
 
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-unsigned char* bytesOf(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
 
 // Shifts eight bytes at a time. Both shifts are "flip the top bit", then one
 // more (forward, for bytes from 0x80) or one less (back, for bytes below

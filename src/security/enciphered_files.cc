@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "security/aes_blocks.h"
+#include "security/byte_view.h"
 #include "security/cipher.h"
 #include "security/file_in_pieces.h"
 #include "security/file_refusal.h"
@@ -25,7 +26,6 @@ namespace qm {
 
 namespace {
 
-const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
 

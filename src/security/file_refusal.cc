@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "security/aes_blocks.h"
+#include "security/byte_view.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/independent_trailer.h"
@@ -25,7 +26,6 @@ constexpr size_t kHeadBytes = 4096;
 constexpr size_t kMaxLineEndsUndone = size_t{64} << 20;
 constexpr size_t kPiece = size_t{1} << 20;
 
-unsigned char* bytesOf(char* bytes) { return reinterpret_cast<unsigned char*>(bytes); }
 const unsigned char* keyOf(const std::string& keyText) {
   return reinterpret_cast<const unsigned char*>(keyText.data());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "security/aes_blocks.h"
+#include "security/byte_view.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
 #include "security/independent_trailer.h"
@@ -20,8 +21,6 @@ namespace qm {
 
 namespace {
 
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-unsigned char* bytesOf(char* bytes) { return reinterpret_cast<unsigned char*>(bytes); }
 
 // Whether `read` is `text` as a run reads it back: through the byte shift and
 // back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
