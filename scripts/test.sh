@@ -20,19 +20,20 @@ seed=${QM_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
 export QM_SHUFFLE_SEED=$seed
 jobs=$(nproc)
 
-tree() {  # tree <build dir> <compile jobs> <ctest arguments...>: builds the tree, then runs its tests
-  local dir=$1 compiles=$2
-  shift 2
-  { cmake --build "$dir" -j "$compiles" && (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@"); } 2>&1 |
+tree() {  # tree <build dir> <compile jobs> <test slots> <ctest arguments...>: builds the tree, then runs its tests
+  local dir=$1 compiles=$2 slots=$3
+  shift 3
+  { cmake --build "$dir" -j "$compiles" && (cd "$dir" && ctest --output-on-failure -j "$slots" "$@"); } 2>&1 |
     sed -u "s|^|[$dir] |"
 }
 
 echo "== both trees build and test side by side (unit-test shards dealt and ordered by seed $seed)"
 # The compile-and-run check of generated programs exercises other compilers,
-# not our memory use: the sanitizer build skips it.
-tree build-asan "$jobs" -LE programs "$@" &
+# not our memory use: the sanitizer build skips it. Its window tests mostly
+# wait on what a window shows, so it runs half as many again as there are cores.
+tree build-asan "$jobs" "$(( jobs * 3 / 2 ))" -LE programs "$@" &
 sanitized=$!
-(renice -n 10 -p "$BASHPID" >/dev/null && tree build "$(( (jobs + 1) / 2 ))" "$@") &
+(renice -n 10 -p "$BASHPID" >/dev/null && tree build "$(( (jobs + 1) / 2 ))" "$jobs" "$@") &
 optimised=$!
 status=0
 wait "$sanitized" || { status=1; echo "== build-asan: failed"; }
