@@ -28,12 +28,14 @@ tree() {  # tree <build dir> <compile jobs> <test slots> <ctest arguments...>: b
 }
 
 echo "== both trees build and test side by side (unit-test shards dealt and ordered by seed $seed)"
-# The compile-and-run check of generated programs exercises other compilers,
-# not our memory use: the sanitizer build skips it. Its window tests mostly
-# wait on what a window shows, so it runs half as many again as there are cores.
-tree build-asan "$jobs" "$(( jobs * 3 / 2 ))" -LE programs "$@" &
+# The window tests mostly wait on what a window shows, so each tree runs half as
+# many tests again as there are cores. The compile-and-run check of generated
+# programs exercises other compilers, not our memory use: the sanitizer build
+# skips it.
+slots=$(( jobs * 3 / 2 ))
+tree build-asan "$jobs" "$slots" -LE programs "$@" &
 sanitized=$!
-(renice -n 10 -p "$BASHPID" >/dev/null && tree build "$(( (jobs + 1) / 2 ))" "$jobs" "$@") &
+(renice -n 10 -p "$BASHPID" >/dev/null && tree build "$(( (jobs + 1) / 2 ))" "$slots" "$@") &
 optimised=$!
 status=0
 wait "$sanitized" || { status=1; echo "== build-asan: failed"; }
