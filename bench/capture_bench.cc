@@ -61,7 +61,7 @@ struct Scene {
 void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
   Scene scene(1280, 720);
   scene.draw(1280, 720);
-  qm::ScreenCapture capture(scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false);
+  qm::ScreenCapture capture(scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false, qm::systemClocks());
   uint8_t keys[SDL_NUM_SCANCODES] = {};
   qm::getInputState()->keyboardState = keys;
   keys[224] = 1;

@@ -30,6 +30,7 @@
 #include "session/students.h"
 #include "terminal/console_keys.h"
 #include "terminal/console_questions.h"
+#include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -163,8 +164,11 @@ int runProgram(int argc, char** argv) {
   }
 
   applyRunOptions(commandLine);
+  // The one place the run's clocks are made: everything that reads the time
+  // is handed these.
+  const Clocks clocks = systemClocks();
   StudentsList classList;
-  if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile);
+  if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile, clocks);
 
   if (const std::optional<int> status = runFileActions(commandLine, runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
@@ -189,7 +193,8 @@ int runProgram(int argc, char** argv) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, std::move(classList), windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
+      runExamSession(commandLine, std::move(classList), clocks, windowCanOpen, runExamInWindow, terminalRun,
+                     showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (runSettings().examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

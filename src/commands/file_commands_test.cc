@@ -443,7 +443,7 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
     if (!password.empty()) examFiles().currentPassword = password;
     examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().currentPassword);
     std::string path = dir.file("run" + password + ".report");
-    ASSERT_TRUE(saveReport(examFiles(), path, report, true));
+    ASSERT_TRUE(saveReport(examFiles(), path, report, true, systemClocks()));
     const std::string twin = "run" + password + ".report.qm";
     std::vector<std::string> args = {"--decryptFile", twin};
     if (!password.empty()) args.insert(args.end(), {"--password", password});

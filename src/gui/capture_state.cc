@@ -25,6 +25,6 @@ void initCaptureTables() {
   captureErrors().clear();
 }
 
-std::string captureTimeStamp() { return formatNow("%Y-%m-%d_%H%M%S"); }
+std::string captureTimeStamp(const Clocks& clocks) { return formatNow("%Y-%m-%d_%H%M%S", clocks); }
 
 }  // namespace qm

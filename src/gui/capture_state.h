@@ -1,5 +1,5 @@
-// Process-wide state of the screen captures: the still file-type table, the
-// shared error list and the local-time stamp of capture file names.
+// Process-wide state of the screen captures: the still file-type table and the
+// shared error list; and the local-time stamp of capture file names.
 //
 // screenshotExtensions is fixed after start-up. captureErrors is shared by all
 // capture objects: a capture adds its failure lines there and a verbose one
@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "util/clock.h"
 
 namespace qm {
 
@@ -22,7 +24,8 @@ std::vector<std::string>& captureErrors();
 /// Builds screenshotExtensions and empties captureErrors; called at start-up.
 void initCaptureTables();
 
-/// The local time as "%Y-%m-%d_%H%M%S", the stamp of every capture file name.
-std::string captureTimeStamp();
+/// The local time that the wall clock of `clocks` reads now as
+/// "%Y-%m-%d_%H%M%S", the stamp of every capture file name.
+std::string captureTimeStamp(const Clocks& clocks);
 
 }  // namespace qm

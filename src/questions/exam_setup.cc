@@ -250,8 +250,8 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
   intro += "\nInput File: " + escapeControlCharacters(examFiles().currentFile) + "\n";
   const std::string& author = sessionTexts().examAuthor;
   if (!author.empty()) intro += "Exam Author: " + author + "\n";
-  intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";
-  sessionTexts().startStamp = formatNow("%Y%m%d_%H%M%S");
+  intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S", options.clocks) + "\n";
+  sessionTexts().startStamp = formatNow("%Y%m%d_%H%M%S", options.clocks);
   intro += "\nReady!\n\n";
   return ExamSetupOutcome::kReady;
 }

@@ -31,19 +31,19 @@ class ExamSetupTest : public testing::Test {
   void SetUp() override {
     environment.set("TZ", "UTC");
     tzset();
-    setWallClockForTests([] { return kStart; });
     initGlobalState();
     loadedConfig().clear();
     runSettings().guiMode = true;  // as main leaves it without --terminal
     examFiles().currentFile = "exam.txt";
   }
-  void TearDown() override { setWallClockForTests({}); }
 
   qmtest::ScopedEnvironment environment;
 
-  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first.
+  // Loads `text` as the session does: "[E]" appended, "Loading...\n" first,
+  // at kStart on the wall clock.
   static SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                        const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
+    record.clocks.wallSeconds = [] { return kStart; };
     return qmtest::loadWithSetup(text, words, std::move(record), logIn);
   }
 };

@@ -28,9 +28,10 @@
 //
 // One engine per run, on the main thread. It reads the run settings it was
 // made with, never the process-wide ones, and keeps the run's state it was
-// made with (ExamRunState: the class list with its counts, the start stamp)
-// and hands it back (runState); it moves the session's clock record on
-// whenever it makes a progress line, and writes the report files.
+// made with (ExamRunState: the class list with its counts, the start stamp,
+// the clocks it reads) and hands it back (runState); it moves the session's
+// clock record on whenever it makes a progress line, and writes the report
+// files.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,7 @@
 #include "session/shown_options.h"
 #include "session/students.h"
 #include "session/written_verdict.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -136,6 +138,10 @@ struct ExamRunState {
   /// When the run started, as its temporary report is named
   /// ("20260102_030405").
   std::string startStamp;
+  /// What the run reads the time from: the steady clock of its progress
+  /// lines, the wall clock of its end, and the seed of the options' and the
+  /// class list's shuffles. A run hands in the clocks its entry made.
+  Clocks clocks = systemClocks();
 };
 
 class ExamEngine {
@@ -144,7 +150,7 @@ class ExamEngine {
   /// settled, which it keeps. `report` is the report text so far (the
   /// introduction); `questionCount` the number of questions loaded, for the
   /// progress line. `timing` must outlive the engine. `state` is the run's
-  /// class list and start stamp.
+  /// class list, start stamp and clocks.
   ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions, std::string report,
              int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;

@@ -27,7 +27,6 @@
 #include "session/students.h"
 #include "session/uploads.h"
 #include "session/web_login.h"
-#include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
@@ -203,10 +202,10 @@ void setReportPassword(LoadedExam& exam) {
   }
 }
 
-// What the engine's run starts from: the class list, and the start stamp
-// that the exam's set-up took.
-ExamRunState engineRunState(StudentsList classList) {
-  return ExamRunState{.classList = std::move(classList), .startStamp = sessionTexts().startStamp};
+// What the engine's run starts from: the class list, the start stamp that
+// the exam's set-up took, and the run's clocks.
+ExamRunState engineRunState(StudentsList classList, const Clocks& clocks) {
+  return ExamRunState{.classList = std::move(classList), .startStamp = sessionTexts().startStamp, .clocks = clocks};
 }
 
 }  // namespace
@@ -222,7 +221,7 @@ std::string noWindowNoTerminalMessage() {
 }
 
 std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList, LoadedExam& exam,
-                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
+                               const Clocks& clocks, const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   sessionFlags() = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -272,6 +271,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   ParseOptions options;
   // The export hands the texts on as the teacher wrote them.
   options.foldAccents = !commandLine.has("--exportToCSV");
+  options.clocks = clocks;
   std::string loginSaid;
   const bool fileLoaded = questionFileLoaded();
   exam = loadQuestionText(options, commandLine, run, std::move(examText), std::move(intro), webLogin({}, &loginSaid));
@@ -293,10 +293,11 @@ std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsLis
   return handleRunOnlyOnceMarkers(commandLine, exam.intro, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const Clocks& clocks,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop) {
   LoadedExam exam;
-  if (std::optional<int> stop = prepareExam(commandLine, classList, exam, windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, classList, exam, clocks, windowCanOpen, windowStop))
     return {.stopStatus = stop};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
@@ -308,21 +309,21 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
   // An exam forced by the file's block is known only now; from here on
   // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
   if (run.examMode) ignoreInterruptsDuringExam();
-  if (run.shuffleQuestions && !exam.questions.empty()) clockSeededShuffle(exam.questions);
+  if (run.shuffleQuestions && !exam.questions.empty()) clockSeededShuffle(exam.questions, clocks);
   RunTiming timing;
-  timing.start = steadyNanoseconds();
+  timing.start = clocks.steadyNanoseconds();
 
   sessionFlags().cheaterReports = commandLine.has("--cheaterReports") && commandLine.value("--cheaterReports") != "0";
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(sessionFlags().fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine)) return {.stopStatus = status};
+  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine, clocks)) return {.stopStatus = status};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       std::fflush(stdout);
       printError("Launching the GUI interface...\n");
       exam.run = run;
-      WindowRunEnd end = windowRun(exam, timing, engineRunState(classList));
+      WindowRunEnd end = windowRun(exam, timing, engineRunState(classList, clocks));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -349,7 +350,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList
 
   // The report begins with the introduction, which the terminal run shows.
   exam.run = run;
-  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(std::move(classList)));
+  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(std::move(classList), clocks));
   endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport)};
 }

@@ -30,6 +30,7 @@
 #include "questions/loaded_exam.h"
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -52,9 +53,9 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that stopped, an exam already run), which has said why by then. A failed
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
-/// given).
+/// given). The set-up reads the start of the run from `clocks`.
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, const StudentsList& classList,
-                                             LoadedExam& exam,
+                                             LoadedExam& exam, const Clocks& clocks,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -94,9 +95,10 @@ struct SessionEnd {
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
-/// (prepareExam).
-SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun,
+/// (prepareExam). The session reads the time from `clocks`, which the entry
+/// made, and hands them on to the run (ExamRunState).
+SessionEnd runExamSession(const CommandLine& commandLine, StudentsList classList, const Clocks& clocks,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
                           const WindowStop& windowStop = {});
 
 /// What a run that was to be graphical says on standard error when no window
