@@ -164,8 +164,8 @@ int runProgram(int argc, char** argv) {
   }
 
   applyRunOptions(commandLine);
-  // The one place the run's clocks are made: everything that reads the time
-  // is handed these.
+  // The clocks of the run's time stamps, its timing and its shuffles, handed
+  // to all that reads them.
   const Clocks clocks = systemClocks();
   StudentsList classList;
   if (classListInUse(runSettings())) loadStudents(classList, runSettings().studentsFile, clocks);
