@@ -65,7 +65,8 @@ void stillBenchmark(benchmark::State& state, int32_t kind, int scancode) {
   qm::WindowEnvironment environment;
   environment.keyboard = [&keys] { return keys; };
   qm::WindowLoop loop(environment);
-  qm::ScreenCapture capture(loop, scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false);
+  qm::ScreenCapture capture(loop, scene.renderer, scene.window, 1000, 1280, 720, 1280, 720, 1000, false,
+                            qm::systemClocks());
   loop.input.keyboardState = keys;
   keys[224] = 1;
   for (auto _ : state) {

@@ -92,12 +92,14 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   settings.mentalMode = run.mentalMode;
   settings.startAt = run.startAt;
   settings.stopAt = run.stopAt;
-  qm::setWallClockForTests([] { return std::time_t{1700000000}; });
+  qm::Clocks clocks = qm::systemClocks();
+  clocks.wallSeconds = [] { return std::time_t{1700000000}; };
   uint64_t tick = 1699999999123456789ull;
-  qm::setShuffleClockForTests([&] { return tick += 7919; });
+  clocks.shuffleNanoseconds = [&] { return tick += 7919; };
 
   Loaded loaded;
   qm::ParseOptions record;
+  record.clocks = clocks;
   const qm::CommandLine args;
   const std::string intro = "Loading...\n";
   const qm::WebLogin noLogin = qmtest::unexpectedWebLogin();
@@ -112,12 +114,9 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   loaded.questions = describeQuestions(exam.questions);
 
   qm::seedRunRandom(1700000000);
-  qm::clockSeededShuffle(exam.questions);
+  qm::clockSeededShuffle(exam.questions, clocks);
   exam.fileLoaded = true;
-  loaded.csv = qm::buildQuestionsCsv(exam, qmtest::commandLineOf(run.csvOptions));
-
-  qm::setShuffleClockForTests(nullptr);
-  qm::setWallClockForTests(nullptr);
+  loaded.csv = qm::buildQuestionsCsv(exam, qmtest::commandLineOf(run.csvOptions), clocks);
   return loaded;
 }
 

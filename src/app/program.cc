@@ -30,6 +30,7 @@
 #include "session/students.h"
 #include "terminal/console_keys.h"
 #include "terminal/console_questions.h"
+#include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
 #include "util/process_exit.h"
@@ -167,8 +168,11 @@ int runProgram(int argc, char** argv) {
   }
 
   const RunSettings run = applyRunOptions(commandLine);
+  // The clocks of the run's time stamps, its timing and its shuffles, handed
+  // to all that reads them.
+  const Clocks clocks = systemClocks();
   StudentsList classList;
-  if (classListInUse(run)) loadStudents(classList, run.studentsFile);
+  if (classListInUse(run)) loadStudents(classList, run.studentsFile, clocks);
 
   if (const std::optional<int> status = runFileActions(commandLine, examFiles(), runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
@@ -193,8 +197,8 @@ int runProgram(int argc, char** argv) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, run, std::move(classList), optionsNote, windowCanOpen, runExamInWindow, terminalRun,
-                     showStopInWindow);
+      runExamSession(commandLine, run, std::move(classList), optionsNote, clocks, windowCanOpen, runExamInWindow,
+                     terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (end.run.examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

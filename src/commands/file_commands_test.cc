@@ -448,7 +448,7 @@ TEST_F(FileCommandsTest, DecipheringTakesReportsButNotForbiddenOrPlainFiles) {
     exam.reportPassword = reportPasswordFor(exam, exam.currentPassword);
     std::string path = dir.file("run" + password + ".report");
     ReportPlace place;
-    ASSERT_TRUE(saveReport(exam, place, path, report, true));
+    ASSERT_TRUE(saveReport(exam, place, path, report, true, systemClocks()));
     const std::string twin = "run" + password + ".report.qm";
     std::vector<std::string> args = {"--decryptFile", twin};
     if (!password.empty()) args.insert(args.end(), {"--password", password});

@@ -57,7 +57,7 @@ void ScreenCapture::startRecording() {
 }
 
 void ScreenCapture::stopRecording() {
-  std::string path = "ScreenAnimation_" + captureTimeStamp() + ".gif";
+  std::string path = "ScreenAnimation_" + captureTimeStamp(clocks) + ".gif";
   std::string detail;
   const GifOutcome outcome =
       writeGifAnimation(recordedFrames.framePointers(), recordedFrames.width(), recordedFrames.height(),

@@ -23,7 +23,7 @@ class AnimationRecorderTest : public qmtest::CaptureTest {
   // The screens' values: 1000 calls and 1000 frames a second.
   ScreenCapture make(bool verbose, int32_t framesPerSecond = 1000) {
     return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight,
-                         framesPerSecond, verbose);
+                         framesPerSecond, verbose, clocks);
   }
   // Press and release the chord over two calls.
   void toggle(ScreenCapture& capture) {
@@ -129,7 +129,7 @@ TEST_F(AnimationRecorderTest, DelayComesFromTheFrameRate) {
 
 TEST_F(AnimationRecorderTest, SecondRecordingHasItsOwnFramesAndSize) {
   // Capture sizes of 0: each recording takes the size of its first frame.
-  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, 0, 0, 0, 0, 1000, false);
+  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, 0, 0, 0, 0, 1000, false, clocks);
   toggle(capture);
   toggle(capture);
   resize(30, 20);
@@ -222,7 +222,7 @@ TEST_F(AnimationRecorderTest, WhatStandsAtTheNameStaysAndTheNextNameIsTaken) {
 
 TEST_F(AnimationRecorderTest, OutlineLiesOutsideTheCaptureArea) {
   // A capture area smaller than the window, centred at (16, 12).
-  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, 32, 24, 1000, false);
+  ScreenCapture capture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, 32, 24, 1000, false, clocks);
   ASSERT_EQ(std::pair(capture.captureX, capture.captureY), std::pair(16, 12));
   auto pixel = [&](int x, int y) {
     uint32_t value = 0;

@@ -9,6 +9,6 @@ const std::unordered_map<int, std::string>& screenshotExtensions() {
   return table;
 }
 
-std::string captureTimeStamp() { return formatNow("%Y-%m-%d_%H%M%S"); }
+std::string captureTimeStamp(const Clocks& clocks) { return formatNow("%Y-%m-%d_%H%M%S", clocks); }
 
 }  // namespace qm

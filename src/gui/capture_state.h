@@ -6,12 +6,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "util/clock.h"
+
 namespace qm {
 
 /// Export code -> file extension: 0 "png", 2 "gif", 3 "bmp".
 const std::unordered_map<int, std::string>& screenshotExtensions();
 
-/// The local time as "%Y-%m-%d_%H%M%S", the stamp of every capture file name.
-std::string captureTimeStamp();
+/// The local time that the wall clock of `clocks` reads now as
+/// "%Y-%m-%d_%H%M%S", the stamp of every capture file name.
+std::string captureTimeStamp(const Clocks& clocks);
 
 }  // namespace qm

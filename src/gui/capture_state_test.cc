@@ -30,9 +30,9 @@ TEST(CaptureState, StampIsLocalTimeWithDashesAndNoTimeSeparators) {
   qmtest::ScopedEnvironment environment;
   environment.set("TZ", "UTC");
   tzset();
-  setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
-  EXPECT_EQ(captureTimeStamp(), "2023-11-14_221320");
-  setWallClockForTests({});
+  Clocks clocks = systemClocks();
+  clocks.wallSeconds = [] { return std::time_t{1700000000}; };  // 2023-11-14 22:13:20 UTC
+  EXPECT_EQ(captureTimeStamp(clocks), "2023-11-14_221320");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "gui/capture_state.h"
 #include "gui/gif_animation.h"
@@ -21,8 +22,8 @@ SDL_Rect centredArea(int32_t screenWidth, int32_t screenHeight, int32_t captureW
                   captureHeight};
 }
 
-std::string stillFileName(int32_t kind) {
-  const std::string stamp = captureTimeStamp();
+std::string stillFileName(int32_t kind, const Clocks& clocks) {
+  const std::string stamp = captureTimeStamp(clocks);
   switch (kind) {
     case ScreenCapture::kPng: return "ScreenShot_" + stamp + "." + screenshotExtensions().at(0);
     case ScreenCapture::kPng256: return "ScreenShot_i256_" + stamp + ".png";
@@ -57,7 +58,7 @@ std::string ScreenCapture::writeFailure(const std::string& name, const std::stri
 
 ScreenCapture::ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                              int32_t screenWidth, int32_t screenHeight, int32_t captureWidth,
-                             int32_t captureHeight, int32_t framesPerSecond, bool verbose)
+                             int32_t captureHeight, int32_t framesPerSecond, bool verbose, Clocks clocks)
     : kindNames{{kPng, "PNG"}, {kPng256, "PNG256"}, {kGif, "GIF"}, {kAnimatedGif, "AGIF"}, {kBmp, "BMP"}},
       screenWidth(screenWidth),
       screenHeight(screenHeight),
@@ -69,6 +70,7 @@ ScreenCapture::ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Windo
       recordedFrames(centredArea(screenWidth, screenHeight, captureWidth, captureHeight), framesPerSecond),
       chordHeld{{kPng, false}, {kPng256, false}, {kGif, false}, {kAnimatedGif, false}, {kBmp, false}},
       verbose(verbose),
+      clocks(std::move(clocks)),
       loop_(&loop) {
   const SDL_Rect area = centredArea(screenWidth, screenHeight, captureWidth, captureHeight);
   captureX = area.x;
@@ -118,7 +120,7 @@ void ScreenCapture::exportScreenshot(int32_t kind, int32_t key) {
   }
   if (!held) return;
 
-  std::string name = stillFileName(kind);
+  std::string name = stillFileName(kind, clocks);
   ScreenGrab grab;
   const bool grabbed = getScreenShotToSurface(grab, window, renderer, verbose);
   const bool written = grabbed && writeStill(kind, grab, name);

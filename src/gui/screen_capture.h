@@ -22,6 +22,7 @@
 
 #include "gui/recorded_frames.h"
 #include "gui/screen_grab.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -32,10 +33,12 @@ class ScreenCapture {
   /// Kinds of capture; their names are the texts of kindNames.
   enum Kind : int32_t { kPng = 0, kPng256 = 1, kGif = 2, kAnimatedGif = 3, kBmp = 4 };
 
-  /// Reads the keys of the window `loop` runs, which outlives it.
+  /// Reads the keys of the window `loop` runs, which outlives it. Its files
+  /// are stamped with the local time that the wall clock of `clocks` reads
+  /// when each is written.
   ScreenCapture(WindowLoop& loop, SDL_Renderer* renderer, SDL_Window* window, int32_t callsPerSecond,
                 int32_t screenWidth, int32_t screenHeight, int32_t captureWidth, int32_t captureHeight,
-                int32_t framesPerSecond, bool verbose);
+                int32_t framesPerSecond, bool verbose, Clocks clocks);
   ScreenCapture(const ScreenCapture&) = delete;
   ScreenCapture& operator=(const ScreenCapture&) = delete;
 
@@ -87,6 +90,8 @@ class ScreenCapture {
   /// which gives way to the next free one ("-2" before the extension).
   bool ownerOnly = false;
   std::vector<std::string> pendingMessages;
+  /// What the file names' stamps are read from.
+  Clocks clocks;
 
  private:
   /// Writes the still of `kind` from `grab` to a new file at `name` or the

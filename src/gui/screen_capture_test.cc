@@ -27,7 +27,8 @@ const std::string kStamp = "2023-11-14_221320";
 class ScreenCaptureTest : public qmtest::CaptureTest {
  protected:
   ScreenCapture make(bool verbose) {
-    return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose);
+    return ScreenCapture(gui.loop(), renderer(), window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, verbose,
+                         clocks);
   }
   // What a screen does each frame for the stills.
   static void frame(ScreenCapture& capture) {
@@ -104,7 +105,7 @@ TEST_F(ScreenCaptureTest, ConstructorFillsTheTablesAndDerivedValues) {
   };
   for (const auto& c : cases) {
     ScreenCapture s(gui.loop(), nullptr, nullptr, c.callsPerSecond, c.screenWidth, c.screenHeight, c.captureWidth,
-                    c.captureHeight, c.framesPerSecond, false);
+                    c.captureHeight, c.framesPerSecond, false, clocks);
     SCOPED_TRACE(c.framesPerSecond);
     EXPECT_EQ(s.captureX, c.captureX);
     EXPECT_EQ(s.captureY, c.captureY);
@@ -348,7 +349,7 @@ TEST_F(ScreenCaptureTest, LinesOfASilentCaptureReachTheNextVerboseExport) {
 }
 
 TEST_F(ScreenCaptureTest, FailedGrabWritesNothingAndTheNextChordTriesAgain) {
-  ScreenCapture capture(gui.loop(), nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true);
+  ScreenCapture capture(gui.loop(), nullptr, window(), 1000, kWidth, kHeight, kWidth, kHeight, 1000, true, clocks);
   press({kLeftCtrl, 19});
   frame(capture);
   release({19});
@@ -396,7 +397,7 @@ TEST_F(ScreenCaptureTest, StillsFollowTheWindowAfterItsSizeChanged) {
 
 TEST(ScreenCapture, FlushAppendsInOrderAndEmpties) {
   WindowLoop loop;
-  ScreenCapture capture(loop, nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true);
+  ScreenCapture capture(loop, nullptr, nullptr, 1000, 640, 480, 640, 480, 1000, true, systemClocks());
   capture.pendingMessages = {"b", "c"};
   std::vector<std::string> messages = {"a"};
   capture.flushMessages(messages);

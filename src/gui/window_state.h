@@ -1,9 +1,10 @@
 // What one window carries from screen to screen: the colour theme it shows,
 // the shortcuts' toggles and the Return key's timer, the scanlines' strength,
-// the written answer's font size and what its text areas share. Whoever
-// opens the window makes one and hands it to every screen through the
-// window's GuiWindow, so a toggle, a theme or a size carries over from one
-// question to the next; a test makes a fresh one. Main thread only.
+// the written answer's font size, what its text areas share, and the clocks
+// its captures and leave lines are stamped from. Whoever opens the window
+// makes one and hands it to every screen through the window's GuiWindow, so
+// a toggle, a theme or a size carries over from one question to the next; a
+// test makes a fresh one. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "config/color_themes.h"
 #include "config/gui_tables.h"
 #include "gui/vector2d.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -40,6 +42,11 @@ struct WindowState {
     int recordedSelectionStart = 0;
     int recordedSelectionEnd = 0;
   } textAreas;
+
+  /// The wall clock of the captures' file names and of the lines that say
+  /// when the student left the window; whoever opens the window hands in the
+  /// run's.
+  Clocks clocks = systemClocks();
 
   /// The theme shown; an id without a theme gets an all-zero one.
   ColorTheme& theme() { return themes[themeId]; }

@@ -91,7 +91,7 @@ struct RowScratch {
 };
 
 void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOptions& options,
-                       RowScratch& scratch) {
+                       RowScratch& scratch, const Clocks& clocks) {
   appendQuotedCell(csv, question.text, true);
 
   // An information page has nothing to answer: no model answer, no right
@@ -116,7 +116,7 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
   std::vector<size_t>& order = scratch.order;
   order.resize(taken.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  clockSeededShuffle(order);
+  clockSeededShuffle(order, clocks);
 
   std::string& rightColumns = scratch.rightColumns;
   rightColumns.clear();
@@ -144,11 +144,11 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
 // `pieceDone` may send it on and empty it.
 constexpr size_t kCsvPiece = size_t{64} << 10;
 
-void appendRows(const QuestionList& questions, const CsvOptions& options, std::string& csv,
+void appendRows(const QuestionList& questions, const CsvOptions& options, const Clocks& clocks, std::string& csv,
                 const std::function<void(std::string&)>& pieceDone) {
   RowScratch scratch;
   for (const auto& question : questions) {
-    appendQuestionRow(csv, *question, options, scratch);
+    appendQuestionRow(csv, *question, options, scratch, clocks);
     csv += '\n';
     if (csv.size() >= kCsvPiece) pieceDone(csv);
   }
@@ -173,14 +173,14 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
   return answer;
 }
 
-std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine) {
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks) {
   std::string csv;
-  appendRows(exam.questions, readOptions(commandLine), csv, [](std::string&) {});
+  appendRows(exam.questions, readOptions(commandLine), clocks, csv, [](std::string&) {});
   return csv;
 }
 
 std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine) {
+                                        const CommandLine& commandLine, const Clocks& clocks) {
   if (!commandLine.has("--exportToCSV")) return std::nullopt;
   // The export hands out the right options, as deciphering would: never of
   // a file opened without its password.
@@ -216,7 +216,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
       std::fwrite(text.data(), 1, text.size(), stdout);
       text.clear();
     };
-    appendRows(exam.questions, options, piece, print);
+    appendRows(exam.questions, options, clocks, piece, print);
     piece += '\n';
     print(piece);
     return EXIT_SUCCESS;
@@ -226,7 +226,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
     replacement.append(text);
     text.clear();
   };
-  appendRows(exam.questions, options, piece, save);
+  appendRows(exam.questions, options, clocks, piece, save);
   save(piece);
   if (!replacement.commit()) {
     std::fprintf(stderr, "The CSV data couldn't be saved on the \"%s\" file%s...\n",

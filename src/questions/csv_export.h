@@ -21,6 +21,7 @@
 #include "config/exam_keys.h"
 #include "questions/loaded_exam.h"
 #include "questions/question_list.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -34,8 +35,8 @@ std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
 inline constexpr int32_t kMaxCsvPadding = 1000;
 
 /// The CSV text of the exam's questions as the options of `commandLine` ask
-/// for it.
-std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine);
+/// for it; the option columns are shuffled from `clocks`.
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks);
 
 /// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text on
 /// standard output (no value) or puts it in place of the file the value names
@@ -51,8 +52,9 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
 /// not loaded as plain text or under the password's derived key
 /// (fileLoaded: a password-independent file) and when its block
 /// forbids deciphering (refused as the decipher command refuses it). `files`
-/// names the question file the exam was loaded from (never overwritten).
+/// names the question file the exam was loaded from (never overwritten). The
+/// rows are those of buildQuestionsCsv.
 std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine);
+                                        const CommandLine& commandLine, const Clocks& clocks);
 
 }  // namespace qm

@@ -36,12 +36,13 @@ class CsvExportTest : public ::testing::Test {
   LoadedExam exam;
   // The file the exam was loaded from: none.
   ExamFileNames files;
+  const Clocks clocks = systemClocks();
 };
 
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
   exam.questions = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
   for (int i = 0; i < 20; ++i) {
-    const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({})));
+    const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks));
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], "\"Q\"");
     std::multiset<std::string> options(row.begin() + 1, row.begin() + 5);
@@ -72,7 +73,7 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
   };
   exam.questions = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
   for (const Case& c : cases) {
-    const std::string csv = buildQuestionsCsv(exam, qmtest::commandLineOf(c.args));
+    const std::string csv = buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks);
     if (!c.row.empty())
       EXPECT_EQ(csv, c.row) << c.name;
     else
@@ -82,8 +83,8 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
 
 TEST_F(CsvExportTest, PaddingCountsOptionCells) {
   exam.questions = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
-  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "6"}))).size(), 1u + 6u + 1u);
-  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}))).size(), 1u + 4u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "6"}), clocks)).size(), 1u + 6u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks)).size(), 1u + 4u + 1u);
 }
 
 TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
@@ -118,12 +119,12 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
   };
   for (const auto& c : cases) {
     exam.questions = {c.question};
-    EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf(c.args)), c.row) << c.name;
+    EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks), c.row) << c.name;
   }
 
   // Every option's column past the largest int, in increasing order.
   exam.questions = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
-  const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"})));
+  const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"}), clocks));
   ASSERT_EQ(row.size(), 6u);
   EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
 }
@@ -132,7 +133,7 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"})),
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"}), clocks),
             EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
@@ -140,21 +141,21 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   EXPECT_EQ(cells(out.substr(0, out.rfind("\n\n") + 1)).size(), 1u + 1000u + 1u);
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"})),
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"}), clocks),
             EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(CsvExportTest, WrittenRows) {
   exam.questions = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"Two lines\";\"ls\npwd\";1\n");
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"})),
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"Two lines\";\"ls\npwd\";1\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"}), clocks),
             "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
 }
 
 TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
   exam.questions = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})),
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks),
             "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
 }
 
@@ -162,7 +163,7 @@ TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
   auto q = writtenQuestion("W", {{"ls"}});
   q->checkWritten = false;
   exam.questions = {q};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"W\";\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"W\";\n");
 }
 
 // An information page has nothing to answer: its row is its question cell
@@ -170,8 +171,8 @@ TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
 // without a line.
 TEST_F(CsvExportTest, InformationPagesHaveNothingToAnswer) {
   exam.questions = {choiceQuestion("Read", {}, {}), writtenQuestion("Read too", {{}, {}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({})), "\"Read\";\n\"Read too\";\n");
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"})),
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"Read\";\n\"Read too\";\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks),
             "\"Read\";;\"\";\"\"\n\"Read too\";;\"\";\"\"\n");
 }
 
@@ -186,22 +187,23 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({})), std::nullopt);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({}), clocks), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file}), clocks), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable}), clocks),
+            EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
 }
@@ -212,9 +214,9 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   for (const char* value : {"0", "false", "FALSE"}) {
     exam.config["decryptable"] = value;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})),
+    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks),
               EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
@@ -222,7 +224,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   }
   exam.config["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
@@ -235,9 +237,9 @@ TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")})),
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks),
             EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"})), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string line =
       "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "

@@ -250,8 +250,8 @@ ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& 
   intro += "\nInput File: " + escapeControlCharacters(files.currentFile) + "\n";
   const std::string& author = texts.examAuthor;
   if (!author.empty()) intro += "Exam Author: " + author + "\n";
-  intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S") + "\n";
-  texts.startStamp = formatNow("%Y%m%d_%H%M%S");
+  intro += "Started at: " + formatNow("%Y-%m-%d %H:%M:%S", options.clocks) + "\n";
+  texts.startStamp = formatNow("%Y%m%d_%H%M%S", options.clocks);
   intro += "\nReady!\n\n";
   return ExamSetupOutcome::kReady;
 }

@@ -65,7 +65,8 @@ using WebLogin = std::function<bool(const std::string& url, const std::string& u
 /// demands a login that a user name was given for and `options` do not skip,
 /// after the block's switches and before its run-only-once line; the set-up
 /// waits for it. The banner names the author of `texts`; the start stamp
-/// goes there.
+/// goes there. The banner's start time and the start stamp are read from the
+/// clocks of `options`.
 ExamSetupOutcome applyExamSetup(const ParseOptions& options, const CommandLine& commandLine, const ConfigSection& config,
                                 int64_t questionTags, std::string& intro, int32_t count, const WebLogin& logIn,
                                 const ExamInUse& files, RunSettings& run, WebState& web, SessionTexts& texts);

@@ -32,12 +32,10 @@ class ExamSetupTest : public testing::Test {
   void SetUp() override {
     environment.set("TZ", "UTC");
     tzset();
-    setWallClockForTests([] { return kStart; });
     initGlobalState();
     settings = RunSettings{};
     settings.guiMode = true;  // as main leaves it without --terminal
   }
-  void TearDown() override { setWallClockForTests({}); }
 
   qmtest::ScopedEnvironment environment;
   // The run settings a load starts from, then as it settled them, and the
@@ -46,11 +44,12 @@ class ExamSetupTest : public testing::Test {
   WebState web;
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first,
-  // as the file "exam.txt".
+  // as the file "exam.txt", at kStart on the wall clock.
   SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                 const WebLogin& logIn = qmtest::unexpectedWebLogin()) {
     ExamInUse files = qmtest::fixtureKeys();
     files.currentFile = "exam.txt";
+    record.clocks.wallSeconds = [] { return kStart; };
     SetupRun run = qmtest::loadWithSetup(text, words, std::move(record), settings, logIn, files);
     settings = run.run;
     web = run.web;

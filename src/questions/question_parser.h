@@ -17,6 +17,7 @@
 
 #include "config/settings.h"
 #include "questions/question_list.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -38,6 +39,9 @@ struct ParseOptions {
   bool inWindow = false;
   /// Mental mode: a written answer is shown, never checked.
   bool mentalMode = false;
+  /// Where the exam set-up reads the time the run starts at; the scan reads
+  /// no clock. A run hands in the clocks its entry made.
+  Clocks clocks = systemClocks();
 };
 
 /// `options` with the question range and the modes of `run`, as a load reads

@@ -14,7 +14,6 @@
 
 #include "security/cipher.h"
 #include "security/text_damage.h"
-#include "util/clock.h"
 #include "util/control_characters.h"
 #include "util/files.h"
 #include "util/staged_file.h"
@@ -46,8 +45,8 @@ std::string finalReportName(const ExamFileNames& exam, std::time_t endedAt) {
   return reportFileName(exam, "." + formatTime("%Y%m%d-%H%M%S", endedAt) + ".report");
 }
 
-void nameIfEmpty(const ExamFileNames& exam, std::string& path) {
-  if (path.empty()) path = finalReportName(exam, wallClockSeconds());
+void nameIfEmpty(const ExamFileNames& exam, std::string& path, const Clocks& clocks) {
+  if (path.empty()) path = finalReportName(exam, clocks.wallSeconds());
 }
 
 // Enough for any number of runs that end in one second, and a bound on what
@@ -73,8 +72,9 @@ std::string reportFileName(const ExamFileNames& exam, std::string_view ending) {
 }
 
 bool reportNamesCutShort(const std::string& exam) {
-  // The longest ending: the temporary report's.
-  const std::string longest = ".temp.startedAt." + formatNow("%Y%m%d_%H%M%S") + ".report";
+  // The longest ending: the temporary report's, whose start stamp is as long
+  // at any time.
+  const std::string longest = ".temp.startedAt." + formatTime("%Y%m%d_%H%M%S", 0) + ".report";
   return fittedName(exam, longest, kReportNameReserve).size() < exam.size() + longest.size();
 }
 
@@ -226,9 +226,9 @@ WriteOutcome writeReportFiles(const ExamKeys& keys, ReportPlace& place, std::str
 
 // saveReport once the forms are settled.
 bool saveNamedReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
-                     std::string* failure) {
+                     const Clocks& clocks, std::string* failure) {
   const bool rewrites = !path.empty();
-  nameIfEmpty(exam, path);
+  nameIfEmpty(exam, path, clocks);
   const WriteOutcome outcome = writeReportFiles(exam, place, path, text, plain, rewrites);
   if (!outcome.saved && failure != nullptr) *failure = reportNotSavedMessage(outcome.tried);
   return outcome.saved;
@@ -246,14 +246,15 @@ std::vector<std::string> reportFallbackFolders() {
 }
 
 bool saveReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
-                std::string* failure) {
+                const Clocks& clocks, std::string* failure) {
   if (exam.currentPassword.empty() || exam.currentPassword == exam.defaultPassword) plain = true;
-  return saveNamedReport(exam, place, path, text, plain, failure);
+  return saveNamedReport(exam, place, path, text, plain, clocks, failure);
 }
 
 bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text,
+                          const Clocks& clocks,
                           std::string* failure) {
-  return saveNamedReport(exam, place, path, text, false, failure);
+  return saveNamedReport(exam, place, path, text, false, clocks, failure);
 }
 
 KeptReport keepFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::time_t endedAt) {
@@ -284,8 +285,8 @@ void dropKeptReport(const KeptReport& report) {
 }
 
 bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said,
-                     std::optional<std::time_t> endedAt) {
-  const KeptReport report = keepFinalReport(exam, place, text, endedAt.value_or(wallClockSeconds()));
+                     std::time_t endedAt) {
+  const KeptReport report = keepFinalReport(exam, place, text, endedAt);
   const std::string line = keptReportLine(report);
   print(line);
   if (said != nullptr) *said = line;

@@ -4,10 +4,11 @@
 // Called by the exam engine for the temporary report after every question and
 // for the final report, in both front ends, and at the end of the uploads for
 // a report the server did not confirm when the run keeps none of its own.
-// The exam in use (its report password and file names) and the run's report
+// The exam in use (its report password and file names), the run's report
 // place (config/report_place.h: where its reports go now, and the files it
-// rewrites), which every write reads and moves on, come as parameters. Main
-// thread only (reads HOME, TMPDIR and the clock; prints on standard output).
+// rewrites), which every write reads and moves on, and the clocks that name a
+// new report come as parameters. Main thread only (reads HOME and TMPDIR;
+// prints on standard output).
 //
 // A report never replaces a file it did not write: each file is written in
 // full under a temporary name and only then takes its real name, and only
@@ -34,6 +35,7 @@
 
 #include "config/exam_keys.h"
 #include "config/report_place.h"
+#include "util/clock.h"
 #include "util/staged_file.h"
 
 namespace qm {
@@ -59,8 +61,8 @@ std::vector<std::string> reportFallbackFolders();
 /// Writes `text` to `path` when `plain` is set or the exam's currentPassword
 /// is empty or the default one, and always enciphered under its
 /// reportPassword to `path` + ".qm". An empty
-/// `path` names a new report: reportFileName of "." + local time
-/// "%Y%m%d-%H%M%S" + ".report". A given `path` names a report that the run
+/// `path` names a new report: reportFileName of "." + the local time that the
+/// wall clock of `clocks` reads, "%Y%m%d-%H%M%S", + ".report". A given `path` names a report that the run
 /// rewrites: its first write takes a free name as every report does, and
 /// later writes replace only the files that it wrote there (or take a free
 /// name again when those are gone). The caller's `path` receives the name
@@ -71,21 +73,21 @@ std::vector<std::string> reportFallbackFolders();
 /// reportNotSavedMessage of every place tried. `place` is the run's: where
 /// its reports go and the files it rewrites, which the write moves on.
 bool saveReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text, bool plain,
-                std::string* failure = nullptr);
+                const Clocks& clocks, std::string* failure = nullptr);
 
 /// As saveReport, but only the enciphered form is written.
 bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text,
-                          std::string* failure = nullptr);
+                          const Clocks& clocks, std::string* failure = nullptr);
 
 /// Writes the final report in both forms under a new name, named by
-/// `endedAt` (the end time the report shows; now when not given), and prints
+/// `endedAt` (the end time the report shows), and prints
 /// "Report saved as ..." with that name; when no folder took it, prints
 /// reportNotSavedMessage with every place tried. Records the outcome in
 /// `place`.finalReportSaved and answers it (a report written nowhere fails
 /// the run: the caller tells it by the exit status). `said`, when given, receives the line it printed (for a
 /// window, whose student does not see standard output).
-bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said = nullptr,
-                     std::optional<std::time_t> endedAt = std::nullopt);
+bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said,
+                     std::time_t endedAt);
 
 /// What an exam's student is told once its final report was saved in both
 /// forms: both files go to the examiner.

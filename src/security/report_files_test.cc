@@ -27,6 +27,8 @@ namespace {
 
 const std::string kReport = "Loading...\n[Q][0][0][E]Ready!\n\nQuestion 1 right\nFinito\n";
 const std::string kStamp = "20231114-221320";
+// The time the wall clock reads in these tests, the time of kStamp in UTC.
+constexpr std::time_t kNow = 1700000000;
 
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
@@ -79,7 +81,7 @@ class ReportFilesTest : public ::testing::Test {
     initGlobalState();
     timeZone.set("TZ", "UTC");
     tzset();
-    setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
+    clocks.wallSeconds = [] { return kNow; };
     examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
     // Reports that move never reach the real home or temporary folder.
     std::filesystem::create_directory(home);
@@ -88,7 +90,6 @@ class ReportFilesTest : public ::testing::Test {
     setenv("TMPDIR", temporary.c_str(), 1);
   }
   void TearDown() override {
-    setWallClockForTests({});
     setEnvironment("HOME", savedHome);
     setEnvironment("TMPDIR", savedTemporary);
   }
@@ -98,6 +99,7 @@ class ReportFilesTest : public ::testing::Test {
   }
 
   qmtest::ScopedEnvironment timeZone;
+  Clocks clocks = systemClocks();
   qmtest::TempDir dir;
   const std::string home = dir.file("home");
   const std::string temporary = dir.file("tmp");
@@ -113,7 +115,7 @@ TEST_F(ReportFilesTest, FinalReportIsNamedFromTheFileAndTheTime) {
   examFiles().currentFile = dir.file("sub/exam.txt");  // the reports go beside the exam
   ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
   std::string path;
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true, clocks));
   EXPECT_EQ(path, dir.file("sub/exam.txt.20231114-221320.report"));
   EXPECT_EQ(readFileToString(path), kReport);
 
@@ -136,7 +138,7 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
   for (const auto& c : cases) {
     examFiles().currentPassword = c.password;
     std::string path = dir.file("temp" + std::to_string(n++) + ".report");
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, c.plain)) << c.password;
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, c.plain, clocks)) << c.password;
     EXPECT_EQ(fileExists(path), c.plainWritten) << c.password << c.plain;
     EXPECT_TRUE(fileExists(path + ".qm"));
   }
@@ -144,8 +146,8 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
 
 TEST_F(ReportFilesTest, RewritesReplaceTheWholeFile) {
   std::string path = dir.file("exam.temp.report");
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + kReport, false));
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + kReport, false, clocks));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
   EXPECT_EQ(readFileToString(path), kReport);
   EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
 }
@@ -154,13 +156,13 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   setenv("HOME", gone.c_str(), 1);  // and nowhere else to go
   setenv("TMPDIR", gone.c_str(), 1);
   std::string path = dir.file("exam.report");
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true, clocks));
   const std::string previous = readFileToString(path + ".qm");
   {
     // A full disk: both writes fail, whoever runs the test.
     FileSizeLimit full(16);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(saveReport(examFiles(), place, path, kReport + "[Q]Other text", true));
+    EXPECT_FALSE(saveReport(examFiles(), place, path, kReport + "[Q]Other text", true, clocks));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   }
   EXPECT_EQ(path, dir.file("exam.report"));
@@ -169,7 +171,7 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   EXPECT_EQ(filesIn(dir.path()).size(), 4u) << "no temporary file left";  // and the two folders
 
   std::string missing = dir.file("no/such/folder/r.report");
-  EXPECT_FALSE(saveReport(examFiles(), place, missing, kReport, true));
+  EXPECT_FALSE(saveReport(examFiles(), place, missing, kReport, true, clocks));
 }
 
 TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlaceAndWhy) {
@@ -215,7 +217,7 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     // The first temporary report says where the reports go from now on.
     std::string path = besideTemp;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(saveReport(examFiles(), place, path, kReport, false), !folder.empty());
+    EXPECT_EQ(saveReport(examFiles(), place, path, kReport, false, clocks), !folder.empty());
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(place.folder, folder);
     if (folder.empty()) {
@@ -234,8 +236,8 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     std::filesystem::create_directory(gone);
     path = besideTemp;
     testing::internal::CaptureStdout();
-    saveReport(examFiles(), place, path, kReport + "more", false);
-    EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport));
+    saveReport(examFiles(), place, path, kReport + "more", false, clocks);
+    EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
     const std::string finalPath = (folder.empty() ? gone : folder) + "/exam.txt." + kStamp + ".report";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Report saved as \"" + finalPath + "\" and the encrypted as \"" + finalPath + ".qm\"...\n\n");
@@ -258,14 +260,14 @@ TEST_F(ReportFilesTest, MovedReportsMoveOnWhenTheirNewFolderFails) {
   examFiles().currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(place.folder, home);
 
   std::filesystem::remove_all(home);
   path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false));
+  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + home +
                 "/exam.txt.temp.report\" (No such file or directory), so the reports now go to the \"" + temporary +
@@ -278,7 +280,7 @@ TEST_F(ReportFilesTest, AnEncipheredOnlyReportMovesToo) {
   examFiles().currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveEncipheredReport(examFiles(), place, path, kReport));
+  ASSERT_TRUE(saveEncipheredReport(examFiles(), place, path, kReport, clocks));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + gone +
                 "/exam.txt.temp.report.qm\" (No such file or directory), so the reports now go to the \"" + home +
@@ -292,7 +294,7 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   examFiles().currentFile = dir.file("exam.txt");
   const std::string path = dir.file("exam.txt." + kStamp + ".report");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport));
+  EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
   EXPECT_EQ(readFileToString(path), kReport);
@@ -303,7 +305,7 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   setenv("TMPDIR", gone.c_str(), 1);
   examFiles().currentFile = "/proc/exam.txt";
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(saveFinalReport(examFiles(), place, kReport));
+  EXPECT_FALSE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
             "\"/proc/exam.txt.20231114-221320.report.qm\" (No such file or directory), nor as \"" + gone +
@@ -351,8 +353,8 @@ TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
 
     testing::internal::CaptureStdout();
     std::string path = stem + ".report";
-    const bool saved = c.twinOnly ? saveEncipheredReport(examFiles(), place, path, kReport)
-                                  : saveFinalReport(examFiles(), place, kReport);
+    const bool saved = c.twinOnly ? saveEncipheredReport(examFiles(), place, path, kReport, clocks)
+                                  : saveFinalReport(examFiles(), place, kReport, nullptr, kNow);
     const std::string said = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(saved);
     const std::string written = stem + c.stem + ".report";
@@ -384,7 +386,7 @@ TEST_F(ReportFilesTest, ThreeRunsEndingInOneSecondKeepThreePairs) {
   examFiles().currentFile = dir.file("exam.txt");
   for (const char* text : {"first", "second", "third"}) {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport + text));
+    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport + text, nullptr, kNow));
     testing::internal::GetCapturedStdout();
   }
   const std::string stem = dir.file("exam.txt." + kStamp);
@@ -405,7 +407,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   // The first write takes a free name, and later ones keep it.
   for (const char* text : {"one", "one two"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false));
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false, clocks));
     EXPECT_EQ(path, stem + "-2.report");
     EXPECT_EQ(readFileToString(stem + "-2.report"), kReport + text);
     EXPECT_EQ(decipheredReport(stem + "-2.report.qm"), kReport + text);
@@ -418,7 +420,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   ASSERT_TRUE(writeStringToFile(stem + "-2.report.qm", "their text"));
   for (const char* text : {"one two three", "one two three four"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false));
+    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false, clocks));
     EXPECT_EQ(path, stem + "-3.report");
     EXPECT_EQ(readFileToString(stem + "-3.report"), kReport + text);
   }
@@ -445,9 +447,9 @@ TEST_F(ReportFilesTest, ReportsAreForTheirOwnerOnlyWhereverTheyGo) {
     examFiles().currentFile = c.examFolder + "/exam.txt";
     std::string temporary = c.examFolder + "/exam.txt.temp.report";
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport, false));
-    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport + "more", false));
-    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport));
+    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport, false, clocks));
+    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport + "more", false, clocks));
+    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
     testing::internal::GetCapturedStdout();
     const std::string final = std::filesystem::path(temporary).parent_path() / ("exam.txt." + kStamp + ".report");
     for (const std::string& file : {temporary, temporary + ".qm", final, final + ".qm"})

@@ -12,7 +12,6 @@
 #include "session/turn_texts.h"
 #include "session/uploads.h"
 #include "session/verdict_words.h"
-#include "util/clock.h"
 #include "util/float_range.h"
 #include "util/text.h"
 #include "util/time_format.h"
@@ -74,9 +73,9 @@ std::optional<ExamTurn> ExamEngine::next() {
     protocol_.take(EngineCall::kNext, screenText ? RunStep::kReportDue : RunStep::kBetweenTurns);
     return turn;
   }
-  turn.options = shownOptions(question, run_.shuffleOptions);
+  turn.options = shownOptions(question, run_.shuffleOptions, state_.clocks);
   const bool classList = classListInUse(run_);
-  if (classList && !state_.classList.names.empty()) turn.student = nextStudent(state_.classList);
+  if (classList && !state_.classList.names.empty()) turn.student = nextStudent(state_.classList, state_.clocks);
   turn.infoShown = !run_.examMode && (presentation_.infoBesideClassList || !classList);
   turn.linkShown = turn.infoShown && presentation_.linkShown;
   protocol_.take(EngineCall::kNext, RunStep::kTurnGiven);
@@ -217,7 +216,7 @@ std::string ExamEngine::pointsAndProgress(double gained) {
 }
 
 std::string ExamEngine::progressLine() {
-  timing_.end = steadyNanoseconds();
+  timing_.end = state_.clocks.steadyNanoseconds();
   return formatProgressLine(tally_, questionCount_, timing_);
 }
 
@@ -229,7 +228,7 @@ std::optional<std::string> ExamEngine::closingHiScores() const {
 ClosingTexts ExamEngine::closing() {
   protocol_.take(EngineCall::kClosing, RunStep::kClosed);
   ClosingTexts texts;
-  texts.endedAt = wallClockSeconds();
+  texts.endedAt = state_.clocks.wallSeconds();
   if (presentation_.reportForm == ExamPresentation::ReportForm::kScreenText) {
     texts.text = terminalClosingText(formatTime("%a %b %d %Y %H:%M:%S", texts.endedAt), closingHiScores());
     texts.screen = texts.text;
@@ -257,8 +256,8 @@ std::string ExamEngine::saveTemporaryReport() {
   // so); no further failure line, as the next question writes it again.
   std::string failure;
   const bool saved =
-      run_.examMode ? saveEncipheredReport(examFiles(), place, path, report_, &failure)
-                     : saveReport(examFiles(), place, path, report_, false, &failure);
+      run_.examMode ? saveEncipheredReport(examFiles(), place, path, report_, state_.clocks, &failure)
+                     : saveReport(examFiles(), place, path, report_, false, state_.clocks, &failure);
   if (!saved && !unsavedSaid_) {
     // Written nowhere: the student can still have the teacher save the
     // run, which a power cut would lose unseen. Said once.

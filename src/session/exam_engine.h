@@ -28,9 +28,10 @@
 //
 // One engine per run, on the main thread. It reads the run settings it was
 // made with and keeps the run's state it was made with (ExamRunState: the
-// class list with its counts, the start stamp, where the uploads go) and hands
-// it back (runState); it moves the session's clock record on with each progress
-// line, and writes the report files as examFiles() and reportPlace() say.
+// class list with its counts, the start stamp, where the uploads go, the
+// clocks it reads) and hands it back (runState); it moves the session's clock
+// record on with each progress line, and writes the report files as
+// examFiles() and reportPlace() say.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,7 @@
 #include "session/students.h"
 #include "session/uploads.h"
 #include "session/written_verdict.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -141,6 +143,10 @@ struct ExamRunState {
   /// Where the grade and the report go when the run ends; nowhere without a
   /// web login.
   UploadTarget uploads;
+  /// What the run reads the time from: the steady clock of its progress
+  /// lines, the wall clock of its end, and the seed of the options' and the
+  /// class list's shuffles. A run hands in the clocks its entry made.
+  Clocks clocks = systemClocks();
 };
 
 class ExamEngine {
@@ -149,7 +155,7 @@ class ExamEngine {
   /// settled, which it keeps. `report` is the report text so far (the
   /// introduction); `questionCount` the number of questions loaded, for the
   /// progress line. `timing` must outlive the engine. `state` is the run's
-  /// class list and start stamp.
+  /// class list, start stamp and clocks.
   ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions, std::string report,
              int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;

@@ -309,7 +309,7 @@ TEST_F(ExamEngineTest, EachTurnIsReportedInTheFrontEndsForm) {
        "\nInformation page: nothing to answer...\n\n", true},
   };
   for (const auto& c : cases) {
-    timing.start = steadyNanoseconds();
+    timing.start = systemClocks().steadyNanoseconds();
     ExamEngine engine(c.rules, settings, {c.question}, "intro\n", 1, timing);
     const std::optional<ExamTurn> turn = engine.next();
     ASSERT_TRUE(turn) << c.what;
@@ -407,7 +407,7 @@ TEST_F(ExamEngineTest, TheClosingTextInEachForm) {
   };
   for (const auto& c : cases) {
     settings.mentalMode = c.mental;
-    timing.start = steadyNanoseconds();
+    timing.start = systemClocks().steadyNanoseconds();
     ExamEngine engine(c.rules, settings, {choice({"a"}, {"b"})}, "", 1, timing);
     if (c.answered) {
       const std::optional<ExamTurn> turn = engine.next();

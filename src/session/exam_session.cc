@@ -27,7 +27,6 @@
 #include "session/students.h"
 #include "session/uploads.h"
 #include "session/web_login.h"
-#include "util/clock.h"
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
@@ -206,11 +205,13 @@ void setReportPassword(LoadedExam& exam, const SessionFlags& flags) {
 }
 
 // What the engine's run starts from: the class list, the start stamp that
-// the exam's set-up took, and where the results go.
-ExamRunState engineRunState(const LoadedExam& exam, const SessionFlags& flags, StudentsList classList) {
+// the exam's set-up took, where the results go, and the run's clocks.
+ExamRunState engineRunState(const LoadedExam& exam, const SessionFlags& flags, StudentsList classList,
+                            const Clocks& clocks) {
   return ExamRunState{.classList = std::move(classList),
                       .startStamp = exam.texts.startStamp,
-                      .uploads = {.web = exam.web, .followsRemoval = flags.followsRemoval}};
+                      .uploads = {.web = exam.web, .followsRemoval = flags.followsRemoval},
+                      .clocks = clocks};
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ std::string noWindowNoTerminalMessage() {
 
 std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, const StudentsList& classList,
                                const std::string& optionsNote, LoadedExam& exam, SessionFlags& flags,
-                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
+                               const Clocks& clocks, const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   flags = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -277,6 +278,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   ParseOptions options;
   // The export hands the texts on as the teacher wrote them.
   options.foldAccents = !commandLine.has("--exportToCSV");
+  options.clocks = clocks;
   std::string loginSaid;
   exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
                           webLogin({}, &loginSaid));
@@ -297,12 +299,12 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
 }
 
 SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& commandLineRun, StudentsList classList,
-                          const std::string& optionsNote, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
-                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
+                          const std::string& optionsNote, const Clocks& clocks, const WindowCheck& windowCanOpen,
+                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
   LoadedExam exam;
   exam.run = commandLineRun;
   SessionFlags flags;
-  if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, classList, optionsNote, exam, flags,
+  if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, classList, optionsNote, exam, flags, clocks,
                                             windowCanOpen, windowStop))
     return {.stopStatus = stop, .run = exam.run};
   // Once the protections went, the removal did its work.
@@ -316,20 +318,20 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
   // An exam forced by the file's block is known only now; from here on
   // Ctrl+C and Ctrl+\ do nothing, in the window as in the terminal.
   if (run.examMode) ignoreInterruptsDuringExam();
-  if (run.shuffleQuestions && !exam.questions.empty()) clockSeededShuffle(exam.questions);
+  if (run.shuffleQuestions && !exam.questions.empty()) clockSeededShuffle(exam.questions, clocks);
   RunTiming timing;
-  timing.start = steadyNanoseconds();
+  timing.start = clocks.steadyNanoseconds();
 
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(flags.fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine))
+  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine, clocks))
     return {.stopStatus = status, .run = run};
 
   if (run.guiMode) {
     if (!run.windowUnavailable) {
       std::fflush(stdout);
       printError("Launching the GUI interface...\n");
-      WindowRunEnd end = windowRun(exam, timing, engineRunState(exam, flags, classList));
+      WindowRunEnd end = windowRun(exam, timing, engineRunState(exam, flags, classList, clocks));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
         endUploads();
@@ -355,7 +357,8 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
   }
 
   // The report begins with the introduction, which the terminal run shows.
-  std::optional<FinalReport> finalReport = terminalRun(exam, timing, engineRunState(exam, flags, std::move(classList)));
+  std::optional<FinalReport> finalReport =
+      terminalRun(exam, timing, engineRunState(exam, flags, std::move(classList), clocks));
   endUploads(finalReport ? finalReport->said : std::string());
   return {.finalReport = std::move(finalReport), .run = run};
 }

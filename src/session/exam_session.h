@@ -31,6 +31,7 @@
 #include "session/exam_engine.h"
 #include "session/run_timing.h"
 #include "session/session_flags.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -57,10 +58,10 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that stopped, an exam already run), which has said why by then. A failed
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
-/// given).
+/// given). The set-up reads the start of the run from `clocks`.
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run,
                                              const StudentsList& classList, const std::string& optionsNote,
-                                             LoadedExam& exam, SessionFlags& flags,
+                                             LoadedExam& exam, SessionFlags& flags, const Clocks& clocks,
                                              const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
@@ -105,9 +106,10 @@ struct SessionEnd {
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
-/// (prepareExam).
+/// (prepareExam). The session reads the time from `clocks`, which the entry
+/// made, and hands them on to the run (ExamRunState).
 SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, StudentsList classList,
-                          const std::string& optionsNote, const WindowCheck& windowCanOpen,
+                          const std::string& optionsNote, const Clocks& clocks, const WindowCheck& windowCanOpen,
                           const WindowRun& windowRun, const TerminalRun& terminalRun,
                           const WindowStop& windowStop = {});
 

@@ -34,7 +34,7 @@ class PrepareExamTest : public ::testing::Test {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags);
+    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags, systemClocks());
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
@@ -149,7 +149,7 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags);
+    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags, systemClocks());
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);

@@ -4,7 +4,7 @@
 
 namespace qm {
 
-ShownOptions shownOptions(const Obj_Block& question, bool shuffleOptions) {
+ShownOptions shownOptions(const Obj_Block& question, bool shuffleOptions, const Clocks& clocks) {
   ShownOptions shown;
   if (!shuffleOptions || question.wrongOptions.empty()) {
     shown.texts = optionsInFileOrder(question, &shown.right);
@@ -14,7 +14,7 @@ ShownOptions shownOptions(const Obj_Block& question, bool shuffleOptions) {
   // positions, which swaps exactly as a shuffle of the texts would.
   std::vector<size_t> order(question.rightOptions.size() + question.wrongOptions.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  clockSeededShuffle(order);
+  clockSeededShuffle(order, clocks);
   const size_t rightCount = question.rightOptions.size();
   shown.texts.reserve(order.size());
   shown.right.reserve(order.size());

@@ -6,13 +6,14 @@
 // they keep the file's); the shuffle starts from the right options, then the
 // wrong ones, so that a seed gives the order it always gave. Otherwise the
 // options keep the order of the file. Plain function; main thread only (the
-// shuffle draws from the clock-seeded source).
+// shuffle is seeded from the clocks it is handed).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "questions/question_list.h"
+#include "util/clock.h"
 
 namespace qm {
 
@@ -22,6 +23,6 @@ struct ShownOptions {
   std::vector<bool> right;
 };
 
-ShownOptions shownOptions(const Obj_Block& question, bool shuffleOptions);
+ShownOptions shownOptions(const Obj_Block& question, bool shuffleOptions, const Clocks& clocks);
 
 }  // namespace qm

@@ -41,7 +41,7 @@ TEST(ShownOptionsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
       {"only wrong", block({}, {"w"}), {"w"}, {false}},
   };
   for (const auto& c : cases) {
-    const ShownOptions shown = shownOptions(c.question, false);
+    const ShownOptions shown = shownOptions(c.question, false, systemClocks());
     EXPECT_EQ(shown.texts, c.texts) << c.what;
     EXPECT_EQ(shown.right, c.right) << c.what;
   }
@@ -51,24 +51,24 @@ TEST(ShownOptionsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
 // the shuffle; each flag stays with its option.
 TEST(ShownOptionsTest, ShufflingStartsFromRightThenWrongAndTheFlagsFollow) {
   const Obj_Block question = portQuestion();
+  Clocks clocks = systemClocks();
   for (const uint64_t clock : {uint64_t{1}, uint64_t{123456789}, uint64_t{987654321987}}) {
-    setShuffleClockForTests([clock] { return clock; });
+    clocks.shuffleNanoseconds = [clock] { return clock; };
     std::vector<std::string> expected = {"22", "twenty-two", "21", "23"};
-    clockSeededShuffle(expected);
-    const ShownOptions shown = shownOptions(question, true);
+    clockSeededShuffle(expected, clocks);
+    const ShownOptions shown = shownOptions(question, true, clocks);
     EXPECT_EQ(shown.texts, expected) << clock;
     ASSERT_EQ(shown.right.size(), 4u) << clock;
     for (size_t i = 0; i < 4; ++i)
       EXPECT_EQ(shown.right[i], shown.texts[i] == "22" || shown.texts[i] == "twenty-two") << clock;
   }
-  setShuffleClockForTests(nullptr);
 }
 
 // A flash card's options are all right: they keep the file's order.
 TEST(ShownOptionsTest, AFlashCardIsNotShuffled) {
   const std::vector<std::string> rights = {"a", "b", "c", "d", "e", "f", "g", "h"};
   for (int i = 0; i < 5; ++i) {
-    const ShownOptions shown = shownOptions(block(rights, {}), true);
+    const ShownOptions shown = shownOptions(block(rights, {}), true, systemClocks());
     EXPECT_EQ(shown.texts, rights);
     EXPECT_EQ(shown.right, std::vector<bool>(rights.size(), true));
   }

@@ -15,7 +15,7 @@
 
 namespace qm {
 
-void loadStudents(StudentsList& list, const std::string& file) {
+void loadStudents(StudentsList& list, const std::string& file, const Clocks& clocks) {
   if (file.empty()) return;
   // Only a regular file is read: a FIFO planted in a shared folder would
   // wait for a writer before the first name, a device never end.
@@ -50,17 +50,17 @@ void loadStudents(StudentsList& list, const std::string& file) {
     if (line.size() > 1 && line[0] != '\0') list.names.push_back(escapeControlCharacters(line));
     start = end + 1;
   }
-  clockSeededShuffle(list.names);
+  clockSeededShuffle(list.names, clocks);
 }
 
-std::string nextStudent(StudentsList& list) {
+std::string nextStudent(StudentsList& list, const Clocks& clocks) {
   if (list.names.empty()) return {};
   const int32_t next = list.index + 1;
   if (next < static_cast<int32_t>(list.names.size())) {
     list.index = next;
   } else {
     list.index = 0;
-    clockSeededShuffle(list.names);
+    clockSeededShuffle(list.names, clocks);
   }
   return list.names[static_cast<size_t>(list.index)];
 }

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "util/clock.h"
+
 namespace qm {
 
 using StudentCounts = std::unordered_map<std::string, int32_t>;
@@ -43,13 +45,14 @@ struct StudentsList {
 /// (a FIFO, a device, a folder) or is UTF-16 text, adds no name and says why
 /// in `note`, without waiting on it; a file that is not UTF-8 (saved as
 /// Latin-1) gives its names, and `note` names its first line that is not
-/// UTF-8, as for a question file. Prints nothing.
-void loadStudents(StudentsList& list, const std::string& file);
+/// UTF-8, as for a question file. Prints nothing. The shuffle is seeded from
+/// `clocks`.
+void loadStudents(StudentsList& list, const std::string& file, const Clocks& clocks);
 
 /// The student whose turn comes next (empty text when the list has no
-/// names); after the last one the list is shuffled again and the turns start
-/// over.
-std::string nextStudent(StudentsList& list);
+/// names); after the last one the list is shuffled again, seeded from
+/// `clocks`, and the turns start over.
+std::string nextStudent(StudentsList& list, const Clocks& clocks);
 
 /// The student whose turn it is: empty before the first turn and when the
 /// list has no names.

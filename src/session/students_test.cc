@@ -14,11 +14,12 @@ class StudentsTest : public ::testing::Test {
  protected:
   StudentsList loaded(const std::string& content) {
     StudentsList list;
-    loadStudents(list, dir.write("class.txt", content));
+    loadStudents(list, dir.write("class.txt", content), clocks);
     return list;
   }
 
   qmtest::TempDir dir;
+  const Clocks clocks = systemClocks();
 };
 
 std::multiset<std::string> asSet(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
@@ -36,8 +37,8 @@ TEST_F(StudentsTest, LastLineWithoutLineEndAndNulLines) {
 
 TEST_F(StudentsTest, MissingFileOrNameLeavesTheListEmpty) {
   StudentsList list;
-  loadStudents(list, "");
-  loadStudents(list, dir.file("nobody.txt"));
+  loadStudents(list, "", clocks);
+  loadStudents(list, dir.file("nobody.txt"), clocks);
   EXPECT_TRUE(list.names.empty());
   EXPECT_EQ(list.index, -1);
 }
@@ -45,22 +46,22 @@ TEST_F(StudentsTest, MissingFileOrNameLeavesTheListEmpty) {
 TEST_F(StudentsTest, TurnsGoThroughTheWholeClassThenStartOver) {
   StudentsList list;
   list.names = {"Ana", "Bia", "Rui"};
-  EXPECT_EQ(nextStudent(list), "Ana");
+  EXPECT_EQ(nextStudent(list, clocks), "Ana");
   EXPECT_EQ(currentStudent(list), "Ana");
-  EXPECT_EQ(nextStudent(list), "Bia");
-  EXPECT_EQ(nextStudent(list), "Rui");
+  EXPECT_EQ(nextStudent(list, clocks), "Bia");
+  EXPECT_EQ(nextStudent(list, clocks), "Rui");
   // The wrap reshuffles and starts from the first name of the new order.
-  const std::string first = nextStudent(list);
+  const std::string first = nextStudent(list, clocks);
   EXPECT_EQ(list.index, 0);
   EXPECT_EQ(first, list.names[0]);
   EXPECT_EQ(asSet(list.names), (std::multiset<std::string>{"Ana", "Bia", "Rui"}));
-  std::set<std::string> round = {first, nextStudent(list), nextStudent(list)};
+  std::set<std::string> round = {first, nextStudent(list, clocks), nextStudent(list, clocks)};
   EXPECT_EQ(round.size(), 3u);
 }
 
 TEST_F(StudentsTest, EmptyListHasNoTurns) {
   StudentsList list;
-  EXPECT_EQ(nextStudent(list), "");
+  EXPECT_EQ(nextStudent(list, clocks), "");
   EXPECT_EQ(list.index, -1);
   EXPECT_EQ(currentStudent(list), "");
 }
@@ -79,7 +80,7 @@ TEST_F(StudentsTest, CountsByKindOfAnswer) {
   for (const Case& c : cases) {
     StudentsList list;
     list.names = {"Ana"};
-    nextStudent(list);
+    nextStudent(list, clocks);
     countStudentAnswer(list, c.answer);
     EXPECT_EQ(list.done["Ana"], c.done);
     EXPECT_EQ(list.skipped["Ana"], c.skippedCount);
@@ -130,8 +131,8 @@ TEST_F(StudentsTest, HiScoresWithNobodyRight) {
 
 TEST_F(StudentsTest, NoValidStudentCountsUnderTheEmptyName) {
   StudentsList list;
-  loadStudents(list, dir.write("class.txt", "x\n"));
-  nextStudent(list);
+  loadStudents(list, dir.write("class.txt", "x\n"), clocks);
+  nextStudent(list, clocks);
   countStudentAnswer(list, StudentAnswer::kEarnedPoints);
   countStudentAnswer(list, StudentAnswer::kAnswered);
   EXPECT_EQ(formatHiScores(list), "Hi-Scores (Right/Done):\n1/2\t-  (0 skipped)...\n");

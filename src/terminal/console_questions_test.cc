@@ -40,9 +40,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
     files.reportPassword = reportPasswordFor(examFiles(), files.defaultPassword);
     files.currentFile = dir.file("exam.txt");
     // Every progress line is made one and a half seconds after the last.
-    setSteadyClockForTests([this] { return clock += 1'500'000'000; });
+    clocks.steadyNanoseconds = [this] { return clock += 1'500'000'000; };
   }
-  void TearDown() override { setSteadyClockForTests(nullptr); }
 
   KeySequence nextScriptedKey() {
     if (keys.empty()) return KeySequence{};
@@ -56,7 +55,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   std::string run() {
     testing::internal::CaptureStdout();
     ExamEngine engine(kTerminalPresentation, settings, questions, runText, static_cast<int32_t>(questions.size()),
-                      timing, ExamRunState{.classList = classList, .startStamp = "20260102_030405", .uploads = {}});
+                      timing,
+                      ExamRunState{.classList = classList, .startStamp = "20260102_030405", .uploads = {}, .clocks = clocks});
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
@@ -76,6 +76,7 @@ class ConsoleQuestionsTest : public ::testing::Test {
   QuestionList questions;
   Keys keys;
   int64_t clock = 0;
+  Clocks clocks = systemClocks();
   ExamTally tally;
   StudentsList classList;
   RunTiming timing;

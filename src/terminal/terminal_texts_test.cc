@@ -44,12 +44,14 @@ class TerminalTextsTest : public ::testing::Test {
             verdict.outcome.right, verdict.outcome.skipped};
   }
 
-  // The page of `q` with the options the engine shows, which go to `options`.
+  // The page of `q` with the options the engine shows, which go to `options`;
+  // a shuffle is seeded from `clocks`.
   std::string page(std::vector<std::string>& options, const Obj_Block& q) {
-    options = shownOptions(q, settings.shuffleOptions).texts;
+    options = shownOptions(q, settings.shuffleOptions, clocks).texts;
     return questionPage(q, options, settings.mentalMode, settings.terminalEntryOne);
   }
 
+  Clocks clocks = systemClocks();
   RunTiming timing;
   // An engine of the run settings as the test has set them.
   ExamEngine engine() { return {kTerminalPresentation, settings, {}, "", 1, timing}; }
@@ -89,15 +91,14 @@ TEST_F(TerminalTextsTest, WithoutShufflingTheOptionsKeepTheFileOrder) {
 TEST_F(TerminalTextsTest, ShufflingStartsFromRightThenWrong) {
   settings.shuffleOptions = true;
   for (const uint64_t clock : {uint64_t{1}, uint64_t{123456789}, uint64_t{987654321987}}) {
-    setShuffleClockForTests([clock] { return clock; });
+    clocks.shuffleNanoseconds = [clock] { return clock; };
     std::vector<std::string> expected = {"22", "twenty-two", "21", "23"};
-    clockSeededShuffle(expected);
+    clockSeededShuffle(expected, clocks);
     std::vector<std::string> options;
     std::string text;
     text += page(options, *portQuestion());
     EXPECT_EQ(options, expected) << clock;
   }
-  setShuffleClockForTests(nullptr);
 }
 
 TEST_F(TerminalTextsTest, BuildShufflesOnlyWithWrongOptions) {

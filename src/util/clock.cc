@@ -4,30 +4,22 @@
 
 namespace qm {
 
-namespace {
-std::function<std::time_t()>& wallOverride() {
-  static std::function<std::time_t()> f;
-  return f;
+Clocks systemClocks() {
+  return Clocks{
+      .wallSeconds = [] { return std::time(nullptr); },
+      .steadyNanoseconds =
+          [] {
+            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count());
+          },
+      .shuffleNanoseconds =
+          [] {
+            return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+          },
+  };
 }
-std::function<int64_t()>& steadyOverride() {
-  static std::function<int64_t()> f;
-  return f;
-}
-}  // namespace
-
-std::time_t wallClockSeconds() {
-  if (wallOverride()) return wallOverride()();
-  return std::time(nullptr);
-}
-
-int64_t steadyNanoseconds() {
-  if (steadyOverride()) return steadyOverride()();
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-void setWallClockForTests(std::function<std::time_t()> clock) { wallOverride() = std::move(clock); }
-void setSteadyClockForTests(std::function<int64_t()> clock) { steadyOverride() = std::move(clock); }
 
 }  // namespace qm

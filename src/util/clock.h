@@ -1,8 +1,11 @@
-// The program's clocks, behind seams that tests can replace.
+// The clocks a run reads, as one value handed down from the entry, which
+// makes the real one (systemClocks); tests hand in clocks of their own.
 //
-// wallClockSeconds() is the calendar time used for local-time stamps and for
-// seeding the C library generator; steadyNanoseconds() is the monotonic clock
-// used to time a run. Both are read on the main thread only.
+// wallSeconds is the calendar time of local-time stamps; steadyNanoseconds
+// the monotonic clock that times a run; shuffleNanoseconds the calendar time
+// in nanoseconds since the epoch that seeds each shuffle
+// (clock_seeded_shuffle.h). A reading is taken when the code that holds the
+// clocks needs one. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +14,14 @@
 
 namespace qm {
 
-std::time_t wallClockSeconds();
-int64_t steadyNanoseconds();
+struct Clocks {
+  std::function<std::time_t()> wallSeconds;
+  std::function<int64_t()> steadyNanoseconds;
+  std::function<uint64_t()> shuffleNanoseconds;
+};
 
-/// Replaces the clocks (an empty function restores the system clock).
-void setWallClockForTests(std::function<std::time_t()> clock);
-void setSteadyClockForTests(std::function<int64_t()> clock);
+/// The system's clocks: time(), std::chrono::steady_clock and
+/// std::chrono::system_clock.
+Clocks systemClocks();
 
 }  // namespace qm

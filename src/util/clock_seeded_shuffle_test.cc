@@ -11,34 +11,35 @@ namespace {
 
 class ClockSeededShuffleTest : public ::testing::Test {
  protected:
-  void TearDown() override { setShuffleClockForTests(nullptr); }
+  // The system's clocks until a test sets the shuffle's own.
+  Clocks clocks = systemClocks();
 };
 
 TEST_F(ClockSeededShuffleTest, KeepsEveryItem) {
   std::vector<int> items(50);
   for (int i = 0; i < 50; ++i) items[static_cast<size_t>(i)] = i;
-  clockSeededShuffle(items);
+  clockSeededShuffle(items, clocks);
   std::vector<int> sorted = items;
   std::sort(sorted.begin(), sorted.end());
   for (int i = 0; i < 50; ++i) EXPECT_EQ(sorted[static_cast<size_t>(i)], i);
 }
 
 TEST_F(ClockSeededShuffleTest, SameClockGivesSameOrder) {
-  setShuffleClockForTests([] { return uint64_t{123456789}; });
+  clocks.shuffleNanoseconds = [] { return uint64_t{123456789}; };
   std::vector<std::string> a = {"a", "b", "c", "d", "e", "f"};
   std::vector<std::string> b = a;
-  clockSeededShuffle(a);
-  clockSeededShuffle(b);
+  clockSeededShuffle(a, clocks);
+  clockSeededShuffle(b, clocks);
   EXPECT_EQ(a, b);
 }
 
 TEST_F(ClockSeededShuffleTest, SeedIsTheLowBitsAndZeroActsAsOne) {
   // The high bits of the clock are dropped; a seed of 0 (or of the modulus)
   // behaves as 1.
-  auto orderFor = [](uint64_t nanoseconds) {
-    setShuffleClockForTests([nanoseconds] { return nanoseconds; });
+  auto orderFor = [this](uint64_t nanoseconds) {
+    clocks.shuffleNanoseconds = [nanoseconds] { return nanoseconds; };
     std::vector<int> items = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    clockSeededShuffle(items);
+    clockSeededShuffle(items, clocks);
     return items;
   };
   EXPECT_EQ(orderFor(0x1'0000'0005ULL), orderFor(5));
@@ -48,20 +49,20 @@ TEST_F(ClockSeededShuffleTest, SeedIsTheLowBitsAndZeroActsAsOne) {
 
 TEST_F(ClockSeededShuffleTest, EmptyAndSingleListsStay) {
   std::vector<int> none;
-  clockSeededShuffle(none);
+  clockSeededShuffle(none, clocks);
   EXPECT_TRUE(none.empty());
   std::vector<int> one = {7};
-  clockSeededShuffle(one);
+  clockSeededShuffle(one, clocks);
   EXPECT_EQ(one, std::vector<int>{7});
 }
 
 TEST_F(ClockSeededShuffleTest, EveryOrderOfThreeTurnsUp) {
   uint64_t tick = 1;
-  setShuffleClockForTests([&tick] { return tick++ * 7919; });
+  clocks.shuffleNanoseconds = [&tick] { return tick++ * 7919; };
   std::map<std::vector<int>, int> seen;
   for (int i = 0; i < 600; ++i) {
     std::vector<int> items = {1, 2, 3};
-    clockSeededShuffle(items);
+    clockSeededShuffle(items, clocks);
     ++seen[items];
   }
   EXPECT_EQ(seen.size(), 6u);

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "util/clock.h"
-
 namespace qm {
 
-std::string formatNow(const std::string& pattern) { return formatTime(pattern, wallClockSeconds()); }
+std::string formatNow(const std::string& pattern, const Clocks& clocks) {
+  return formatTime(pattern, clocks.wallSeconds());
+}
 
 std::string formatTime(const std::string& pattern, std::time_t time) {
   std::tm local{};

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <string>
 
+#include "util/clock.h"
+
 namespace qm {
 
-/// The current local time (wallClockSeconds) through the strftime pattern, with
-/// the C locale's English day and month names.
-std::string formatNow(const std::string& pattern);
+/// The local time that the wall clock of `clocks` reads now through the
+/// strftime pattern, with the C locale's English day and month names.
+std::string formatNow(const std::string& pattern, const Clocks& clocks);
 
 /// `time` as local time through the strftime pattern, as formatNow does.
 std::string formatTime(const std::string& pattern, std::time_t time);

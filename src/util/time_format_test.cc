@@ -28,11 +28,11 @@ TEST(FormatNow, UsesTheClockSeamAndEnglishNames) {
   qmtest::ScopedEnvironment environment;
   environment.set("TZ", "UTC");
   tzset();
-  setWallClockForTests([] { return std::time_t{1700000000}; });  // 2023-11-14 22:13:20 UTC, a Tuesday
-  EXPECT_EQ(formatNow("%Y-%m-%d %H:%M:%S"), "2023-11-14 22:13:20");
-  EXPECT_EQ(formatNow("%Y%m%d_%H%M%S"), "20231114_221320");
-  EXPECT_EQ(formatNow("%a %b %d %Y %H:%M:%S"), "Tue Nov 14 2023 22:13:20");
-  setWallClockForTests({});
+  Clocks clocks = systemClocks();
+  clocks.wallSeconds = [] { return std::time_t{1700000000}; };  // 2023-11-14 22:13:20 UTC, a Tuesday
+  EXPECT_EQ(formatNow("%Y-%m-%d %H:%M:%S", clocks), "2023-11-14 22:13:20");
+  EXPECT_EQ(formatNow("%Y%m%d_%H%M%S", clocks), "20231114_221320");
+  EXPECT_EQ(formatNow("%a %b %d %Y %H:%M:%S", clocks), "Tue Nov 14 2023 22:13:20");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Shared set-up of the capture tests: a real offscreen window (GuiHarness,
 // whose keyboard state the test presses keys in), a temporary working folder
-// (captures are written to the working folder) and a fixed wall clock, so
-// file names are known.
+// (captures are written to the working folder) and clocks whose wall clock
+// stands where the test sets it (the window's too), so file names are known.
 #pragma once
 
 #include <SDL.h>
@@ -32,20 +32,16 @@ class CaptureTest : public ::testing::Test {
     environment.set("TZ", "UTC");
     tzset();
     setClock(1700000000);  // 2023-11-14 22:13:20
+    gui.state().clocks = clocks;
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     oldDirectory_ = buffer;
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
   }
 
-  void TearDown() override {
-    qm::setWallClockForTests({});
-    [[maybe_unused]] int ignored = chdir(oldDirectory_.c_str());
-  }
+  void TearDown() override { [[maybe_unused]] int ignored = chdir(oldDirectory_.c_str()); }
 
-  static void setClock(std::time_t seconds) {
-    qm::setWallClockForTests([seconds] { return seconds; });
-  }
+  void setClock(std::time_t seconds) { wallSeconds_ = seconds; }
 
   SDL_Window* window() { return gui.window().window; }
   SDL_Renderer* renderer() { return gui.renderer(); }
@@ -79,9 +75,16 @@ class CaptureTest : public ::testing::Test {
   ScopedEnvironment environment;
   TempDir dir;
   GuiHarness gui{kWidth, kHeight};
+  /// The system's clocks but the wall clock, which reads what setClock set.
+  const qm::Clocks clocks = [this] {
+    qm::Clocks set = qm::systemClocks();
+    set.wallSeconds = [this] { return wallSeconds_; };
+    return set;
+  }();
 
  private:
   std::string oldDirectory_;
+  std::time_t wallSeconds_ = 0;
 };
 
 }  // namespace qmtest

@@ -226,6 +226,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTi
   RendererProbe probe;
   if (!startVideo()) return {};
   ExamWindow examWindow;
+  examWindow.state.clocks = state.clocks;
   if (!openWindow(setup, examWindow, probe)) return {};
   GuiWindow& window = examWindow.context;
   window.exam = run.examMode;

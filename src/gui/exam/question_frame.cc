@@ -207,7 +207,7 @@ void QuestionFrame::stepFrameEnd(FreeHandCanvas& canvas, std::string* windowLog)
   const bool transition = (checking && away) == leaveWatch.insideWindow;
   std::string unused;
   watchWindowLeave(leaveWatch, checking, away, writeLines, window.loop->ticks(),
-                   writeLines && transition ? captureTimeStamp() : std::string(),
+                   writeLines && transition ? captureTimeStamp(window.state->clocks) : std::string(),
                    windowLog != nullptr ? *windowLog : unused);
   // The help covers the question while the pointer is away; a window that
   // has only lost the keyboard (the pointer back on it, a click away from
@@ -375,7 +375,8 @@ void QuestionFrame::runCaptures() {
   std::unique_ptr<ScreenCapture>& capture = window.loop->screenCaptures[static_cast<size_t>(kind)].capture;
   if (capture == nullptr) {
     capture = std::make_unique<ScreenCapture>(*window.loop, window.renderer, window.window, 1000, window.width,
-                                              window.height, window.width, window.height, 1000, true);
+                                              window.height, window.width, window.height, 1000, true,
+                                              window.state->clocks);
   }
   // An exam's stills show its questions: readable by the student only.
   capture->ownerOnly = window.exam;

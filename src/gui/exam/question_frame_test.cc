@@ -128,6 +128,7 @@ TEST_F(QuestionFrameCaptureTest, LeftCtrlHeldAloneDrawsNothingAndAStillLeavesThe
   for (int run = 0; run < 2; ++run) {
     gui.startNewLoop();
     gui.state() = WindowState{};
+    gui.state().clocks = clocks;  // the stills are named by the test's wall clock
     ChoiceScreen screen(gui.window(), smallTurn());
     ScreenScript script(gui);
     const int first = gui.delayCount;
