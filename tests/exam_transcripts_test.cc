@@ -11,6 +11,7 @@
 
 #include "config/settings.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/golden_runs.h"
 #include "support/http_server.h"
 #include "support/student_terminal.h"
@@ -63,7 +64,7 @@ class ExamTranscriptTest : public ::testing::Test {
   void SetUp() override {
     setenv("QUIZMILL_SETTINGS", fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qmtest::fixtureKeys(), qmtest::fixtureKeys().defaultPassword);
   }
 
   // Runs `run` in `dir` and answers the whole record of it.

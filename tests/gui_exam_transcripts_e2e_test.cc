@@ -12,6 +12,7 @@
 
 #include "config/settings.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/golden_runs.h"
 #include "support/http_server.h"
 #include "support/student_terminal.h"
@@ -54,7 +55,7 @@ class GuiExamTranscriptTest : public WindowRunTest {
     if (IsSkipped()) return;
     setenv("QUIZMILL_SETTINGS", fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qmtest::fixtureKeys(), qmtest::fixtureKeys().defaultPassword);
   }
 
   void act(const Act& act) {

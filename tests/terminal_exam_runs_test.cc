@@ -20,6 +20,7 @@
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/run_once_markers.h"
+#include "support/fixture_keys.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
 #include "support/process.h"
@@ -64,9 +65,8 @@ class ExamSessionTest : public ::testing::Test {
   void SetUp() override {
     setenv("QUIZMILL_SETTINGS", qmtest::fixtureSettingsFile().c_str(), 1);
     qm::initGlobalState();
-    qm::ExamInUse& files = qm::examFiles();
-    files.currentPassword = files.defaultPassword;
-    reportPassword = qm::reportPasswordFor(qm::examFiles(), files.defaultPassword);
+    const qm::ExamInUse& files = qmtest::fixtureKeys();
+    reportPassword = qm::reportPasswordFor(files, files.defaultPassword);
   }
 
   std::string decipheredReport(const std::string& path) { return qmtest::decipheredReport(path, reportPassword); }
@@ -780,11 +780,12 @@ ExamFile makeExamFile(const TempDir& dir, Kind kind, const std::string& base, co
     dir.write(base, text);
     return {base, {base}};
   }
-  EXPECT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file(base), "secret", text, true));
+  qm::ExamInUse keys = qmtest::fixtureKeys();
+  EXPECT_TRUE(qm::writeEncryptedFile(keys, dir.file(base), "secret", text, true));
   if (kind == Kind::kEnciphered) return {base + ".qm", {base + ".qm", "--password", "secret"}};
-  qm::examFiles().currentPassword = "secret";
+  keys.currentPassword = "secret";
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(qm::makePasswordIndependent(qm::examFiles(), dir.file(base + ".qm"), dir.file(base + ".ind.qm")));
+  EXPECT_TRUE(qm::makePasswordIndependent(keys, dir.file(base + ".qm"), dir.file(base + ".ind.qm")));
   testing::internal::GetCapturedStdout();
   std::filesystem::remove(dir.file(base + ".qm"));
   return {base + ".ind.qm", {base + ".ind.qm"}};

@@ -17,6 +17,7 @@
 
 #include "config/settings.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
 #include "support/process.h"
@@ -55,7 +56,7 @@ class WebExamTest : public ::testing::Test {
   void SetUp() override {
     qm::initGlobalState();
     setenv("QUIZMILL_SETTINGS", qmtest::fixtureSettingsFile().c_str(), 1);
-    reportPassword = qm::reportPasswordFor(qm::examFiles(), qm::examFiles().defaultPassword);
+    reportPassword = qm::reportPasswordFor(qmtest::fixtureKeys(), qmtest::fixtureKeys().defaultPassword);
     for (const char* path : {"/login", "/grade", "/report"}) server.setReply(path, {.body = "1"});
   }
 

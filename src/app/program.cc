@@ -76,9 +76,9 @@ std::string usageProblem(const CommandLine& commandLine) {
   return {};
 }
 
-// The file a session is to run, made current; false, having said why, when
-// it is not there.
-bool pickQuestionFile(const CommandLine& commandLine) {
+// The file a session is to run, made current in `exam`; false, having said
+// why, when it is not there.
+bool pickQuestionFile(const CommandLine& commandLine, ExamInUse& exam) {
   // The programming exercises pass over a file named with them.
   if (commandLine.has("--run") || commandLine.has("--print")) return true;
   const std::string file = examFileOf(commandLine);
@@ -89,7 +89,7 @@ bool pickQuestionFile(const CommandLine& commandLine) {
     return false;
   }
   std::fprintf(stderr, "QM: Reading file %s...\n", escapeControlCharacters(file).c_str());
-  makeCurrentFile(file);
+  makeCurrentFile(exam, file);
   return true;
 }
 
@@ -107,10 +107,6 @@ RunSettings applyRunOptions(const CommandLine& commandLine) {
   if (commandLine.isOn("--retryOff")) run.retryMode = false;
   if (commandLine.isOn("--shuffleQuestionsOff")) run.shuffleQuestions = false;
   if (commandLine.isOn("--shuffleOptionsOff")) run.shuffleOptions = false;
-
-  ExamInUse& files = examFiles();
-  // A password given is never empty (the command line refuses that).
-  files.currentPassword = commandLine.has("--password") ? commandLine.value("--password") : files.defaultPassword;
 
   if (!run.examMode) {
     if (commandLine.has("--startAt")) {
@@ -136,8 +132,12 @@ RunSettings applyRunOptions(const CommandLine& commandLine) {
   return run;
 }
 
-void makeCurrentFile(const std::string& file) {
-  ExamInUse& files = examFiles();
+void choosePassword(const CommandLine& commandLine, ExamInUse& exam) {
+  // A password given is never empty (the command line refuses that).
+  exam.currentPassword = commandLine.has("--password") ? commandLine.value("--password") : exam.defaultPassword;
+}
+
+void makeCurrentFile(ExamInUse& files, const std::string& file) {
   // A password-independent file's start hash is the password it opens with.
   // The loader says what is wrong with a file that does not open; one that
   // opens needs no word here.
@@ -154,8 +154,10 @@ int runProgram(int argc, char** argv) {
     return kUsageError;
   }
   // A school's values, or none: never the shipped ones in their place.
-  if (const std::string& problem = installationSettingsProblem(); !problem.empty()) {
-    sayError(problem);
+  std::string installationProblem;
+  ExamInUse exam = installedExam(installationProblem);
+  if (!installationProblem.empty()) {
+    sayError(installationProblem);
     return EXIT_FAILURE;
   }
   // What the options file said, which the run's introduction repeats.
@@ -168,13 +170,14 @@ int runProgram(int argc, char** argv) {
   }
 
   const RunSettings run = applyRunOptions(commandLine);
+  choosePassword(commandLine, exam);
   // The clocks of the run's time stamps, its timing and its shuffles, handed
   // to all that reads them.
   const Clocks clocks = systemClocks();
   StudentsList classList;
   if (classListInUse(run)) loadStudents(classList, run.studentsFile, clocks);
 
-  if (const std::optional<int> status = runFileActions(commandLine, examFiles(), runRandomDraw)) return *status;
+  if (const std::optional<int> status = runFileActions(commandLine, exam, runRandomDraw)) return *status;
   switch (chosenCommand(commandLine)) {
     case ProgramCommand::kHelp:
       printHelp();
@@ -189,7 +192,7 @@ int runProgram(int argc, char** argv) {
       break;
   }
 
-  if (!pickQuestionFile(commandLine)) return EXIT_FAILURE;
+  if (!pickQuestionFile(commandLine, exam)) return EXIT_FAILURE;
   if (run.examMode) ignoreInterruptsDuringExam();
   // The terminal shows no pictures, but names one that cannot be read, as
   // the window does.
@@ -197,8 +200,8 @@ int runProgram(int argc, char** argv) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, run, std::move(classList), optionsNote, clocks, windowCanOpen, runExamInWindow,
-                     terminalRun, showStopInWindow);
+      runExamSession(commandLine, run, std::move(exam), std::move(classList), optionsNote, clocks, windowCanOpen,
+                     runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (end.run.examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

@@ -13,12 +13,16 @@ namespace qm {
 
 /// The run settings of `commandLine` (boolean options, question range,
 /// run-only-once, class list, mode exclusions and the graphical mode), in that
-/// order; it sets the password in use too.
+/// order.
 RunSettings applyRunOptions(const CommandLine& commandLine);
 
-/// Makes `file` the current file; a password-independent one makes its start
-/// hash the password in use, as the password it opens with.
-void makeCurrentFile(const std::string& file);
+/// Makes the password in use of `exam` the one "--password" gives, or its
+/// default password.
+void choosePassword(const CommandLine& commandLine, ExamInUse& exam);
+
+/// Makes `file` the current file of `exam`; a password-independent one makes
+/// its start hash the password in use, as the password it opens with.
+void makeCurrentFile(ExamInUse& exam, const std::string& file);
 
 /// The whole program after start-up. Blanks the value of "--password" in
 /// `argv` once read. Returns the exit status: 2 at once for a usage error

@@ -11,6 +11,7 @@
 #include "security/enciphered_files.h"
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/setup_runs.h"
 #include "support/temp_dir.h"
 
@@ -21,10 +22,16 @@ class RunOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override { initGlobalState(); }
 
+  // The run settings of `words`, which also choose the password in use of
+  // `exam`, as main does.
   RunSettings apply(const std::vector<std::string>& words) {
     initGlobalState();
-    return applyRunOptions(qmtest::commandLineOf(words));
+    const CommandLine commandLine = qmtest::commandLineOf(words);
+    choosePassword(commandLine, exam);
+    return applyRunOptions(commandLine);
   }
+
+  ExamInUse exam = qmtest::fixtureKeys();
 };
 
 TEST_F(RunOptionsTest, StartValues) {
@@ -39,7 +46,7 @@ TEST_F(RunOptionsTest, StartValues) {
   EXPECT_EQ(run.stopAt, 99999);
   EXPECT_FALSE(run.runOnlyOnce);
   EXPECT_TRUE(run.guiMode);
-  EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
+  EXPECT_EQ(exam.currentPassword, exam.defaultPassword);
 }
 
 TEST_F(RunOptionsTest, QuestionRange) {
@@ -98,40 +105,40 @@ TEST_F(RunOptionsTest, ModesAndSwitches) {
 }
 
 TEST_F(RunOptionsTest, PasswordAndClassList) {
-  const RunSettings run = applyRunOptions(qmtest::commandLineOf(
-      {"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--runOnlyOnce"}));
-  EXPECT_EQ(examFiles().currentPassword, "-pw");
+  const RunSettings run =
+      apply({"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--runOnlyOnce"});
+  EXPECT_EQ(exam.currentPassword, "-pw");
   EXPECT_EQ(run.studentsFile, "list.txt");
   EXPECT_FALSE(run.writeReport);  // a class list writes no report of its own
   EXPECT_FALSE(run.shuffleQuestions);
   EXPECT_FALSE(run.shuffleOptions);
   EXPECT_TRUE(run.runOnlyOnce);
 
-  applyRunOptions(qmtest::commandLineOf({"exam.txt"}));
-  EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
+  apply({"exam.txt"});
+  EXPECT_EQ(exam.currentPassword, exam.defaultPassword);
 }
 
 // The start hash of a password-independent file is the password it opens
 // with, whatever password was given.
 TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
   qmtest::TempDir dir;
-  examFiles().currentPassword = "teacher";
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
+  exam.currentPassword = "teacher";
+  ASSERT_TRUE(writeEncryptedFile(exam, dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
   ::testing::internal::CaptureStdout();
-  ASSERT_TRUE(makePasswordIndependent(examFiles(), dir.file("exam.txt.qm"), dir.file("independent.qm")));
+  ASSERT_TRUE(makePasswordIndependent(exam, dir.file("exam.txt.qm"), dir.file("independent.qm")));
   ::testing::internal::GetCapturedStdout();
   const std::string independent = dir.file("independent.qm");
-  ASSERT_EQ(readIndependentKey(examFiles(), independent, false), startHash(examFiles(), "teacher"));
+  ASSERT_EQ(readIndependentKey(exam, independent, false), startHash(exam, "teacher"));
 
-  examFiles().currentPassword = "wrong";
-  makeCurrentFile(dir.write("plain.txt", "[Q]Plain"));
-  EXPECT_EQ(examFiles().currentPassword, "wrong");
+  exam.currentPassword = "wrong";
+  makeCurrentFile(exam, dir.write("plain.txt", "[Q]Plain"));
+  EXPECT_EQ(exam.currentPassword, "wrong");
 
-  makeCurrentFile(independent);
-  EXPECT_EQ(examFiles().currentFile, independent);
-  EXPECT_EQ(examFiles().currentPassword, startHash(examFiles(), "teacher"));
+  makeCurrentFile(exam, independent);
+  EXPECT_EQ(exam.currentFile, independent);
+  EXPECT_EQ(exam.currentPassword, startHash(exam, "teacher"));
   std::string text;
-  EXPECT_TRUE(loadQuestionFileContent(examFiles(), text));
+  EXPECT_TRUE(loadQuestionFileContent(exam, text));
   EXPECT_EQ(text.rfind("[Q]A question long enough for a trailer", 0), 0u);
 }
 

@@ -76,11 +76,13 @@ TEST(InstallationSettings, RejectsIncompleteOrMalformedFilesSayingWhatIsWrong) {
 }
 
 TEST(InstallationSettings, FixtureValuesReachTheSettingsAndTheShippedFileIsValid) {
-  initGlobalState();
-  EXPECT_EQ(examFiles().defaultPassword.size(), 38u);
-  EXPECT_EQ(examFiles().passwordSalt.size(), 41u);
-  EXPECT_EQ(examFiles().independentMarker.size(), 64u);
-  EXPECT_EQ(examFiles().currentPassword, examFiles().defaultPassword);
+  std::string problem = "left over";
+  const ExamInUse exam = installedExam(problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(exam.defaultPassword.size(), 38u);
+  EXPECT_EQ(exam.passwordSalt.size(), 41u);
+  EXPECT_EQ(exam.independentMarker.size(), 64u);
+  EXPECT_EQ(exam.currentPassword, exam.defaultPassword);
 
   std::string why;
   auto shipped = parseInstallationSettings(readFileToString(std::string(QM_SHARE_DIR) + "/settings.conf"), why);

@@ -6,36 +6,21 @@
 
 namespace qm {
 
-ExamInUse& examFiles() {
-  static ExamInUse exam;
-  return exam;
-}
-
-namespace {
-
-std::string& installationProblem() {
-  static std::string problem;
-  return problem;
-}
-
-}  // namespace
-
-const std::string& installationSettingsProblem() { return installationProblem(); }
-
 void initGlobalState() {
   clearRunFailure();
   forgetTheKeysSet();
+}
 
-  installationProblem().clear();
-  const InstallationSettings installation =
-      loadInstallationSettings(installationProblem()).value_or(InstallationSettings{});
-  ExamInUse& files = examFiles();
-  files = ExamInUse{};
-  files.defaultPassword = installation.defaultPassword;
-  files.currentPassword = installation.defaultPassword;
-  files.passwordSalt = installation.passwordSalt;
-  files.independentMarker = installation.independentMarker;
-  files.settingsFile = installationSettingsFile();
+ExamInUse installedExam(std::string& problem) {
+  problem.clear();
+  const InstallationSettings installation = loadInstallationSettings(problem).value_or(InstallationSettings{});
+  ExamInUse exam;
+  exam.defaultPassword = installation.defaultPassword;
+  exam.currentPassword = installation.defaultPassword;
+  exam.passwordSalt = installation.passwordSalt;
+  exam.independentMarker = installation.independentMarker;
+  exam.settingsFile = installationSettingsFile();
+  return exam;
 }
 
 }  // namespace qm

@@ -1,10 +1,9 @@
 // The run settings, a value that main makes from the command line and hands
 // down (the load of a question file settles it with the file's [CONFIG]
-// block), and the web state and the session's texts that the load settles;
-// and the one process-wide place not yet handed down as a value: the exam in
-// use with its keys (ExamInUse, config/exam_keys.h), reached through its
-// accessor only. Everything here
-// is read and written on the main thread, except where a field says otherwise.
+// block); the web state and the session's texts that the load settles; and
+// the exam in use as the installation settings start it (ExamInUse,
+// config/exam_keys.h), which main makes and hands down. Everything here is
+// read and written on the main thread, except where a field says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -54,10 +53,6 @@ inline bool runsInWindow(const RunSettings& run) { return run.guiMode && !run.wi
 /// cannot be read is in use all the same, with no names.
 inline bool classListInUse(const RunSettings& run) { return !run.studentsFile.empty(); }
 
-/// The exam in use (its keys and file names) as the process holds it until it
-/// is handed down as a value.
-ExamInUse& examFiles();
-
 /// The web login and upload state that the exam set-up settles, handed down
 /// with the loaded exam. Upload threads take copies of what they need when
 /// they start.
@@ -79,15 +74,15 @@ struct SessionTexts {
   std::string sectionTitle;
 };
 
-/// Builds every setting, string and built-in table with its start value (the
-/// installation values from the installation settings file), and forgets a
-/// noted run failure. Called at start-up; tests call it again to start from a
-/// clean state.
+/// Forgets a noted run failure and the terminal's key set. Called at
+/// start-up; tests call it again to start from a clean state.
 void initGlobalState();
 
-/// One line naming the installation settings file and why it cannot be used,
-/// or empty when its values were read. Set by initGlobalState; the program
-/// stops on it before it reads or writes any file.
-const std::string& installationSettingsProblem();
+/// The exam in use as the installation settings start a run: their default
+/// password (also the password in use), salt and marker, and the settings
+/// file they come from; no file named yet. When the settings cannot be used,
+/// `problem` receives one line naming the file and why, and the three values
+/// are empty: the program stops on it before it reads or writes any file.
+ExamInUse installedExam(std::string& problem);
 
 }  // namespace qm

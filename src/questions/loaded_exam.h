@@ -1,6 +1,7 @@
 // One exam as its load left it: the run settings that the command line and
 // the file's [CONFIG] block settled, the block, the web state, the texts that
-// name it and its start, the questions, the opening text and the counts. The session hands it to the engine and
+// name it and its start, the questions, the opening text, the counts, and the
+// keys and names of the exam in use. The session hands it to the engine and
 // to the front ends, which read the exam from it alone.
 #pragma once
 
@@ -40,8 +41,11 @@ struct LoadedExam {
   /// The file was opened as plain text or under the password's derived key,
   /// not as a password-independent file opens.
   bool fileLoaded = false;
-  // The keys that open and encipher the run's files (the passwords, the
-  // salt, the independent-file marker) are to join these.
+  /// The exam in use: the keys that open the file and encipher the run's
+  /// reports (the passwords, the salt, the independent-file marker, the
+  /// report password) and the file's names, which the reports take. The
+  /// session sets them once the file is loaded.
+  ExamInUse files;
 };
 
 }  // namespace qm

@@ -251,13 +251,13 @@ std::string ExamEngine::saveTemporaryReport() {
   if (!run_.writeReport) return {};
   ReportPlace& place = reportPlace_;
   const std::string folder = place.folder;
-  std::string path = reportFileName(examFiles(), ".temp.startedAt." + state_.startStamp + ".report");
+  std::string path = reportFileName(state_.files, ".temp.startedAt." + state_.startStamp + ".report");
   // A report that cannot be written here moves to another folder (and says
   // so); no further failure line, as the next question writes it again.
   std::string failure;
   const bool saved =
-      run_.examMode ? saveEncipheredReport(examFiles(), place, path, report_, state_.clocks, &failure)
-                     : saveReport(examFiles(), place, path, report_, false, state_.clocks, &failure);
+      run_.examMode ? saveEncipheredReport(state_.files, place, path, report_, state_.clocks, &failure)
+                     : saveReport(state_.files, place, path, report_, false, state_.clocks, &failure);
   if (!saved && !unsavedSaid_) {
     // Written nowhere: the student can still have the teacher save the
     // run, which a power cut would lose unseen. Said once.
@@ -278,12 +278,13 @@ std::optional<FinalReport> ExamEngine::finish(const ClosingTexts& closing) {
   std::optional<FinalReport> final;
   if (writeReport) {
     final.emplace();
-    final->saved = saveFinalReport(examFiles(), reportPlace_, report_, &final->said, closing.endedAt);
+    final->saved = saveFinalReport(state_.files, reportPlace_, report_, &final->said, closing.endedAt);
   }
   std::fflush(stdout);
   // A run without points has no grade to give.
   if (!run_.mentalMode) startGradeUpload(state_.uploads, clampToFloat(tally_.totalPoints));
-  startReportUpload(state_.uploads, report_, writeReport ? std::nullopt : std::optional<std::time_t>(closing.endedAt));
+  startReportUpload(state_.uploads, state_.files, report_,
+                    writeReport ? std::nullopt : std::optional<std::time_t>(closing.endedAt));
   return final;
 }
 

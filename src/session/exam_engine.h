@@ -29,9 +29,10 @@
 // One engine per run, on the main thread. It reads the run settings it was
 // made with and keeps the run's state it was made with (ExamRunState: the
 // class list with its counts, the start stamp, where the uploads go, the
-// clocks it reads) and hands it back (runState); it moves the session's clock
-// record on with each progress line, and writes the report files as
-// examFiles() and reportPlace() say.
+// clocks it reads, the exam in use) and hands it back (runState); it moves the
+// session's clock record on with each progress line, and writes the report
+// files under the keys and names of the exam in use, to the report place it
+// owns.
 #pragma once
 
 #include <cstdint>
@@ -147,6 +148,9 @@ struct ExamRunState {
   /// lines, the wall clock of its end, and the seed of the options' and the
   /// class list's shuffles. A run hands in the clocks its entry made.
   Clocks clocks = systemClocks();
+  /// The exam in use: its reports are enciphered under its report password
+  /// and named after its file.
+  ExamInUse files;
 };
 
 class ExamEngine {
@@ -155,7 +159,7 @@ class ExamEngine {
   /// settled, which it keeps. `report` is the report text so far (the
   /// introduction); `questionCount` the number of questions loaded, for the
   /// progress line. `timing` must outlive the engine. `state` is the run's
-  /// class list, start stamp and clocks.
+  /// class list, start stamp, clocks and exam in use.
   ExamEngine(const ExamPresentation& presentation, const RunSettings& run, QuestionList questions, std::string report,
              int32_t questionCount, RunTiming& timing, ExamRunState state = {});
   ExamEngine(const ExamEngine&) = delete;

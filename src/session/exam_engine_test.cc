@@ -8,6 +8,7 @@
 #include "terminal/console_questions.h"
 #include "session/closing_texts.h"
 #include "session/students.h"
+#include "support/fixture_keys.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "util/clock.h"
@@ -429,10 +430,12 @@ TEST_F(ExamEngineTest, ATemporaryReportWrittenNowhereIsSaidOnceWithWhomToCall) {
   qmtest::ScopedEnvironment environment;
   environment.set("HOME", dir.file("no-home"));
   environment.set("TMPDIR", dir.file("no-tmp"));
-  examFiles().currentFile = dir.file("gone/exam.txt");
-  examFiles().reportPassword = "report";
+  ExamRunState state;
+  state.files = qmtest::fixtureKeys();
+  state.files.currentFile = dir.file("gone/exam.txt");
+  state.files.reportPassword = "report";
   settings.writeReport = true;
-  ExamEngine engine(kTerminalPresentation, settings, {choice({"a"}, {"b"})}, "", 1, timing);
+  ExamEngine engine(kTerminalPresentation, settings, {choice({"a"}, {"b"})}, "", 1, timing, std::move(state));
   testing::internal::CaptureStdout();
   const std::string first = engine.saveTemporaryReport();
   const std::string second = engine.saveTemporaryReport();

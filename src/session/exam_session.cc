@@ -69,9 +69,8 @@ bool showsWindow(const RunSettings& run, const CommandLine& commandLine) {
 // The stop's exit status when the exam was already run. An export is no
 // run: it neither looks at the markers nor leaves any.
 std::optional<int> stopIfAlreadyRun(const CommandLine& commandLine, const RunSettings& run,
-                                    const WindowStop& windowStop) {
-  if (!run.runOnlyOnce || commandLine.has("--exportToCSV") ||
-      !checkRunOnlyOnce(markerFolders(), examFiles().currentFile))
+                                    const ExamFileNames& files, const WindowStop& windowStop) {
+  if (!run.runOnlyOnce || commandLine.has("--exportToCSV") || !checkRunOnlyOnce(markerFolders(), files.currentFile))
     return std::nullopt;
   printError(kAlreadyRun);
   std::fflush(stderr);
@@ -105,15 +104,16 @@ std::string removedMarkersLine(const std::vector<std::string>& removed) {
 // password was accepted. A refusal or a marker that stays fails the run's
 // exit status, for scripts. What it said goes to `said`; an accepted
 // removal is noted in `flags`.
-bool removeProtections(const CommandLine& commandLine, SessionFlags& flags, std::string& said) {
+bool removeProtections(const CommandLine& commandLine, const ExamInUse& files, SessionFlags& flags,
+                       std::string& said) {
   const std::string& password =
-      commandLine.has("--password") ? commandLine.value("--password") : examFiles().defaultPassword;
+      commandLine.has("--password") ? commandLine.value("--password") : files.defaultPassword;
   bool accepted = false;
   if (flags.passwordIndependentInput) {
-    accepted = startHash(examFiles(), password) == flags.trailerStartHash;
+    accepted = startHash(files, password) == flags.trailerStartHash;
   } else {
     std::string deciphered;
-    accepted = decipherAndValidate(examFiles(), deciphered, examFiles().currentFile, password, true, false);
+    accepted = decipherAndValidate(files, deciphered, files.currentFile, password, true, false);
   }
   if (!accepted) {
     printError("The protection files can't be removed as the password is wrong...\n");
@@ -122,7 +122,7 @@ bool removeProtections(const CommandLine& commandLine, SessionFlags& flags, std:
   }
   std::vector<std::string> left, removed;
   flags.followsRemoval = true;
-  if (removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile, &left, &removed)) said += "The run only once file protections were removed...\n";
+  if (removeRunOnlyOnceMarkers(markerFolders(), files.currentFile, &left, &removed)) said += "The run only once file protections were removed...\n";
   said += removedMarkersLine(removed);
   for (const std::string& marker : left)
     said += "The protection file \"" + escapeControlCharacters(marker) + "\" couldn't be removed...\n";
@@ -153,19 +153,20 @@ void showRemoval(const WebState& web, std::string& intro, std::string said) {
 std::optional<int> handleRunOnlyOnceMarkers(const CommandLine& commandLine, LoadedExam& exam, SessionFlags& flags,
                                             const WindowStop& windowStop) {
   std::string said;
-  if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, flags, said)) {
+  if (commandLine.has("--removeRunOnlyOnceProtections") && removeProtections(commandLine, exam.files, flags, said)) {
     showRemoval(exam.web, exam.intro, said);
     return std::nullopt;
   }
-  return stopIfAlreadyRun(commandLine, exam.run, windowStop);
+  return stopIfAlreadyRun(commandLine, exam.run, exam.files, windowStop);
 }
 
-// The exam text of the current file, which is named, or nothing when it did
-// not load (the loader has said why in one line). A note about the text, for
-// the introduction, goes to the flags' fileNotes, its trailer to `flags`;
-// whether its password opened it (LoadedExam::fileLoaded) to `fileLoaded`.
-std::optional<std::string> loadExamText(SessionFlags& flags, std::string& why, bool& fileLoaded) {
-  const ExamInUse& files = examFiles();
+// The exam text of the current file of `files`, which is named, or nothing
+// when it did not load (the loader has said why in one line). A note about the
+// text, for the introduction, goes to the flags' fileNotes, its trailer to
+// `flags`; whether its password opened it (LoadedExam::fileLoaded) to
+// `fileLoaded`.
+std::optional<std::string> loadExamText(const ExamInUse& files, SessionFlags& flags, std::string& why,
+                                        bool& fileLoaded) {
   std::string text;
   const std::optional<QuestionTextSource> source = loadQuestionFileContent(files, text, &why);
   if (!source) return std::nullopt;
@@ -183,14 +184,14 @@ std::optional<std::string> loadExamText(SessionFlags& flags, std::string& why, b
   return text;
 }
 
-// From the file's block, as the exam was loaded. The
-// block's report password was made under the settings that enciphered the
+// The password of the exam's reports (exam.files.reportPassword), from the
+// file's block, as the exam was loaded. The block's report password was made under the settings that enciphered the
 // exam: opened with the exam's password here, or through a trailer that
 // opens here, those are this machine's; opened with the start hash given
 // for a password, nothing tells, and the student is told whose password
 // and settings the encrypted report needs.
 void setReportPassword(LoadedExam& exam, const SessionFlags& flags) {
-  ExamInUse& files = examFiles();
+  ExamInUse& files = exam.files;
   const auto& settings = exam.config;
   auto it = settings.find("reportPassword");
   if (it != settings.end() && !it->second.empty()) {
@@ -205,13 +206,15 @@ void setReportPassword(LoadedExam& exam, const SessionFlags& flags) {
 }
 
 // What the engine's run starts from: the class list, the start stamp that
-// the exam's set-up took, where the results go, and the run's clocks.
+// the exam's set-up took, where the results go, the run's clocks, and the
+// exam in use, whose keys and names its reports take.
 ExamRunState engineRunState(const LoadedExam& exam, const SessionFlags& flags, StudentsList classList,
                             const Clocks& clocks) {
   return ExamRunState{.classList = std::move(classList),
                       .startStamp = exam.texts.startStamp,
                       .uploads = {.web = exam.web, .followsRemoval = flags.followsRemoval},
-                      .clocks = clocks};
+                      .clocks = clocks,
+                      .files = exam.files};
 }
 
 }  // namespace
@@ -226,9 +229,10 @@ std::string noWindowNoTerminalMessage() {
          "written and no grade was sent...\n";
 }
 
-std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, const StudentsList& classList,
-                               const std::string& optionsNote, LoadedExam& exam, SessionFlags& flags,
-                               const Clocks& clocks, const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
+std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, ExamInUse files,
+                               const StudentsList& classList, const std::string& optionsNote, LoadedExam& exam,
+                               SessionFlags& flags, const Clocks& clocks, const WindowCheck& windowCanOpen,
+                               const WindowStop& windowStop) {
   flags = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
   GeneratedExercises generated = generateRequestedExercises(commandLine);
@@ -240,12 +244,12 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   std::string& notes = flags.fileNotes;
   notes = classList.note;
   std::string examText = std::move(generated.text);
-  examFiles().generatedExercise = generated.exerciseId;
+  files.generatedExercise = generated.exerciseId;
   bool fileLoaded = false;
   if (examText.empty()) {
-    if (examFiles().currentFile.empty()) return promptWhatToDo(commandLine);
+    if (files.currentFile.empty()) return promptWhatToDo(commandLine);
     std::string why;
-    std::optional<std::string> loaded = loadExamText(flags, why, fileLoaded);
+    std::optional<std::string> loaded = loadExamText(files, flags, why, fileLoaded);
     if (!loaded) {
       // A run that was to show a window may have no terminal to say it in.
       if (windowStop && showsWindow(run, commandLine) && (!windowCanOpen || windowCanOpen())) {
@@ -255,7 +259,7 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
       // Nothing of a file that did not open is run; a request to remove its
       // protections is still answered.
       std::string said;
-      if (commandLine.has("--removeRunOnlyOnceProtections")) removeProtections(commandLine, flags, said);
+      if (commandLine.has("--removeRunOnlyOnceProtections")) removeProtections(commandLine, files, flags, said);
       return orderlyStopStatus(commandLine);
     }
     examText = std::move(*loaded);
@@ -280,8 +284,9 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   options.foldAccents = !commandLine.has("--exportToCSV");
   options.clocks = clocks;
   std::string loginSaid;
-  exam = loadQuestionText(options, commandLine, run, examFiles(), std::move(examText), std::move(intro),
+  exam = loadQuestionText(options, commandLine, run, files, std::move(examText), std::move(intro),
                           webLogin({}, &loginSaid));
+  exam.files = std::move(files);
   exam.fileLoaded = fileLoaded;
   exam.run.terminalEntryOne = terminalEntryIsOne(exam.config);
   if (std::optional<int> stop = orderlyStopOf(exam.outcome, commandLine)) {
@@ -298,14 +303,15 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   return handleRunOnlyOnceMarkers(commandLine, exam, flags, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& commandLineRun, StudentsList classList,
-                          const std::string& optionsNote, const Clocks& clocks, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun, const WindowStop& windowStop) {
+SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& commandLineRun, ExamInUse files,
+                          StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop) {
   LoadedExam exam;
   exam.run = commandLineRun;
   SessionFlags flags;
-  if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, classList, optionsNote, exam, flags, clocks,
-                                            windowCanOpen, windowStop))
+  if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, std::move(files), classList, optionsNote,
+                                            exam, flags, clocks, windowCanOpen, windowStop))
     return {.stopStatus = stop, .run = exam.run};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
@@ -324,7 +330,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
 
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(flags.fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, examFiles(), commandLine, clocks))
+  if (std::optional<int> status = exportQuestionsToCsv(exam, exam.files, commandLine, clocks))
     return {.stopStatus = status, .run = run};
 
   if (run.guiMode) {
@@ -342,7 +348,7 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
       // Nothing was asked: the markers this run made go again, so that the
       // student can start the exam once there is a window.
       if (run.runOnlyOnce && !commandLine.has("--removeRunOnlyOnceProtections"))
-        removeRunOnlyOnceMarkers(markerFolders(), examFiles().currentFile);
+        removeRunOnlyOnceMarkers(markerFolders(), exam.files.currentFile);
       std::fputs("\n", stdout);  // after the window's own line
       sayNoWindowNoTerminal();
       return {.stopStatus = EXIT_FAILURE, .run = run};

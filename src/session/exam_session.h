@@ -44,7 +44,9 @@ using WindowCheck = std::function<bool()>;
 using WindowStop = std::function<void(const std::string& why)>;
 
 /// Loads the exam into `exam` under `run`, the run settings of the command
-/// line, which the load settles into exam.run: its questions, counts and
+/// line, which the load settles into exam.run, and `files`, the exam in use
+/// as main made it (its keys and the file to run), which goes to exam.files
+/// with the password of its reports set: its questions, counts and
 /// introduction text, which repeats `optionsNote` (what the options file
 /// said) and names what is wrong with the file of `classList` (its note).
 /// What the session learns of the exam on the way goes to `flags`, which it
@@ -59,7 +61,7 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
 /// given). The set-up reads the start of the run from `clocks`.
-[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run,
+[[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, ExamInUse files,
                                              const StudentsList& classList, const std::string& optionsNote,
                                              LoadedExam& exam, SessionFlags& flags, const Clocks& clocks,
                                              const WindowCheck& windowCanOpen = {},
@@ -99,8 +101,9 @@ struct SessionEnd {
   RunSettings run = {};
 };
 
-/// The whole session, under `run` (the run settings of the command line),
-/// with the class list `classList` that the entry loaded (no names without
+/// The whole session, under `run` (the run settings of the command line) and
+/// `files` (the exam in use: the installation's keys, the password given and
+/// the file to run), with the class list `classList` that the entry loaded (no names without
 /// one) and what its options file said (`optionsNote`); `windowCanOpen` is
 /// asked, and then `windowRun` called,
 /// when the run is to be graphical; `terminalRun` runs it otherwise, or when
@@ -108,9 +111,9 @@ struct SessionEnd {
 /// shows in the window a stop of a graphical run before its first question
 /// (prepareExam). The session reads the time from `clocks`, which the entry
 /// made, and hands them on to the run (ExamRunState).
-SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, StudentsList classList,
-                          const std::string& optionsNote, const Clocks& clocks, const WindowCheck& windowCanOpen,
-                          const WindowRun& windowRun, const TerminalRun& terminalRun,
+SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, ExamInUse files,
+                          StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
                           const WindowStop& windowStop = {});
 
 /// What a run that was to be graphical says on standard error when no window

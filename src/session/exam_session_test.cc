@@ -10,6 +10,7 @@
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
 #include "session/session_flags.h"
+#include "support/fixture_keys.h"
 #include "support/setup_runs.h"
 #include "support/temp_dir.h"
 #include "util/process_exit.h"
@@ -21,20 +22,19 @@ class PrepareExamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initGlobalState();
-    ExamInUse& files = examFiles();
-    files.currentPassword = files.defaultPassword;
+    files = qmtest::fixtureKeys();
     run = RunSettings{};
     run.guiMode = false;
   }
 
   // prepareExam on `file` as main hands it over; the exam it loaded.
   LoadedExam prepare(const std::string& file) {
-    examFiles().currentFile = file;
+    files.currentFile = file;
     const CommandLine commandLine = qmtest::commandLineOf({file});
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags, systemClocks());
+    const std::optional<int> stop = prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks());
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
@@ -43,6 +43,8 @@ class PrepareExamTest : public ::testing::Test {
 
   // The run settings of the command line, as main hands them over.
   RunSettings run;
+  // The exam in use, as main hands it over.
+  ExamInUse files;
   // What the session learned of the exam as it prepared it.
   SessionFlags flags;
   qmtest::TempDir dir;
@@ -92,31 +94,28 @@ TEST_F(PrepareExamTest, ReportPasswordFromTheBlockOrTheInstallation) {
       {"reports off", "[CONFIG]reportPassword=from-block[/CONFIG][Q]Q?[1]a[0]b", false, "untouched"},
   };
   for (const Case& c : cases) {
-    initGlobalState();
-    examFiles().currentPassword = examFiles().defaultPassword;
-    run.guiMode = false;
+    SetUp();
     run.writeReport = c.reports;
-    examFiles().reportPassword = "untouched";
-    prepare(dir.write("exam.txt", c.text));
-    const std::string expected =
-        c.expected.empty() ? reportPasswordFor(examFiles(), examFiles().defaultPassword) : c.expected;
-    EXPECT_EQ(examFiles().reportPassword, expected) << c.name;
+    files.reportPassword = "untouched";
+    const LoadedExam exam = prepare(dir.write("exam.txt", c.text));
+    const std::string expected = c.expected.empty() ? reportPasswordFor(files, files.defaultPassword) : c.expected;
+    EXPECT_EQ(exam.files.reportPassword, expected) << c.name;
   }
 }
 
 TEST_F(PrepareExamTest, PasswordIndependentFileLosesItsTrailer) {
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("exam.txt"), "secret", "[Q]Q?\n[1]a\n[0]b", true));
-  examFiles().currentPassword = "secret";
+  ASSERT_TRUE(writeEncryptedFile(files, dir.file("exam.txt"), "secret", "[Q]Q?\n[1]a\n[0]b", true));
+  files.currentPassword = "secret";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(makePasswordIndependent(examFiles(), dir.file("exam.txt.qm"), dir.file("exam.ind.qm")));
+  ASSERT_TRUE(makePasswordIndependent(files, dir.file("exam.txt.qm"), dir.file("exam.ind.qm")));
   testing::internal::GetCapturedStdout();
   // As main does for a file with a trailer.
-  examFiles().currentPassword = readIndependentKey(examFiles(), dir.file("exam.ind.qm"), false);
+  files.currentPassword = readIndependentKey(files, dir.file("exam.ind.qm"), false);
   const LoadedExam exam = prepare(dir.file("exam.ind.qm"));
   ASSERT_EQ(exam.questionCount, 1);
   EXPECT_EQ(exam.questions[0]->wrongOptions, std::vector<std::string>{"b"});
   EXPECT_TRUE(flags.passwordIndependentInput);
-  EXPECT_EQ(flags.trailerStartHash, startHash(examFiles(), "secret"));
+  EXPECT_EQ(flags.trailerStartHash, startHash(files, "secret"));
 }
 
 // A stop before the exam answers its exit status once it has said why: on
@@ -144,12 +143,12 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    examFiles().currentFile = c.file;
+    files.currentFile = c.file;
     const CommandLine commandLine = qmtest::commandLineOf(c.words);
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, {}, "", exam, flags, systemClocks());
+    const std::optional<int> stop = prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks());
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);

@@ -178,7 +178,7 @@ void startGradeUpload(const UploadTarget& target, float grade, const FormPostTim
               limits);
 }
 
-void startReportUpload(const UploadTarget& target, const std::string& report,
+void startReportUpload(const UploadTarget& target, const ExamInUse& exam, const std::string& report,
                        std::optional<std::time_t> keepUntilConfirmed, const FormPostTimeLimits& limits) {
   const WebState& web = target.web;
   if (!mayUpload(target, web.webReportUrl)) return;
@@ -187,7 +187,7 @@ void startReportUpload(const UploadTarget& target, const std::string& report,
     // A run that wrote no report of its own never moved its reports: this
     // one goes beside the question file first, as its first report would.
     ReportPlace place;
-    UnconfirmedReport unconfirmed{keepFinalReport(examFiles(), place, report, *keepUntilConfirmed)};
+    UnconfirmedReport unconfirmed{keepFinalReport(exam, place, report, *keepUntilConfirmed)};
     RunningUploads& running = runningUploads();
     std::lock_guard<std::mutex> guard(running.lock);
     running.kept = std::move(unconfirmed);

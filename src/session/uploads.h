@@ -58,10 +58,10 @@ void startGradeUpload(const UploadTarget& target, float grade, const FormPostTim
 
 /// Starts the report upload of `report` under the same conditions with
 /// webReportUrl; returns at once. With `keepUntilConfirmed` (the run wrote
-/// no report of its own), the report is first written as a final report
-/// named by that end time (keepFinalReport), quietly; endUploads takes it
-/// back when the server confirms it and says where it is otherwise.
-void startReportUpload(const UploadTarget& target, const std::string& report,
+/// no report of its own), the report is first written as a final report of
+/// `exam` named by that end time (keepFinalReport), quietly; endUploads takes
+/// it back when the server confirms it and says where it is otherwise.
+void startReportUpload(const UploadTarget& target, const ExamInUse& exam, const std::string& report,
                        std::optional<std::time_t> keepUntilConfirmed, const FormPostTimeLimits& limits = {});
 
 /// The thread bodies: post {"u", "v"} and {"u", "report"}.

@@ -13,6 +13,7 @@
 
 #include "config/settings.h"
 #include "session/form_post.h"
+#include "support/fixture_keys.h"
 #include "support/form_decode.h"
 #include "support/http_server.h"
 
@@ -40,7 +41,7 @@ class UploadsTest : public ::testing::Test {
   // Starts both uploads as a run ends and waits for them; the paths posted to.
   std::multiset<std::string> uploadPaths() {
     startGradeUpload(target, 0.0f);
-    startReportUpload(target, "report text", std::nullopt);
+    startReportUpload(target, qmtest::fixtureKeys(), "report text", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20)));
     std::multiset<std::string> paths;
     for (const auto& request : server.requests()) paths.insert(request.path);
@@ -97,7 +98,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
     web.webGradeUrl = c.gradeUrl ? fresh.url("/grade") : "";
     web.webReportUrl = c.reportUrl ? fresh.url("/report") : "";
     startGradeUpload(target, 0.0f);
-    startReportUpload(target, "r", std::nullopt);
+    startReportUpload(target, qmtest::fixtureKeys(), "r", std::nullopt);
     EXPECT_TRUE(waitForUploads(std::chrono::seconds(20))) << c.name;
     std::multiset<std::string> paths;
     for (const auto& request : fresh.requests()) paths.insert(request.path);
@@ -108,7 +109,7 @@ TEST_F(UploadsTest, WhichUploadsStart) {
 TEST_F(UploadsTest, FieldsAndSuccessLines) {
   testing::internal::CaptureStdout();
   startGradeUpload(target, 87.5f);
-  startReportUpload(target, "Question: it's \"here\" & 100%\n", std::nullopt);
+  startReportUpload(target, qmtest::fixtureKeys(), "Question: it's \"here\" & 100%\n", std::nullopt);
   ASSERT_TRUE(waitForUploads(std::chrono::seconds(20)));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Exam grade submitted successfuly to the server...\n"), std::string::npos);
@@ -302,7 +303,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
   EXPECT_EXIT(
       {
         startGradeUpload(target, 0.0f);
-        startReportUpload(target, "r", std::nullopt);
+        startReportUpload(target, qmtest::fixtureKeys(), "r", std::nullopt);
         if (!server.waitForRequests(2)) std::_Exit(3);
         std::exit(waitForUploads(std::chrono::milliseconds(200)) ? 1 : 0);
       },
@@ -312,7 +313,7 @@ TEST_F(UploadsTest, ProcessEndsCleanlyWhileAnUploadIsStillPosting) {
 TEST_F(UploadsTest, NoUploadMeansNoWait) {
   target.web.webAuthRequired = false;
   startGradeUpload(target, 0.0f);
-  startReportUpload(target, "r", std::nullopt);
+  startReportUpload(target, qmtest::fixtureKeys(), "r", std::nullopt);
   EXPECT_TRUE(waitForUploads(std::chrono::milliseconds(0)));
   EXPECT_EQ(uploadPaths().size(), 0u);
 }

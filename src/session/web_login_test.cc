@@ -11,6 +11,7 @@
 #include "questions/question_file.h"
 #include "questions/question_list.h"
 #include "session/form_post.h"
+#include "support/fixture_keys.h"
 #include "support/http_server.h"
 #include "support/setup_runs.h"
 #include "support/text_counts.h"
@@ -29,7 +30,7 @@ class WebLoginTest : public testing::Test {
     initGlobalState();
     settings = RunSettings{};
     settings.guiMode = true;  // as main leaves it without --terminal
-    examFiles().currentFile = "exam.txt";
+    files.currentFile = "exam.txt";
   }
 
   // Loads `text` as the session does: "[E]" appended, "Loading...\n" first;
@@ -37,7 +38,7 @@ class WebLoginTest : public testing::Test {
   SetupRun load(const std::string& text, const std::vector<std::string>& words = {}, ParseOptions record = {},
                 const FormPostTimeLimits& limits = {}) {
     SetupRun run = qmtest::loadWithSetup(text, words, std::move(record), settings, webLogin(limits, nullptr),
-                                         examFiles());
+                                         files);
     settings = run.run;
     web = run.web;
     return run;
@@ -47,6 +48,8 @@ class WebLoginTest : public testing::Test {
   // web state it settled.
   RunSettings settings;
   WebState web;
+  // The exam in use, as main hands it over.
+  ExamInUse files = qmtest::fixtureKeys();
 };
 
 const std::string kTwoQuestions = "[Q]one[1]a[Q]two[1]b";
@@ -65,7 +68,7 @@ TEST_F(WebLoginTest, WebLoginSucceedsOnExactlyOne) {
   testing::internal::CaptureStderr();
   std::string said;
   const LoadedExam exam =
-      parseQuestionFile(record, commandLine, settings, examFiles(), text, "Loading...\n", webLogin({}, &said));
+      parseQuestionFile(record, commandLine, settings, files, text, "Loading...\n", webLogin({}, &said));
   const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(exam.outcome, ExamSetupOutcome::kReady);

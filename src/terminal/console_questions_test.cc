@@ -13,6 +13,7 @@
 #include "terminal/terminal_texts.h"
 #include "session/exam_engine.h"
 #include "session/students.h"
+#include "support/fixture_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_questions.h"
 #include "util/clock.h"
@@ -35,9 +36,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
     questions.clear();
     settings = RunSettings{};
     settings.shuffleOptions = false;
-    ExamInUse& files = examFiles();
-    files.currentPassword = files.defaultPassword;
-    files.reportPassword = reportPasswordFor(examFiles(), files.defaultPassword);
+    files = qmtest::fixtureKeys();
+    files.reportPassword = reportPasswordFor(files, files.defaultPassword);
     files.currentFile = dir.file("exam.txt");
     // Every progress line is made one and a half seconds after the last.
     clocks.steadyNanoseconds = [this] { return clock += 1'500'000'000; };
@@ -56,7 +56,11 @@ class ConsoleQuestionsTest : public ::testing::Test {
     testing::internal::CaptureStdout();
     ExamEngine engine(kTerminalPresentation, settings, questions, runText, static_cast<int32_t>(questions.size()),
                       timing,
-                      ExamRunState{.classList = classList, .startStamp = "20260102_030405", .uploads = {}, .clocks = clocks});
+                      ExamRunState{.classList = classList,
+                                   .startStamp = "20260102_030405",
+                                   .uploads = {},
+                                   .clocks = clocks,
+                                   .files = files});
     // A terminal that takes screen-control codes, of no known size.
     TerminalView terminal;
     terminal.pageControls = true;
@@ -73,6 +77,8 @@ class ConsoleQuestionsTest : public ::testing::Test {
   qmtest::TempDir dir;
   // The run settings the test sets, as main would hand them down.
   RunSettings settings;
+  // The exam in use: the fixture's keys and a file in `dir`.
+  ExamInUse files;
   QuestionList questions;
   Keys keys;
   int64_t clock = 0;
@@ -155,7 +161,7 @@ TEST_F(ConsoleQuestionsTest, AnInformationPageIsReadAtAKey) {
   EXPECT_EQ(tally.skipped, 0);
   EXPECT_EQ(tally.totalPoints, 0);
   EXPECT_EQ(keys.size(), 1u);
-  EXPECT_TRUE(fileExists(examFiles().currentFile + ".temp.startedAt.20260102_030405.report.qm"));
+  EXPECT_TRUE(fileExists(files.currentFile + ".temp.startedAt.20260102_030405.report.qm"));
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
@@ -165,7 +171,7 @@ TEST_F(ConsoleQuestionsTest, EmptyQuestionIsNotAsked) {
   EXPECT_EQ(run(), "\n");
   EXPECT_TRUE(runText.ends_with("\n\n\n\n"));
   EXPECT_EQ(tally.done, 0);
-  EXPECT_EQ(readFileToString(examFiles().currentFile + ".temp.startedAt.20260102_030405.report"), runText);
+  EXPECT_EQ(readFileToString(files.currentFile + ".temp.startedAt.20260102_030405.report"), runText);
 }
 
 TEST_F(ConsoleQuestionsTest, EmptyListStillMarksThePass) {
@@ -244,7 +250,7 @@ TEST_F(ConsoleQuestionsTest, EndOfInputInEveryWaitEndsTheRun) {
 
 TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   settings.writeReport = true;
-  const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
+  const std::string temp = files.currentFile + ".temp.startedAt.20260102_030405.report";
   questions = {choiceQuestion("Q1", {"a"}, {"b"}, 50), choiceQuestion("Q2", {"a"}, {"b"}, 50)};
   // Q1 wrong, Q2 right; then Q1 again, right, in a pass of its own.
   keys = {{' '}, {'2'}, {' '}, {'1'}, {' '}, {'1'}};
@@ -253,19 +259,19 @@ TEST_F(ConsoleQuestionsTest, TemporaryReportHoldsTheWholeRunText) {
   EXPECT_NE(runText.find("2/2 done (1/2 right) in 3.0 secs...\n\n\n\nQ1\n"), std::string::npos) << runText;
   EXPECT_EQ(readFileToString(temp), runText);
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(files, deciphered, temp + ".qm", files.currentPassword, true, false));
   EXPECT_EQ(deciphered, runText);
 }
 
 TEST_F(ConsoleQuestionsTest, ExamModeWritesTheTemporaryReportEncipheredOnly) {
   settings.examMode = settings.writeReport = true;
-  const std::string temp = examFiles().currentFile + ".temp.startedAt.20260102_030405.report";
+  const std::string temp = files.currentFile + ".temp.startedAt.20260102_030405.report";
   questions = {choiceQuestion("Q1", {"a"}, {"b"}, 100)};
   keys = {{' '}, {'0'}};
   run();
   EXPECT_FALSE(fileExists(temp));
   std::string deciphered;
-  ASSERT_TRUE(decipherAndValidate(examFiles(), deciphered, temp + ".qm", examFiles().currentPassword, true, false));
+  ASSERT_TRUE(decipherAndValidate(files, deciphered, temp + ".qm", files.currentPassword, true, false));
   // The skipped question comes back: its pass had begun when input ended.
   EXPECT_EQ(deciphered + "\n\n\n", runText);
 }
