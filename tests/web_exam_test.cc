@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -74,6 +75,30 @@ class WebExamTest : public ::testing::Test {
   RunResult run(const std::vector<std::string>& more = {}) const {
     return qmtest::runQuizmill(qmtest::withArgs({"exam.txt", "--webAuthUser", "ana", "--terminal"}, more),
                                StudentAtTerminal::optionsFor(dir));
+  }
+
+  // The exam run from exam/exam.txt in `dir`, a folder that takes no report,
+  // with `home` for HOME and `temporary` for TMPDIR, when neither folder is
+  // made; the server takes no report, so the run keeps it. Root writes into
+  // read-only folders anyway, so under root the program runs as another user:
+  // nothing where it cannot.
+  std::optional<RunResult> runKeepingTheReportBesideAReadOnlyExam(const std::string& home,
+                                                                  const std::string& temporary) {
+    if (qmtest::unprivilegedCommand({qmtest::quizmillBinary()}).empty()) return std::nullopt;
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directory(dir.file("exam"));
+    writeExam(dir, "", "exam/exam.txt");
+    fs::permissions(dir.file("exam"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    server.setReply("/report", {.status = 500});
+    RunOptions options = StudentAtTerminal::optionsFor(dir);
+    options.workingDirectory = dir.file("exam");
+    options.environment["HOME"] = home;
+    options.environment["TMPDIR"] = temporary;
+    return qmtest::runCommand(
+        qmtest::unprivilegedCommand({qmtest::quizmillBinary(), "exam.txt", "--webAuthUser", "ana", "--terminal"}),
+        options);
   }
 
   // The paths posted to, in order.
@@ -308,29 +333,28 @@ TEST_F(WebExamTest, AReportTheServerDidNotTakeIsKeptWhenReportsAreOff) {
 }
 
 // Where the exam's folder takes no report, the kept report goes where
-// reports go then. Root writes into read-only folders anyway, so under root
-// the program runs as another user.
+// reports go then.
 TEST_F(WebExamTest, AKeptReportGoesWhereReportsFallBackTo) {
-  const std::vector<std::string> probe = qmtest::unprivilegedCommand({qmtest::quizmillBinary()});
-  if (probe.empty()) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";
-  namespace fs = std::filesystem;
-  fs::permissions(dir.path(), fs::perms::all);
-  for (const char* name : {"exam", "home"}) fs::create_directory(dir.file(name));
-  fs::permissions(dir.file("home"), fs::perms::all);
-  writeExam(dir, "", "exam/exam.txt");
-  fs::permissions(dir.file("exam"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  server.setReply("/report", {.status = 500});
-  RunOptions options = StudentAtTerminal::optionsFor(dir);
-  options.workingDirectory = dir.file("exam");
-  options.environment["HOME"] = dir.file("home");
-  const RunResult result = qmtest::runCommand(
-      qmtest::unprivilegedCommand({qmtest::quizmillBinary(), "exam.txt", "--webAuthUser", "ana", "--terminal"}), options);
+  std::filesystem::create_directory(dir.file("home"));
+  std::filesystem::permissions(dir.file("home"), std::filesystem::perms::all);
+  const std::optional<RunResult> run = runKeepingTheReportBesideAReadOnlyExam(dir.file("home"), dir.file("no-tmp"));
+  if (!run) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";
+  const RunResult& result = *run;
   EXPECT_EQ(result.exitStatus, 0) << result.out;
   EXPECT_NE(result.out.find("so the reports now go to the \"" + dir.file("home") + "\" folder..."), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("Report saved as \"" + dir.file("home") + "/exam.txt."), std::string::npos) << result.out;
   EXPECT_FALSE(qmtest::finalReport(dir.file("home")).empty());
+}
+
+// A kept report that no folder takes is said, and fails the exit status, for
+// the scripts that collect the runs.
+TEST_F(WebExamTest, AKeptReportWrittenNowhereFailsTheExitStatus) {
+  const std::optional<RunResult> run =
+      runKeepingTheReportBesideAReadOnlyExam(dir.file("no-home"), dir.file("no-tmp"));
+  if (!run) GTEST_SKIP() << "running as root without setpriv, or nobody cannot run the program";
+  EXPECT_NE(run->out.find("The report couldn't be saved as \"exam.txt."), std::string::npos) << run->out;
+  EXPECT_EQ(run->exitStatus, 1) << run->out;
 }
 
 // A run without points has no grade to post: mental mode posts the report

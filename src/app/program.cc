@@ -205,9 +205,11 @@ int runProgram(int argc, char** argv) {
   // Only a report that exists in both forms can be sent.
   if (end.run.examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);
-  // A final report written nowhere fails the run, for scripts.
+  // A final report written nowhere fails the run, for scripts, and so does a
+  // failure that did not stop it.
   const bool reportLost = end.finalReport && !end.finalReport->saved;
-  return exitStatusFor(end.stopStatus.value_or(reportLost ? EXIT_FAILURE : EXIT_SUCCESS));
+  const int status = end.stopStatus.value_or(reportLost ? EXIT_FAILURE : EXIT_SUCCESS);
+  return status == EXIT_SUCCESS && end.failed ? EXIT_FAILURE : status;
 }
 
 }  // namespace qm

@@ -30,8 +30,8 @@ void makeCurrentFile(ExamInUse& exam, const std::string& file);
 /// or language), 1 when the installation settings cannot be used or the file
 /// to run does not exist, a file command's own status when one was given, 0
 /// after the help, the prompt or the laboratory scripts, else the exam
-/// session's through exitStatusFor (its orderly stop's, or 0 when it ran; 1
-/// in place of 0 when the run noted a failure).
+/// session's (its orderly stop's, or 0 when it ran; 1 in place of 0 when its
+/// final report was written nowhere or a failure did not stop it).
 int runProgram(int argc, char** argv);
 
 }  // namespace qm

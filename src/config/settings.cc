@@ -1,15 +1,11 @@
 #include "config/settings.h"
 
 #include "config/installation_settings.h"
-#include "util/process_exit.h"
 #include "util/terminal_charset.h"
 
 namespace qm {
 
-void initGlobalState() {
-  clearRunFailure();
-  forgetTheKeysSet();
-}
+void initGlobalState() { forgetTheKeysSet(); }
 
 ExamInUse installedExam(std::string& problem) {
   problem.clear();

@@ -74,8 +74,8 @@ struct SessionTexts {
   std::string sectionTitle;
 };
 
-/// Forgets a noted run failure and the terminal's key set. Called at
-/// start-up; tests call it again to start from a clean state.
+/// Forgets the terminal's key set. Called at start-up; tests call it again to
+/// start from a clean state.
 void initGlobalState();
 
 /// The exam in use as the installation settings start a run: their default

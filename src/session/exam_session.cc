@@ -30,7 +30,6 @@
 #include "util/clock_seeded_shuffle.h"
 #include "util/control_characters.h"
 #include "util/interrupt.h"
-#include "util/process_exit.h"
 #include "util/text_encoding.h"
 
 namespace qm {
@@ -117,7 +116,7 @@ bool removeProtections(const CommandLine& commandLine, const ExamInUse& files, S
   }
   if (!accepted) {
     printError("The protection files can't be removed as the password is wrong...\n");
-    noteRunFailure();
+    flags.removalFailed = true;
     return false;
   }
   std::vector<std::string> left, removed;
@@ -126,7 +125,7 @@ bool removeProtections(const CommandLine& commandLine, const ExamInUse& files, S
   said += removedMarkersLine(removed);
   for (const std::string& marker : left)
     said += "The protection file \"" + escapeControlCharacters(marker) + "\" couldn't be removed...\n";
-  if (!left.empty()) noteRunFailure();
+  if (!left.empty()) flags.removalFailed = true;
   print(said);
   return true;
 }
@@ -303,13 +302,16 @@ std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, 
   return handleRunOnlyOnceMarkers(commandLine, exam, flags, windowStop);
 }
 
-SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& commandLineRun, ExamInUse files,
-                          StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
-                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
-                          const WindowStop& windowStop) {
+namespace {
+
+// The session of runExamSession, which learns what it learns of the exam in
+// `flags`.
+SessionEnd runSessionLearning(const CommandLine& commandLine, const RunSettings& commandLineRun, ExamInUse files,
+                              StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
+                              const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                              const TerminalRun& terminalRun, const WindowStop& windowStop, SessionFlags& flags) {
   LoadedExam exam;
   exam.run = commandLineRun;
-  SessionFlags flags;
   if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, std::move(files), classList, optionsNote,
                                             exam, flags, clocks, windowCanOpen, windowStop))
     return {.stopStatus = stop, .run = exam.run};
@@ -340,8 +342,8 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
       WindowRunEnd end = windowRun(exam, timing, engineRunState(exam, flags, classList, clocks));
       if (end.ran) {
         // The window run wrote its report and started its uploads.
-        endUploads();
-        return {.finalReport = std::move(end.finalReport), .run = run};
+        const bool keptReportLost = endUploads() || end.keptReportLost;
+        return {.finalReport = std::move(end.finalReport), .run = run, .failed = keptReportLost};
       }
     }
     if (!terminalToFallBackTo()) {
@@ -365,8 +367,22 @@ SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& com
   // The report begins with the introduction, which the terminal run shows.
   std::optional<FinalReport> finalReport =
       terminalRun(exam, timing, engineRunState(exam, flags, std::move(classList), clocks));
-  endUploads(finalReport ? finalReport->said : std::string());
-  return {.finalReport = std::move(finalReport), .run = run};
+  const bool keptReportLost = endUploads(finalReport ? finalReport->said : std::string());
+  return {.finalReport = std::move(finalReport), .run = run, .failed = keptReportLost};
+}
+
+}  // namespace
+
+SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, ExamInUse files,
+                          StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
+                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
+                          const WindowStop& windowStop) {
+  SessionFlags flags;
+  SessionEnd end = runSessionLearning(commandLine, run, std::move(files), std::move(classList), optionsNote, clocks,
+                                      windowCanOpen, windowRun, terminalRun, windowStop, flags);
+  // Protections that could not be removed fail the run however it ends.
+  end.failed = end.failed || flags.removalFailed;
+  return end;
 }
 
 }  // namespace qm

@@ -74,6 +74,9 @@ struct WindowRunEnd {
   bool ran = false;
   /// What became of the final report, when one was written.
   std::optional<FinalReport> finalReport;
+  /// The report kept for a server that did not confirm it was written
+  /// nowhere (endUploads): the run failed.
+  bool keptReportLost = false;
 };
 
 /// Runs the prepared exam in a window under its run settings as they were
@@ -99,6 +102,10 @@ struct SessionEnd {
   /// The run settings as the session left them: settled by the load when
   /// the file was loaded, else those it was handed.
   RunSettings run = {};
+  /// A failure that did not stop the session: protections that could not be
+  /// removed, or a report kept for the server that was written nowhere. The
+  /// exit status says so, for scripts.
+  bool failed = false;
 };
 
 /// The whole session, under `run` (the run settings of the command line) and

@@ -13,7 +13,6 @@
 #include "support/fixture_keys.h"
 #include "support/setup_runs.h"
 #include "support/temp_dir.h"
-#include "util/process_exit.h"
 
 namespace qm {
 namespace {
@@ -156,7 +155,6 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     EXPECT_NE(said.find(c.said), std::string::npos) << "out: " << out << "\nerr: " << err;
     EXPECT_EQ((c.onStandardOutput ? err : out), "");
   }
-  clearRunFailure();  // the refused removal noted one
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct SessionFlags {
   /// removed (all that could be): the run that follows is the teacher's,
   /// and sends no grade and no report.
   bool followsRemoval = false;
+  /// A request to remove the protections was refused (a wrong password), or
+  /// a marker stayed: the run goes on, and its exit status says it failed.
+  bool removalFailed = false;
   /// Lines about the run's files (a class list that cannot be read, a
   /// question file that is not UTF-8) that head the introduction text.
   std::string fileNotes;

@@ -13,7 +13,6 @@
 #include "security/report_files.h"
 #include "session/form_reply_texts.h"
 #include "util/ending_signals.h"
-#include "util/process_exit.h"
 
 namespace qm {
 
@@ -211,7 +210,7 @@ bool waitForUploads(std::chrono::milliseconds bound) {
 
 bool waitForUploads() { return waitForUploads(waitBound()); }
 
-void endUploads(const std::string& reportSaid, const UploadWaitShown& shown) {
+bool endUploads(const std::string& reportSaid, const UploadWaitShown& shown) {
   RunningUploads& running = runningUploads();
   {
     HeldEndingSignals held;
@@ -242,12 +241,14 @@ void endUploads(const std::string& reportSaid, const UploadWaitShown& shown) {
     std::lock_guard<std::mutex> guard(running.lock);
     kept.swap(running.kept);
   }
-  if (!kept) return;
+  if (!kept) return false;
   // The server has it, and the run keeps no report of its own.
-  if (kept->confirmed) return dropKeptReport(kept->kept);
-  const std::string line = keptReportLine(kept->kept);
-  if (!kept->kept.saved) noteRunFailure();
-  say(line);
+  if (kept->confirmed) {
+    dropKeptReport(kept->kept);
+    return false;
+  }
+  say(keptReportLine(kept->kept));
+  return !kept->kept.saved;
 }
 
 std::string uploadLines() {

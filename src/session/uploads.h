@@ -89,10 +89,11 @@ using UploadWaitShown = std::function<void(const std::function<bool()>& over)>;
 /// prints "Stopped waiting for the server..." and where its report is (the
 /// kept report's line, else `reportSaid`, what the run said of its own final
 /// report), and then ends as the signal ends it. Otherwise a kept report is
-/// taken back when the server confirmed it, or else its line is printed
-/// (a report written nowhere marks the run failed). Once per run; again it
-/// only waits.
-void endUploads(const std::string& reportSaid = {}, const UploadWaitShown& shown = {});
+/// taken back when the server confirmed it, or else its line is printed.
+/// Answers whether a kept report was written nowhere, which fails the run
+/// (the caller tells it by the exit status). Once per run; again it only
+/// waits, and answers false.
+bool endUploads(const std::string& reportSaid = {}, const UploadWaitShown& shown = {});
 
 /// Every line the uploads printed so far, in order (for a window, whose
 /// student does not see standard output).

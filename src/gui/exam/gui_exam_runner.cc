@@ -193,8 +193,9 @@ void askQuestions(GuiWindow& window, ExamEngine& engine) {
 }
 
 // The end of a run that asked questions: the closing text, the final report
-// and the uploads, and the closing screen.
-std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const Rgba& closingColour) {
+// and the uploads, and the closing screen; what became of the final report
+// and of the report kept for the server goes to `end`.
+void closeRun(GuiWindow& window, ExamEngine& engine, const Rgba& closingColour, WindowRunEnd& end) {
   const ClosingTexts closing = engine.closing();
   // What the closing screen shows: the closing text with the final grade
   // alone, after what the terminal behind says of the final report (where it
@@ -209,11 +210,13 @@ std::optional<FinalReport> closeRun(GuiWindow& window, ExamEngine& engine, const
     if (!final->saved) said += "\n" + std::string(kCallTheTeacher);
     closingScreen = said + "\n\n" + closingScreen;
   }
-  closingScreen = waitForUploadsInWindow(window, final ? final->said : std::string()) + closingScreen;
+  const UploadWaitEnd uploads = waitForUploadsInWindow(window, final ? final->said : std::string());
+  closingScreen = uploads.said + closingScreen;
   showMessageScreen(nullptr, closingScreen, &window, closingColour, "");
   std::printf("%s\n", closing.text.c_str());
   std::fflush(stdout);
-  return final;
+  end.finalReport = std::move(final);
+  end.keptReportLost = uploads.keptReportLost;
 }
 
 }  // namespace
@@ -244,7 +247,7 @@ WindowRunEnd runGuiExam(const GuiExamSetup& setup, const LoadedExam& exam, RunTi
     return end;
   }
   askQuestions(window, engine);
-  end.finalReport = closeRun(window, engine, setup.closingColour);
+  closeRun(window, engine, setup.closingColour, end);
   assert(engine.protocolFault().empty());
   return end;
 }

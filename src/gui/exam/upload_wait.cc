@@ -8,14 +8,14 @@
 
 namespace qm {
 
-std::string waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid) {
+UploadWaitEnd waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid) {
   const std::string started = uploadLines();
-  if (started.empty()) return started;
+  if (started.empty()) return {};
   // Each post ends within its time limit, so the screen does too.
-  endUploads(reportSaid, [&](const std::function<bool()>& over) {
+  const bool keptReportLost = endUploads(reportSaid, [&](const std::function<bool()>& over) {
     showMessageScreenUntil(started, &window, window.state->theme().backgroundColor, over);
   });
-  return uploadLines() + "\n";
+  return {.said = uploadLines() + "\n", .keptReportLost = keptReportLost};
 }
 
 }  // namespace qm

@@ -10,11 +10,18 @@
 
 namespace qm {
 
+/// How the wait for the uploads ended: all they said and a blank line, to
+/// open the closing screen (empty when the run started no upload), and
+/// whether the report kept for the server was written nowhere.
+struct UploadWaitEnd {
+  std::string said;
+  bool keptReportLost = false;
+};
+
 /// Shows what the uploads of the run said so far on a screen of its own
 /// while endUploads waits for them (a signal that ends the program ends it
-/// there as in the terminal, `reportSaid` naming the run's final report),
-/// and returns all they said and a blank line, to open the closing screen;
-/// empty, without a screen, when the run started no upload.
-std::string waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid);
+/// there as in the terminal, `reportSaid` naming the run's final report);
+/// no screen when the run started no upload.
+UploadWaitEnd waitForUploadsInWindow(GuiWindow& window, const std::string& reportSaid);
 
 }  // namespace qm
