@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
+#include "config/exam_keys.h"
+#include "config/installation_settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
@@ -34,7 +35,23 @@ namespace {
 
 constexpr size_t kFileSize = size_t{64} << 20;
 
+// The installation's keys, read as the program reads them when it starts
+// (empty values when its settings file cannot be used).
+qm::ExamInUse installationKeys() {
+  std::string problem;
+  const qm::InstallationSettings settings =
+      qm::loadInstallationSettings(problem).value_or(qm::InstallationSettings{});
+  qm::ExamInUse keys;
+  keys.defaultPassword = settings.defaultPassword;
+  keys.currentPassword = settings.defaultPassword;
+  keys.passwordSalt = settings.passwordSalt;
+  keys.independentMarker = settings.independentMarker;
+  keys.settingsFile = qm::installationSettingsFile();
+  return keys;
+}
+
 struct Fixture {
+  qm::ExamInUse keys = installationKeys();
   std::string folder, plain, file, cipher, keyHex;
 };
 
@@ -50,12 +67,14 @@ const Fixture& fixture() {
     std::string text;
     text.reserve(kFileSize);
     while (text.size() + question.size() + 2 <= kFileSize - 16) text += question;
-    const std::string& password = qm::examFiles().defaultPassword;
+    const std::string& password = f.keys.defaultPassword;
     f.plain = f.folder + "/plain.txt";
-    if (!qm::writeStringToFile(f.plain, text) || !qm::writeEncryptedFile(qm::examFiles(), f.file, password, text, true)) std::abort();
+    if (!qm::writeStringToFile(f.plain, text) || !qm::writeEncryptedFile(f.keys, f.file, password, text, true)) {
+      std::abort();
+    }
     f.file += ".qm";
     f.cipher = qm::readFileToString(f.file);
-    for (unsigned char c : qm::derivedKeyText(qm::examFiles(), password).substr(0, 32)) {
+    for (unsigned char c : qm::derivedKeyText(f.keys, password).substr(0, 32)) {
       char pair[3];
       std::snprintf(pair, sizeof pair, "%02x", c);
       f.keyHex += pair;
@@ -71,10 +90,11 @@ const Fixture& fixture() {
 
 void BM_LoadEncipheredQuestionFile(benchmark::State& state) {
   const Fixture& f = fixture();
-  qm::examFiles().currentFile = f.file;
+  qm::ExamInUse exam = f.keys;
+  exam.currentFile = f.file;
   for (auto _ : state) {
     std::string text;
-    if (!qm::loadQuestionFileContent(qm::examFiles(), text)) state.SkipWithError("the file did not load");
+    if (!qm::loadQuestionFileContent(exam, text)) state.SkipWithError("the file did not load");
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.cipher.size()));

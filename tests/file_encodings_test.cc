@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "security/cipher.h"
 #include "security/enciphered_files.h"
+#include "support/fixture_keys.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/process.h"
 #include "support/student_terminal.h"
@@ -44,6 +45,7 @@ class FileEncodingsTest : public ::testing::Test {
     return result;
   }
 
+  qm::ExamInUse keys = qmtest::fixtureKeys();
   TempDir dir;
 };
 
@@ -53,8 +55,7 @@ class FileEncodingsTest : public ::testing::Test {
 TEST_F(FileEncodingsTest, AByteOrderMarkBeforeTheBlockKeepsTheExamForced) {
   dir.write("plain.txt", kBom + kForcedExamFile);
   run({"--encryptFile", "plain.txt"});
-  ASSERT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file("marked"), qm::examFiles().defaultPassword,
-                                     kBom + kForcedExamFile, true));
+  ASSERT_TRUE(qm::writeEncryptedFile(keys, dir.file("marked"), keys.defaultPassword, kBom + kForcedExamFile, true));
   run({"--makePasswordIndependent", "marked.qm"});
   for (const char* file : {"plain.txt", "plain.txt.qm", "marked.qm", "marked.qm.ind.qm"}) {
     const auto result = run({file, "--terminal"});
@@ -139,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
 // for plain text. Under another password it does not open, and the mark names
 // it UTF-16, as it does for every file that does not open.
 TEST_F(FileEncodingsTest, CiphertextStartingLikeUtf16StillOpens) {
-  const std::string& password = qm::examFiles().defaultPassword;
+  const std::string& password = keys.defaultPassword;
   std::string cipher;
   for (int i = 0; !cipher.starts_with("\xFF\xFE"); ++i) {
     std::string text = "[Q]" + std::to_string(i) + "?\n[1]yes\n[0]no\n";
     cipher.clear();
-    ASSERT_TRUE(qm::aesEncryptBytes(qm::examFiles(), text, password, cipher, true));
+    ASSERT_TRUE(qm::aesEncryptBytes(keys, text, password, cipher, true));
   }
   dir.write("exam.qm", cipher);
   const std::string line = "The file provided (exam.qm) is UTF-16 text: save it as UTF-8 and try again...\n";
@@ -168,7 +169,7 @@ TEST_F(FileEncodingsTest, AFileThatDoesNotOpenRunsNothing) {
     ASSERT_LT(n, 1000);
     std::string text = tagBlock + "\n[Q]What is 2+2? (" + std::to_string(n) + ")[1]4[0]5\n[I]Sums.";
     cipher.clear();
-    ASSERT_TRUE(qm::aesEncryptBytes(qm::examFiles(), text, password, cipher, true));
+    ASSERT_TRUE(qm::aesEncryptBytes(keys, text, password, cipher, true));
   }
   ASSERT_NE(cipher.find("[Q]"), std::string::npos);
   dir.write("exam.qm", cipher);
@@ -224,7 +225,7 @@ TEST_F(FileEncodingsTest, Latin1FilesAreNamedRunAndAreNotEnciphered) {
   const std::string latin1 = "[Q]Capital of the state of S\xE3o Paulo?\n[1]S\xE3o Paulo\n[0]Santos\n";
   const std::string text = "[Q]Which city?\n[1]Lisbon\n[0]Porto\n" + latin1;
   dir.write("latin1.txt", text);
-  ASSERT_TRUE(qm::writeEncryptedFile(qm::examFiles(), dir.file("older"), qm::examFiles().defaultPassword, text, true));
+  ASSERT_TRUE(qm::writeEncryptedFile(keys, dir.file("older"), keys.defaultPassword, text, true));
   for (const char* name : {"latin1.txt", "older.qm"}) {
     SCOPED_TRACE(name);
     StudentAtTerminal student(dir, {name, "--terminal", "--retryOff", "--shuffleQuestionsOff"});

@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -16,26 +17,26 @@ class CipherTest : public ::testing::Test {
  protected:
   void SetUp() override { initGlobalState(); }
 
-  static std::string encipher(std::string text, const std::string& password, bool shift = true) {
+  std::string encipher(std::string text, const std::string& password, bool shift = true) {
     std::string out;
-    EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, out, shift));
+    EXPECT_TRUE(aesEncryptBytes(keys, text, password, out, shift));
     return out;
   }
-  static std::string decipher(const std::string& data, const std::string& password, bool derive = true,
-                              bool unshift = true) {
+  std::string decipher(const std::string& data, const std::string& password, bool derive = true, bool unshift = true) {
     std::string out;
-    EXPECT_TRUE(aesDecryptBytes(examFiles(), data, password, out, derive, unshift));
+    EXPECT_TRUE(aesDecryptBytes(keys, data, password, out, derive, unshift));
     return out;
   }
   // The plaintext blocks as they went into the cipher.
-  static std::string rawBlocks(const std::string& cipher, const std::string& password) {
-    const std::string key = derivedKeyText(examFiles(), password);
+  std::string rawBlocks(const std::string& cipher, const std::string& password) {
+    const std::string key = derivedKeyText(keys, password);
     std::string plain(cipher.size(), '\0');
     EXPECT_TRUE(aesEcbDecrypt(reinterpret_cast<const unsigned char*>(key.data()),
                               reinterpret_cast<const unsigned char*>(cipher.data()), cipher.size(),
                               reinterpret_cast<unsigned char*>(plain.data())));
     return plain;
   }
+  ExamInUse keys = qmtest::fixtureKeys();
 };
 
 TEST_F(CipherTest, ShiftTableAndEveryByteValue) {
@@ -117,9 +118,9 @@ TEST_F(CipherTest, WithoutTheShiftTrailingZerosComeBack) {
 TEST_F(CipherTest, StartHashOpensInDirectMode) {
   const std::string text = "[Q]What?[1]This";
   const std::string cipher = encipher(text, "secret");
-  EXPECT_EQ(decipher(cipher, startHash(examFiles(), "secret"), false), text);
+  EXPECT_EQ(decipher(cipher, startHash(keys, "secret"), false), text);
   // Only the first 32 bytes of a direct key count.
-  EXPECT_EQ(decipher(cipher, startHash(examFiles(), "secret") + "anything", false), text);
+  EXPECT_EQ(decipher(cipher, startHash(keys, "secret") + "anything", false), text);
   EXPECT_NE(decipher(cipher, "other"), text);
 }
 
@@ -128,13 +129,13 @@ TEST_F(CipherTest, FailedAttemptsReadNothingBeyondTheInput) {
   ASSERT_EQ(cipher.size(), 48u);
   std::string out = "old";
   // A direct key text shorter than 32 bytes has no key.
-  EXPECT_FALSE(aesDecryptBytes(examFiles(), cipher, startHash(examFiles(), "pw").substr(0, 31), out, false, true));
+  EXPECT_FALSE(aesDecryptBytes(keys, cipher, startHash(keys, "pw").substr(0, 31), out, false, true));
   EXPECT_EQ(out, "");
   for (size_t cut : {1u, 15u, 17u, 31u}) {
-    EXPECT_FALSE(aesDecryptBytes(examFiles(), std::string_view(cipher).substr(0, cipher.size() - cut), "pw", out, true, true));
+    EXPECT_FALSE(aesDecryptBytes(keys, std::string_view(cipher).substr(0, cipher.size() - cut), "pw", out, true, true));
     EXPECT_EQ(out, "");
   }
-  EXPECT_TRUE(aesDecryptBytes(examFiles(), std::string_view(), "pw", out, true, true));
+  EXPECT_TRUE(aesDecryptBytes(keys, std::string_view(), "pw", out, true, true));
   EXPECT_EQ(out, "");
 }
 
@@ -150,7 +151,7 @@ TEST_F(CipherTest, MatchesOpensslEncOverTheFramedBytes) {
   const std::string framedFile = dir.write("framed", framed);
 
   std::string keyHex;
-  for (unsigned char c : derivedKeyText(examFiles(), "pw").substr(0, 32)) {
+  for (unsigned char c : derivedKeyText(keys, "pw").substr(0, 32)) {
     char pair[3];
     std::snprintf(pair, sizeof pair, "%02x", c);
     keyHex += pair;

@@ -14,6 +14,7 @@
 #include "security/independent_files.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
+#include "support/fixture_keys.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
 
@@ -22,9 +23,9 @@ namespace {
 
 const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-std::string encipher(std::string text, const std::string& password) {
+std::string encipher(const ExamKeys& keys, std::string text, const std::string& password) {
   std::string out;
-  EXPECT_TRUE(aesEncryptBytes(examFiles(), text, password, out, true));
+  EXPECT_TRUE(aesEncryptBytes(keys, text, password, out, true));
   return out;
 }
 
@@ -66,13 +67,14 @@ class EncipheredFilesTest : public ::testing::Test {
   // Loads `content` as the current file; the printed text goes to `printed`,
   // whether its password opened it to fileLoaded.
   bool load(const std::string& content, std::string& text, std::string& printed) {
-    examFiles().currentFile = dir.write("exam.qm", content);
+    keys.currentFile = dir.write("exam.qm", content);
     ::testing::internal::CaptureStderr();
-    const std::optional<QuestionTextSource> loaded = loadQuestionFileContent(examFiles(), text);
+    const std::optional<QuestionTextSource> loaded = loadQuestionFileContent(keys, text);
     printed = ::testing::internal::GetCapturedStderr();
     fileLoaded = loaded && openedByItsPassword(*loaded);
     return loaded.has_value();
   }
+  ExamInUse keys = qmtest::fixtureKeys();
   qmtest::TempDir dir;
   bool fileLoaded = false;
 };
@@ -93,15 +95,15 @@ TEST_F(EncipheredFilesTest, ReadFileBufferGivesEmptyForAnythingButARegularFile) 
 
 TEST_F(EncipheredFilesTest, WriteEncryptedFileAppendsQmAndReportsFailures) {
   const std::string name = dir.file("exam.txt");
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), name, "pw", "[Q]Hello", true));
+  ASSERT_TRUE(writeEncryptedFile(keys, name, "pw", "[Q]Hello", true));
   const std::string cipher = readFileToString(name + ".qm");
-  EXPECT_EQ(cipher, encipher("[Q]Hello", "pw"));
+  EXPECT_EQ(cipher, encipher(keys, "[Q]Hello", "pw"));
   EXPECT_FALSE(fileExists(name));
 
-  EXPECT_FALSE(writeEncryptedFile(examFiles(), name + ".qm/inside", "pw", "[Q]x", true));  // under a file
+  EXPECT_FALSE(writeEncryptedFile(keys, name + ".qm/inside", "pw", "[Q]x", true));  // under a file
   // A write that cannot finish leaves the previous copy whole.
   ASSERT_EQ(::mkdir((name + ".qm.tmp" + std::to_string(::getpid())).c_str(), 0700), 0);
-  EXPECT_FALSE(writeEncryptedFile(examFiles(), name, "pw", "[Q]Other", true));
+  EXPECT_FALSE(writeEncryptedFile(keys, name, "pw", "[Q]Other", true));
   EXPECT_EQ(readFileToString(name + ".qm"), cipher);
 }
 
@@ -109,7 +111,7 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
   const std::string question = "[Q]Capital?[1]Paris[0]Rome";
   std::string shifted = question;
   shiftBytes(shifted);
-  const std::string& defaultPassword = examFiles().defaultPassword;
+  const std::string& defaultPassword = keys.defaultPassword;
   const struct {
     const char* what;
     std::string content, password, text;
@@ -118,13 +120,13 @@ TEST_F(EncipheredFilesTest, LoadAttemptsInOrder) {
       {"plain", question, defaultPassword, question, true},
       {"plain with accents", "[Q]Ol\xC3\xA1", defaultPassword, "[Q]Ol\xC3\xA1", true},
       {"shifted only", shifted, defaultPassword, question, false},
-      {"default password", encipher(question, defaultPassword), defaultPassword, question, true},
-      {"given password", encipher(question, "short"), "short", question, true},
-      {"start hash as direct key", encipher(question, "secret"), startHash(examFiles(), "secret"), question, false},
-      {"enciphered empty text", encipher("", defaultPassword), defaultPassword, "", true},
+      {"default password", encipher(keys, question, defaultPassword), defaultPassword, question, true},
+      {"given password", encipher(keys, question, "short"), "short", question, true},
+      {"start hash as direct key", encipher(keys, question, "secret"), startHash(keys, "secret"), question, false},
+      {"enciphered empty text", encipher(keys, "", defaultPassword), defaultPassword, "", true},
   };
   for (const auto& c : cases) {
-    examFiles().currentPassword = c.password;
+    keys.currentPassword = c.password;
     std::string text, printed;
     EXPECT_TRUE(load(c.content, text, printed)) << c.what;
     EXPECT_EQ(text, c.text) << c.what;
@@ -145,16 +147,16 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
     std::string content, message;
   } cases[] = {
       {"empty file", "", "The file provided isn't a valid file (%s)...\n"},
-      {"wrong password", encipher("[Q]Question", "other password"),
+      {"wrong password", encipher(keys, "[Q]Question", "other password"),
        "The file provided (%s) doesn't open: it needs its password (--password), or the file was made with other "
-       "installation settings than " + examFiles().settingsFile + "...\n"},
+       "installation settings than " + keys.settingsFile + "...\n"},
       // No password opens questions where there are none: the file says so.
       {"plain text without questions", "just some notes", "The file provided (%s) holds no question ([Q])...\n"},
       {"a block alone, of whole blocks", "[CONFIG]examMode=1;[/CONFIG]\nnotes on t\xC3\xB3pico 1\n",
        "The file provided (%s) holds no question ([Q])...\n"},
       // Shorter than a block: never an empty exam.
       {"ten bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00", 10), notWhole},
-      {"truncated", encipher("[Q]A longer question text here", examFiles().defaultPassword).substr(0, 20), notWhole},
+      {"truncated", encipher(keys, "[Q]A longer question text here", keys.defaultPassword).substr(0, 20), notWhole},
       {"a NUL byte before a tag", std::string("\0[Q]", 4), notWhole},
       {"UTF-16 whose bytes spell a tag", "\xFF\xFE[Q]N", "The file provided (%s) is UTF-16 text: save it as UTF-8 and try again...\n"},
       {"UTF-16 of whole blocks", "\xFE\xFF[Q]N0123456789",
@@ -164,7 +166,7 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
     std::string text, printed;
     EXPECT_FALSE(load(c.content, text, printed)) << c.what;
     std::string message = c.message;
-    message.replace(message.find("%s"), 2, examFiles().currentFile);
+    message.replace(message.find("%s"), 2, keys.currentFile);
     EXPECT_EQ(printed, message) << c.what;
     EXPECT_EQ(text, "") << c.what;
     EXPECT_FALSE(fileLoaded) << c.what;
@@ -172,30 +174,30 @@ TEST_F(EncipheredFilesTest, LoadFailuresNameTheFileAndGiveNoText) {
 }
 
 TEST_F(EncipheredFilesTest, AFileThatCannotBeReadIsNamedWithTheReason) {
-  examFiles().currentFile = dir.path();
+  keys.currentFile = dir.path();
   std::string text = "old";
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(loadQuestionFileContent(examFiles(), text));
+  EXPECT_FALSE(loadQuestionFileContent(keys, text));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "The file provided (" + dir.path() + ") can't be read: Is a directory...\n");
   EXPECT_EQ(text, "");
 
-  examFiles().currentFile = dir.file("missing.txt");
+  keys.currentFile = dir.file("missing.txt");
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(loadQuestionFileContent(examFiles(), text));
+  EXPECT_FALSE(loadQuestionFileContent(keys, text));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "The file provided (" + examFiles().currentFile + ") can't be read: No such file or directory...\n");
+            "The file provided (" + keys.currentFile + ") can't be read: No such file or directory...\n");
 }
 
 // An enciphered file whose raw bytes happen to hold "[Q]" is not plain text:
 // a block of text whose ciphertext holds "[Q]" and a 0x00 byte, before a
 // question.
 TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
-  const std::string& password = examFiles().defaultPassword;
-  const auto [first, cipher] = textBlockWhose(derivedKeyText(examFiles(), password), [](const std::string& block) {
+  const std::string& password = keys.defaultPassword;
+  const auto [first, cipher] = textBlockWhose(derivedKeyText(keys, password), [](const std::string& block) {
     return block.find("[Q]") != std::string::npos && hasZero(block);
   });
-  const std::string content = cipher + encipher("[Q]Real question", password);
+  const std::string content = cipher + encipher(keys, "[Q]Real question", password);
   const std::string expected = first + "[Q]Real question";
 
   std::string text, printed;
@@ -205,7 +207,7 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
 
   std::string out;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(decipherAndValidate(examFiles(), out, examFiles().currentFile, password, true, true));
+  EXPECT_TRUE(decipherAndValidate(keys, out, keys.currentFile, password, true, true));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(out, expected);
 }
@@ -213,15 +215,15 @@ TEST_F(EncipheredFilesTest, CiphertextIsNeverTakenForPlainText) {
 // The direct attempt comes first; random bytes that merely hold "[Q]" under
 // the default password used directly must not stand for the question text.
 TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
-  const std::string& password = examFiles().defaultPassword;
+  const std::string& password = keys.defaultPassword;
   ASSERT_GE(password.size(), 32u);
   const std::string tag = "\xDB\xD1\xDD";  // "[Q]" once the inverse shift is applied
   // About 1.2 million blocks to try.
-  const auto [first, block] = textBlockWhose(derivedKeyText(examFiles(), password), [&](const std::string& cipher) {
+  const auto [first, block] = textBlockWhose(derivedKeyText(keys, password), [&](const std::string& cipher) {
     const size_t at = ecbDecrypt(cipher, password).find(tag);
     return at != std::string::npos && at <= 13;
   });
-  const std::string content = block + encipher("[Q]Real question", password);
+  const std::string content = block + encipher(keys, "[Q]Real question", password);
   const std::string expected = first + "[Q]Real question";
 
   std::string text, printed;
@@ -232,10 +234,10 @@ TEST_F(EncipheredFilesTest, DirectKeyGarbageHoldingTheTagIsNotTakenForTheText) {
 
 TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
   const std::string exam = dir.file("exam.txt");
-  examFiles().currentPassword = "teacher";
-  const std::string reportPassword = reportPasswordFor(examFiles(), "teacher");
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), exam, "teacher", "[Q]Question", true));
-  ASSERT_TRUE(writeEncryptedFile(examFiles(), dir.file("run.report"), reportPassword, "Loading...[Q][0]report", true));
+  keys.currentPassword = "teacher";
+  const std::string reportPassword = reportPasswordFor(keys, "teacher");
+  ASSERT_TRUE(writeEncryptedFile(keys, exam, "teacher", "[Q]Question", true));
+  ASSERT_TRUE(writeEncryptedFile(keys, dir.file("run.report"), reportPassword, "Loading...[Q][0]report", true));
   dir.write("plain.txt", "[Q]Plain");
 
   const struct {
@@ -248,7 +250,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
       {"report", dir.file("run.report.qm"), "teacher", true, "Loading...[Q][0]report", reportPassword, ""},
       {"wrong", exam + ".qm", "student", false, "", "",
        "The file provided (" + exam + ".qm) doesn't open: the password is wrong, or the file was made with other "
-       "installation settings than " + examFiles().settingsFile + "...\n"},
+       "installation settings than " + keys.settingsFile + "...\n"},
       {"plain", dir.file("plain.txt"), "teacher", false, "", "",
        "This file isn't encrypted, it is already a decrypted file!\n"},
       {"folder", dir.path(), "teacher", false, "", "",
@@ -258,7 +260,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     std::string out;
     DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(decipherAndValidate(examFiles(), out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
+    EXPECT_EQ(decipherAndValidate(keys, out, c.file, c.password, true, true, &outcome), c.opens) << c.what;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.what;
     if (c.opens) {
       EXPECT_EQ(out, c.out) << c.what;
@@ -266,7 +268,7 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
     EXPECT_EQ(outcome.validPassword, c.valid) << c.what;
     // Quiet when asked.
     ::testing::internal::CaptureStderr();
-    decipherAndValidate(examFiles(), out, c.file, c.password, true, false);
+    decipherAndValidate(keys, out, c.file, c.password, true, false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
   }
 }
@@ -274,12 +276,12 @@ TEST_F(EncipheredFilesTest, DecipherAndValidateTriesTheReportPasswordToo) {
 // Before a trailer: bytes shaped as one (whatever settings made it), not
 // other bytes joined to the file, which are damage.
 TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
-  const std::string keyText = derivedKeyText(examFiles(), "pw");
+  const std::string keyText = derivedKeyText(keys, "pw");
   const std::string text = "[Q]Text in two blocks";
-  const std::string cipher = encipher(text, "pw");
+  const std::string cipher = encipher(keys, text, "pw");
   std::string joined(128, '\0');
   for (size_t i = 0; i < joined.size(); ++i) joined[i] = static_cast<char>(i * 7 + 1);
-  const std::string trailer = encipher(std::string(64, 'a'), "pw") + encipher(std::string(32, 'b'), "pw");
+  const std::string trailer = encipher(keys, std::string(64, 'a'), "pw") + encipher(keys, std::string(32, 'b'), "pw");
   const struct {
     const char* what;
     std::string bytes, keyText;
@@ -292,17 +294,17 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
       // The default password's trailer under its own key ends like a text too.
       {"before a trailer under the same key", cipher + trailer, keyText, false, true, ""},
       {"other bytes after it", cipher + std::string(64, '\x55'), keyText, false, false, ""},
-      {"wrong key", cipher, derivedKeyText(examFiles(), "other"), false, false, ""},
+      {"wrong key", cipher, derivedKeyText(keys, "other"), false, false, ""},
       {"short key", cipher, keyText.substr(0, 31), false, false, ""},
       {"nothing", "", keyText, true, false, ""},
-      {"no question", encipher("Notes", "pw"), keyText, false, false, ""},
-      {"empty text", encipher("", "pw"), keyText, false, false, ""},
-      {"empty text accepted", encipher("", "pw"), keyText, true, true, ""},
+      {"no question", encipher(keys, "Notes", "pw"), keyText, false, false, ""},
+      {"empty text", encipher(keys, "", "pw"), keyText, false, false, ""},
+      {"empty text accepted", encipher(keys, "", "pw"), keyText, true, true, ""},
   };
   for (const auto& c : cases) {
     std::string bytes = c.bytes;
     std::optional<size_t> damaged;
-    EXPECT_EQ(decipherQuestionText(examFiles(), bytes, c.keyText, true, c.acceptEmpty, &damaged), c.opens) << c.what;
+    EXPECT_EQ(decipherQuestionText(keys, bytes, c.keyText, true, c.acceptEmpty, &damaged), c.opens) << c.what;
     EXPECT_EQ(damaged, c.bytes == cipher + joined ? std::optional<size_t>(cipher.size()) : std::nullopt) << c.what;
     if (!c.opens) {
       EXPECT_EQ(bytes, c.bytes) << c.what;  // left exactly as it was
@@ -315,8 +317,8 @@ TEST_F(EncipheredFilesTest, FramedTextEndsAtTheFileOrBeforeATrailer) {
   }
   // Without the inverse shift the tag is looked for as it stands.
   std::string data = "[Q]raw", bytes;
-  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, "pw", bytes, false));
-  EXPECT_TRUE(decipherQuestionText(examFiles(), bytes, keyText, false, false));
+  ASSERT_TRUE(aesEncryptBytes(keys, data, "pw", bytes, false));
+  EXPECT_TRUE(decipherQuestionText(keys, bytes, keyText, false, false));
   EXPECT_EQ(bytes, "[Q]raw");
 }
 
@@ -341,17 +343,17 @@ class PiecesKept : public DecipheredTextSink {
   std::string text;
 };
 
-// The text of a report under reportPasswordFor(examFiles(), "teacher") whose last blocks,
+// The text of a report under reportPasswordFor(keys, "teacher") whose last blocks,
 // deciphered under the key of "student", end the way the framing ends and
 // whose first block deciphers to no 0x00 byte: "student" is tried first and
 // given up only after it has handed over a piece.
-std::string reportMisleadingStudent() {
-  const std::string student = derivedKeyText(examFiles(), "student");
+std::string reportMisleadingStudent(const ExamKeys& keys) {
+  const std::string student = derivedKeyText(keys, "student");
   const std::string report = "Loading...\n[Q][0][E]Ready!\n\nFinito\n";  // its first block stays the same
   for (unsigned counter = 0;; ++counter) {
     const std::string text = report + std::to_string(counter);
     std::string copy = text, cipher;
-    EXPECT_TRUE(aesEncryptBytes(examFiles(), copy, reportPasswordFor(examFiles(), "teacher"), cipher, true));
+    EXPECT_TRUE(aesEncryptBytes(keys, copy, reportPasswordFor(keys, "teacher"), cipher, true));
     const std::string last = ecbDecrypt(cipher.substr(cipher.size() - 32), student);
     if (last.back() != '\0' || hasZero(ecbDecrypt(cipher.substr(0, 16), student))) continue;
     const size_t zeros = last.size() - 1 - last.find_last_not_of('\0');
@@ -362,30 +364,30 @@ std::string reportMisleadingStudent() {
 // Whatever the size of the pieces, the text, the verdict and the messages
 // are those of the whole file, and no piece is larger than asked.
 TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
-  const std::string& defaultPassword = examFiles().defaultPassword;
-  examFiles().currentPassword = "teacher";
+  const std::string& defaultPassword = keys.defaultPassword;
+  keys.currentPassword = "teacher";
   std::string big = "[Q]First?[1]yes\n";
   while (big.size() < 100'000) big += "[Q]Next one?[1]a[0]b\n";
   std::string lateZero = big;
   shiftBytes(lateZero);
   lateZero[60'000] = '\0';
   std::string lateZeroFile;
-  ASSERT_TRUE(aesEncryptBytes(examFiles(), lateZero, "teacher", lateZeroFile, false));
-  const std::string misleading = reportMisleadingStudent();
+  ASSERT_TRUE(aesEncryptBytes(keys, lateZero, "teacher", lateZeroFile, false));
+  const std::string misleading = reportMisleadingStudent(keys);
   const struct {
     const char* name;
     std::string bytes, password;
   } files[] = {
-      {"exam.qm", encipher(big, "teacher"), "teacher"},
-      {"small.qm", encipher("[Q]1+1?[1]2", "teacher"), "teacher"},
-      {"report.qm", encipher(misleading, reportPasswordFor(examFiles(), "teacher")), "student"},
-      {"independent.qm", encipherQuestionText(examFiles(), big, "teacher", true).value_or(""), "teacher"},
-      {"independent-default.qm", encipherQuestionText(examFiles(), big, defaultPassword, true).value_or(""), defaultPassword},
-      {"wrong.qm", encipher(big, "teacher"), "student"},
+      {"exam.qm", encipher(keys, big, "teacher"), "teacher"},
+      {"small.qm", encipher(keys, "[Q]1+1?[1]2", "teacher"), "teacher"},
+      {"report.qm", encipher(keys, misleading, reportPasswordFor(keys, "teacher")), "student"},
+      {"independent.qm", encipherQuestionText(keys, big, "teacher", true).value_or(""), "teacher"},
+      {"independent-default.qm", encipherQuestionText(keys, big, defaultPassword, true).value_or(""), defaultPassword},
+      {"wrong.qm", encipher(keys, big, "teacher"), "student"},
       {"plain.txt", big, "teacher"},
       {"notes.txt", "no questions", "teacher"},
       {"empty.qm", "", "teacher"},
-      {"truncated.qm", encipher(big, "teacher").substr(16), "teacher"},
+      {"truncated.qm", encipher(keys, big, "teacher").substr(16), "teacher"},
       {"late-zero.qm", lateZeroFile, "teacher"},
       {"utf16.txt", std::string("\xFF\xFE[\0Q\0]\0x\0", 10), "teacher"},
   };
@@ -394,7 +396,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
     std::string whole;
     DecipherOutcome outcome;
     ::testing::internal::CaptureStderr();
-    const bool opened = decipherAndValidate(examFiles(), whole, path, f.password, true, true, &outcome);
+    const bool opened = decipherAndValidate(keys, whole, path, f.password, true, true, &outcome);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     const std::string& validWhole = outcome.validPassword;
     for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{4000}, size_t{1} << 20}) {
@@ -402,7 +404,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
       PiecesKept pieces;
       DecipherOutcome inPieces;
       ::testing::internal::CaptureStderr();
-      EXPECT_EQ(decipherAndValidate(examFiles(), pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
+      EXPECT_EQ(decipherAndValidate(keys, pieces, path, f.password, true, true, &inPieces, pieceSize), opened) << label;
       EXPECT_EQ(::testing::internal::GetCapturedStderr(), printed) << label;
       EXPECT_EQ(inPieces.validPassword, validWhole) << label;
       if (opened) {
@@ -412,7 +414,7 @@ TEST_F(EncipheredFilesTest, DecipheringInPiecesGivesWhatTheWholeFileGives) {
       if (f.name == std::string("report.qm") && pieceSize == 16) {
         EXPECT_EQ(pieces.begun, 2) << label;  // "student" first, with pieces handed over
         EXPECT_EQ(pieces.forgotten, 1) << label;
-        EXPECT_EQ(validWhole, reportPasswordFor(examFiles(), "teacher"));
+        EXPECT_EQ(validWhole, reportPasswordFor(keys, "teacher"));
       }
     }
     if (opened) {

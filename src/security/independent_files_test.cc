@@ -8,6 +8,7 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
+#include "support/fixture_keys.h"
 #include "support/mistaken_ciphertext.h"
 #include "support/temp_dir.h"
 #include "util/files.h"
@@ -20,7 +21,7 @@ class IndependentFilesTest : public ::testing::Test {
   void SetUp() override { initGlobalState(); }
   // Enciphers `text` under `password` as "<name>.qm" and returns that path.
   std::string enciphered(const std::string& name, const std::string& text, const std::string& password) {
-    EXPECT_TRUE(writeEncryptedFile(examFiles(), dir.file(name), password, text, true));
+    EXPECT_TRUE(writeEncryptedFile(keys, dir.file(name), password, text, true));
     return dir.file(name) + ".qm";
   }
   // What it said of a failure (on standard error) or of what it made (on
@@ -28,19 +29,20 @@ class IndependentFilesTest : public ::testing::Test {
   bool makeIndependent(const std::string& input, const std::string& output, std::string& printed) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const bool made = makePasswordIndependent(examFiles(), input, output);
+    const bool made = makePasswordIndependent(keys, input, output);
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(made ? err : out, "");
     printed = err + out;
     return made;
   }
+  ExamInUse keys = qmtest::fixtureKeys();
   qmtest::TempDir dir;
 };
 
 TEST_F(IndependentFilesTest, TrailerCarriesTheStartHashAndOpensWithoutThePassword) {
   const std::string question = "[Q]Which port does HTTP use?[1]80[0]21";
-  examFiles().currentPassword = "teacher";
+  keys.currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", question, "teacher");
   const std::string output = input + ".ind.qm";
   std::string printed;
@@ -54,19 +56,19 @@ TEST_F(IndependentFilesTest, TrailerCarriesTheStartHashAndOpensWithoutThePasswor
   EXPECT_EQ(out.substr(0, in.size()), in);  // enciphered text unchanged
   // The two records, enciphered under the default password.
   std::string marker, hash;
-  ASSERT_TRUE(aesDecryptBytes(examFiles(), out.substr(in.size(), 80), examFiles().defaultPassword, marker, true, true));
-  ASSERT_TRUE(aesDecryptBytes(examFiles(), out.substr(in.size() + 80), examFiles().defaultPassword, hash, true, true));
-  EXPECT_EQ(marker, examFiles().independentMarker);
-  EXPECT_EQ(hash, startHash(examFiles(), "teacher"));
+  ASSERT_TRUE(aesDecryptBytes(keys, out.substr(in.size(), 80), keys.defaultPassword, marker, true, true));
+  ASSERT_TRUE(aesDecryptBytes(keys, out.substr(in.size() + 80), keys.defaultPassword, hash, true, true));
+  EXPECT_EQ(marker, keys.independentMarker);
+  EXPECT_EQ(hash, startHash(keys, "teacher"));
 
-  EXPECT_EQ(readIndependentKey(examFiles(), output, true), startHash(examFiles(), "teacher"));
-  EXPECT_EQ(readIndependentKey(examFiles(), input, true), "");  // no trailer: quietly empty
+  EXPECT_EQ(readIndependentKey(keys, output, true), startHash(keys, "teacher"));
+  EXPECT_EQ(readIndependentKey(keys, input, true), "");  // no trailer: quietly empty
 
   // The start hash opens it as a direct key; the trailer stays to be cut.
-  examFiles().currentPassword = startHash(examFiles(), "teacher");
-  examFiles().currentFile = output;
+  keys.currentPassword = startHash(keys, "teacher");
+  keys.currentFile = output;
   std::string text;
-  const std::optional<QuestionTextSource> source = loadQuestionFileContent(examFiles(), text);
+  const std::optional<QuestionTextSource> source = loadQuestionFileContent(keys, text);
   ASSERT_TRUE(source);
   EXPECT_EQ(text.substr(0, question.size()), question);
   EXPECT_EQ(static_cast<unsigned char>(text[question.size()]), 0xFB);  // the unshifted terminator
@@ -74,7 +76,7 @@ TEST_F(IndependentFilesTest, TrailerCarriesTheStartHashAndOpensWithoutThePasswor
 }
 
 TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
-  const std::string trailerFile = readFileToString(enciphered("x.txt", "[Q]A", examFiles().defaultPassword));
+  const std::string trailerFile = readFileToString(enciphered("x.txt", "[Q]A", keys.defaultPassword));
   std::string printed;
   ASSERT_TRUE(makeIndependent(dir.file("x.txt.qm"), dir.file("x.ind"), printed));
   // (Such a short file gets line breaks to grow past 144 bytes: its trailer is the last 128 bytes.)
@@ -87,16 +89,16 @@ TEST_F(IndependentFilesTest, ShortFilesAreNeverIndependent) {
     std::string key, message;
   } cases[] = {
       {16, "", "Operation failed: This file doesn't seem to have any questions...\n"},  // 144 bytes
-      {17, startHash(examFiles(), examFiles().defaultPassword), ""},                                  // 145 bytes
+      {17, startHash(keys, keys.defaultPassword), ""},                                  // 145 bytes
       {0, "", "Operation failed: This file doesn't seem to have any questions...\n"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.write("sized", std::string(c.before, 'q') + trailer);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(examFiles(), path, true), c.key) << c.before;
+    EXPECT_EQ(readIndependentKey(keys, path, true), c.key) << c.before;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.before;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(examFiles(), path, false), c.key) << c.before;
+    EXPECT_EQ(readIndependentKey(keys, path, false), c.key) << c.before;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.before;
   }
 }
@@ -113,32 +115,32 @@ TEST_F(IndependentFilesTest, MissingFoldersAndPlainFilesGiveNoKey) {
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(readIndependentKey(examFiles(), c.name, true), "") << c.name;
+    EXPECT_EQ(readIndependentKey(keys, c.name, true), "") << c.name;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.name;
   }
 }
 
 TEST_F(IndependentFilesTest, TheHashIsThatOfThePasswordThatOpenedTheFile) {
   // A file enciphered under the report password of the password in use.
-  examFiles().currentPassword = "teacher";
-  const std::string input = enciphered("report", "[Q]Report text of a whole run", reportPasswordFor(examFiles(), "teacher"));
+  keys.currentPassword = "teacher";
+  const std::string input = enciphered("report", "[Q]Report text of a whole run", reportPasswordFor(keys, "teacher"));
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, input + ".ind.qm", printed));
-  EXPECT_EQ(readIndependentKey(examFiles(), input + ".ind.qm", false), startHash(examFiles(), reportPasswordFor(examFiles(), "teacher")));
+  EXPECT_EQ(readIndependentKey(keys, input + ".ind.qm", false), startHash(keys, reportPasswordFor(keys, "teacher")));
 
-  examFiles().currentPassword = readIndependentKey(examFiles(), input + ".ind.qm", false);
-  examFiles().currentFile = input + ".ind.qm";
+  keys.currentPassword = readIndependentKey(keys, input + ".ind.qm", false);
+  keys.currentFile = input + ".ind.qm";
   std::string text;
-  ASSERT_TRUE(loadQuestionFileContent(examFiles(), text));
+  ASSERT_TRUE(loadQuestionFileContent(keys, text));
   EXPECT_EQ(text.substr(0, 29), "[Q]Report text of a whole run");
 }
 
 TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
-  examFiles().currentPassword = "teacher";
+  keys.currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("once"), printed));
-  ASSERT_EQ(readIndependentKey(examFiles(), dir.file("once"), false), startHash(examFiles(), "teacher"));
+  ASSERT_EQ(readIndependentKey(keys, dir.file("once"), false), startHash(keys, "teacher"));
   ASSERT_TRUE(makeIndependent(dir.file("once"), dir.file("twice"), printed));
   EXPECT_EQ(readFileToString(dir.file("twice")), readFileToString(dir.file("once")));
 }
@@ -148,35 +150,35 @@ TEST_F(IndependentFilesTest, AnIndependentFileGetsItsTrailerReplacedNotNested) {
 // where a trailer would begin is none, nor is a copy made under other
 // settings (it opens nowhere here), its plain text, or a missing file.
 TEST_F(IndependentFilesTest, OnlyACopyWithATrailerThatOpensHereIsPasswordIndependent) {
-  examFiles().currentPassword = "teacher";
+  keys.currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", "[Q]Question[1]Right answer", "teacher");
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("copy"), printed));
-  EXPECT_TRUE(isPasswordIndependentFile(examFiles(), dir.file("copy")));
-  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), input));
+  EXPECT_TRUE(isPasswordIndependentFile(keys, dir.file("copy")));
+  EXPECT_FALSE(isPasswordIndependentFile(keys, input));
 
   std::string marked = "[Q]Which marker?";
   marked.resize(31, ' ');
-  marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
-  const std::string whole = enciphered("marked", marked, examFiles().defaultPassword);
+  marked += "\n" + keys.independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string whole = enciphered("marked", marked, keys.defaultPassword);
   const std::string wholeBytes = readFileToString(whole);
-  ASSERT_TRUE(markerOpensIn(examFiles(), std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
-  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), whole));
+  ASSERT_TRUE(markerOpensIn(keys, std::string_view(wholeBytes).substr(wholeBytes.size() - 128)));  // it looks like one
+  EXPECT_FALSE(isPasswordIndependentFile(keys, whole));
 
   const std::string copy = readFileToString(dir.file("copy"));
-  examFiles().independentMarker = std::string(64, 'e');
-  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.write("other settings", copy)));
-  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
-  EXPECT_FALSE(isPasswordIndependentFile(examFiles(), dir.file("missing")));
+  keys.independentMarker = std::string(64, 'e');
+  EXPECT_FALSE(isPasswordIndependentFile(keys, dir.write("other settings", copy)));
+  EXPECT_FALSE(isPasswordIndependentFile(keys, dir.write("plain.txt", "[Q]" + std::string(300, 'a'))));
+  EXPECT_FALSE(isPasswordIndependentFile(keys, dir.file("missing")));
 }
 
 TEST_F(IndependentFilesTest, FailuresWriteNothing) {
-  examFiles().currentPassword = "teacher";
+  keys.currentPassword = "teacher";
   const std::string input = enciphered("exam.txt", "[Q]Question", "other");
   std::string printed;
   EXPECT_FALSE(makeIndependent(input, dir.file("out"), printed));
   EXPECT_EQ(printed, "The file provided (" + input + ") doesn't open: the password is wrong, or the file was made "
-                     "with other installation settings than " + examFiles().settingsFile + "...\n");
+                     "with other installation settings than " + keys.settingsFile + "...\n");
   EXPECT_FALSE(fileExists(dir.file("out")));
 
   EXPECT_FALSE(makeIndependent(dir.write("plain.txt", "[Q]Plain"), dir.file("out"), printed));
@@ -224,16 +226,17 @@ TEST_F(IndependentFilesTest, EncipheredTextsReadBackAsWritten) {
       {"no question here", none, none},
       {"", "", none},  // an empty text opens under the derived key alone
   };
-  for (const std::string& password : {examFiles().defaultPassword, std::string("teacher")}) {
+  for (const std::string& password : {keys.defaultPassword, std::string("teacher")}) {
     for (const auto& c : cases) {
       for (const bool independent : {false, true}) {
         const std::string label = ::testing::PrintToString(c.text) + (independent ? " independent " : " ") + password;
-        const std::optional<std::string> bytes = encipherQuestionText(examFiles(), c.text, password, independent);
+        const std::optional<std::string> bytes = encipherQuestionText(keys, c.text, password, independent);
         const std::optional<std::string>& expected = independent ? c.independent : c.plain;
         ASSERT_EQ(bytes.has_value(), expected.has_value()) << label;
         if (!bytes) continue;
-        EXPECT_EQ(questionTextOfRun(examFiles(), *bytes, independent ? examFiles().defaultPassword : password), expected) << label;
-        EXPECT_EQ(readIndependentKey(examFiles(), dir.write("f", *bytes), false), independent ? startHash(examFiles(), password) : "") << label;
+        EXPECT_EQ(questionTextOfRun(keys, *bytes, independent ? keys.defaultPassword : password), expected) << label;
+        EXPECT_EQ(readIndependentKey(keys, dir.write("f", *bytes), false), independent ? startHash(keys, password) : "")
+            << label;
       }
     }
   }
@@ -248,9 +251,9 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
   for (const bool independent : {false, true}) {
     SCOPED_TRACE(independent ? "independent" : "plain");
     // The trailer must hold no 0x00 byte either: a password whose trailer holds none.
-    std::string password = examFiles().defaultPassword, trailer;
+    std::string password = keys.defaultPassword, trailer;
     for (int n = 0; independent; ++n) {
-      const std::optional<std::string> made = encipherQuestionText(examFiles(), "[Q]", password, true);
+      const std::optional<std::string> made = encipherQuestionText(keys, "[Q]", password, true);
       ASSERT_TRUE(made);
       trailer = made->substr(made->size() - kIndependentTrailerSize);
       if (trailer.find('\0') == std::string::npos) break;
@@ -261,19 +264,19 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
       text = qmtest::blockEncipheringToQuestionTag(password, skip) + question;
       std::string data = text;
       naive.clear();
-      ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
+      ASSERT_TRUE(aesEncryptBytes(keys, data, password, naive, true));
       naive += trailer;
     }
-    const std::string given = independent ? examFiles().defaultPassword : password;
+    const std::string given = independent ? keys.defaultPassword : password;
     ASSERT_NE(naive.find("[Q]"), std::string::npos);
     // Taken for plain text: the ciphertext itself is read (less a trailer).
-    const std::optional<std::string> mistaken = questionTextOfRun(examFiles(), naive, given);
+    const std::optional<std::string> mistaken = questionTextOfRun(keys, naive, given);
     ASSERT_TRUE(mistaken);
     ASSERT_EQ(mistaken->substr(0, 16), naive.substr(0, 16));
 
-    const std::optional<std::string> bytes = encipherQuestionText(examFiles(), text, password, independent);
+    const std::optional<std::string> bytes = encipherQuestionText(keys, text, password, independent);
     ASSERT_TRUE(bytes);
-    const std::optional<std::string> read = questionTextOfRun(examFiles(), *bytes, given);
+    const std::optional<std::string> read = questionTextOfRun(keys, *bytes, given);
     ASSERT_TRUE(read);
     ASSERT_GT(read->size(), text.size());
     EXPECT_LE(read->size() - text.size(), kMaxAddedLineBreaks);
@@ -288,21 +291,21 @@ TEST_F(IndependentFilesTest, CiphertextThatLooksLikePlainTextIsMadeAgain) {
 // no trailer there, but the text is made again all the same, for older
 // programs, which took any marker there for a trailer.
 TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMadeAgain) {
-  const std::string& password = examFiles().defaultPassword;
+  const std::string& password = keys.defaultPassword;
   // 32 bytes, the marker at 32 (= 160 - 128), 16 bytes, 32 hexadecimal digits
   // at 112 (= 160 - 48), then 4 bytes: 148 framed to 160.
-  const std::string head = "[Q]Which marker?" + std::string(15, ' ') + "\n" + examFiles().independentMarker;
+  const std::string head = "[Q]Which marker?" + std::string(15, ' ') + "\n" + keys.independentMarker;
   const std::string text = head + "\n[1]yes\n[0]no[I]" + "0123456789abcdef0123456789abcdef....";
   std::string data = text, naive;
-  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
+  ASSERT_TRUE(aesEncryptBytes(keys, data, password, naive, true));
   ASSERT_EQ(naive.size(), 160u);
-  ASSERT_FALSE(trailerStartHash(examFiles(), naive).empty());
-  ASSERT_EQ(questionTextOfRun(examFiles(), naive, password), std::nullopt);
+  ASSERT_FALSE(trailerStartHash(keys, naive).empty());
+  ASSERT_EQ(questionTextOfRun(keys, naive, password), std::nullopt);
 
-  const std::optional<std::string> bytes = encipherQuestionText(examFiles(), text, password, false);
+  const std::optional<std::string> bytes = encipherQuestionText(keys, text, password, false);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(trailerStartHash(examFiles(), *bytes), "");
-  const std::optional<std::string> read = questionTextOfRun(examFiles(), *bytes, password);
+  EXPECT_EQ(trailerStartHash(keys, *bytes), "");
+  const std::optional<std::string> read = questionTextOfRun(keys, *bytes, password);
   ASSERT_TRUE(read);
   ASSERT_GT(read->size(), text.size());
   EXPECT_EQ(*read, madeAgain(text, read->size() - text.size()));
@@ -311,18 +314,18 @@ TEST_F(IndependentFilesTest, TextThatHoldsTheMarkerWhereATrailerWouldBeginIsMade
   const std::string input = dir.write("marked.qm", naive);
   std::string printed;
   ASSERT_TRUE(makeIndependent(input, dir.file("marked.ind.qm"), printed)) << printed;
-  EXPECT_EQ(questionTextOfRun(examFiles(), readFileToString(dir.file("marked.ind.qm")), password), text);
+  EXPECT_EQ(questionTextOfRun(keys, readFileToString(dir.file("marked.ind.qm")), password), text);
 
   // The marker alone, with other text where the start hash would be.
   const std::string alone = head + "\n[1]yes\n[0]no[I]" + std::string(36, '.');
   data = alone;
-  ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, naive, true));
-  EXPECT_EQ(trailerStartHash(examFiles(), naive), "");
-  EXPECT_EQ(questionTextOfRun(examFiles(), naive, password), alone);
-  const std::optional<std::string> aloneBytes = encipherQuestionText(examFiles(), alone, password, false);
+  ASSERT_TRUE(aesEncryptBytes(keys, data, password, naive, true));
+  EXPECT_EQ(trailerStartHash(keys, naive), "");
+  EXPECT_EQ(questionTextOfRun(keys, naive, password), alone);
+  const std::optional<std::string> aloneBytes = encipherQuestionText(keys, alone, password, false);
   ASSERT_TRUE(aloneBytes);
   EXPECT_NE(*aloneBytes, naive);
-  EXPECT_FALSE(markerOpensIn(examFiles(), std::string_view(*aloneBytes).substr(aloneBytes->size() - 128)));
+  EXPECT_FALSE(markerOpensIn(keys, std::string_view(*aloneBytes).substr(aloneBytes->size() - 128)));
 }
 
 }  // namespace

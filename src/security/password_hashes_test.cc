@@ -4,19 +4,21 @@
 
 #include "config/settings.h"
 #include "security/sha256.h"
+#include "support/fixture_keys.h"
 
 namespace qm {
 namespace {
 
 TEST(PasswordHashes, AreBuiltFromTheSaltedPassword) {
   initGlobalState();
-  const std::string salt = examFiles().passwordSalt;
+  const ExamInUse keys = qmtest::fixtureKeys();
+  const std::string salt = keys.passwordSalt;
   ASSERT_EQ(salt.size(), 41u);  // the fixture's salt
-  EXPECT_EQ(derivedKeyText(examFiles(), "pw"), sha256Hex(salt + "pw"));
-  EXPECT_EQ(startHash(examFiles(), "pw"), sha256Hex(salt + "pw").substr(0, 32));
-  EXPECT_EQ(reportPasswordFor(examFiles(), "pw"), sha256Hex(salt + "reportpw"));
-  EXPECT_EQ(startHash(examFiles(), "").size(), 32u);
-  EXPECT_NE(startHash(examFiles(), "pw"), startHash(examFiles(), "pw2"));
+  EXPECT_EQ(derivedKeyText(keys, "pw"), sha256Hex(salt + "pw"));
+  EXPECT_EQ(startHash(keys, "pw"), sha256Hex(salt + "pw").substr(0, 32));
+  EXPECT_EQ(reportPasswordFor(keys, "pw"), sha256Hex(salt + "reportpw"));
+  EXPECT_EQ(startHash(keys, "").size(), 32u);
+  EXPECT_NE(startHash(keys, "pw"), startHash(keys, "pw2"));
 }
 
 TEST(PasswordHashes, MaskShowsOneStarPerCharacter) {

@@ -10,6 +10,7 @@
 #include "security/cipher.h"
 #include "security/independent_trailer.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/mistaken_ciphertext.h"
 #include "util/text_encoding.h"
 
@@ -27,21 +28,22 @@ bool readsBackAs(std::string read, std::string text) {
 // The file made the plain way, the measure of what the pieces must write: the
 // whole text enciphered, the whole file read back as a run reads it, and a
 // line break more until it reads back.
-std::optional<std::string> encipheredWhole(std::string text, const std::string& password, bool independent) {
-  const std::string given = independent ? examFiles().defaultPassword : password;
-  const std::string trailer = independent ? independentTrailer(examFiles(), password) : std::string();
+std::optional<std::string> encipheredWhole(const ExamKeys& keys, std::string text, const std::string& password,
+                                           bool independent) {
+  const std::string given = independent ? keys.defaultPassword : password;
+  const std::string trailer = independent ? independentTrailer(keys, password) : std::string();
   const unsigned char last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
   const bool atEnd = last == 0x7F || last == 0xFB;
   const size_t place = atEnd ? 0 : std::min(text.find("[Q]"), text.size());
   for (size_t added = 0; added <= kMaxAddedLineBreaks; ++added, text.insert(atEnd ? text.size() : place, 1, '\n')) {
     std::string data = text, bytes;
-    if (!aesEncryptBytes(examFiles(), data, password, bytes, true)) return std::nullopt;
+    if (!aesEncryptBytes(keys, data, password, bytes, true)) return std::nullopt;
     bytes += trailer;
     // Without a trailer, no marker where one would begin: older programs
     // take that for one.
-    if (!independent && bytes.size() > 144 && markerOpensIn(examFiles(), std::string_view(bytes).substr(bytes.size() - 128)))
+    if (!independent && bytes.size() > 144 && markerOpensIn(keys, std::string_view(bytes).substr(bytes.size() - 128)))
       continue;
-    const std::optional<std::string> read = questionTextOfRun(examFiles(), bytes, given);
+    const std::optional<std::string> read = questionTextOfRun(keys, bytes, given);
     if (read && readsBackAs(*read, text)) return bytes;
   }
   return std::nullopt;
@@ -50,6 +52,7 @@ std::optional<std::string> encipheredWhole(std::string text, const std::string& 
 class QuestionTextEncipherTest : public ::testing::Test {
  protected:
   void SetUp() override { initGlobalState(); }
+  ExamInUse keys = qmtest::fixtureKeys();
 };
 
 // Whatever the size of the pieces, the file is the one the whole text makes:
@@ -71,14 +74,14 @@ TEST_F(QuestionTextEncipherTest, PiecesWriteWhatTheWholeTextWrites) {
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
     texts.push_back(text);
   }
-  const std::string passwords[] = {examFiles().defaultPassword, "teacher", startHash(examFiles(), "teacher"),
-                                   reportPasswordFor(examFiles(), "teacher")};
+  const std::string passwords[] = {keys.defaultPassword, "teacher", startHash(keys, "teacher"),
+                                   reportPasswordFor(keys, "teacher")};
   for (const std::string& text : texts) {
     for (const std::string& password : passwords) {
       for (const bool independent : {false, true}) {
-        const std::optional<std::string> expected = encipheredWhole(text, password, independent);
+        const std::optional<std::string> expected = encipheredWhole(keys, text, password, independent);
         for (const size_t pieceSize : {size_t{16}, size_t{48}, size_t{1000}, kEncipherPieceSize}) {
-          const std::optional<std::string> made = encipherQuestionText(examFiles(), text, password, independent, pieceSize);
+          const std::optional<std::string> made = encipherQuestionText(keys, text, password, independent, pieceSize);
           ASSERT_EQ(made, expected) << ::testing::PrintToString(text.substr(0, 60)) << " " << text.size() << " "
                                     << password << (independent ? " independent" : "") << " pieces of "
                                     << pieceSize;
@@ -92,26 +95,26 @@ TEST_F(QuestionTextEncipherTest, PiecesWriteWhatTheWholeTextWrites) {
 // byte, after a first block, and the marker where a trailer would begin, with
 // pieces that cut them anywhere.
 TEST_F(QuestionTextEncipherTest, TextsMadeAgainAreMadeAsTheWholeTextMakesThem) {
-  const std::string& password = examFiles().defaultPassword;
+  const std::string& password = keys.defaultPassword;
   std::string head = "[Q]Which marker?";
   head.resize(31, ' ');
-  const std::string marked = head + "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string marked = head + "\n" + keys.independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
   std::string plainLooking;
   for (int skip = 0; plainLooking.empty(); ++skip) {
     ASSERT_LT(skip, 50);
     const std::string text = qmtest::blockEncipheringToQuestionTag(password, skip) + "\n[Q]2+2?\n[1]4\n[0]5\n";
     std::string data = text, bytes;
-    ASSERT_TRUE(aesEncryptBytes(examFiles(), data, password, bytes, true));
+    ASSERT_TRUE(aesEncryptBytes(keys, data, password, bytes, true));
     if (bytes.find('\0') == std::string::npos) plainLooking = text;
   }
   for (const std::string& text : {marked, plainLooking}) {
-    const std::optional<std::string> expected = encipheredWhole(text, password, false);
+    const std::optional<std::string> expected = encipheredWhole(keys, text, password, false);
     ASSERT_TRUE(expected);
     std::string first = text, naive;
-    ASSERT_TRUE(aesEncryptBytes(examFiles(), first, password, naive, true));
+    ASSERT_TRUE(aesEncryptBytes(keys, first, password, naive, true));
     ASSERT_NE(*expected, naive) << "the text is no longer made again";
     for (size_t pieceSize = 16; pieceSize <= 240; pieceSize += 16)
-      EXPECT_EQ(encipherQuestionText(examFiles(), text, password, false, pieceSize), expected) << pieceSize;
+      EXPECT_EQ(encipherQuestionText(keys, text, password, false, pieceSize), expected) << pieceSize;
   }
 }
 
@@ -152,7 +155,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
     std::string text = block;
     for (int copies = 0; copies < 9; ++copies) text += block.substr(16);
     std::string data = text, bytes;
-    ASSERT_TRUE(aesEncryptBytes(examFiles(), data, "teacher", bytes, true));
+    ASSERT_TRUE(aesEncryptBytes(keys, data, "teacher", bytes, true));
     if (bytes.substr(0, bytes.size() - 16).find('\0') == std::string::npos) {
       while (text.size() < 20000) text += block.substr(16);
       repeated = text;
@@ -162,8 +165,8 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
   // whole file.
   std::string marked = "[Q]Which marker?";
   marked.resize(31, ' ');
-  marked += "\n" + examFiles().independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
-  const std::string& P = examFiles().defaultPassword;
+  marked += "\n" + keys.independentMarker + "\n[1]yes\n[0]no\n[I]" + std::string(33, '.');
+  const std::string& P = keys.defaultPassword;
   const struct {
     std::string text, password;
     size_t readable;
@@ -185,7 +188,7 @@ TEST_F(QuestionTextEncipherTest, ATextThatCannotBeReadOrALostFileEndsIt) {
     CipherTextString kept;
     SinkThatLoses losing;
     CipherTextSink& sink = c.losing ? static_cast<CipherTextSink&>(losing) : kept;
-    EXPECT_EQ(encipherQuestionText(examFiles(), text, c.password, false, sink, 64), c.outcome)
+    EXPECT_EQ(encipherQuestionText(keys, text, c.password, false, sink, 64), c.outcome)
         << c.text.size() << " " << c.readable << " " << c.password;
   }
 }

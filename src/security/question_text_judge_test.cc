@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 
 namespace qm {
 namespace {
@@ -46,11 +46,12 @@ TEST(TagAndZeroScan, FindsTheFirstOfEachWhateverThePieces) {
 // Plaintexts deciphered as a whole and in pieces get the same verdict, and a
 // judge that gave up never finds a text after all.
 TEST(QuestionTextJudge, PiecesGiveTheVerdictOfTheWhole) {
-  const std::string keyText = derivedKeyText(examFiles(), "pw");
+  const ExamInUse keys = qmtest::fixtureKeys();
+  const std::string keyText = derivedKeyText(keys, "pw");
   const unsigned char* key = reinterpret_cast<const unsigned char*>(keyText.data());
   auto encipher = [&](std::string text, bool shift) {
     std::string out;
-    EXPECT_TRUE(aesEncryptBytes(examFiles(), text, "pw", out, shift));
+    EXPECT_TRUE(aesEncryptBytes(keys, text, "pw", out, shift));
     return out;
   };
   const std::string framedTrailer = encipher(std::string(64, 'm'), true) + encipher(std::string(32, 'h'), true);

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 #include "support/report_files.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -82,7 +83,7 @@ class ReportFilesTest : public ::testing::Test {
     timeZone.set("TZ", "UTC");
     tzset();
     clocks.wallSeconds = [] { return kNow; };
-    examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
+    keys.reportPassword = reportPasswordFor(keys, keys.defaultPassword);
     // Reports that move never reach the real home or temporary folder.
     std::filesystem::create_directory(home);
     std::filesystem::create_directory(temporary);
@@ -95,9 +96,10 @@ class ReportFilesTest : public ::testing::Test {
   }
 
   std::string decipheredReport(const std::string& path) {
-    return qmtest::decipheredReport(path, examFiles().currentPassword);
+    return qmtest::decipheredReport(path, keys.currentPassword);
   }
 
+  ExamInUse keys = qmtest::fixtureKeys();
   qmtest::ScopedEnvironment timeZone;
   Clocks clocks = systemClocks();
   qmtest::TempDir dir;
@@ -112,10 +114,10 @@ class ReportFilesTest : public ::testing::Test {
 };
 
 TEST_F(ReportFilesTest, FinalReportIsNamedFromTheFileAndTheTime) {
-  examFiles().currentFile = dir.file("sub/exam.txt");  // the reports go beside the exam
+  keys.currentFile = dir.file("sub/exam.txt");  // the reports go beside the exam
   ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
   std::string path;
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport, true, clocks));
   EXPECT_EQ(path, dir.file("sub/exam.txt.20231114-221320.report"));
   EXPECT_EQ(readFileToString(path), kReport);
 
@@ -129,16 +131,16 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
     std::string password;
     bool plain, plainWritten;
   } cases[] = {
-      {examFiles().defaultPassword, false, true},
+      {keys.defaultPassword, false, true},
       {"", false, true},
       {"teacher", false, false},
       {"teacher", true, true},
   };
   int n = 0;
   for (const auto& c : cases) {
-    examFiles().currentPassword = c.password;
+    keys.currentPassword = c.password;
     std::string path = dir.file("temp" + std::to_string(n++) + ".report");
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, c.plain, clocks)) << c.password;
+    ASSERT_TRUE(saveReport(keys, place, path, kReport, c.plain, clocks)) << c.password;
     EXPECT_EQ(fileExists(path), c.plainWritten) << c.password << c.plain;
     EXPECT_TRUE(fileExists(path + ".qm"));
   }
@@ -146,8 +148,8 @@ TEST_F(ReportFilesTest, PlainCopyOnlyWhenAskedOrUnderTheDefaultPassword) {
 
 TEST_F(ReportFilesTest, RewritesReplaceTheWholeFile) {
   std::string path = dir.file("exam.temp.report");
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + kReport, false, clocks));
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport + kReport, false, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport, false, clocks));
   EXPECT_EQ(readFileToString(path), kReport);
   EXPECT_EQ(decipheredReport(path + ".qm"), kReport);
 }
@@ -156,13 +158,13 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   setenv("HOME", gone.c_str(), 1);  // and nowhere else to go
   setenv("TMPDIR", gone.c_str(), 1);
   std::string path = dir.file("exam.report");
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, true, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport, true, clocks));
   const std::string previous = readFileToString(path + ".qm");
   {
     // A full disk: both writes fail, whoever runs the test.
     FileSizeLimit full(16);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(saveReport(examFiles(), place, path, kReport + "[Q]Other text", true, clocks));
+    EXPECT_FALSE(saveReport(keys, place, path, kReport + "[Q]Other text", true, clocks));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   }
   EXPECT_EQ(path, dir.file("exam.report"));
@@ -171,7 +173,7 @@ TEST_F(ReportFilesTest, AFailedWriteIsReportedAndKeepsThePreviousCopy) {
   EXPECT_EQ(filesIn(dir.path()).size(), 4u) << "no temporary file left";  // and the two folders
 
   std::string missing = dir.file("no/such/folder/r.report");
-  EXPECT_FALSE(saveReport(examFiles(), place, missing, kReport, true, clocks));
+  EXPECT_FALSE(saveReport(keys, place, missing, kReport, true, clocks));
 }
 
 TEST_F(ReportFilesTest, NotSavedMessageNamesEveryPlaceAndWhy) {
@@ -206,18 +208,19 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
   for (const auto& c : qmtest::kReportFallbacks) {
     SCOPED_TRACE(c.name);
     initGlobalState();
+    keys = qmtest::fixtureKeys();
     place = ReportPlace{};
-    examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
+    keys.reportPassword = reportPasswordFor(keys, keys.defaultPassword);
     setenv("HOME", c.homeWritable ? home.c_str() : gone.c_str(), 1);
     setenv("TMPDIR", c.temporaryWritable ? temporary.c_str() : gone.c_str(), 1);
-    examFiles().currentFile = gone + "/exam.txt";
+    keys.currentFile = gone + "/exam.txt";
     const std::string besideTemp = gone + "/exam.txt.temp.report";
     const std::string folder = *c.folder ? dir.file(c.folder) : "";
 
     // The first temporary report says where the reports go from now on.
     std::string path = besideTemp;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(saveReport(examFiles(), place, path, kReport, false, clocks), !folder.empty());
+    EXPECT_EQ(saveReport(keys, place, path, kReport, false, clocks), !folder.empty());
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(place.folder, folder);
     if (folder.empty()) {
@@ -236,8 +239,8 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
     std::filesystem::create_directory(gone);
     path = besideTemp;
     testing::internal::CaptureStdout();
-    saveReport(examFiles(), place, path, kReport + "more", false, clocks);
-    EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
+    saveReport(keys, place, path, kReport + "more", false, clocks);
+    EXPECT_TRUE(saveFinalReport(keys, place, kReport, nullptr, kNow));
     const std::string finalPath = (folder.empty() ? gone : folder) + "/exam.txt." + kStamp + ".report";
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Report saved as \"" + finalPath + "\" and the encrypted as \"" + finalPath + ".qm\"...\n\n");
@@ -257,17 +260,17 @@ TEST_F(ReportFilesTest, AReportThatCannotBeWrittenBesideTheExamMovesOnce) {
 }
 
 TEST_F(ReportFilesTest, MovedReportsMoveOnWhenTheirNewFolderFails) {
-  examFiles().currentFile = gone + "/exam.txt";
+  keys.currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport, false, clocks));
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(place.folder, home);
 
   std::filesystem::remove_all(home);
   path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveReport(examFiles(), place, path, kReport, false, clocks));
+  ASSERT_TRUE(saveReport(keys, place, path, kReport, false, clocks));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + home +
                 "/exam.txt.temp.report\" (No such file or directory), so the reports now go to the \"" + temporary +
@@ -277,10 +280,10 @@ TEST_F(ReportFilesTest, MovedReportsMoveOnWhenTheirNewFolderFails) {
 }
 
 TEST_F(ReportFilesTest, AnEncipheredOnlyReportMovesToo) {
-  examFiles().currentFile = gone + "/exam.txt";
+  keys.currentFile = gone + "/exam.txt";
   std::string path = gone + "/exam.txt.temp.report";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(saveEncipheredReport(examFiles(), place, path, kReport, clocks));
+  ASSERT_TRUE(saveEncipheredReport(keys, place, path, kReport, clocks));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"" + gone +
                 "/exam.txt.temp.report.qm\" (No such file or directory), so the reports now go to the \"" + home +
@@ -291,10 +294,10 @@ TEST_F(ReportFilesTest, AnEncipheredOnlyReportMovesToo) {
 }
 
 TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
-  examFiles().currentFile = dir.file("exam.txt");
+  keys.currentFile = dir.file("exam.txt");
   const std::string path = dir.file("exam.txt." + kStamp + ".report");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
+  EXPECT_TRUE(saveFinalReport(keys, place, kReport, nullptr, kNow));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Report saved as \"" + path + "\" and the encrypted as \"" + path + ".qm\"...\n\n");
   EXPECT_EQ(readFileToString(path), kReport);
@@ -303,9 +306,9 @@ TEST_F(ReportFilesTest, FinalReportLineOnlyAfterTheReportWasWritten) {
   // Nothing can be created there, not even by root, nor in the other folders.
   setenv("HOME", gone.c_str(), 1);
   setenv("TMPDIR", gone.c_str(), 1);
-  examFiles().currentFile = "/proc/exam.txt";
+  keys.currentFile = "/proc/exam.txt";
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
+  EXPECT_FALSE(saveFinalReport(keys, place, kReport, nullptr, kNow));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "The report couldn't be saved as \"/proc/exam.txt.20231114-221320.report\" or "
             "\"/proc/exam.txt.20231114-221320.report.qm\" (No such file or directory), nor as \"" + gone +
@@ -338,7 +341,7 @@ TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
     SCOPED_TRACE(c.name);
     const std::string folder = dir.file(c.name);
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    examFiles().currentFile = folder + "/exam.txt";
+    keys.currentFile = folder + "/exam.txt";
     const std::string stem = folder + "/exam.txt." + kStamp;
     const std::string theirs = dir.write("theirs", "their text");
     for (const auto& [ending, kind] : c.planted) {
@@ -353,8 +356,8 @@ TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
 
     testing::internal::CaptureStdout();
     std::string path = stem + ".report";
-    const bool saved = c.twinOnly ? saveEncipheredReport(examFiles(), place, path, kReport, clocks)
-                                  : saveFinalReport(examFiles(), place, kReport, nullptr, kNow);
+    const bool saved = c.twinOnly ? saveEncipheredReport(keys, place, path, kReport, clocks)
+                                  : saveFinalReport(keys, place, kReport, nullptr, kNow);
     const std::string said = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(saved);
     const std::string written = stem + c.stem + ".report";
@@ -383,10 +386,10 @@ TEST_F(ReportFilesTest, AReportNeverReplacesAFileItDidNotWrite) {
 }
 
 TEST_F(ReportFilesTest, ThreeRunsEndingInOneSecondKeepThreePairs) {
-  examFiles().currentFile = dir.file("exam.txt");
+  keys.currentFile = dir.file("exam.txt");
   for (const char* text : {"first", "second", "third"}) {
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport + text, nullptr, kNow));
+    ASSERT_TRUE(saveFinalReport(keys, place, kReport + text, nullptr, kNow));
     testing::internal::GetCapturedStdout();
   }
   const std::string stem = dir.file("exam.txt." + kStamp);
@@ -407,7 +410,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   // The first write takes a free name, and later ones keep it.
   for (const char* text : {"one", "one two"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false, clocks));
+    ASSERT_TRUE(saveReport(keys, place, path, kReport + text, false, clocks));
     EXPECT_EQ(path, stem + "-2.report");
     EXPECT_EQ(readFileToString(stem + "-2.report"), kReport + text);
     EXPECT_EQ(decipheredReport(stem + "-2.report.qm"), kReport + text);
@@ -420,7 +423,7 @@ TEST_F(ReportFilesTest, TheTemporaryReportKeepsItsNameAndReplacesOnlyItsOwnFiles
   ASSERT_TRUE(writeStringToFile(stem + "-2.report.qm", "their text"));
   for (const char* text : {"one two three", "one two three four"}) {
     std::string path = asked;
-    ASSERT_TRUE(saveReport(examFiles(), place, path, kReport + text, false, clocks));
+    ASSERT_TRUE(saveReport(keys, place, path, kReport + text, false, clocks));
     EXPECT_EQ(path, stem + "-3.report");
     EXPECT_EQ(readFileToString(stem + "-3.report"), kReport + text);
   }
@@ -442,14 +445,15 @@ TEST_F(ReportFilesTest, ReportsAreForTheirOwnerOnlyWhereverTheyGo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     initGlobalState();
+    keys = qmtest::fixtureKeys();
     place = ReportPlace{};
-    examFiles().reportPassword = reportPasswordFor(examFiles(), examFiles().defaultPassword);
-    examFiles().currentFile = c.examFolder + "/exam.txt";
+    keys.reportPassword = reportPasswordFor(keys, keys.defaultPassword);
+    keys.currentFile = c.examFolder + "/exam.txt";
     std::string temporary = c.examFolder + "/exam.txt.temp.report";
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport, false, clocks));
-    ASSERT_TRUE(saveReport(examFiles(), place, temporary, kReport + "more", false, clocks));
-    ASSERT_TRUE(saveFinalReport(examFiles(), place, kReport, nullptr, kNow));
+    ASSERT_TRUE(saveReport(keys, place, temporary, kReport, false, clocks));
+    ASSERT_TRUE(saveReport(keys, place, temporary, kReport + "more", false, clocks));
+    ASSERT_TRUE(saveFinalReport(keys, place, kReport, nullptr, kNow));
     testing::internal::GetCapturedStdout();
     const std::string final = std::filesystem::path(temporary).parent_path() / ("exam.txt." + kStamp + ".report");
     for (const std::string& file : {temporary, temporary + ".qm", final, final + ".qm"})

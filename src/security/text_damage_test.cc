@@ -9,6 +9,7 @@
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "security/question_text_encipher.h"
+#include "support/fixture_keys.h"
 #include "util/files.h"
 
 namespace qm {
@@ -142,21 +143,23 @@ TEST(TextDamage, SoundTextWritesOutOnlyWhatIsNeeded) {
 // letters of a one-byte code page.
 TEST(TextDamage, AChangedByteOfAnExampleExamIsRefused) {
   initGlobalState();
-  const std::string& password = examFiles().defaultPassword;
-  const std::string block = "[CONFIG]decryptable=1;reportPassword=" + reportPasswordFor(examFiles(), password) + ";[/CONFIG]";
+  const ExamInUse keys = qmtest::fixtureKeys();
+  const std::string& password = keys.defaultPassword;
+  const std::string block = "[CONFIG]decryptable=1;reportPassword=" + reportPasswordFor(keys, password) + ";[/CONFIG]";
   size_t tried = 0, unnoticed = 0;
   for (const auto& entry : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/examples")) {
     if (entry.path().extension() != ".txt") continue;
-    const std::optional<std::string> file = encipherQuestionText(examFiles(), block + readFileToString(entry.path()), password, false);
+    const std::optional<std::string> file =
+        encipherQuestionText(keys, block + readFileToString(entry.path()), password, false);
     ASSERT_TRUE(file) << entry.path();
     std::string opened = *file;
-    ASSERT_NE(readQuestionText(examFiles(), opened, password), QuestionTextSource::kNotOpened);
+    ASSERT_NE(readQuestionText(keys, opened, password), QuestionTextSource::kNotOpened);
     for (size_t at = 0; at < file->size(); ++at) {
       for (const unsigned char change : {0x01, 0x80, 0xFF}) {
         std::string bytes = *file;
         bytes[at] = static_cast<char>(bytes[at] ^ change);
         ++tried;
-        if (readQuestionText(examFiles(), bytes, password) != QuestionTextSource::kNotOpened) ++unnoticed;
+        if (readQuestionText(keys, bytes, password) != QuestionTextSource::kNotOpened) ++unnoticed;
       }
     }
   }

@@ -7,8 +7,8 @@
 #include <map>
 #include <regex>
 
-#include "config/settings.h"
 #include "security/enciphered_files.h"
+#include "support/fixture_keys.h"
 #include "support/form_decode.h"
 #include "util/files.h"
 
@@ -33,7 +33,7 @@ std::string fileMatching(const std::string& folder, const std::regex& pattern) {
 
 std::string deciphered(const std::string& path, const std::string& password) {
   std::string text;
-  EXPECT_TRUE(qm::decipherAndValidate(qm::examFiles(), text, path, password, true, false)) << path;
+  EXPECT_TRUE(qm::decipherAndValidate(fixtureKeys(), text, path, password, true, false)) << path;
   return text;
 }
 

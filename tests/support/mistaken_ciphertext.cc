@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "config/settings.h"
 #include "security/aes_blocks.h"
 #include "security/cipher.h"
 #include "security/password_hashes.h"
+#include "support/fixture_keys.h"
 
 namespace qmtest {
 
@@ -28,7 +28,7 @@ std::string candidate(unsigned long long n) {
 }  // namespace
 
 std::string blockEncipheringToQuestionTag(const std::string& password, int skip) {
-  const std::string key = qm::derivedKeyText(qm::examFiles(), password);
+  const std::string key = qm::derivedKeyText(fixtureKeys(), password);
   // About one block in 1.2 million qualifies: many blocks per cipher call.
   constexpr size_t kBatch = 1 << 16;
   std::string plain(kBatch * 16, '\0'), cipher(kBatch * 16, '\0');

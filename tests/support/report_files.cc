@@ -5,9 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "support/deadline.h"
+#include "support/fixture_keys.h"
 #include "util/files.h"
 
 namespace qmtest {
@@ -38,7 +38,7 @@ bool waitForTemporaryReport(const std::string& folder, const std::string& text, 
 
 std::string decipheredReport(const std::string& path, const std::string& password) {
   std::string text;
-  EXPECT_TRUE(qm::decipherAndValidate(qm::examFiles(), text, path, password, true, false)) << path;
+  EXPECT_TRUE(qm::decipherAndValidate(fixtureKeys(), text, path, password, true, false)) << path;
   return text;
 }
 
