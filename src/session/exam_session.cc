@@ -100,9 +100,9 @@ std::string removedMarkersLine(const std::vector<std::string>& removed) {
 
 // "--removeRunOnlyOnceProtections" removes the markers for whoever knows the
 // exam's password, the default password when none is given: true when the
-// password was accepted. A refusal or a marker that stays fails the run's
-// exit status, for scripts. What it said goes to `said`; an accepted
-// removal is noted in `flags`.
+// password was accepted. A refusal or a marker that stays is noted in
+// `flags` (removalFailed), which fails the run's exit status, for scripts.
+// What it said goes to `said`; an accepted removal is noted in `flags`.
 bool removeProtections(const CommandLine& commandLine, const ExamInUse& files, SessionFlags& flags,
                        std::string& said) {
   const std::string& password =
@@ -184,11 +184,12 @@ std::optional<std::string> loadExamText(const ExamInUse& files, SessionFlags& fl
 }
 
 // The password of the exam's reports (exam.files.reportPassword), from the
-// file's block, as the exam was loaded. The block's report password was made under the settings that enciphered the
-// exam: opened with the exam's password here, or through a trailer that
-// opens here, those are this machine's; opened with the start hash given
-// for a password, nothing tells, and the student is told whose password
-// and settings the encrypted report needs.
+// file's block, as the exam was loaded. The block's report password was made
+// under the settings that enciphered the exam: opened with the exam's
+// password here, or through a trailer that opens here, those are this
+// machine's; opened with the start hash given for a password, nothing tells,
+// and the student is told whose password and settings the encrypted report
+// needs.
 void setReportPassword(LoadedExam& exam, const SessionFlags& flags) {
   ExamInUse& files = exam.files;
   const auto& settings = exam.config;
