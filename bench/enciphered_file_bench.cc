@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "config/exam_keys.h"
-#include "config/installation_settings.h"
+#include "installation_keys.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
@@ -35,23 +35,8 @@ namespace {
 
 constexpr size_t kFileSize = size_t{64} << 20;
 
-// The installation's keys, read as the program reads them when it starts
-// (empty values when its settings file cannot be used).
-qm::ExamInUse installationKeys() {
-  std::string problem;
-  const qm::InstallationSettings settings =
-      qm::loadInstallationSettings(problem).value_or(qm::InstallationSettings{});
-  qm::ExamInUse keys;
-  keys.defaultPassword = settings.defaultPassword;
-  keys.currentPassword = settings.defaultPassword;
-  keys.passwordSalt = settings.passwordSalt;
-  keys.independentMarker = settings.independentMarker;
-  keys.settingsFile = qm::installationSettingsFile();
-  return keys;
-}
-
 struct Fixture {
-  qm::ExamInUse keys = installationKeys();
+  qm::ExamInUse keys = qmbench::installationKeys();
   std::string folder, plain, file, cipher, keyHex;
 };
 

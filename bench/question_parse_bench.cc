@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "config/installation_settings.h"
 #include "config/settings.h"
+#include "installation_keys.h"
 #include "questions/config_section.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
@@ -41,23 +41,8 @@ std::string makeQuestionFile(size_t bytes) {
   return text;
 }
 
-// The installation's keys, read as the program reads them when it starts
-// (empty values when its settings file cannot be used).
-qm::ExamInUse installedExamKeys() {
-  std::string problem;
-  const qm::InstallationSettings settings =
-      qm::loadInstallationSettings(problem).value_or(qm::InstallationSettings{});
-  qm::ExamInUse keys;
-  keys.defaultPassword = settings.defaultPassword;
-  keys.currentPassword = settings.defaultPassword;
-  keys.passwordSalt = settings.passwordSalt;
-  keys.independentMarker = settings.independentMarker;
-  keys.settingsFile = qm::installationSettingsFile();
-  return keys;
-}
-
 void foldAndParse(benchmark::State& state, bool cold) {
-  const qm::ExamInUse keys = installedExamKeys();
+  const qm::ExamInUse keys = qmbench::installationKeys();
   const std::string source = makeQuestionFile(static_cast<size_t>(state.range(0)) << 20);
   int32_t questions = 0;
   qm::LoadedExam exam;
