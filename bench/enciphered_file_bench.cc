@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "config/exam_keys.h"
-#include "installation_keys.h"
+#include "config/settings.h"
 #include "security/enciphered_files.h"
 #include "security/password_hashes.h"
 #include "util/files.h"
@@ -36,7 +36,8 @@ namespace {
 constexpr size_t kFileSize = size_t{64} << 20;
 
 struct Fixture {
-  qm::ExamInUse keys = qmbench::installationKeys();
+  std::string problem;
+  qm::ExamInUse keys = qm::installedExam(problem);
   std::string folder, plain, file, cipher, keyHex;
 };
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "config/settings.h"
-#include "installation_keys.h"
 #include "questions/config_section.h"
 #include "questions/question_file.h"
 #include "questions/question_list.h"
@@ -42,7 +41,8 @@ std::string makeQuestionFile(size_t bytes) {
 }
 
 void foldAndParse(benchmark::State& state, bool cold) {
-  const qm::ExamInUse keys = qmbench::installationKeys();
+  std::string problem;
+  const qm::ExamInUse keys = qm::installedExam(problem);
   const std::string source = makeQuestionFile(static_cast<size_t>(state.range(0)) << 20);
   int32_t questions = 0;
   qm::LoadedExam exam;
