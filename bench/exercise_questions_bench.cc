@@ -1,5 +1,5 @@
 // Generating the largest "--print"/"--run" request (200 questions) of each
-// programming exercise, drawing from the C library generator.
+// programming exercise, drawing from a run's random source with a fixed seed.
 #include <benchmark/benchmark.h>
 
 
@@ -15,9 +15,10 @@ const char* const kExercises[] = {"for-loops-simple", "for-loops-odds", "precede
 void BM_GenerateTwoHundredQuestions(benchmark::State& state) {
   const char* exercise = kExercises[state.range(0)];
   state.SetLabel(exercise);
-  qm::seedRunRandom(1);
+  qm::RunRandom random(1);
+  const qm::DrawSource draw = random.source();
   for (auto _ : state)
-    benchmark::DoNotOptimize(qm::generateExerciseQuestions(exercise, qm::kLanguageJava, 200, qm::runRandomDraw));
+    benchmark::DoNotOptimize(qm::generateExerciseQuestions(exercise, qm::kLanguageJava, 200, draw));
   state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_GenerateTwoHundredQuestions)->DenseRange(0, 4);

@@ -113,10 +113,10 @@ Loaded loadAndExport(std::string bank, const BankLoadSettings& run, bool keepTex
   loaded.trace = exam.intro.substr(0, exam.intro.find("\nStarted at: "));
   loaded.questions = describeQuestions(exam.questions);
 
-  qm::seedRunRandom(1700000000);
+  qm::RunRandom random(1700000000);
   qm::clockSeededShuffle(exam.questions, clocks);
   exam.fileLoaded = true;
-  loaded.csv = qm::buildQuestionsCsv(exam, qmtest::commandLineOf(run.csvOptions), clocks);
+  loaded.csv = qm::buildQuestionsCsv(exam, qmtest::commandLineOf(run.csvOptions), clocks, random.source());
   return loaded;
 }
 

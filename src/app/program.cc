@@ -177,7 +177,12 @@ int runProgram(int argc, char** argv) {
   StudentsList classList;
   if (classListInUse(run)) loadStudents(classList, run.studentsFile, clocks);
 
-  if (const std::optional<int> status = runFileActions(commandLine, exam, runRandomDraw)) return *status;
+  // The run's random source: the generated exercises and sheets and the CSV
+  // export's model answers draw from it.
+  RunRandom random;
+  const DrawSource draw = random.source();
+
+  if (const std::optional<int> status = runFileActions(commandLine, exam, draw)) return *status;
   switch (chosenCommand(commandLine)) {
     case ProgramCommand::kHelp:
       printHelp();
@@ -200,8 +205,8 @@ int runProgram(int argc, char** argv) {
     return runExamInTerminal(exam, timing, std::move(state), pictureReadError, terminalKey);
   };
   const SessionEnd end =
-      runExamSession(commandLine, run, std::move(exam), std::move(classList), optionsNote, clocks, windowCanOpen,
-                     runExamInWindow, terminalRun, showStopInWindow);
+      runExamSession(commandLine, run, std::move(exam), std::move(classList), optionsNote, clocks, draw,
+                     windowCanOpen, runExamInWindow, terminalRun, showStopInWindow);
   // Only a report that exists in both forms can be sent.
   if (end.run.examMode && end.finalReport && end.finalReport->saved)
     std::printf("\n%s\n", kSendBothReports);

@@ -15,7 +15,6 @@
 #include "util/control_characters.h"
 #include "util/file_replacement.h"
 #include "util/files.h"
-#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -67,12 +66,12 @@ void appendQuotedCell(std::string& out, std::string_view text, bool lineEnds = f
   out += '"';
 }
 
-// One accepted alternative per expected line, drawn from the run's source.
-void appendModelAnswer(std::string& out, const Obj_Block& question) {
+// One accepted alternative per expected line, drawn from `draw`.
+void appendModelAnswer(std::string& out, const Obj_Block& question, const DrawSource& draw) {
   const size_t begin = out.size();
   for (const auto& line : question.writtenAnswers) {
     if (out.size() > begin) out += '\n';
-    if (!line.empty()) out += line[static_cast<size_t>(runRandomDraw()) % line.size()];
+    if (!line.empty()) out += line[static_cast<size_t>(draw()) % line.size()];
   }
 }
 
@@ -91,7 +90,7 @@ struct RowScratch {
 };
 
 void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOptions& options,
-                       RowScratch& scratch, const Clocks& clocks) {
+                       RowScratch& scratch, const Clocks& clocks, const DrawSource& draw) {
   appendQuotedCell(csv, question.text, true);
 
   // An information page has nothing to answer: no model answer, no right
@@ -99,7 +98,7 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
   if (question.checkWritten && !isInformationPage(question)) {
     csv += ";\"";
     const size_t answer = csv.size();
-    appendModelAnswer(csv, question);
+    appendModelAnswer(csv, question, draw);
     std::replace(csv.begin() + static_cast<std::ptrdiff_t>(answer), csv.end(), '"', '\'');
     csv += '"';
     for (int32_t column = 2; column <= options.padding; ++column) csv += kEmptyCell;
@@ -144,11 +143,11 @@ void appendQuestionRow(std::string& csv, const Obj_Block& question, const CsvOpt
 // `pieceDone` may send it on and empty it.
 constexpr size_t kCsvPiece = size_t{64} << 10;
 
-void appendRows(const QuestionList& questions, const CsvOptions& options, const Clocks& clocks, std::string& csv,
-                const std::function<void(std::string&)>& pieceDone) {
+void appendRows(const QuestionList& questions, const CsvOptions& options, const Clocks& clocks,
+                const DrawSource& draw, std::string& csv, const std::function<void(std::string&)>& pieceDone) {
   RowScratch scratch;
   for (const auto& question : questions) {
-    appendQuestionRow(csv, *question, options, scratch, clocks);
+    appendQuestionRow(csv, *question, options, scratch, clocks, draw);
     csv += '\n';
     if (csv.size() >= kCsvPiece) pieceDone(csv);
   }
@@ -167,20 +166,22 @@ void sayWhatTheRangeLeftOut(const LoadedExam& exam) {
 
 }  // namespace
 
-std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question) {
+std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question, const DrawSource& draw) {
   std::string answer;
-  appendModelAnswer(answer, *question);
+  appendModelAnswer(answer, *question, draw);
   return answer;
 }
 
-std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks) {
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks,
+                              const DrawSource& draw) {
   std::string csv;
-  appendRows(exam.questions, readOptions(commandLine), clocks, csv, [](std::string&) {});
+  appendRows(exam.questions, readOptions(commandLine), clocks, draw, csv, [](std::string&) {});
   return csv;
 }
 
 std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine, const Clocks& clocks) {
+                                        const CommandLine& commandLine, const Clocks& clocks,
+                                        const DrawSource& draw) {
   if (!commandLine.has("--exportToCSV")) return std::nullopt;
   // The export hands out the right options, as deciphering would: never of
   // a file opened without its password.
@@ -216,7 +217,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
       std::fwrite(text.data(), 1, text.size(), stdout);
       text.clear();
     };
-    appendRows(exam.questions, options, clocks, piece, print);
+    appendRows(exam.questions, options, clocks, draw, piece, print);
     piece += '\n';
     print(piece);
     return EXIT_SUCCESS;
@@ -226,7 +227,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
     replacement.append(text);
     text.clear();
   };
-  appendRows(exam.questions, options, clocks, piece, save);
+  appendRows(exam.questions, options, clocks, draw, piece, save);
   save(piece);
   if (!replacement.commit()) {
     std::fprintf(stderr, "The CSV data couldn't be saved on the \"%s\" file%s...\n",

@@ -9,7 +9,8 @@
 // options. An information page (isInformationPage) has its question cell and
 // empty cells alone: nothing to choose and no right column. Every quoted cell
 // has its double quotes turned into "'", so each row keeps its columns in any
-// importer. Main thread only.
+// importer. The options are shuffled from the run's clocks, the model answers
+// drawn from the run's random source: both handed in. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +23,24 @@
 #include "questions/loaded_exam.h"
 #include "questions/question_list.h"
 #include "util/clock.h"
+#include "util/run_random.h"
 
 namespace qm {
 
-/// One accepted alternative per expected line, drawn from the run's random
-/// source (util/run_random.h), the lines
-/// joined by "\n" (a line without alternatives adds nothing of its own).
-std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question);
+/// One accepted alternative per expected line, drawn from `draw` (the run's
+/// random source, util/run_random.h), the lines joined by "\n" (a line
+/// without alternatives adds nothing of its own).
+std::string pickModelAnswer(const std::shared_ptr<Obj_Block>& question, const DrawSource& draw);
 
 /// The most option columns "--csvPadding" gives a row; a larger value is taken
 /// as this one.
 inline constexpr int32_t kMaxCsvPadding = 1000;
 
 /// The CSV text of the exam's questions as the options of `commandLine` ask
-/// for it; the option columns are shuffled from `clocks`.
-std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks);
+/// for it; the option columns are shuffled from `clocks`, the model answers
+/// drawn from `draw`.
+std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks,
+                              const DrawSource& draw);
 
 /// Nothing when "--exportToCSV" is absent. Otherwise prints the CSV text on
 /// standard output (no value) or puts it in place of the file the value names
@@ -55,6 +59,7 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
 /// names the question file the exam was loaded from (never overwritten). The
 /// rows are those of buildQuestionsCsv.
 std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine, const Clocks& clocks);
+                                        const CommandLine& commandLine, const Clocks& clocks,
+                                        const DrawSource& draw);
 
 }  // namespace qm

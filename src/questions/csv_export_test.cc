@@ -37,12 +37,15 @@ class CsvExportTest : public ::testing::Test {
   // The file the exam was loaded from: none.
   ExamFileNames files;
   const Clocks clocks = systemClocks();
+  // The run's random source, which the model answers draw from.
+  RunRandom random{1700000000};
+  const DrawSource draw = random.source();
 };
 
 TEST_F(CsvExportTest, ChoiceRowTakesFourOptionsRightOnesFirst) {
   exam.questions = {choiceQuestion("Q", {"R1", "R2"}, {"W1", "W2", "W3"})};
   for (int i = 0; i < 20; ++i) {
-    const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks));
+    const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks, draw));
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], "\"Q\"");
     std::multiset<std::string> options(row.begin() + 1, row.begin() + 5);
@@ -73,7 +76,7 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
   };
   exam.questions = {choiceQuestion("Q", {"r"}, {"w", "w", "w"})};
   for (const Case& c : cases) {
-    const std::string csv = buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks);
+    const std::string csv = buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks, draw);
     if (!c.row.empty())
       EXPECT_EQ(csv, c.row) << c.name;
     else
@@ -83,8 +86,10 @@ TEST_F(CsvExportTest, OptionCountPaddingAndFirstColumn) {
 
 TEST_F(CsvExportTest, PaddingCountsOptionCells) {
   exam.questions = {choiceQuestion("Q", {"a"}, {"b", "c", "d"})};
-  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "6"}), clocks)).size(), 1u + 6u + 1u);
-  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks)).size(), 1u + 4u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "6"}), clocks, draw)).size(),
+            1u + 6u + 1u);
+  EXPECT_EQ(cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks, draw)).size(),
+            1u + 4u + 1u);
 }
 
 TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
@@ -119,12 +124,13 @@ TEST_F(CsvExportTest, NumbersAtTheIntLimit) {
   };
   for (const auto& c : cases) {
     exam.questions = {c.question};
-    EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks), c.row) << c.name;
+    EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf(c.args), clocks, draw), c.row) << c.name;
   }
 
   // Every option's column past the largest int, in increasing order.
   exam.questions = {choiceQuestion("Q", {"a", "b", "c", "d"}, {})};
-  const auto row = cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"}), clocks));
+  const auto row =
+      cells(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvOptionsStartOn", "2147483647"}), clocks, draw));
   ASSERT_EQ(row.size(), 6u);
   EXPECT_EQ(row[5], "2147483647,2147483648,2147483649,2147483650");
 }
@@ -133,29 +139,32 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"}), clocks),
-            EXIT_SUCCESS);
+  EXPECT_EQ(
+      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"}), clocks, draw),
+      EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
   EXPECT_EQ(out.rfind("\"Q\";\"r\";\"\";", 0), 0u) << out;
   EXPECT_EQ(cells(out.substr(0, out.rfind("\n\n") + 1)).size(), 1u + 1000u + 1u);
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"}), clocks),
-            EXIT_SUCCESS);
+  EXPECT_EQ(
+      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"}), clocks, draw),
+      EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(CsvExportTest, WrittenRows) {
   exam.questions = {writtenQuestion("Two lines", {{"ls"}, {"pwd"}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"Two lines\";\"ls\npwd\";1\n");
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"}), clocks),
-            "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks, draw), "\"Two lines\";\"ls\npwd\";1\n");
+  EXPECT_EQ(
+      buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "3", "--csvOptionsStartOn", "0"}), clocks, draw),
+      "\"Two lines\";\"ls\npwd\";\"\";\"\";0\n");
 }
 
 TEST_F(CsvExportTest, QuotesAreReplacedInEveryCell) {
   exam.questions = {choiceQuestion("Say \"hi\"\nnow", {"\"a\""}, {}), writtenQuestion("W", {{"echo \"x\""}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks),
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks, draw),
             "\"Say 'hi' -> now\";\"'a'\";1\n\"W\";\"echo 'x'\";1\n");
 }
 
@@ -163,7 +172,7 @@ TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
   auto q = writtenQuestion("W", {{"ls"}});
   q->checkWritten = false;
   exam.questions = {q};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"W\";\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks, draw), "\"W\";\n");
 }
 
 // An information page has nothing to answer: its row is its question cell
@@ -171,38 +180,39 @@ TEST_F(CsvExportTest, WrittenQuestionInMentalModeIsAChoiceRow) {
 // without a line.
 TEST_F(CsvExportTest, InformationPagesHaveNothingToAnswer) {
   exam.questions = {choiceQuestion("Read", {}, {}), writtenQuestion("Read too", {{}, {}})};
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks), "\"Read\";\n\"Read too\";\n");
-  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks),
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({}), clocks, draw), "\"Read\";\n\"Read too\";\n");
+  EXPECT_EQ(buildQuestionsCsv(exam, qmtest::commandLineOf({"--csvPadding", "2"}), clocks, draw),
             "\"Read\";;\"\";\"\"\n\"Read too\";;\"\";\"\"\n");
 }
 
 TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
   auto q = writtenQuestion("W", {{"a", "b"}, {}, {"c"}});
   std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(pickModelAnswer(q));
+  for (int i = 0; i < 200; ++i) seen.insert(pickModelAnswer(q, draw));
   EXPECT_EQ(seen, (std::set<std::string>{"a\n\nc", "b\n\nc"}));
-  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {})), "");
-  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {{}, {"x"}})), "x");
+  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {}), draw), "");
+  EXPECT_EQ(pickModelAnswer(writtenQuestion("W", {{}, {"x"}}), draw), "x");
 }
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({}), clocks), std::nullopt);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({}), clocks, draw), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file}), clocks), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file}), clocks, draw),
+            EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable}), clocks),
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable}), clocks, draw),
             EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
@@ -214,9 +224,10 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   for (const char* value : {"0", "false", "FALSE"}) {
     exam.config["decryptable"] = value;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks),
-              EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_FAILURE);
+    EXPECT_EQ(
+        exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
+        EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
@@ -224,7 +235,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   }
   exam.config["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
@@ -237,9 +248,10 @@ TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks),
-            EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks), EXIT_FAILURE);
+  EXPECT_EQ(
+      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
+      EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string line =
       "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "

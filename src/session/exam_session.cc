@@ -121,7 +121,8 @@ bool removeProtections(const CommandLine& commandLine, const ExamInUse& files, S
   }
   std::vector<std::string> left, removed;
   flags.followsRemoval = true;
-  if (removeRunOnlyOnceMarkers(markerFolders(), files.currentFile, &left, &removed)) said += "The run only once file protections were removed...\n";
+  if (removeRunOnlyOnceMarkers(markerFolders(), files.currentFile, &left, &removed))
+    said += "The run only once file protections were removed...\n";
   said += removedMarkersLine(removed);
   for (const std::string& marker : left)
     said += "The protection file \"" + escapeControlCharacters(marker) + "\" couldn't be removed...\n";
@@ -231,11 +232,11 @@ std::string noWindowNoTerminalMessage() {
 
 std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, ExamInUse files,
                                const StudentsList& classList, const std::string& optionsNote, LoadedExam& exam,
-                               SessionFlags& flags, const Clocks& clocks, const WindowCheck& windowCanOpen,
-                               const WindowStop& windowStop) {
+                               SessionFlags& flags, const Clocks& clocks, const DrawSource& draw,
+                               const WindowCheck& windowCanOpen, const WindowStop& windowStop) {
   flags = SessionFlags{};
   // "--print" shows generated exercises and ends; "--run" asks them.
-  GeneratedExercises generated = generateRequestedExercises(commandLine);
+  GeneratedExercises generated = generateRequestedExercises(commandLine, draw);
   if (generated.printRequested) {
     printGeneratedExercises(generated.text);
     return EXIT_SUCCESS;
@@ -309,12 +310,12 @@ namespace {
 // `flags`.
 SessionEnd runSessionLearning(const CommandLine& commandLine, const RunSettings& commandLineRun, ExamInUse files,
                               StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
-                              const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                              const DrawSource& draw, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
                               const TerminalRun& terminalRun, const WindowStop& windowStop, SessionFlags& flags) {
   LoadedExam exam;
   exam.run = commandLineRun;
   if (std::optional<int> stop = prepareExam(commandLine, commandLineRun, std::move(files), classList, optionsNote,
-                                            exam, flags, clocks, windowCanOpen, windowStop))
+                                            exam, flags, clocks, draw, windowCanOpen, windowStop))
     return {.stopStatus = stop, .run = exam.run};
   // Once the protections went, the removal did its work.
   if (exam.questionCount == 0)
@@ -333,7 +334,7 @@ SessionEnd runSessionLearning(const CommandLine& commandLine, const RunSettings&
 
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(flags.fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, exam.files, commandLine, clocks))
+  if (std::optional<int> status = exportQuestionsToCsv(exam, exam.files, commandLine, clocks, draw))
     return {.stopStatus = status, .run = run};
 
   if (run.guiMode) {
@@ -376,11 +377,11 @@ SessionEnd runSessionLearning(const CommandLine& commandLine, const RunSettings&
 
 SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, ExamInUse files,
                           StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
-                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
-                          const WindowStop& windowStop) {
+                          const DrawSource& draw, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun, const WindowStop& windowStop) {
   SessionFlags flags;
   SessionEnd end = runSessionLearning(commandLine, run, std::move(files), std::move(classList), optionsNote, clocks,
-                                      windowCanOpen, windowRun, terminalRun, windowStop, flags);
+                                      draw, windowCanOpen, windowRun, terminalRun, windowStop, flags);
   // Protections that could not be removed fail the run however it ends.
   end.failed = end.failed || flags.removalFailed;
   return end;

@@ -32,6 +32,7 @@
 #include "session/run_timing.h"
 #include "session/session_flags.h"
 #include "util/clock.h"
+#include "util/run_random.h"
 
 namespace qm {
 
@@ -60,11 +61,12 @@ using WindowStop = std::function<void(const std::string& why)>;
 /// that stopped, an exam already run), which has said why by then. A failed
 /// web login, a file that does not open, or an exam already run, of a run
 /// that was to open its window is shown there too, by `windowStop` (when
-/// given). The set-up reads the start of the run from `clocks`.
+/// given). The set-up reads the start of the run from `clocks`; exercises
+/// generated for "--print" or "--run" draw their values from `draw`.
 [[nodiscard]] std::optional<int> prepareExam(const CommandLine& commandLine, RunSettings run, ExamInUse files,
                                              const StudentsList& classList, const std::string& optionsNote,
                                              LoadedExam& exam, SessionFlags& flags, const Clocks& clocks,
-                                             const WindowCheck& windowCanOpen = {},
+                                             const DrawSource& draw, const WindowCheck& windowCanOpen = {},
                                              const WindowStop& windowStop = {});
 
 /// How a run in the window went.
@@ -117,11 +119,12 @@ struct SessionEnd {
 /// no window could be made and standard input is a terminal. `windowStop`
 /// shows in the window a stop of a graphical run before its first question
 /// (prepareExam). The session reads the time from `clocks`, which the entry
-/// made, and hands them on to the run (ExamRunState).
+/// made, and hands them on to the run (ExamRunState); generated exercises and
+/// the CSV export's model answers draw from `draw`, the run's random source.
 SessionEnd runExamSession(const CommandLine& commandLine, const RunSettings& run, ExamInUse files,
                           StudentsList classList, const std::string& optionsNote, const Clocks& clocks,
-                          const WindowCheck& windowCanOpen, const WindowRun& windowRun, const TerminalRun& terminalRun,
-                          const WindowStop& windowStop = {});
+                          const DrawSource& draw, const WindowCheck& windowCanOpen, const WindowRun& windowRun,
+                          const TerminalRun& terminalRun, const WindowStop& windowStop = {});
 
 /// What a run that was to be graphical says on standard error when no window
 /// could open and standard input is no terminal: the display it tried and

@@ -33,7 +33,8 @@ class PrepareExamTest : public ::testing::Test {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks());
+    const std::optional<int> stop =
+        prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks(), random.source());
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, std::nullopt);
@@ -46,6 +47,8 @@ class PrepareExamTest : public ::testing::Test {
   ExamInUse files;
   // What the session learned of the exam as it prepared it.
   SessionFlags flags;
+  // The run's random source, as main hands it over.
+  RunRandom random{1700000000};
   qmtest::TempDir dir;
 };
 
@@ -147,7 +150,8 @@ TEST_F(PrepareExamTest, StopsAnswerTheirExitStatus) {
     LoadedExam exam;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> stop = prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks());
+    const std::optional<int> stop =
+        prepareExam(commandLine, run, files, {}, "", exam, flags, systemClocks(), random.source());
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stop, c.status);

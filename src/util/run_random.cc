@@ -1,29 +1,23 @@
 #include "util/run_random.h"
 
 #include <chrono>
-#include <optional>
-#include <random>
 
 namespace qm {
 
-namespace {
-std::optional<std::mt19937>& source() {
-  static std::optional<std::mt19937> generator;
-  return generator;
-}
-}  // namespace
+RunRandom::RunRandom(uint32_t seed) : generator_(std::in_place, seed) {}
 
-int runRandomDraw() {
-  std::optional<std::mt19937>& generator = source();
-  if (!generator) {
+int RunRandom::draw() {
+  if (!generator_) {
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    generator.emplace(static_cast<uint32_t>(nanoseconds.count()));
+    generator_.emplace(static_cast<uint32_t>(nanoseconds.count()));
   }
   // The top 31 bits of the 32 drawn.
-  return static_cast<int>((*generator)() >> 1);
+  return static_cast<int>((*generator_)() >> 1);
 }
 
-void seedRunRandom(uint32_t seed) { source().emplace(seed); }
+DrawSource RunRandom::source() {
+  return [this] { return draw(); };
+}
 
 }  // namespace qm

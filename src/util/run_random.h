@@ -1,29 +1,45 @@
-// The run's one source of random draws: the values of the generated
-// exercises (programming and Linux) and the model answers of the CSV export.
+// The run's source of random draws: the values of the generated exercises
+// (programming and Linux) and the model answers of the CSV export.
 //
-// It is seeded once per run, at its first draw, with the clock's nanoseconds
-// since the epoch cut to their low 32 bits, so that two runs started within
-// one second, one after the other or in a whole lab at once, draw apart. The
-// shuffle (clock_seeded_shuffle.h) keeps a generator of its own. Tests fix the
-// sequence through seedRunRandom, or hand a DrawSource of their own to the
-// code that draws. Main thread only.
+// Main makes one RunRandom per run and hands its DrawSource to the code that
+// draws. Unless given a seed, it seeds itself at its first draw with the
+// clock's nanoseconds since the epoch cut to their low 32 bits, so that two
+// runs started within one second, one after the other or in a whole lab at
+// once, draw apart. The shuffle (clock_seeded_shuffle.h) keeps a generator of
+// its own. Tests and benchmarks give a seed, or script the numbers in a
+// DrawSource of their own. Not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <random>
 
 namespace qm {
 
 /// Where code that draws takes its random numbers: one non-negative number
-/// per call. A run hands in runRandomDraw; tests script the numbers.
+/// per call. A run hands in its RunRandom's source; tests script the numbers.
 using DrawSource = std::function<int()>;
 
-/// The next draw, from 0 to 2147483647 (the range of the C library's rand); a
-/// choice among n candidates is a draw modulo n.
-int runRandomDraw();
+/// One run's random numbers.
+class RunRandom {
+ public:
+  /// Seeded from the system clock at the first draw.
+  RunRandom() = default;
+  /// Seeded with `seed`: the draws are that seed's sequence.
+  explicit RunRandom(uint32_t seed);
+  RunRandom(const RunRandom&) = delete;
+  RunRandom& operator=(const RunRandom&) = delete;
 
-/// Seeds the source with `seed`: the draws that follow are that seed's
-/// sequence, wherever they are made. For tests and benchmarks.
-void seedRunRandom(uint32_t seed);
+  /// The next draw, from 0 to 2147483647 (the range of the C library's rand);
+  /// a choice among n candidates is a draw modulo n.
+  int draw();
+
+  /// A DrawSource that draws from this object, which must outlive it.
+  DrawSource source();
+
+ private:
+  std::optional<std::mt19937> generator_;
+};
 
 }  // namespace qm

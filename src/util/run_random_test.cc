@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace qm {
 namespace {
 
 std::vector<int> drawsAfterSeed(uint32_t seed) {
-  seedRunRandom(seed);
+  RunRandom random(seed);
   std::vector<int> draws(1000);
-  for (int& draw : draws) draw = runRandomDraw();
+  for (int& draw : draws) draw = random.draw();
   return draws;
 }
 
@@ -24,6 +25,27 @@ TEST(RunRandom, ASeedFixesTheSequenceAndEveryDrawIsInTheCLibraryRange) {
     high = high || draw > (1 << 30);
   }
   EXPECT_TRUE(high);  // the top of the range is reached, not only its lower half
+}
+
+// The draws are the top 31 bits of the seed's Mersenne twister, whichever
+// way they are taken: the generated sheets of a seed stay what they were.
+TEST(RunRandom, SourceAndDrawShareOneSequenceOfTheSeed) {
+  std::mt19937 reference(1700000000);
+  RunRandom random(1700000000);
+  const DrawSource source = random.source();
+  for (int i = 0; i < 100; ++i) {
+    const int expected = static_cast<int>(reference() >> 1);
+    EXPECT_EQ(i % 2 == 0 ? random.draw() : source(), expected) << i;
+  }
+}
+
+// Each run's source is its own: drawing from one moves no other.
+TEST(RunRandom, EachKeepsItsOwnSequence) {
+  RunRandom first(7);
+  RunRandom second(7);
+  const int firstDraw = first.draw();
+  first.draw();
+  EXPECT_EQ(second.draw(), firstDraw);
 }
 
 }  // namespace

@@ -206,11 +206,11 @@ TEST(FilePermissions, OutputParsesBackThroughTheQuestionParser) {
 TEST(FilePermissions, DrawsFromTheRunSourceWithoutSeedingItAgain) {
   // The same seed gives the same sheet; a second sheet in the same run
   // carries the draws on and differs.
-  seedRunRandom(1700000000);
-  const std::string first = createFilePermissions(3, 5, true, false, runRandomDraw);
-  const std::string next = createFilePermissions(3, 5, true, false, runRandomDraw);
-  seedRunRandom(1700000000);
-  EXPECT_EQ(createFilePermissions(3, 5, true, false, runRandomDraw), first);
+  RunRandom run(1700000000);
+  const std::string first = createFilePermissions(3, 5, true, false, run.source());
+  const std::string next = createFilePermissions(3, 5, true, false, run.source());
+  RunRandom again(1700000000);
+  EXPECT_EQ(createFilePermissions(3, 5, true, false, again.source()), first);
   EXPECT_NE(next, first);
 }
 

@@ -11,7 +11,6 @@
 #include "exercises/programming/exercise_tables.h"
 #include "util/control_characters.h"
 #include "util/nearest_name.h"
-#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -85,7 +84,7 @@ std::string generateExerciseQuestions(const std::string& exerciseId, int languag
   return text;
 }
 
-GeneratedExercises generateRequestedExercises(const CommandLine& commandLine) {
+GeneratedExercises generateRequestedExercises(const CommandLine& commandLine, const DrawSource& draw) {
   GeneratedExercises generated;
   generated.printRequested = commandLine.has("--print");
   const char* option = generated.printRequested ? "--print" : "--run";
@@ -95,8 +94,7 @@ GeneratedExercises generateRequestedExercises(const CommandLine& commandLine) {
   if (!programmingExercises().contains(exerciseId)) {
     std::fputs("That exercise doesn't exist...\n", stderr);
   } else if (!findProgrammingExercise(exerciseId, languageId).codeTemplate.empty()) {
-    generated.text = generateExerciseQuestions(exerciseId, languageId, generatedQuestionCount(commandLine),
-                                               runRandomDraw);
+    generated.text = generateExerciseQuestions(exerciseId, languageId, generatedQuestionCount(commandLine), draw);
     if (!generated.text.empty()) generated.exerciseId = exerciseId;
   }
   return generated;

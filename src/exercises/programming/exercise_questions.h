@@ -4,8 +4,8 @@
 // Each generated question is a written-answer question: "[Q]", the program
 // with its prompt, "[W]", what the program prints, and a blank line. The
 // session driver calls generateRequestedExercises once, while it prepares the
-// exam; everything here runs on the main thread, and the only state it touches
-// is the run's random source (util/run_random.h).
+// exam, with the run's random source (util/run_random.h); everything here runs
+// on the main thread and draws only from the source it is handed.
 #pragma once
 
 #include <string>
@@ -51,10 +51,10 @@ struct GeneratedExercises {
 };
 
 /// The text for the exercise "--print" names, or else "--run" ("--print"
-/// wins), with the count and the language above, drawn from the run's random
-/// source. An unknown exercise (which the command line refuses before)
-/// prints "That exercise doesn't exist..." on standard error.
-GeneratedExercises generateRequestedExercises(const CommandLine& commandLine);
+/// wins), with the count and the language above, drawn from `draw` (the run's
+/// random source). An unknown exercise (which the command line refuses
+/// before) prints "That exercise doesn't exist..." on standard error.
+GeneratedExercises generateRequestedExercises(const CommandLine& commandLine, const DrawSource& draw);
 
 /// What "--print" shows: the text and a line break, or "No questions to
 /// show..." on standard error when the text is empty.

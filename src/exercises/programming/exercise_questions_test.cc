@@ -130,7 +130,8 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
     const std::string name = ::testing::PrintToString(c.words);
     const CommandLine commandLine = commandLineOf(c.words);
     ::testing::internal::CaptureStderr();
-    const GeneratedExercises generated = generateRequestedExercises(commandLine);
+    RunRandom random(1);
+    const GeneratedExercises generated = generateRequestedExercises(commandLine, random.source());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(generated.printRequested, c.printRequested) << name;
     EXPECT_EQ(splitByString(generated.text, "[Q]").size(), c.questions == 0 ? 0 : c.questions + 1) << name;
@@ -139,11 +140,11 @@ TEST(ExerciseQuestions, RunAndPrintWalk) {
   // The questions come from the run's random source, seeded once: the same
   // seed gives the same questions, a second generation in the run others.
   const CommandLine commandLine = commandLineOf({"--run", "precedence-medium", "--progLang", "java"});
-  seedRunRandom(1700000000);
-  const std::string first = generateRequestedExercises(commandLine).text;
-  EXPECT_NE(generateRequestedExercises(commandLine).text, first);
-  seedRunRandom(1700000000);
-  EXPECT_EQ(generateRequestedExercises(commandLine).text, first);
+  RunRandom run(1700000000);
+  const std::string first = generateRequestedExercises(commandLine, run.source()).text;
+  EXPECT_NE(generateRequestedExercises(commandLine, run.source()).text, first);
+  RunRandom again(1700000000);
+  EXPECT_EQ(generateRequestedExercises(commandLine, again.source()).text, first);
 }
 
 TEST(ExerciseQuestions, PrintShowsTheTextOrSaysThereIsNone) {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "util/run_random.h"
 #include "util/text.h"
 
 namespace qm {
@@ -49,10 +48,6 @@ void ProgrammingExercise::fillExerciseData(ProgrammingExerciseData* data, const 
   for (const auto& [placeholder, value] : data->strValues) replaceAllIfNotEmpty(data->text, placeholder, value);
   for (const auto& [placeholder, value] : data->intValues)
     replaceAllIfNotEmpty(data->text, placeholder, std::to_string(value));
-}
-
-void ProgrammingExercise::fillExerciseData(ProgrammingExerciseData* data) const {
-  fillExerciseData(data, runRandomDraw);
 }
 
 }  // namespace qm

@@ -47,8 +47,6 @@ struct ProgrammingExercise {
   /// and replaces every placeholder by its value.
   /// REQUIRES: `data` is empty and every candidate list holds a value.
   void fillExerciseData(ProgrammingExerciseData* data, const DrawSource& draw) const;
-  /// The same, drawing from the run's random source (util/run_random.h).
-  void fillExerciseData(ProgrammingExerciseData* data) const;
 };
 
 }  // namespace qm

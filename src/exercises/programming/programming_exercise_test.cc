@@ -141,10 +141,10 @@ TEST(FillExerciseData, RulesWithoutCandidatesAndOddNumbers) {
 TEST(FillExerciseData, RunRandomSourceRepeatsForTheSameSeed) {
   const ProgrammingExercise& record = findProgrammingExercise("precedence-medium", kLanguageCSharp);
   ProgrammingExerciseData first, second;
-  seedRunRandom(1234);
-  record.fillExerciseData(&first);
-  seedRunRandom(1234);
-  record.fillExerciseData(&second);
+  RunRandom firstRun(1234);
+  record.fillExerciseData(&first, firstRun.source());
+  RunRandom secondRun(1234);
+  record.fillExerciseData(&second, secondRun.source());
   EXPECT_EQ(first.text, second.text);
   EXPECT_EQ(first.strValues, second.strValues);
 }
