@@ -13,8 +13,8 @@
 // turn's result as a value (the outcome, the verdict as the screen shows it,
 // the points text) for the front end to show. Only the engine writes the
 // report. What decides an answer, its points and its counts is the engine's
-// alone; where the front ends show a run apart on purpose, their ExamPresentation
-// say how.
+// alone; where the front ends show a run apart on purpose, their
+// ExamPresentation says how.
 //
 // The calls come in one order, the same for both front ends (exam_protocol.h):
 //   next()                      a question, or nothing when the turns are over

@@ -16,7 +16,9 @@
 // Orderly stops (nothing to run, no question, CSV export done, an exam that
 // was already run) come back as the exit status the entry ends with: 0, or
 // EXIT_FAILURE for a CSV export that failed or stopped before it exported, and
-// for a removal of the protections that a stop came before.
+// for a removal of the protections that a stop came before. A failure that
+// does not stop the run (protections that could not be removed, a report kept
+// for the server and written nowhere) comes back as SessionEnd::failed.
 // Main thread only; main calls runExamSession once.
 #pragma once
 
