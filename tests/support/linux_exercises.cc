@@ -20,12 +20,6 @@ ScriptedDraws::operator qm::DrawSource() {
   };
 }
 
-SeededDraws::SeededDraws(uint32_t seed) : generator_(seed) {}
-
-SeededDraws::operator qm::DrawSource() {
-  return [this] { return static_cast<int>(generator_() >> 1); };
-}
-
 qm::FolderTree builtInFolderTree() {
   qm::FolderTree tree;
   qm::parseFolderTree(tree, qm::defaultFolderTree(), "\n");

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,18 +29,13 @@ class ScriptedDraws {
   size_t next_ = 0;
 };
 
-/// Draws from a generator with a fixed seed, as a DrawSource that draws from
-/// this object (which must outlive it), so that a test can try many known
-/// sequences.
-class SeededDraws {
+/// A run's random source with a fixed seed, taken as a DrawSource that draws
+/// from this object (which must outlive it), so that a test can try many
+/// known sequences.
+class SeededDraws : public qm::RunRandom {
  public:
-  explicit SeededDraws(uint32_t seed);
-  SeededDraws(const SeededDraws&) = delete;
-  SeededDraws& operator=(const SeededDraws&) = delete;
-  operator qm::DrawSource();
-
- private:
-  std::mt19937 generator_;
+  using RunRandom::RunRandom;
+  operator qm::DrawSource() { return source(); }
 };
 
 /// The built-in tree, parsed.
