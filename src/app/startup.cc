@@ -27,7 +27,7 @@ void runStartupInitialisers() {
   initPermissionTriplets();
   // The networking laboratory that "--cisco" prints.
   initNetworkLab();
-  // Settings and built-in texts.
+  // The terminal's key set, not known until the keys tell.
   initGlobalState();
   // The embedded font table.
   initEmbeddedFonts();
