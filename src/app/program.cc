@@ -179,7 +179,7 @@ int runProgram(int argc, char** argv) {
 
   // The run's random source: the generated exercises and sheets and the CSV
   // export's model answers draw from it.
-  RunRandom random;
+  RunRandom random(clocks);
   const DrawSource draw = random.source();
 
   if (const std::optional<int> status = runFileActions(commandLine, exam, draw)) return *status;

@@ -3,7 +3,8 @@
 //
 // Main makes one RunRandom per run and hands its DrawSource to the code that
 // draws. Unless given a seed, it seeds itself at its first draw with the
-// clock's nanoseconds since the epoch cut to their low 32 bits, so that two
+// nanoseconds since the epoch that the run's clocks read (their
+// shuffleNanoseconds), cut to their low 32 bits, so that two
 // runs started within one second, one after the other or in a whole lab at
 // once, draw apart. The shuffle (clock_seeded_shuffle.h) keeps a generator of
 // its own. Tests and benchmarks give a seed, or script the numbers in a
@@ -15,6 +16,8 @@
 #include <optional>
 #include <random>
 
+#include "util/clock.h"
+
 namespace qm {
 
 /// Where code that draws takes its random numbers: one non-negative number
@@ -24,8 +27,8 @@ using DrawSource = std::function<int()>;
 /// One run's random numbers.
 class RunRandom {
  public:
-  /// Seeded from the system clock at the first draw.
-  RunRandom() = default;
+  /// Seeded at the first draw from the nanoseconds `clocks` read then.
+  explicit RunRandom(Clocks clocks);
   /// Seeded with `seed`: the draws are that seed's sequence.
   explicit RunRandom(uint32_t seed);
   RunRandom(const RunRandom&) = delete;
@@ -39,6 +42,7 @@ class RunRandom {
   DrawSource source();
 
  private:
+  Clocks clocks_;
   std::optional<std::mt19937> generator_;
 };
 

@@ -48,5 +48,23 @@ TEST(RunRandom, EachKeepsItsOwnSequence) {
   EXPECT_EQ(second.draw(), firstDraw);
 }
 
+// A run's source takes its seed from the run's clocks at its first draw, not
+// before: the low 32 bits of the nanoseconds they read then.
+TEST(RunRandom, ARunsSourceIsSeededFromItsClocksAtItsFirstDraw) {
+  int reads = 0;
+  Clocks clocks = systemClocks();
+  clocks.shuffleNanoseconds = [&reads] {
+    ++reads;
+    return uint64_t{0x5'0000'1234};
+  };
+  RunRandom random(clocks);
+  EXPECT_EQ(reads, 0);
+  std::vector<int> draws(10);
+  for (int& draw : draws) draw = random.draw();
+  EXPECT_EQ(reads, 1);
+  RunRandom seeded(0x1234);
+  for (const int draw : draws) EXPECT_EQ(draw, seeded.draw());
+}
+
 }  // namespace
 }  // namespace qm
