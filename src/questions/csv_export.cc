@@ -179,8 +179,7 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
   return csv;
 }
 
-std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine, const Clocks& clocks,
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks,
                                         const DrawSource& draw) {
   if (!commandLine.has("--exportToCSV")) return std::nullopt;
   // The export hands out the right options, as deciphering would: never of
@@ -189,7 +188,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
     std::fprintf(stderr,
                  "The CSV data wasn't exported: the file (%s) was opened without its password, as a "
                  "password-independent file opens, and only its password gives its questions out...\n",
-                 escapeControlCharacters(files.currentFile).c_str());
+                 escapeControlCharacters(exam.files.currentFile).c_str());
     return EXIT_FAILURE;
   }
   if (forbidsDeciphering(exam.config)) {
@@ -203,7 +202,7 @@ std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNa
   const std::string& file = commandLine.value("--exportToCSV");
   // The rows never take the place of a file the run read, nor of a device.
   if (!file.empty()) {
-    const std::string refusal = outputRefusal(file, {files.currentFile, exam.run.studentsFile});
+    const std::string refusal = outputRefusal(file, {exam.files.currentFile, exam.run.studentsFile});
     if (!refusal.empty()) {
       std::fprintf(stderr, "The CSV data can't be saved on the \"%s\" file: it %s...\n",
                    escapeControlCharacters(file).c_str(), escapeControlCharacters(refusal).c_str());

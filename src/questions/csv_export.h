@@ -19,7 +19,6 @@
 #include <string>
 
 #include "config/command_line.h"
-#include "config/exam_keys.h"
 #include "questions/loaded_exam.h"
 #include "questions/question_list.h"
 #include "util/clock.h"
@@ -55,11 +54,10 @@ std::string buildQuestionsCsv(const LoadedExam& exam, const CommandLine& command
 /// not be written ("The CSV data couldn't be saved..."), when the file was
 /// not loaded as plain text or under the password's derived key
 /// (fileLoaded: a password-independent file) and when its block
-/// forbids deciphering (refused as the decipher command refuses it). `files`
-/// names the question file the exam was loaded from (never overwritten). The
-/// rows are those of buildQuestionsCsv.
-std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const ExamFileNames& files,
-                                        const CommandLine& commandLine, const Clocks& clocks,
+/// forbids deciphering (refused as the decipher command refuses it). The
+/// question file the exam was loaded from (its files) is never overwritten.
+/// The rows are those of buildQuestionsCsv.
+std::optional<int> exportQuestionsToCsv(const LoadedExam& exam, const CommandLine& commandLine, const Clocks& clocks,
                                         const DrawSource& draw);
 
 }  // namespace qm

@@ -33,9 +33,8 @@ class CsvExportTest : public ::testing::Test {
     exam.fileLoaded = true;
   }
 
+  // Loaded from no file.
   LoadedExam exam;
-  // The file the exam was loaded from: none.
-  ExamFileNames files;
   const Clocks clocks = systemClocks();
   // The run's random source, which the model answers draw from.
   RunRandom random{1700000000};
@@ -140,7 +139,7 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(
-      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"}), clocks, draw),
+      exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1001"}), clocks, draw),
       EXIT_SUCCESS);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "The CSV padding had to be cut to 1000 columns...\n");
@@ -149,7 +148,7 @@ TEST_F(CsvExportTest, PaddingAboveTheMostColumnsIsCutWithOneLine) {
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(
-      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"}), clocks, draw),
+      exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", "--csvPadding", "1000"}), clocks, draw),
       EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -196,23 +195,23 @@ TEST_F(CsvExportTest, ModelAnswerDrawsOneAlternativePerLine) {
 
 TEST_F(CsvExportTest, ExportPrintsOrWritesAndSaysSoOnlyWhenWritten) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({}), clocks, draw), std::nullopt);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({}), clocks, draw), std::nullopt);
 
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 
   qmtest::TempDir dir;
   const std::string file = dir.file("out.csv");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", file}), clocks, draw),
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", file}), clocks, draw),
             EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "The CSV data was saved on the \"" + file + "\" file...\n");
   EXPECT_EQ(readFileToString(file), "\"Q\";\"r\";1\n");
 
   const std::string unwritable = dir.file("missing/out.csv");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", unwritable}), clocks, draw),
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", unwritable}), clocks, draw),
             EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The CSV data couldn't be saved on the \"" + unwritable + "\" file (No such file or directory)...\n");
@@ -225,9 +224,9 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
     exam.config["decryptable"] = value;
     testing::internal::CaptureStderr();
     EXPECT_EQ(
-        exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
+        exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
         EXIT_FAILURE);
-    EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
+    EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "You are not allowed to decrypt this file...\nYou are not allowed to decrypt this file...\n")
         << value;
@@ -235,7 +234,7 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
   }
   exam.config["decryptable"] = "1";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_SUCCESS);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\"Q\";\"r\";1\n\n");
 }
 
@@ -244,14 +243,14 @@ TEST_F(CsvExportTest, FileThatForbidsDecipheringIsRefused) {
 TEST_F(CsvExportTest, FileNotLoadedThroughThePasswordIsNotExported) {
   exam.questions = {choiceQuestion("Q", {"r"}, {})};
   exam.fileLoaded = false;
-  files.currentFile = "exam.txt.qm.ind.qm";
+  exam.files.currentFile = "exam.txt.qm.ind.qm";
   qmtest::TempDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(
-      exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
+      exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV", dir.file("out.csv")}), clocks, draw),
       EXIT_FAILURE);
-  EXPECT_EQ(exportQuestionsToCsv(exam, files, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
+  EXPECT_EQ(exportQuestionsToCsv(exam, qmtest::commandLineOf({"--exportToCSV"}), clocks, draw), EXIT_FAILURE);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string line =
       "The CSV data wasn't exported: the file (exam.txt.qm.ind.qm) was opened without its password, as a "

@@ -334,7 +334,7 @@ SessionEnd runSessionLearning(const CommandLine& commandLine, const RunSettings&
 
   // No introduction is shown: what is wrong with the files is said here.
   if (commandLine.has("--exportToCSV")) printError(flags.fileNotes);
-  if (std::optional<int> status = exportQuestionsToCsv(exam, exam.files, commandLine, clocks, draw))
+  if (std::optional<int> status = exportQuestionsToCsv(exam, commandLine, clocks, draw))
     return {.stopStatus = status, .run = run};
 
   if (run.guiMode) {
