@@ -106,7 +106,8 @@ TEST_F(RunOptionsTest, ModesAndSwitches) {
 
 TEST_F(RunOptionsTest, PasswordAndClassList) {
   const RunSettings run =
-      apply({"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff", "--runOnlyOnce"});
+      apply({"--password", "-pw", "--students", "list.txt", "--shuffleQuestionsOff", "--shuffleOptionsOff",
+             "--runOnlyOnce"});
   EXPECT_EQ(exam.currentPassword, "-pw");
   EXPECT_EQ(run.studentsFile, "list.txt");
   EXPECT_FALSE(run.writeReport);  // a class list writes no report of its own
@@ -123,7 +124,8 @@ TEST_F(RunOptionsTest, PasswordAndClassList) {
 TEST_F(RunOptionsTest, IndependentFileLendsItsHash) {
   qmtest::TempDir dir;
   exam.currentPassword = "teacher";
-  ASSERT_TRUE(writeEncryptedFile(exam, dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
+  ASSERT_TRUE(
+      writeEncryptedFile(exam, dir.file("exam.txt"), "teacher", "[Q]A question long enough for a trailer", true));
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(makePasswordIndependent(exam, dir.file("exam.txt.qm"), dir.file("independent.qm")));
   ::testing::internal::GetCapturedStdout();

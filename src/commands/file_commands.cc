@@ -205,7 +205,7 @@ bool forceArguments(const ExamKeys& keys, const CommandLine& commandLine, const 
 
   printLine("The arguments were forced, and can't be changed anymore when running the exams...");
   printLine(usingDefaultPassword(keys) ? "Encryption done using the default password..."
-                                   : "Encryption done using the password provided by the user...");
+                                       : "Encryption done using the password provided by the user...");
   printLine("Output file saved as: " + file + ".qm");
   if (commandLine.has("--password"))
     printLine("Don't forget to execute an history -d -2 to clear this command with password in it...");
@@ -237,8 +237,8 @@ bool encryptFile(const ExamKeys& keys, const CommandLine& commandLine, const std
   if (!encipherPlainFile(keys, file, {}, notDecryptable, "Encryption failed: ")) return false;
 
   printLine(usingDefaultPassword(keys) ? "Encrypting file using the default password (used on reports also)..."
-                                   : "Encrypting file using the password \"" +
-                                         maskedPassword(keys.currentPassword) + "\" (used on reports also)...");
+                                       : "Encrypting file using the password \"" +
+                                             maskedPassword(keys.currentPassword) + "\" (used on reports also)...");
   printLine("Encrypted file saved as: " + file + ".qm.");
   printLine("Don't forget to execute an history -d -2 to clear this command...");
   printHashLines(keys, commandLine);
@@ -254,8 +254,9 @@ bool decryptFile(const ExamKeys& keys, const std::string& file) {
   if (!checkOperand(file, "Decryption failed: ") || refuseOutput(file + ".txt", file, "Decryption failed: "))
     return false;
   const std::string& password = keys.currentPassword;
-  printError(usingDefaultPassword(keys) ? "Decrypting the file using the default password..."
-                                    : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
+  printError(usingDefaultPassword(keys)
+                 ? "Decrypting the file using the default password..."
+                 : "Decrypting the file using the password \"" + maskedPassword(password) + "\"...");
   DecipheredOutput output(file + ".txt");
   DecipherOutcome opened;
   if (!decipherAndValidate(keys, output, file, password, true, true, &opened)) return false;

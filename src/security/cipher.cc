@@ -11,7 +11,6 @@ namespace qm {
 
 namespace {
 
-
 // Shifts eight bytes at a time. Both shifts are "flip the top bit", then one
 // more (forward, for bytes from 0x80) or one less (back, for bytes below
 // 0x80); neither step carries or borrows into the next byte.

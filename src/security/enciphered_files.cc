@@ -26,7 +26,6 @@ namespace qm {
 
 namespace {
 
-
 bool containsQuestionTag(std::string_view text) { return text.find("[Q]") != std::string_view::npos; }
 
 // Large buffers ask for huge pages: where page faults are dear (virtual

@@ -21,7 +21,6 @@ namespace qm {
 
 namespace {
 
-
 // Whether `read` is `text` as a run reads it back: through the byte shift and
 // back (0xFF returns as 0x00), without a UTF-8 byte-order mark.
 bool readsBackAs(std::string_view read, std::string_view text) {

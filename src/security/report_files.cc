@@ -252,8 +252,7 @@ bool saveReport(const ExamInUse& exam, ReportPlace& place, std::string& path, co
 }
 
 bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string& path, const std::string& text,
-                          const Clocks& clocks,
-                          std::string* failure) {
+                          const Clocks& clocks, std::string* failure) {
   return saveNamedReport(exam, place, path, text, false, clocks, failure);
 }
 

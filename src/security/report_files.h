@@ -60,10 +60,10 @@ std::vector<std::string> reportFallbackFolders();
 
 /// Writes `text` to `path` when `plain` is set or the exam's currentPassword
 /// is empty or the default one, and always enciphered under its
-/// reportPassword to `path` + ".qm". An empty
-/// `path` names a new report: reportFileName of "." + the local time that the
-/// wall clock of `clocks` reads, "%Y%m%d-%H%M%S", + ".report". A given `path` names a report that the run
-/// rewrites: its first write takes a free name as every report does, and
+/// reportPassword to `path` + ".qm". An empty `path` names a new report:
+/// reportFileName of "." + the local time that the wall clock of `clocks`
+/// reads, "%Y%m%d-%H%M%S", + ".report". A given `path` names a report that
+/// the run rewrites: its first write takes a free name as every report does, and
 /// later writes replace only the files that it wrote there (or take a free
 /// name again when those are gone). The caller's `path` receives the name
 /// actually written (in the folder the reports moved to, if they did), or,
@@ -84,8 +84,9 @@ bool saveEncipheredReport(const ExamInUse& exam, ReportPlace& place, std::string
 /// "Report saved as ..." with that name; when no folder took it, prints
 /// reportNotSavedMessage with every place tried. Records the outcome in
 /// `place`.finalReportSaved and answers it (a report written nowhere fails
-/// the run: the caller tells it by the exit status). `said`, when given, receives the line it printed (for a
-/// window, whose student does not see standard output).
+/// the run: the caller tells it by the exit status). `said`, when given,
+/// receives the line it printed (for a window, whose student does not see
+/// standard output).
 bool saveFinalReport(const ExamInUse& exam, ReportPlace& place, const std::string& text, std::string* said,
                      std::time_t endedAt);
 

@@ -139,8 +139,9 @@ std::string ExamEngine::questionShown(const ExamTurn& turn, const std::string& p
 TurnResult ExamEngine::answerChoice(const ExamTurn& turn, int32_t chosen, const std::string& frontEndLog) {
   if (turn.kind == QuestionKind::kInformation) return pageRead(turn, frontEndLog);
   const ChoiceVerdict verdict = judgeChoice(*turn.question, turn.options.texts, chosen);
+  const bool card = turn.kind == QuestionKind::kCard;
   VerdictTexts texts = presentation_.reportForm == ExamPresentation::ReportForm::kScreenText
-                           ? terminalChoiceTexts(verdict, *turn.question, turn.kind == QuestionKind::kCard, run_.terminalEntryOne)
+                           ? terminalChoiceTexts(verdict, *turn.question, card, run_.terminalEntryOne)
                            : windowChoiceTexts(verdict);
   return answered(close(turn, verdict.outcome, std::move(texts), frontEndLog));
 }
