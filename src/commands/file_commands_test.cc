@@ -750,7 +750,6 @@ TEST_F(FileCommandsTest, DecipheringATableOfFiles) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-
 // SHA-256 of any bytes, in hexadecimal.
 std::string digestOf(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];

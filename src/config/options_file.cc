@@ -1,6 +1,5 @@
 #include "config/options_file.h"
 
-
 #include <cstdio>
 #include <vector>
 

@@ -41,7 +41,6 @@ bool isKeyDown(const uint8_t* state, int scancode);
 /// event without a count (one a program pushed) is a single click.
 uint8_t clickCount(const SDL_Event& event);
 
-
 /// The keys of one frame for what acts while a key is held. A key pressed
 /// and let go again between two frames (a quick tap, or a slow frame) is up
 /// in SDL's key state by the time the frame looks; the frame's events still

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace qm {
 
 int optionUnderMouse(const Vector2D& pointer, const std::vector<FontHolder>& labels) {

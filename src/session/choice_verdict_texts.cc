@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace qm {
 
 VerdictTexts terminalChoiceTexts(const ChoiceVerdict& verdict, const Obj_Block& question, bool card,

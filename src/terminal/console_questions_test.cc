@@ -290,7 +290,6 @@ TEST_F(ConsoleQuestionsTest, MentalModeShowsCardsWithoutPoints) {
   EXPECT_EQ(keys.size(), 1u);
 }
 
-
 // From ten options on, the option's number is typed and handed in with
 // Enter: the digits show as typed, Backspace takes one back, and a number
 // no option has (or none) chooses nothing.

@@ -26,7 +26,6 @@ class TerminalTextsTest : public ::testing::Test {
   // The run settings the test sets, as main would hand them down.
   RunSettings settings;
 
-
   struct Outcome {
     bool listed = false;
     std::string screen, report;
